@@ -1,0 +1,29 @@
+#include "Prompt.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace {
+std::mutex g_promptLock;
+PromptFn g_prompt;
+}
+
+void InstallPrompt(PromptFn fn)
+{
+    std::lock_guard<std::mutex> lock(g_promptLock);
+    g_prompt = std::move(fn);
+}
+
+int ShowPrompt(const std::string& text, int type, int code)
+{
+    PromptFn fn;
+    {
+        std::lock_guard<std::mutex> lock(g_promptLock);
+        fn = g_prompt;
+    }
+    if (fn)
+        return fn(text, type, code);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return IDOK;
+}

@@ -1,0 +1,3 @@
+#include "Sync.h"
+
+std::recursive_mutex g_csCommand;
