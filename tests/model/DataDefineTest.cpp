@@ -79,8 +79,9 @@ TEST_F(StartupImage, PositionsStandInTheMapAndTheSystemBytes)
         EXPECT_EQ(g_sysOutputMap[k], positions[k]);
         EXPECT_EQ(g_outputMapSaved[MAP_POSITIONS + k], positions[k]);
     }
-    EXPECT_EQ(std::memcmp(g_outputMapSaved, g_outputMap, MAP_POSITIONS), 0)
-        << "the saved copy is taken before the states are recomputed";
+    // The copy is taken before the states are recomputed: every state reads free.
+    for (int i = 0; i < MAP_POSITIONS; ++i)
+        EXPECT_EQ(g_outputMapSaved[i], STATE_FREE) << "state " << i;
 }
 
 TEST_F(StartupImage, InputsMicrophoneAndEffectStartNeutral)

@@ -1,0 +1,73 @@
+// The command frame and its builders. A frame is
+//   82 82 82 EE | cmd | address | preset | block type | channel/sub-type | item
+//   | link flag | 0 | payload length (u16 LE) | payload | XOR checksum | AA
+// Builders read the device image and the system bytes and use the shared
+// staging buffer, so callers hold g_csCommand while they build.
+#pragma once
+
+#include "SendData.h"
+
+#include <cstdint>
+#include <memory>
+
+// Commands and replies.
+constexpr uint8_t CMD_WRITE = 0xA1;
+constexpr uint8_t CMD_READ = 0xA2;
+constexpr uint8_t REPLY_ACK = 0x51;
+constexpr uint8_t REPLY_NAK = 0x52;
+constexpr uint8_t REPLY_DATA = 0x53;
+
+// Block types.
+constexpr int BLOCK_MIC_IN = 1;
+constexpr int BLOCK_EFFECT = 2;
+constexpr int BLOCK_MUSIC_IN = 3;
+constexpr int BLOCK_OUTPUT = 4;
+constexpr int BLOCK_STATUS_POLL = 7;   // pseudo type of BuildItemFrame: the status read
+constexpr int BLOCK_SYSTEM = 9;
+
+constexpr uint8_t ITEM_WHOLE_BLOCK = 0x77;
+
+// System sub-types.
+constexpr int SYS_PRESET_NAME = 0;
+constexpr int SYS_SOURCE_SET = 2;
+constexpr int SYS_STATUS = 3;
+constexpr int SYS_VERSION = 4;
+constexpr int SYS_SYSTEM_DATA = 5;
+constexpr int SYS_SPK_TYPE_A = 6;
+constexpr int SYS_SPK_TYPE_B = 7;
+constexpr int SYS_CUR_PRESET = 52;
+constexpr int SYS_MODE_BLOCK = 64;
+constexpr int SYS_WIFI_RESET = 65;
+constexpr int SYS_FACTORY_RESET = 96;
+constexpr int SYS_HANDSHAKE = 0xCC;
+
+// Frame geometry.
+constexpr int FRAME_HEADER_SIZE = 14;
+constexpr int FRAME_OVERHEAD = 16;     // header + checksum + end byte
+constexpr uint8_t FRAME_PREAMBLE = 0x82;
+constexpr uint8_t FRAME_START = 0xEE;
+constexpr uint8_t FRAME_END = 0xAA;
+
+// The frame most recently built (not owned; the serial monitor reads it).
+extern CSendData* g_pLastBuiltFrame;
+
+// XOR of frame bytes 4 .. n-3.
+uint8_t FrameChecksum(const uint8_t* frame, int n);
+
+// Copies header and payload from g_frameBuffer into frame, then the checksum
+// at n - 2 and 0xAA at n - 1.
+void FinishFrame(uint8_t* frame, int n);
+
+std::unique_ptr<CSendData> BuildItemFrame(int blockType, int channel, int item);
+std::unique_ptr<CSendData> BuildBlockFrame(int preset, int blockType, int channel, bool fromCurrent, bool fromStored);
+std::unique_ptr<CSendData> BuildBlockReadFrame(int preset, int blockType, int channel, bool toCurrent, bool whole);
+std::unique_ptr<CSendData> BuildSystemReadFrame(int subType, int preset);
+// Null for a sub-type that carries no payload to write.
+std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset);
+
+// Size and offset of a block in an image; size 0 for an unknown type or channel.
+struct BlockSource {
+    int offset;
+    int size;
+};
+BlockSource BlockLocation(int blockType, int channel);

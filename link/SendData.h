@@ -1,0 +1,82 @@
+// One outgoing command frame with the bookkeeping the transports and the reply
+// parser need: a send cursor over 64-byte chunks for the HID report, retries,
+// bulk-transfer progress and end marks, the firmware step code, and the
+// long-wait and refused marks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr int HID_REPORT_SIZE = 65;   // report id 0 + 64 frame bytes
+constexpr int HID_CHUNK_SIZE = 64;
+
+// The one HID output report; written only by the thread that writes to the device.
+extern uint8_t g_hidOutReport[HID_REPORT_SIZE];
+
+class CSendData {
+public:
+    CSendData() = default;
+    CSendData(const CSendData&) = delete;
+    CSendData& operator=(const CSendData&) = delete;
+
+    void SetBuffer(std::vector<uint8_t> bytes);   // takes the frame bytes
+    void SetLength(int n) { m_nLength = n; }
+    const uint8_t* GetBuffer() const { return m_buffer.empty() ? nullptr : m_buffer.data(); }
+    uint8_t* GetBuffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
+    int GetLength() const { return m_nLength; }
+
+    void SetRetryCount(int n) { m_nRetries = n; }
+    int GetRetryCount() const { return m_nRetries; }
+    void SetBulkMark(bool on) { m_bBulk = on; }
+    bool GetBulkMark() const { return m_bBulk; }
+    void SetProgress(int n) { m_nProgress = n; }
+    int GetProgress() const { return m_nProgress; }
+    void SetEndOfRead(bool on) { m_bEndOfRead = on; }
+    void SetEndOfWrite(bool on) { m_bEndOfWrite = on; }
+    void SetFirmwareCode(int code) { m_nFirmwareCode = code; }
+    int GetFirmwareCode() const { return m_nFirmwareCode; }
+    void SetDoneMark(int mark) { m_nDoneMark = mark; }
+    int GetDoneMark() const { return m_nDoneMark; }
+    void SetLongWait(bool on) { m_bLongWait = on; }
+    bool IsLongWait() const { return m_bLongWait; }
+    void SetRefused(bool on) { m_bRefused = on; }
+    bool IsRefused() const { return m_bRefused; }
+    void SetSpareA(int v) { m_nSpareA = v; }
+    int GetSpareA() const { return m_nSpareA; }
+    void SetSpareB(int v) { m_nSpareB = v; }
+    int GetSpareB() const { return m_nSpareB; }
+    void SetSpareC(int v) { m_nSpareC = v; }
+    int GetSpareC() const { return m_nSpareC; }
+    void SetSpareD(int v) { m_nSpareD = v; }
+    int GetSpareD() const { return m_nSpareD; }
+    int GetCursor() const { return m_nCursor; }
+
+    // Copies the next at most 64 frame bytes into g_hidOutReport[1..64], the
+    // rest of the report zero; 0 when the whole frame has been copied.
+    int CopyNextChunk();
+    void Rewind() { m_nCursor = 0; }
+
+    bool IsEndOfRead() const;
+    bool IsEndOfWrite() const;
+    bool HasMore() const;
+    void SetMoreFlag(bool on) { m_bMore = on; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    int m_nLength = 0;
+    int m_nRetries = 0;
+    bool m_bMore = true;
+    bool m_bBulk = false;
+    int m_nProgress = 0;
+    bool m_bEndOfRead = false;
+    bool m_bEndOfWrite = false;
+    int m_nSpareA = 0;
+    int m_nSpareB = 0;
+    int m_nCursor = 0;
+    int m_nSpareC = 0;
+    int m_nSpareD = 0;
+    int m_nFirmwareCode = 0;
+    int m_nDoneMark = 0;
+    bool m_bLongWait = false;
+    bool m_bRefused = false;
+};

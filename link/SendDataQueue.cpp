@@ -1,0 +1,27 @@
+#include "SendDataQueue.h"
+
+void CSendDataQueue::Add(std::unique_ptr<CSendData> frame)
+{
+    // A builder that refused its arguments hands back null; the queue never
+    // holds an empty head.
+    if (frame)
+        m_frames.push_back(std::move(frame));
+}
+
+CSendData* CSendDataQueue::GetAt(int i) const
+{
+    if (i < 0 || i >= GetSize())
+        return nullptr;
+    return m_frames[i].get();
+}
+
+void CSendDataQueue::RemoveHead()
+{
+    if (!m_frames.empty())
+        m_frames.erase(m_frames.begin());
+}
+
+void CSendDataQueue::RemoveAll()
+{
+    m_frames.clear();
+}

@@ -1,0 +1,64 @@
+// Small routines beside the device image: the link test of an output, the
+// lock markers, the tweeter crossover clamp, the speaker groups derived from
+// the positions, the channel selection and the transfer-state resets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+constexpr int GROUP_MEMBERS = 12;
+
+struct SpeakerGroup {
+    int flag;                      // 0 with two or three members, else -1
+    int member[GROUP_MEMBERS];     // k when output k belongs, else -1
+};
+
+struct FrontSpeakerGroup {
+    int flag;
+    int kind;                      // 1 tweeter pair, 2 tweeter+woofer, 3 pair without tweeter, 4 three members
+    int position[3];               // positions of the first three members
+    int member[GROUP_MEMBERS];
+};
+
+struct SpeakerGroups {
+    SpeakerGroup centre;
+    FrontSpeakerGroup frontLeft;
+    FrontSpeakerGroup frontRight;
+    SpeakerGroup rearLeft;
+    SpeakerGroup rearRight;
+    SpeakerGroup subwoofer;
+};
+extern SpeakerGroups g_speakerGroups;
+
+struct ChannelSelection {
+    int selection;                 // -1 none
+    int flags[12];
+};
+extern ChannelSelection g_channelSelection;
+
+// State of reading a firmware image in Intel HEX form.
+struct HexParseState {
+    uint32_t address;
+    int recordCount;
+    int byteCount;
+    uint8_t record[11];
+};
+extern HexParseState g_hexParseState;
+
+int IsOutputLinked(int output);
+int IsAnyOutputLocked();
+void SetOutputLockMarkers(bool locked);
+void FixTweeterCrossover();
+// Rebuilds the groups from the output map, then runs hideWindow when given.
+void BuildSpeakerGroups(const std::function<void()>& hideWindow = nullptr);
+void ResetChannelSelection();
+void ResetTransferState();
+void ResetUsbTransferState();
+void ResetNetTransferState();
+void ResetHexParseState();
+
+// Access to the setting byte g_sysMisc[1].
+int GetMiscSetting();
+int GetMiscSettingHigh();
+void SetMiscSettingBit0(bool on);
+void SetMiscSettingBit1(bool on);

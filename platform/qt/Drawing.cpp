@@ -1,0 +1,90 @@
+#include "Drawing.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+const char* const kCtrlIdProperty = "ctrlId";
+// Arial's ascent + descent is 2355/2048 of its em: a Windows cell height of
+// h pixels is an em of h * 2048 / 2355 pixels.
+constexpr double kArialCellToEm = 2048.0 / 2355.0;
+}
+
+QFont g_font16A;
+QFont g_font108;
+QFont g_font14;
+QFont g_font12;
+QFont g_font15;
+QFont g_font16Bold;
+QFont g_font24Bold;
+QFont g_font16B;
+QFont g_font16Heavy;
+QBrush g_brushDlgBack;
+
+QFont ArialFont(int height, int weight)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(height * kArialCellToEm + 0.5)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    return font;
+}
+
+void CreateSharedDrawingObjects()
+{
+    g_font16A = ArialFont(16, 400);
+    g_font108 = ArialFont(108, 400);
+    g_font14 = ArialFont(14, 400);
+    g_font12 = ArialFont(12, 400);
+    g_font15 = ArialFont(15, 400);
+    g_font16Bold = ArialFont(16, 700);
+    g_font24Bold = ArialFont(24, 700);
+    g_font16B = ArialFont(16, 400);
+    g_font16Heavy = ArialFont(16, 1200);
+    g_brushDlgBack = QBrush(FromColorref(DIALOG_BACK_COLOR));
+}
+
+QFont DialogFont(int pointSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pointSize * 96 / 72);   // the layout is fixed at 96 DPI
+    return font;
+}
+
+namespace {
+int AverageCharWidth(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return (width / 26 + 1) / 2;
+}
+}
+
+int DluToPixelsX(int du, const QFont& templateFont)
+{
+    return du * AverageCharWidth(templateFont) / 4;
+}
+
+int DluToPixelsY(int du, const QFont& templateFont)
+{
+    return du * QFontMetrics(templateFont).height() / 8;
+}
+
+void SetCtrlId(QWidget* w, int id)
+{
+    w->setProperty(kCtrlIdProperty, id);
+    w->setObjectName(QStringLiteral("ctrl%1").arg(id));
+}
+
+int CtrlId(const QWidget* w)
+{
+    return w ? w->property(kCtrlIdProperty).toInt() : 0;
+}
+
+QWidget* FindCtrl(const QWidget* parent, int id)
+{
+    return parent ? parent->findChild<QWidget*>(QStringLiteral("ctrl%1").arg(id)) : nullptr;
+}

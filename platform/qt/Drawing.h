@@ -1,0 +1,44 @@
+// Shared drawing helpers of the windows: colours, the program's fonts and
+// brush, dialog units and control ids.
+#pragma once
+
+#include "Colors.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+inline QColor FromColorref(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QColor FromArgb(ARGBColor c)
+{
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
+}
+
+// An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
+QFont ArialFont(int height, int weight);
+
+// The nine shared fonts and the dialog brush, made once by CreateSharedDrawingObjects.
+extern QFont g_font16A;
+extern QFont g_font108;
+extern QFont g_font14;
+extern QFont g_font12;
+extern QFont g_font15;
+extern QFont g_font16Bold;
+extern QFont g_font24Bold;
+extern QFont g_font16B;
+extern QFont g_font16Heavy;
+extern QBrush g_brushDlgBack;
+void CreateSharedDrawingObjects();
+
+// Dialog units of a template to pixels, from the template's font as the
+// original dialogs measure it (average character width and height).
+QFont DialogFont(int pointSize);
+int DluToPixelsX(int du, const QFont& templateFont);
+int DluToPixelsY(int du, const QFont& templateFont);
+
+// Control ids: every control carries the id its owner and tests find it by.
+void SetCtrlId(QWidget* w, int id);
+int CtrlId(const QWidget* w);   // 0 when none
+QWidget* FindCtrl(const QWidget* parent, int id);

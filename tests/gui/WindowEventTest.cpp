@@ -1,0 +1,106 @@
+#include "Drawing.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Answers every message with wParam + lParam and records what it handled.
+class Receiver : public QObject {
+public:
+    std::vector<unsigned> handled;
+
+protected:
+    void customEvent(QEvent* e) override
+    {
+        if (e->type() != WindowEvent::EventType())
+            return;
+        auto* msg = static_cast<WindowEvent*>(e);
+        handled.push_back(msg->Message());
+        msg->SetResult(msg->WParam() + msg->LParam());
+    }
+};
+
+void PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+} // namespace
+
+TEST(WindowEvent, PostedMessagesArriveInOrderOnTheReceiversThread)
+{
+    Receiver r;
+    PostWindowMessage(&r, WM_PRESET_RECEIVED, 3, 0);
+    PostWindowMessage(&r, WM_LINK_LOST, 0, 2);
+    EXPECT_TRUE(r.handled.empty()) << "posting returns before handling";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.handled, (std::vector<unsigned>{WM_PRESET_RECEIVED, WM_LINK_LOST}));
+}
+
+TEST(WindowEvent, SendOnTheSameThreadRunsTheHandlerAtOnce)
+{
+    Receiver r;
+    EXPECT_EQ(SendWindowMessage(&r, WM_CTRL_MOUSEOVER, 4, 5), 9);
+    EXPECT_EQ(r.handled.size(), 1u);
+}
+
+TEST(WindowEvent, SendFromAnotherThreadWaitsForTheHandler)
+{
+    Receiver r;
+    QtMessageTarget target(&r);
+    std::atomic<intptr_t> result{-1};
+    std::thread worker([&] { result = target.Send(WM_OUTMAP_RECEIVED, 1, 40); });
+    PumpUntil([&] { return result != -1; });
+    worker.join();
+    EXPECT_EQ(result, 41);
+    EXPECT_EQ(r.handled, (std::vector<unsigned>{WM_OUTMAP_RECEIVED}));
+}
+
+TEST(WindowEvent, SendToAReceiverThatDiesReleasesTheSender)
+{
+    auto* r = new Receiver;
+    std::atomic<intptr_t> result{-1};
+    std::thread worker([&] { result = SendWindowMessage(r, WM_OUTMAP_RECEIVED, 1, 1); });
+    // Let the event reach the receiver's queue, then destroy the receiver unhandled.
+    PumpUntil([] { return true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    delete r;
+    worker.join();
+    EXPECT_EQ(result, 0);
+}
+
+TEST(ControlIds, FindTheControlByItsId)
+{
+    QWidget parent;
+    auto* child = new QWidget(&parent);
+    SetCtrlId(child, 2830);
+    EXPECT_EQ(CtrlId(child), 2830);
+    EXPECT_EQ(FindCtrl(&parent, 2830), child);
+    EXPECT_EQ(FindCtrl(&parent, 1), nullptr);
+}
+
+TEST(Drawing, ColoursConvertFromTheirWindowsForm)
+{
+    EXPECT_EQ(FromColorref(RGB(227, 228, 238)), QColor(227, 228, 238));
+    EXPECT_EQ(FromArgb(ARGB(150, 50, 0, 255)), QColor(50, 0, 255, 150));
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201u);
+}
+
+TEST(Drawing, DialogUnitsFollowTheTemplateFont)
+{
+    const QFont small = DialogFont(7);
+    const QFont large = DialogFont(9);
+    EXPECT_GT(DluToPixelsX(100, large), DluToPixelsX(100, small));
+    EXPECT_GT(DluToPixelsY(100, large), DluToPixelsY(100, small));
+    EXPECT_EQ(DluToPixelsX(0, large), 0);
+}
