@@ -307,3 +307,18 @@ std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset)
     StageSystemPayload(*e, image);
     return NewFrame(e->size);
 }
+
+std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request)
+{
+    switch (request.kind) {
+    case FrameRequest::Item:
+        return BuildItemFrame(request.blockType, request.channel, request.item);
+    case FrameRequest::Block:
+        return BuildBlockFrame(0, request.blockType, request.channel, true, false);
+    case FrameRequest::System:
+        return BuildSystemFrame(request.channel, request.preset);
+    case FrameRequest::StatusPoll:
+        break;
+    }
+    return BuildItemFrame(BLOCK_STATUS_POLL, 0, 0);
+}

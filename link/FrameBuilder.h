@@ -5,6 +5,7 @@
 // staging buffer, so callers hold g_csCommand while they build.
 #pragma once
 
+#include "FrameRequest.h"
 #include "SendData.h"
 
 #include <cstdint>
@@ -64,6 +65,10 @@ std::unique_ptr<CSendData> BuildBlockReadFrame(int preset, int blockType, int ch
 std::unique_ptr<CSendData> BuildSystemReadFrame(int subType, int preset);
 // Null for a sub-type that carries no payload to write.
 std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset);
+
+// The frame a model request asks for: an item or whole block of the current
+// image, a system write, or the status poll.
+std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request);
 
 // Size and offset of a block in an image; size 0 for an unknown type or channel.
 struct BlockSource {

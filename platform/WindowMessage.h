@@ -4,6 +4,7 @@
 // or control id and lParam a value.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 constexpr unsigned WM_USER = 0x0400;
@@ -109,3 +110,13 @@ struct MessageTarget {
     virtual intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) = 0;
     virtual ~MessageTarget() = default;
 };
+
+// The view, as the link and the data set reach it; null until the view is up
+// (then nothing is told).
+extern std::atomic<MessageTarget*> g_pNotifyView;
+
+inline void PostToView(unsigned msg, intptr_t wParam, intptr_t lParam)
+{
+    if (MessageTarget* view = g_pNotifyView.load())
+        view->Post(msg, wParam, lParam);
+}

@@ -408,3 +408,25 @@ TEST_F(FrameBuilderTest, ChecksumCoversTheCommandByteToTheLastPayloadByte)
 }
 
 } // namespace
+
+TEST(RequestedFrame, EachRequestKindBuildsItsFrame)
+{
+    ClearProgramState();
+    InitData();
+    const struct {
+        FrameRequest request;
+        std::unique_ptr<CSendData> expected;
+    } cases[] = {
+        {FrameRequest::ItemWrite(BLOCK_OUTPUT, 2, 31), BuildItemFrame(BLOCK_OUTPUT, 2, 31)},
+        {FrameRequest::BlockWrite(BLOCK_MIC_IN, 0), BuildBlockFrame(0, BLOCK_MIC_IN, 0, true, false)},
+        {FrameRequest::SystemWrite(SYS_SYSTEM_DATA), BuildSystemFrame(SYS_SYSTEM_DATA, 0)},
+        {FrameRequest::Status(), BuildItemFrame(BLOCK_STATUS_POLL, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const auto frame = BuildRequestedFrame(c.request);
+        ASSERT_TRUE(frame);
+        const std::vector<uint8_t> got(frame->GetBuffer(), frame->GetBuffer() + frame->GetLength());
+        const std::vector<uint8_t> want(c.expected->GetBuffer(), c.expected->GetBuffer() + c.expected->GetLength());
+        EXPECT_EQ(got, want);
+    }
+}

@@ -1,0 +1,25 @@
+// What the model asks the link to send, once it has packed the group into the
+// device image: the link turns it into frame bytes (BuildRequestedFrame). The
+// model itself never builds protocol bytes.
+#pragma once
+
+struct FrameRequest {
+    enum Kind {
+        Item,          // one 8-byte item of a channel block of the current image
+        Block,         // a whole channel block of the current image
+        System,        // a system write of a sub-type
+        StatusPoll,    // the status read the worker sends when nothing is pending
+    };
+    Kind kind = StatusPoll;
+    int blockType = 0;   // Item, Block
+    int channel = 0;     // Item, Block: channel index; System: sub-type
+    int item = 0;        // Item
+    int preset = 0;      // System: preset byte
+
+    static FrameRequest ItemWrite(int blockType, int channel, int item) { return {Item, blockType, channel, item, 0}; }
+    static FrameRequest BlockWrite(int blockType, int channel) { return {Block, blockType, channel, 0, 0}; }
+    static FrameRequest SystemWrite(int subType, int preset = 0) { return {System, 0, subType, 0, preset}; }
+    static FrameRequest Status() { return {}; }
+
+    bool operator==(const FrameRequest&) const = default;
+};

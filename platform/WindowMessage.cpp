@@ -1,0 +1,3 @@
+#include "WindowMessage.h"
+
+std::atomic<MessageTarget*> g_pNotifyView{nullptr};
