@@ -1,0 +1,383 @@
+#include "Archive.h"
+#include "ByteOrder.h"
+#include "DataDefine.h"
+#include "Effect_Data.h"
+#include "Language.h"
+#include "Prompt.h"
+#include "TextFields.h"
+#include "Units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EffectSet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+    }
+    void TearDown() override
+    {
+        g_editFlag = 0;
+        g_bChinese = 0;
+        InstallPrompt(nullptr);
+    }
+    uint8_t* Region() { return g_curPresetImage + EFFECT_OFFSET; }
+};
+
+std::vector<uint8_t> Stored(CEffect_Data& e)
+{
+    CArchive ar;
+    EXPECT_TRUE(e.Serialize(ar));
+    return ar.Data();
+}
+
+// Every parameter with its setter, getter, image byte and pending group.
+struct Param {
+    const char* name;
+    void (CEffect_Data::*set)(int);
+    int (CEffect_Data::*get)() const;
+    int offset;
+    char group;   // 'A' or 'B'
+};
+const Param kParams[] = {
+    {"balance", &CEffect_Data::SetBalance, &CEffect_Data::GetBalance, 128, 'A'},
+    {"delay", &CEffect_Data::SetDelay, &CEffect_Data::GetDelay, 129, 'A'},
+    {"level A", &CEffect_Data::SetLevelA, &CEffect_Data::GetLevelA, 130, 'A'},
+    {"level B", &CEffect_Data::SetLevelB, &CEffect_Data::GetLevelB, 131, 'A'},
+    {"count", &CEffect_Data::SetCount, &CEffect_Data::GetCount, 134, 'A'},
+    {"time", &CEffect_Data::SetTime, &CEffect_Data::GetTime, 136, 'B'},
+    {"level C", &CEffect_Data::SetLevelC, &CEffect_Data::GetLevelC, 137, 'B'},
+    {"value", &CEffect_Data::SetValue, &CEffect_Data::GetValue, 138, 'B'},
+    {"level D", &CEffect_Data::SetLevelD, &CEffect_Data::GetLevelD, 139, 'B'},
+    {"level E", &CEffect_Data::SetLevelE, &CEffect_Data::GetLevelE, 140, 'B'},
+    {"pre-delay", &CEffect_Data::SetPreDelay, &CEffect_Data::GetPreDelay, 143, 'B'},
+};
+
+// Distinct values so a byte in the wrong place shows.
+void SetDistinctValues(CEffect_Data& e)
+{
+    int v = 11;
+    for (const Param& p : kParams)
+        (e.*p.set)(v++);
+    e.SetName("Hall 2");
+}
+
+// --- Defaults ------------------------------------------------------------------------------
+
+TEST_F(EffectSet, NewObjectHasTheDefaultParametersFiltersAndColours)
+{
+    CEffect_Data e;
+    EXPECT_EQ(e.GetName(), "Effect");
+    const int defaults[] = {20, 84, 50, 68, 0, 18, 50, 0, 40, 50, 0};
+    for (size_t k = 0; k < std::size(kParams); ++k)
+        EXPECT_EQ((e.*kParams[k].get)(), defaults[k]) << kParams[k].name;
+    EXPECT_EQ(e.GetNameItem(), 11);
+    EXPECT_EQ(e.GetGroupAItem(), 9);
+    EXPECT_EQ(e.GetGroupBItem(), 10);
+    EXPECT_EQ(e.GetFlag(), 1);
+    EXPECT_EQ(e.GetAllBypassed(), 0);
+    EXPECT_EQ(e.GetHandleColor(), RGB(255, 0, 0));
+    EXPECT_EQ(e.GetCurveColor(), ARGB(220, 255, 0, 0));
+    EXPECT_FALSE(e.GetNamePending() || e.GetGroupAPending() || e.GetGroupBPending());
+
+    ASSERT_EQ(e.GetFilterCount(), EFFECT_FILTER_COUNT);
+    const int bandFreqs[] = {100, 1000, 10000};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(e.GetFilter(i).GetType(), FILTER_PEAKING);
+        EXPECT_EQ(e.GetFilter(i).GetFreq(), bandFreqs[i]);
+    }
+    EXPECT_EQ(e.GetHighPass().GetFreq(), 20);
+    EXPECT_EQ(e.GetLowPass().GetFreq(), 20000);
+    EXPECT_EQ(e.GetHighPass().GetFamily(), FAMILY_BESSEL);
+    EXPECT_EQ(e.GetHighPass().GetBandNumber(), 8);
+}
+
+// --- Texts ----------------------------------------------------------------------------------
+
+TEST_F(EffectSet, ReportTextsOfANewObjectAreTheSameInBothLanguages)
+{
+    for (int chinese : {0, 1}) {
+        SCOPED_TRACE(chinese);
+        g_bChinese = chinese;
+        CEffect_Data e;
+        EXPECT_EQ(e.GetBalanceText(), "R_80%");
+        EXPECT_EQ(e.GetDelayText(), "168ms");
+        EXPECT_EQ(e.GetTimeText(), "1.8s");
+        EXPECT_EQ(e.GetLevelAText(), "50%");
+        EXPECT_EQ(e.GetLevelBText(), "68%");
+        EXPECT_EQ(e.GetLevelCText(), "50%");
+        EXPECT_EQ(e.GetLevelDText(), "40%");
+        EXPECT_EQ(e.GetLevelEText(), "50%");
+        EXPECT_EQ(e.GetCountText(), "0");
+        EXPECT_EQ(e.GetValueText(), "0");
+        EXPECT_EQ(e.GetPreDelayText(), "0ms");
+    }
+}
+
+TEST_F(EffectSet, BalanceTextLeansRightBelowOneHundredAndLeftAbove)
+{
+    const struct {
+        int balance;
+        const char* text;
+    } cases[] = {
+        {0, "R_100%"}, {99, "R_1%"}, {100, "OFF"}, {101, "L_1%"}, {195, "L_95%"}, {196, ""},
+    };
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        CEffect_Data e;
+        for (const auto& c : cases) {
+            e.SetBalance(c.balance);
+            EXPECT_EQ(e.GetBalanceText(), c.text) << c.balance << " chinese " << chinese;
+        }
+    }
+}
+
+TEST_F(EffectSet, TimeTextHasOneDecimal)
+{
+    CEffect_Data e;
+    e.SetTime(0);
+    EXPECT_EQ(e.GetTimeText(), "0.0s");
+    e.SetTime(255);
+    EXPECT_EQ(e.GetTimeText(), "25.5s");
+}
+
+// --- Setters and pending -------------------------------------------------------------------
+
+TEST_F(EffectSet, SettersMarkTheirGroupPendingFromTheEditFlag)
+{
+    for (int edit : {0, 1}) {
+        for (const Param& p : kParams) {
+            SCOPED_TRACE(std::string(p.name) + (edit ? " editing" : " idle"));
+            g_editFlag = edit;
+            CEffect_Data e;
+            (e.*p.set)(77);
+            EXPECT_EQ((e.*p.get)(), 77);
+            EXPECT_EQ(e.GetGroupAPending(), p.group == 'A' ? edit : 0);
+            EXPECT_EQ(e.GetGroupBPending(), p.group == 'B' ? edit : 0);
+            EXPECT_EQ(e.GetNamePending(), 0);
+        }
+    }
+    CEffect_Data e;
+    g_editFlag = 1;
+    e.SetName("Room");
+    EXPECT_EQ(e.GetNamePending(), 1);
+}
+
+TEST_F(EffectSet, SetAllPendingSetsGroupsAndFilters)
+{
+    CEffect_Data e;
+    e.SetAllPending(1);
+    EXPECT_TRUE(e.GetNamePending() && e.GetGroupAPending() && e.GetGroupBPending());
+    for (int i = 0; i < e.GetFilterCount(); ++i)
+        EXPECT_TRUE(e.GetFilter(i).GetPending()) << i;
+    e.SetAllPending(0);
+    EXPECT_FALSE(e.GetNamePending() || e.GetGroupAPending() || e.GetGroupBPending());
+    for (int i = 0; i < e.GetFilterCount(); ++i)
+        EXPECT_FALSE(e.GetFilter(i).GetPending()) << i;
+}
+
+TEST_F(EffectSet, AllBypassedFollowsTheFiveFilters)
+{
+    CEffect_Data e;
+    e.UpdateAllBypassed();
+    EXPECT_EQ(e.GetAllBypassed(), 1);   // fresh bands sit at 0 dB
+    e.GetFilter(1).SetGainIndex(230);
+    e.UpdateAllBypassed();
+    EXPECT_EQ(e.GetAllBypassed(), 0);
+    e.SetAllTempBypass(1);
+    e.UpdateAllBypassed();
+    EXPECT_EQ(e.GetAllBypassed(), 1);
+    e.SetAllTempBypass(0);
+    e.UpdateAllBypassed();
+    EXPECT_EQ(e.GetAllBypassed(), 0);
+}
+
+// --- Image ------------------------------------------------------------------------------------
+
+TEST_F(EffectSet, WriteAllToImagePutsEveryItemAtItsOffset)
+{
+    CEffect_Data e;
+    SetDistinctValues(e);
+    e.GetFilter(1).SetGainIndex(260);
+    e.GetHighPass().SetFreq(90, 0);
+    e.GetHighPass().SetSlope(1, 0);
+    e.GetLowPass().SetFreq(9000, 0);
+    std::vector<uint8_t> untouched(Region(), Region() + EFFECT_SIZE);
+    e.WriteAllToImage();
+    const uint8_t* r = Region();
+
+    for (const Param& p : kParams)
+        EXPECT_EQ(r[p.offset], (e.*p.get)()) << p.name;
+    EXPECT_EQ(FixedToCString(r + 144, 8), "Hall 2");
+    EXPECT_EQ(r[151], 0);
+
+    // Crossover item 15: HP 90 Hz Bessel slope 1, LP 9000 Hz Bessel slope 2.
+    const uint8_t xover[8] = {90, 0, FAMILY_BESSEL, 1, 0x28, 0x23, FAMILY_BESSEL, 2};
+    EXPECT_EQ(std::memcmp(r + 120, xover, 8), 0);
+
+    // Band slots 0..2.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const BandSlot slot = e.GetEQ().PackBand(i);
+        EXPECT_EQ(std::memcmp(r + 8 * i, slot.data(), 8), 0);
+    }
+    EXPECT_EQ(ReadU16LE(r + 8 + BAND_GAIN), 660);
+
+    // Nothing else of the region is written: unused band slots, the 56 free
+    // bytes and the reserved bytes keep what they held.
+    for (int offset : {24, 63, 64, 119, 132, 133, 135, 141, 142})
+        EXPECT_EQ(r[offset], untouched[static_cast<size_t>(offset)]) << offset;
+    // And nothing outside the region.
+    EXPECT_EQ(g_curPresetImage[EFFECT_OFFSET - 1], 0);
+    EXPECT_EQ(g_curPresetImage[MIC_OFFSET], 0xE8);   // the microphone's neutral band (1000 Hz)
+}
+
+TEST_F(EffectSet, ImageWriteThenLoadRestoresParametersNameAndFilters)
+{
+    CEffect_Data written;
+    SetDistinctValues(written);
+    written.GetFilter(0).SetGainIndex(150);
+    written.GetFilter(2).SetBandwidthIndex(200);
+    written.GetLowPass().SetFreq(4000, 0);
+    written.GetLowPass().SetSlope(4, 0);
+    written.WriteAllToImage();
+
+    g_editFlag = 1;   // a load must not mark anything even while edits are sent
+    CEffect_Data loaded;
+    loaded.LoadFromImage(Region());
+    for (const Param& p : kParams)
+        EXPECT_EQ((loaded.*p.get)(), (written.*p.get)()) << p.name;
+    EXPECT_EQ(loaded.GetName(), "Hall 2");
+    EXPECT_EQ(loaded.GetFilter(0).GetGainIndex(), 150);
+    EXPECT_EQ(loaded.GetFilter(2).GetBandwidthIndex(), 200);
+    EXPECT_EQ(loaded.GetLowPass().GetFreq(), 4000);
+    EXPECT_EQ(loaded.GetLowPass().GetSlope(), 4);
+    EXPECT_FALSE(loaded.GetNamePending() || loaded.GetGroupAPending() || loaded.GetGroupBPending());
+    for (int i = 0; i < loaded.GetFilterCount(); ++i)
+        EXPECT_FALSE(loaded.GetFilter(i).GetPending()) << i;
+}
+
+TEST_F(EffectSet, ParametersAreStoredAsTheirLowByte)
+{
+    CEffect_Data e;
+    e.SetDelay(0x1FE);
+    e.WriteAllToImage();
+    EXPECT_EQ(Region()[129], 0xFE);
+}
+
+TEST_F(EffectSet, OverlongNameIsRefusedAndTheImageKeepsItsName)
+{
+    std::vector<std::string> prompts;
+    InstallPrompt([&prompts](const std::string& text, int, int) {
+        prompts.push_back(text);
+        return IDOK;
+    });
+    CEffect_Data e;
+    e.SetName("Chorus");
+    e.WriteAllToImage();
+    e.SetName("Cathedral");   // nine characters: one too many for the field
+    e.WriteAllToImage();
+    EXPECT_EQ(prompts, std::vector<std::string>{"Char len error!"});
+    EXPECT_EQ(FixedToCString(Region() + 144, 8), "Chorus");
+}
+
+TEST_F(EffectSet, CrossoverPacksIntoItemFifteen)
+{
+    CEffect_Data e;
+    e.GetHighPass().SetFreq(250, 0);
+    e.PackCrossover();
+    EXPECT_EQ(ReadU16LE(Region() + 120), 250);
+    EXPECT_EQ(ReadU16LE(Region() + 124), 20000);
+}
+
+// --- Curve ------------------------------------------------------------------------------------
+
+TEST_F(EffectSet, CurveIsTheSummedResponseOfTheFiveFilters)
+{
+    CEffect_Data e;
+    e.GetFilter(0).SetGainIndex(300);
+    e.GetHighPass().SetFreq(200, 0);
+    const PlotRect plot{0, 0, 600, 240};
+    e.UpdateCurveGeometry(plot);
+    const CKTVEQ& eq = e.GetEQ();
+    for (int i = 0; i < FREQ_POINTS; ++i) {
+        double sum = 0.0;
+        for (int k = 0; k < eq.GetCount(); ++k)
+            sum += eq.GetAt(k).GetResponse()[i];
+        EXPECT_EQ(e.GetCurve()[i].x, FreqToX(g_freqTable[i], 600) + PLOT_LEFT) << i;
+        EXPECT_EQ(e.GetCurve()[i].y, DbToY(sum, 240) + PLOT_TOP) << i;
+        EXPECT_FLOAT_EQ(e.GetCurveF()[i].x, static_cast<float>(FreqToXExact(g_freqTable[i], 600) + PLOT_LEFT));
+        EXPECT_FLOAT_EQ(e.GetCurveF()[i].y, static_cast<float>(DbToYExact(sum, 240) + PLOT_TOP));
+    }
+    EXPECT_EQ(e.GetPlotWidth(), 600);
+    EXPECT_EQ(e.GetPlotHeight(), 240);
+}
+
+// --- Archive ----------------------------------------------------------------------------------
+
+TEST_F(EffectSet, ArchiveRoundTripIsByteForByteAndLeavesLevelEAlone)
+{
+    CEffect_Data e;
+    SetDistinctValues(e);
+    e.GetFilter(2).SetGainIndex(333);
+    e.GetHighPass().SetFreq(150, 0);
+    e.UpdateAllBypassed();
+    const std::vector<uint8_t> first = Stored(e);
+    // Name (1 + 6 bytes), eleven LONGs, five filters.
+    EXPECT_EQ(first.size(), 7u + 11 * 4 + 5 * FILTER_ARCHIVE_SIZE);
+
+    CEffect_Data fresh;
+    fresh.SetLevelE(3);
+    CArchive in(first);
+    ASSERT_TRUE(fresh.Serialize(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(Stored(fresh), first);
+    EXPECT_EQ(fresh.GetName(), "Hall 2");
+    for (const Param& p : kParams) {
+        if (p.set != &CEffect_Data::SetLevelE) {
+            EXPECT_EQ((fresh.*p.get)(), (e.*p.get)()) << p.name;
+        }
+    }
+    EXPECT_EQ(fresh.GetLevelE(), 3);
+    EXPECT_EQ(fresh.GetFilter(2).GetGainIndex(), 333);
+    EXPECT_EQ(fresh.GetHighPass().GetFreq(), 150);
+}
+
+TEST_F(EffectSet, ChineseNameTravelsThroughTheArchiveAsGbk)
+{
+    CEffect_Data e;
+    e.SetName("混响");
+    const std::vector<uint8_t> bytes = Stored(e);
+    ASSERT_GE(bytes.size(), 5u);
+    EXPECT_EQ(bytes[0], 4);   // two GBK characters, two bytes each
+    CEffect_Data fresh;
+    CArchive in(bytes);
+    ASSERT_TRUE(fresh.Serialize(in));
+    EXPECT_EQ(fresh.GetName(), "混响");
+}
+
+TEST_F(EffectSet, TruncatedArchiveFailsAtEveryLengthAndChangesNothing)
+{
+    CEffect_Data source;
+    SetDistinctValues(source);
+    source.GetFilter(0).SetGainIndex(222);
+    const std::vector<uint8_t> full = Stored(source);
+
+    CEffect_Data e;
+    const std::vector<uint8_t> before = Stored(e);
+    for (size_t n = 0; n < full.size(); ++n) {
+        CArchive in(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(n)));
+        EXPECT_FALSE(e.Serialize(in)) << n;
+        ASSERT_EQ(Stored(e), before) << n;
+    }
+}
+
+} // namespace
