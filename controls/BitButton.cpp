@@ -1,0 +1,274 @@
+#include "BitButton.h"
+
+#include "Drawing.h"
+#include "WindowEvent.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Button types of the template style that the system keeps drawing.
+constexpr unsigned kAutoCheckBoxBits = 3;
+constexpr unsigned kAutoRadioBits = 9;
+
+// DrawText horizontal flags of the disabled text.
+Qt::Alignment HorizontalAlignment(unsigned format)
+{
+    switch (format & 3) {
+    case 1:
+        return Qt::AlignHCenter;
+    case 2:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+}
+
+CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent), m_behaviour(this)
+{
+}
+
+CBitButton::~CBitButton() = default;
+
+void CBitButton::SetButtonStyle(unsigned style)
+{
+    const unsigned type = style & 0xFF;
+    if ((type & kAutoCheckBoxBits) == kAutoCheckBoxBits)
+        m_mode = SystemCheckBox;
+    else if ((type & kAutoRadioBits) == kAutoRadioBits)
+        m_mode = SystemRadio;
+    else
+        m_mode = OwnerDrawn;
+    Refresh();
+}
+
+void CBitButton::SetBitmaps(int normal, int hover, int pressed, int checkedNormal, int checkedHover,
+                            int checkedPressed)
+{
+    m_bitmaps[Normal] = normal;
+    m_bitmaps[Hover] = hover;
+    m_bitmaps[Pressed] = pressed;
+    m_bitmaps[CheckedNormal] = checkedNormal ? checkedNormal : normal;
+    m_bitmaps[CheckedHover] = checkedHover ? checkedHover : hover;
+    m_bitmaps[CheckedPressed] = checkedPressed ? checkedPressed : pressed;
+    Refresh();
+}
+
+void CBitButton::SetCheckedBitmap(int id)
+{
+    m_bitmaps[CheckedNormal] = m_bitmaps[CheckedHover] = m_bitmaps[CheckedPressed] = id;
+    Refresh();
+}
+
+void CBitButton::SetDisabledBitmaps(int unchecked, int checked)
+{
+    m_disabledBitmap = unchecked;
+    m_disabledCheckedBitmap = checked;
+    Refresh();
+}
+
+void CBitButton::SetHighlightBitmaps(int unchecked, int checked)
+{
+    m_highlightBitmap = unchecked;
+    m_highlightCheckedBitmap = checked;
+}
+
+void CBitButton::SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal,
+                               COLORREF checkedHover, COLORREF checkedPressed)
+{
+    const COLORREF colours[SlotCount] = {normal, hover, pressed, checkedNormal, checkedHover, checkedPressed};
+    std::copy(std::begin(colours), std::end(colours), m_textColors);
+}
+
+void CBitButton::SetFonts(const QFont* normal, const QFont* hover, const QFont* pressed,
+                          const QFont* checkedNormal, const QFont* checkedHover, const QFont* checkedPressed)
+{
+    m_fonts[Normal] = normal;
+    m_fonts[Hover] = hover;
+    m_fonts[Pressed] = pressed;
+    m_fonts[CheckedNormal] = checkedNormal ? checkedNormal : normal;
+    m_fonts[CheckedHover] = checkedHover ? checkedHover : hover;
+    m_fonts[CheckedPressed] = checkedPressed ? checkedPressed : pressed;
+}
+
+void CBitButton::SetTextTopOffset(bool on, int offset)
+{
+    m_topOffsetMode = on;
+    m_topOffset = offset;
+}
+
+void CBitButton::SetCheck(int check)
+{
+    m_check = check;
+    if (check == 0)
+        m_links.ShareHover(false);
+    Refresh();
+}
+
+void CBitButton::SetHighlight(bool on)
+{
+    if (m_highlight == on)
+        return;
+    m_highlight = on;
+    Refresh();
+}
+
+void CBitButton::setVisible(bool visible)
+{
+    if (!visible)
+        m_links.Forget();
+    QAbstractButton::setVisible(visible);
+}
+
+void CBitButton::SetLinkedHover(bool hover)
+{
+    m_behaviour.SetHover(hover);
+    Refresh();
+}
+
+CBitButton::StateLook CBitButton::ChooseLook() const
+{
+    if (!isEnabled())
+        return {m_check ? m_disabledCheckedBitmap : m_disabledBitmap, m_disabledTextColor, m_disabledFont};
+    const int first = m_check ? CheckedNormal : Normal;
+    const bool hover = m_behaviour.Hover();
+    // The pressed look needs the mouse over the button: dragging off shows the normal look.
+    const int slot = first + (hover ? (m_pressed ? Pressed : Hover) : Normal);
+    int bitmap = m_bitmaps[slot];
+    if (!hover && m_highlight)
+        bitmap = m_check ? m_highlightCheckedBitmap : m_highlightBitmap;
+    return {bitmap, m_textColors[slot], m_fonts[slot]};
+}
+
+int CBitButton::CurrentBitmapId() const
+{
+    return ChooseLook().bitmap;
+}
+
+// The button always has the size of the bitmap it is about to show.
+void CBitButton::Refresh()
+{
+    if (m_mode == OwnerDrawn)
+        FitToBitmap(this, CurrentBitmapId());
+    update();
+}
+
+void CBitButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_mode != OwnerDrawn) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.text = text();
+        option.state |= m_check ? QStyle::State_On : QStyle::State_Off;
+        style()->drawControl(m_mode == SystemCheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &option,
+                             &painter, this);
+        return;
+    }
+
+    const StateLook look = ChooseLook();
+    DrawBitmapOrFace(painter, this, look.bitmap);
+
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    painter.setFont(look.font ? *look.font : font());
+    painter.setPen(FromColorref(look.colour));
+    QRect area = rect();
+    if (!isEnabled()) {
+        area.setLeft(area.left() + m_disabledTextIndent);
+        painter.drawText(area, HorizontalAlignment(m_disabledTextFormat) | Qt::AlignVCenter | Qt::TextSingleLine,
+                         caption);
+    } else if (m_topOffsetMode) {
+        area.setTop(area.top() + m_topOffset);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
+    } else {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
+    }
+}
+
+bool CBitButton::event(QEvent* event)
+{
+    if (CtrlId(this) == kClickReportId)
+        ReportClick(event);
+    return QAbstractButton::event(event);
+}
+
+// Control 2830 tells its parent how it was clicked. A press waits for the
+// click timer so that a double click within it is reported once, as a double
+// click; a right press is reported at once.
+void CBitButton::ReportClick(QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!m_clickTimer)
+        m_clickTimer = std::make_unique<QtControlTimer>();
+
+    if (mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonPress) {
+        PostWindowMessage(parentWidget(), WM_BITBTN_CLICK, WM_RBUTTONDOWN, 0);
+    } else if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress) {
+        m_notifyParent = parentWidget();
+        m_clickTimer->Start(kClickTimerMs, [this] {
+            m_clickTimer->Stop();
+            PostWindowMessage(m_notifyParent.data(), WM_BITBTN_CLICK, WM_LBUTTONDOWN, 0);
+        });
+    } else if (mouse->button() == Qt::LeftButton) {
+        m_clickTimer->Stop();
+        PostWindowMessage(parentWidget(), WM_BITBTN_CLICK, WM_LBUTTONDBLCLK, 0);
+    }
+}
+
+void CBitButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        Refresh();
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void CBitButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        Refresh();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CBitButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_behaviour.TrackMove(event->position().toPoint()) != HoverChange::None)
+        ChangeHover(m_behaviour.Hover());
+    m_behaviour.NotifyMouseMove(event->position().toPoint(), MouseKeyFlags(*event));
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CBitButton::leaveEvent(QEvent* event)
+{
+    if (m_behaviour.TrackLeave() != HoverChange::None)
+        ChangeHover(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void CBitButton::ChangeHover(bool hover)
+{
+    if (m_check == 0)
+        m_links.ShareHover(hover);
+    Refresh();
+}
+
+void CBitButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        Refresh();
+    QAbstractButton::changeEvent(event);
+}

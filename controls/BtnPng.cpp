@@ -1,0 +1,156 @@
+#include "BtnPng.h"
+
+#include "Language.h"
+#include "Skins.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CBtnPng::CBtnPng(QWidget* parent) : QAbstractButton(parent), m_behaviour(this)
+{
+}
+
+CBtnPng::~CBtnPng() = default;
+
+void CBtnPng::LoadImage(Image slot, int id)
+{
+    m_images[slot] = LoadBitmap(id);   // null when the id is unknown: the state has no image
+}
+
+void CBtnPng::SetPngImages(int normal, int hover, int pressed)
+{
+    LoadImage(Normal, normal);
+    LoadImage(Hover, hover);
+    LoadImage(Pressed, pressed);
+    resize(m_images[Normal].size());
+}
+
+void CBtnPng::SetPngCheckedImages(int normal, int hover, int pressed)
+{
+    LoadImage(CheckedNormal, normal);
+    LoadImage(CheckedHover, hover);
+    LoadImage(CheckedPressed, pressed);
+}
+
+void CBtnPng::SetChinesePngImages(int normal, int hover, int pressed, int checkedNormal, int checkedHover,
+                                  int checkedPressed)
+{
+    LoadImage(ChineseNormal, normal);
+    LoadImage(ChineseHover, hover);
+    LoadImage(ChinesePressed, pressed);
+    LoadImage(ChineseCheckedNormal, checkedNormal);
+    LoadImage(ChineseCheckedHover, checkedHover);
+    LoadImage(ChineseCheckedPressed, checkedPressed);
+    m_chineseSet = true;
+}
+
+void CBtnPng::SetPngDisabledImages(int disabled, int disabledChecked)
+{
+    LoadImage(Disabled, disabled);
+    LoadImage(DisabledChecked, disabledChecked);
+    resize(m_images[Disabled].size());
+}
+
+void CBtnPng::SetCheck(int check)
+{
+    if (check == m_check)
+        return;
+    m_check = check;
+    if (check == 0)
+        m_links.ShareHover(false);
+    update();
+}
+
+void CBtnPng::setVisible(bool visible)
+{
+    if (!visible)
+        m_links.Forget();
+    update();
+    QAbstractButton::setVisible(visible);
+}
+
+void CBtnPng::SetLinkedHover(bool hover)
+{
+    m_behaviour.SetHover(hover);
+    update();
+}
+
+CBtnPng::Image CBtnPng::CurrentImage() const
+{
+    if (!isEnabled())
+        return m_check ? DisabledChecked : Disabled;
+    const bool chinese = m_chineseSet && g_bChinese;
+    const int first = (chinese ? ChineseNormal : Normal) + (m_check ? CheckedNormal : Normal);
+    const bool hover = m_behaviour.Hover();
+    return static_cast<Image>(first + (hover ? (m_pressed ? Pressed : Hover) : Normal));
+}
+
+QPixmap CBtnPng::CachedPicture(Image image) const
+{
+    return m_caches[image].value_or(QPixmap());
+}
+
+// Each picture is scaled once, at the first paint that needs it, and kept for
+// the button's life. The Chinese set follows the first set.
+void CBtnPng::BuildCaches()
+{
+    const int last = m_chineseSet ? ImageCount : ChineseNormal;
+    for (int i = Normal; i < last; ++i) {
+        if (m_caches[i])
+            continue;
+        if (!m_images[i].isNull())
+            m_lastCached = m_images[i].scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_caches[i] = m_lastCached;
+    }
+}
+
+void CBtnPng::paintEvent(QPaintEvent*)
+{
+    BuildCaches();
+    const QPixmap& picture = *m_caches[CurrentImage()];
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
+}
+
+void CBtnPng::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void CBtnPng::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        update();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CBtnPng::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_behaviour.TrackMove(pos) != HoverChange::None)
+        ChangeHover(m_behaviour.Hover());
+    m_behaviour.NotifyMouseMove(pos, MouseKeyFlags(*event));
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CBtnPng::leaveEvent(QEvent* event)
+{
+    if (m_behaviour.TrackLeave() != HoverChange::None)
+        ChangeHover(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void CBtnPng::ChangeHover(bool hover)
+{
+    if (m_check == 0)
+        m_links.ShareHover(hover);
+    update();
+}

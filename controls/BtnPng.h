@@ -1,0 +1,75 @@
+// A push button drawn from PNG images with alpha over its parent's skin:
+// normal, hover and pressed, the same three checked, two disabled, and an
+// optional second set of six drawn while the language is Chinese. The check
+// state is the owner's; the tag tells owners which button of a group it is.
+#pragma once
+
+#include "ControlBehaviour.h"
+
+#include <QAbstractButton>
+
+#include <array>
+#include <optional>
+
+class CBtnPng : public QAbstractButton {
+    Q_OBJECT
+public:
+    // The pictures in the order their caches are made: a state without an
+    // image shows the picture made just before it.
+    enum Image {
+        Normal, Hover, Pressed, CheckedNormal, CheckedHover, CheckedPressed, Disabled, DisabledChecked,
+        ChineseNormal, ChineseHover, ChinesePressed, ChineseCheckedNormal, ChineseCheckedHover,
+        ChineseCheckedPressed, ImageCount
+    };
+
+    explicit CBtnPng(QWidget* parent = nullptr);
+    ~CBtnPng() override;
+
+    // Sizes the button to the normal image, keeping its position.
+    void SetPngImages(int normal, int hover, int pressed);
+    void SetPngCheckedImages(int normal, int hover, int pressed);
+    void SetChinesePngImages(int normal, int hover, int pressed, int checkedNormal, int checkedHover,
+                             int checkedPressed);
+    // Sizes the button to the disabled image.
+    void SetPngDisabledImages(int disabled, int disabledChecked);
+    void Redraw() { update(); }
+
+    void SetCheck(int check);
+    int GetCheck() const { return m_check; }
+    void SetTag(int tag) { m_tag = tag; }
+    int GetTag() const { return m_tag; }
+    void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
+    void SetLinkedButtons(CBtnPng* first, CBtnPng* second) { m_links.Set(first, second); }
+    // Hiding forgets the linked buttons.
+    void setVisible(bool visible) override;
+
+    void SetLinkedHover(bool hover);
+    bool IsHover() const { return m_behaviour.Hover(); }
+
+    // The picture the next paint shows.
+    Image CurrentImage() const;
+    // The picture of a state as the button has cached it (null before the first paint).
+    QPixmap CachedPicture(Image image) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void LoadImage(Image slot, int id);
+    void BuildCaches();
+    void ChangeHover(bool hover);
+
+    ControlBehaviour m_behaviour;
+    LinkedButtons<CBtnPng> m_links;
+    std::array<QPixmap, ImageCount> m_images;
+    std::array<std::optional<QPixmap>, ImageCount> m_caches;
+    QPixmap m_lastCached;
+    bool m_chineseSet = false;
+    bool m_pressed = false;
+    int m_check = 0;
+    int m_tag = -1;
+};

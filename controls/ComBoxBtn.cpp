@@ -1,0 +1,275 @@
+#include "ComBoxBtn.h"
+
+#include "DropListWnd.h"
+
+#include "Drawing.h"
+#include "WindowEvent.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+// The caption keeps clear of the arrow drawn at the right of the skin.
+constexpr int kCaptionLeftGap = 5;
+constexpr int kCaptionRightGap = 20;
+}
+
+CComBoxBtn::CComBoxBtn(QWidget* parent)
+    : QAbstractButton(parent), m_behaviour(this), m_normalFont(ArialFont(14, 400)), m_hoverFont(m_normalFont)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CComBoxBtn::~CComBoxBtn() = default;
+
+void CComBoxBtn::SetBitmaps(int normal, int hover)
+{
+    m_normalBitmap = normal;
+    m_hoverBitmap = hover;
+    FitToBitmap(this, normal);
+}
+
+void CComBoxBtn::SetDisabledBitmap(int id)
+{
+    m_disabledBitmap = id;
+}
+
+void CComBoxBtn::SetTextColors(COLORREF normal, COLORREF hover)
+{
+    m_normalTextColor = normal;
+    m_hoverTextColor = hover;
+}
+
+void CComBoxBtn::SetHighlightTextColor(COLORREF, COLORREF highlight)
+{
+    m_highlightTextColor = highlight;
+}
+
+void CComBoxBtn::SetFonts(const QFont& normal, const QFont& hover)
+{
+    m_normalFont = normal;
+    m_hoverFont = hover;
+}
+
+void CComBoxBtn::SetHighlight(bool on)
+{
+    if (m_highlight == on)
+        return;
+    m_highlight = on;
+    Refresh();
+}
+
+void CComBoxBtn::SetTextTopOffset(bool on, int offset)
+{
+    m_topOffsetMode = on;
+    m_topOffset = offset;
+}
+
+bool CComBoxBtn::CreateDropList(QWidget*, int ctrlId)
+{
+    m_listWidth = width();
+    if (!m_dropList)
+        m_dropList = new CDropListWnd(this);   // owned by the button through Qt's parent
+    m_dropList->ListBox()->SetListFont(m_normalFont);
+    m_ctrlId = ctrlId;
+    return true;
+}
+
+void CComBoxBtn::AddString(const QString& text)
+{
+    if (m_dropList)
+        m_dropList->ListBox()->AddString(text);
+}
+
+void CComBoxBtn::InsertString(int index, const QString& text)
+{
+    if (m_dropList)
+        m_dropList->ListBox()->InsertString(index, text);
+}
+
+void CComBoxBtn::ResetContent()
+{
+    if (m_dropList)
+        m_dropList->ListBox()->ResetContent();
+}
+
+void CComBoxBtn::SetCurSel(int index)
+{
+    if (!m_dropList)
+        return;
+    CDropListBox* list = m_dropList->ListBox();
+    list->setCurrentRow(index);
+    list->RememberSelection(index);
+    const QListWidgetItem* item = list->item(index);
+    setText(item ? item->text() : QString());
+    Refresh();
+    repaint();
+}
+
+int CComBoxBtn::GetCurSel() const
+{
+    return m_dropList ? m_dropList->ListBox()->currentRow() : -1;
+}
+
+bool CComBoxBtn::IsListShown() const
+{
+    return m_dropList && m_dropList->isVisible();
+}
+
+void CComBoxBtn::OnListChoice(int index)
+{
+    CDropListBox* list = m_dropList->ListBox();
+    list->setCurrentRow(index);
+    const QListWidgetItem* item = list->item(index);
+    setText(item ? item->text() : QString());
+    m_behaviour.SetHover(true);
+    Refresh();
+    repaint();
+    PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+    list->RememberSelection(index);
+}
+
+bool CComBoxBtn::event(QEvent* event)
+{
+    if (event->type() == WindowEvent::EventType()) {
+        const auto* message = static_cast<WindowEvent*>(event);
+        if (message->Message() == WM_DROPLIST_SELECT && m_dropList) {
+            OnListChoice(static_cast<int>(message->WParam()));
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+// Under the button, one pixel over its bottom edge; above it when the list
+// would pass the bottom of the work area. At most kListHeightLimit high.
+void CComBoxBtn::OpenList()
+{
+    const CDropListBox* list = m_dropList->ListBox();
+    const QRect button(mapToGlobal(QPoint(0, 0)), size());
+    const QRect work = screen()->availableGeometry();
+    int height = kListHeightLimit;
+    if (list->count() > 0 && list->count() * list->ItemHeight() < kListHeightLimit)
+        height = list->count() * list->ItemHeight();
+
+    const int buttonBottom = button.y() + button.height();
+    int top = buttonBottom - 1;
+    int bottom = buttonBottom + height;
+    if (bottom > work.y() + work.height()) {
+        bottom = button.y();
+        top = bottom - height;
+    }
+    m_dropList->setGeometry(button.x(), top, m_listWidth, bottom - top);
+    m_dropList->show();
+    m_dropList->ListBox()->setFocus(Qt::PopupFocusReason);
+}
+
+void CComBoxBtn::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(event);
+        return;
+    }
+    m_behaviour.SetHover(false);
+    setFocus(Qt::MouseFocusReason);
+    if (m_dropList && !m_dropList->isVisible())
+        OpenList();
+    Refresh();
+    event->accept();
+}
+
+void CComBoxBtn::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_behaviour.TrackMove(pos) != HoverChange::None)
+        Refresh();
+    // The list, while open, takes the mouse itself; the button reports only
+    // while it is not the focus of the keyboard.
+    if (!hasFocus())
+        m_behaviour.NotifyMouseMove(pos, MouseKeyFlags(*event));
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CComBoxBtn::leaveEvent(QEvent* event)
+{
+    if (m_behaviour.TrackLeave() != HoverChange::None)
+        Refresh();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CComBoxBtn::focusOutEvent(QFocusEvent* event)
+{
+    m_behaviour.SetHover(false);
+    QAbstractButton::focusOutEvent(event);
+}
+
+// One step per 120 of wheel: down selects the next item, up the previous,
+// limited to the list; the choice is posted like a click in the list.
+void CComBoxBtn::wheelEvent(QWheelEvent* event)
+{
+    if (m_dropList && m_dropList->ListBox()->count() > 0) {
+        m_wheelAccumulator = std::clamp(m_wheelAccumulator + event->angleDelta().y(), -kWheelStep, kWheelStep);
+        if (m_wheelAccumulator == -kWheelStep || m_wheelAccumulator == kWheelStep) {
+            const int count = m_dropList->ListBox()->count();
+            const int step = m_wheelAccumulator < 0 ? 1 : -1;
+            const int index = std::clamp(GetCurSel() + step, 0, count - 1);
+            SetCurSel(index);
+            PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+            m_wheelAccumulator = 0;
+        }
+    }
+    QAbstractButton::wheelEvent(event);
+}
+
+void CComBoxBtn::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        Refresh();
+    QAbstractButton::changeEvent(event);
+}
+
+int CComBoxBtn::CurrentBitmapId() const
+{
+    if (!isEnabled())
+        return m_disabledBitmap;
+    return m_behaviour.Hover() ? m_hoverBitmap : m_normalBitmap;
+}
+
+// The button takes the size of the bitmap it is about to show.
+void CComBoxBtn::Refresh()
+{
+    FitToBitmap(this, CurrentBitmapId());
+    update();
+}
+
+void CComBoxBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawBitmapOrFace(painter, this, CurrentBitmapId());
+
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    COLORREF colour = m_highlight ? m_highlightTextColor : m_normalTextColor;
+    QFont captionFont = m_normalFont;
+    if (!isEnabled()) {
+        colour = m_disabledTextColor;
+        captionFont = font();
+    } else if (m_behaviour.Hover()) {
+        colour = m_hoverTextColor;
+        captionFont = m_hoverFont;
+    }
+    painter.setFont(captionFont);
+    painter.setPen(FromColorref(colour));
+    QRect area = rect().adjusted(kCaptionLeftGap, 0, -kCaptionRightGap, 0);
+    if (m_topOffsetMode) {
+        area.setTop(area.top() + m_topOffset);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
+    } else {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
+    }
+}

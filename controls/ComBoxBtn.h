@@ -1,0 +1,84 @@
+// A bitmap button in place of the system combo box: it shows the chosen
+// item's text and opens its list under (or above) itself. A choice, by the
+// list or by the mouse wheel, is posted to the parent as WM_DROPLIST_SELECT
+// (wParam the control id, lParam the index).
+#pragma once
+
+#include "ControlBehaviour.h"
+
+#include "Colors.h"
+
+#include <QAbstractButton>
+#include <QFont>
+
+class CDropListWnd;
+
+class CComBoxBtn : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kListHeightLimit = 130;
+    static constexpr int kWheelStep = 120;
+
+    explicit CComBoxBtn(QWidget* parent = nullptr);
+    ~CComBoxBtn() override;
+
+    // Stores the bitmaps and takes the normal bitmap's size.
+    void SetBitmaps(int normal, int hover);
+    void SetDisabledBitmap(int id);
+    void SetTextColors(COLORREF normal, COLORREF hover);
+    // The second colour is the one used while highlighted; the first has no effect.
+    void SetHighlightTextColor(COLORREF unused, COLORREF highlight);
+    void SetFonts(const QFont& normal, const QFont& hover);
+    void SetHighlight(bool on);
+    void SetTextTopOffset(bool on, int offset);
+
+    // Makes the list (as wide as the button is now); the id is reported with
+    // every choice. Choices always go to the parent; window is not used.
+    bool CreateDropList(QWidget* window, int ctrlId);
+    void AddString(const QString& text);
+    void InsertString(int index, const QString& text);
+    void ResetContent();
+    // Selects and shows the item; tells the parent nothing.
+    void SetCurSel(int index);
+    int GetCurSel() const;   // -1 when nothing is selected
+    void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
+
+    bool IsHover() const { return m_behaviour.Hover(); }
+    bool IsListShown() const;
+    CDropListWnd* DropList() const { return m_dropList; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The list window's choice, sent to the button as WM_DROPLIST_SELECT.
+    void OnListChoice(int index);
+    int CurrentBitmapId() const;
+    void Refresh();
+    void OpenList();
+
+    ControlBehaviour m_behaviour;
+    int m_normalBitmap = 0;
+    int m_hoverBitmap = 0;
+    int m_disabledBitmap = 0;
+    COLORREF m_normalTextColor = RGB(255, 255, 255);
+    COLORREF m_hoverTextColor = RGB(255, 255, 255);
+    COLORREF m_highlightTextColor = RGB(255, 0, 0);
+    COLORREF m_disabledTextColor = RGB(155, 155, 155);
+    QFont m_normalFont;
+    QFont m_hoverFont;
+    bool m_highlight = false;
+    bool m_topOffsetMode = false;
+    int m_topOffset = 4;
+    CDropListWnd* m_dropList = nullptr;   // a Qt child of the button
+    int m_listWidth = 0;
+    int m_ctrlId = 0;
+    int m_wheelAccumulator = 0;
+};

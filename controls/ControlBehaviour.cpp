@@ -1,0 +1,111 @@
+#include "ControlBehaviour.h"
+
+#include "Drawing.h"
+#include "Skins.h"
+#include "WindowEvent.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+intptr_t MouseKeyFlags(const QMouseEvent& event)
+{
+    intptr_t flags = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+ControlBehaviour::ControlBehaviour(QWidget* control) : m_control(control)
+{
+    m_control->setMouseTracking(true);
+    SetHandCursor(true);
+}
+
+void ControlBehaviour::SetHandCursor(bool on)
+{
+    m_handCursor = on;
+    // Set either way, so the parent never chooses the cursor over the control.
+    m_control->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+HoverChange ControlBehaviour::TrackMove(const QPoint& pos)
+{
+    const bool inside = m_control->rect().contains(pos);
+    if (inside && !m_hover) {
+        m_hover = true;
+        return HoverChange::Entered;
+    }
+    if (!inside && m_hover)
+        return TrackLeave();
+    return HoverChange::None;
+}
+
+HoverChange ControlBehaviour::TrackLeave()
+{
+    if (!m_hover)
+        return HoverChange::None;
+    m_hover = false;
+    return HoverChange::Left;
+}
+
+bool ControlBehaviour::NotifyMouseMove(const QPoint& pos, intptr_t wParam)
+{
+    if (!m_mouseNotify || m_lastNotified == pos)
+        return false;
+    m_lastNotified = pos;
+    SendWindowMessage(m_control->parentWidget(), WM_CTRL_MOUSEOVER, wParam, CtrlId(m_control));
+    return true;
+}
+
+QPixmap StretchBitmap(const QPixmap& source, int width, int height)
+{
+    if (source.isNull() || (source.width() == width && source.height() == height))
+        return source;
+    return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QPixmap FitToBitmap(QWidget* control, int id)
+{
+    const QPixmap bitmap = id ? LoadBitmap(id) : QPixmap();
+    if (!bitmap.isNull() && bitmap.size() != control->size())
+        control->resize(bitmap.size());
+    return bitmap;
+}
+
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id)
+{
+    const QPixmap bitmap = id ? LoadBitmap(id) : QPixmap();
+    if (bitmap.isNull())
+        painter.fillRect(control->rect(), control->palette().button());
+    else
+        painter.drawPixmap(0, 0, StretchBitmap(bitmap, control->width(), control->height()));
+}
+
+QtControlTimer::QtControlTimer()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_onTick)
+            m_onTick();
+    });
+}
+
+void QtControlTimer::Start(int intervalMs, std::function<void()> onTick)
+{
+    m_onTick = std::move(onTick);
+    m_timer.start(intervalMs);
+}
+
+void QtControlTimer::Stop()
+{
+    m_timer.stop();
+}

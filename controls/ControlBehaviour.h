@@ -1,0 +1,117 @@
+// What the skinned controls share: the hand cursor, hover tracking, the
+// mouse-move report to the parent, hover shared with linked buttons, the
+// bitmap stretch and a timer that tests can drive by hand.
+// Each control holds one ControlBehaviour and keeps its own paint and clicks.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QMouseEvent;
+class QPainter;
+class QWidget;
+
+// Key flags of a mouse message, as WM_CTRL_MOUSEOVER carries them in wParam.
+constexpr intptr_t MK_LBUTTON = 0x0001;
+constexpr intptr_t MK_RBUTTON = 0x0002;
+constexpr intptr_t MK_SHIFT = 0x0004;
+constexpr intptr_t MK_CONTROL = 0x0008;
+constexpr intptr_t MK_MBUTTON = 0x0010;
+
+intptr_t MouseKeyFlags(const QMouseEvent& event);
+
+enum class HoverChange { None, Entered, Left };
+
+class ControlBehaviour {
+public:
+    // Shows the hand cursor and turns on mouse tracking, so that moves
+    // without a held button reach the control.
+    explicit ControlBehaviour(QWidget* control);
+
+    void SetHandCursor(bool on);
+    bool HandCursor() const { return m_handCursor; }
+
+    bool Hover() const { return m_hover; }
+    void SetHover(bool on) { m_hover = on; }
+
+    // Hover set on the first move over the control; a move outside it while a
+    // held button keeps the mouse counts as leaving.
+    HoverChange TrackMove(const QPoint& pos);
+    HoverChange TrackLeave();
+
+    void EnableMouseNotify(bool on) { m_mouseNotify = on; }
+    bool MouseNotify() const { return m_mouseNotify; }
+
+    // Sends WM_CTRL_MOUSEOVER (wParam, the control id) to the parent when the
+    // notify flag is set and pos differs from the last reported point; the
+    // first move after creation is always reported. Returns whether it sent.
+    bool NotifyMouseMove(const QPoint& pos, intptr_t wParam);
+
+private:
+    QWidget* m_control;
+    bool m_handCursor = true;
+    bool m_hover = false;
+    bool m_mouseNotify = false;
+    std::optional<QPoint> m_lastNotified;
+};
+
+// Two sibling buttons of the same class that show the hover look together
+// with their owner. Not owned; a destroyed sibling simply drops out.
+template <class Button>
+class LinkedButtons {
+public:
+    void Set(Button* first, Button* second) { m_buttons = {first, second}; }
+    void Forget() { m_buttons = {}; }
+
+    // The siblings take the hover flag and repaint; they pass nothing on.
+    void ShareHover(bool hover)
+    {
+        for (const QPointer<Button>& button : m_buttons)
+            if (button)
+                button->SetLinkedHover(hover);
+    }
+
+private:
+    std::array<QPointer<Button>, 2> m_buttons;
+};
+
+// The source stretched to width x height without smoothing (a pixel copy when
+// the size is the source's own). The source is left unchanged.
+QPixmap StretchBitmap(const QPixmap& source, int width, int height);
+
+// Bitmap controls take the size of the picture they show, in place. Returns
+// the picture of id; null (and no resize) for id 0 or an id without one.
+QPixmap FitToBitmap(QWidget* control, int id);
+
+// The picture of id over the whole control, or the button face when it has none.
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id);
+
+// A control's periodic timer. Controls own a QtControlTimer by default;
+// tests put in one they fire by hand.
+class ControlTimer {
+public:
+    virtual ~ControlTimer() = default;
+    // Runs onTick every intervalMs until Stop; a second Start restarts it.
+    virtual void Start(int intervalMs, std::function<void()> onTick) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsActive() const = 0;
+};
+
+class QtControlTimer final : public ControlTimer {
+public:
+    QtControlTimer();
+    void Start(int intervalMs, std::function<void()> onTick) override;
+    void Stop() override;
+    bool IsActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_onTick;
+};

@@ -1,0 +1,117 @@
+#include "GradientProgressCtrl.h"
+
+#include "Drawing.h"
+#include "MyMemDC.h"
+#include "WindowEvent.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+constexpr COLORREF kStartColor = RGB(255, 0, 0);
+constexpr COLORREF kEndColor = RGB(0, 0, 255);
+}
+
+CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent) : QProgressBar(parent)
+{
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    m_bkColor = RGB(face.red(), face.green(), face.blue());
+    // The paint covers every pixel; erasing first would only flicker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setRange(0, 100);
+    setValue(0);
+}
+
+void CGradientProgressCtrl::SetRange(int lower, int upper)
+{
+    m_nLower = lower;
+    m_nUpper = upper;
+    m_nPos = lower;
+    setRange(lower, upper);
+    update();
+}
+
+void CGradientProgressCtrl::SetPos(int position)
+{
+    // A value below the lower bound is kept: it paints as an empty bar.
+    const int pos = std::min(position, m_nUpper.load());
+    m_nPos = pos;
+    PostWindowMessage(this, PBM_SETPOS, pos, 0);
+}
+
+void CGradientProgressCtrl::SetStep(int step)
+{
+    m_nStep = step;
+}
+
+void CGradientProgressCtrl::StepIt()
+{
+    m_nPos += m_nStep;
+    setValue(m_nPos);
+    update();
+}
+
+void CGradientProgressCtrl::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType()) {
+        QProgressBar::customEvent(event);
+        return;
+    }
+    auto* message = static_cast<WindowEvent*>(event);
+    if (message->Message() == PBM_SETPOS) {
+        setValue(static_cast<int>(message->WParam()));
+        update();
+    }
+}
+
+void CGradientProgressCtrl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor background = FromColorref(m_bkColor);
+    const int pos = m_nPos;
+    const int upper = m_nUpper;
+    if (pos <= m_nLower || pos > upper) {
+        painter.fillRect(rect().adjusted(-2, -2, 2, 2), background);
+        return;
+    }
+
+    // The ramp spans the whole bar; the position only cuts it off, and the
+    // lower bound does not enter the length.
+    const bool vertical = orientation() == Qt::Vertical;
+    const int r = width();
+    const int b = height();
+    const int extent = vertical ? b : r;
+    const float lengthF = static_cast<float>(upper != 0 ? static_cast<double>(pos) / upper * extent : 0.0);
+    const int length = static_cast<int>(lengthF);
+
+    const int dR = GetRValue(kEndColor) - GetRValue(kStartColor);
+    const int dG = GetGValue(kEndColor) - GetGValue(kStartColor);
+    const int dB = GetBValue(kEndColor) - GetBValue(kStartColor);
+    const int steps = std::max({std::abs(dR), std::abs(dG), std::abs(dB)});
+    const float bandSize = static_cast<float>(extent) / steps;
+    const float incR = static_cast<float>(dR) / steps;
+    const float incG = static_cast<float>(dG) / steps;
+    const float incB = static_cast<float>(dB) / steps;
+
+    CMyMemDC memDC(&painter);
+    QPainter& dc = memDC.Painter();
+    auto fillSpan = [&](int from, int to, const QColor& colour) {
+        dc.fillRect(vertical ? QRect(0, from, r + 1, to - from) : QRect(from, 0, to - from, b + 1), colour);
+    };
+    for (int i = 0; i < steps; ++i) {
+        const int from = static_cast<int>(static_cast<float>(i) * bandSize);
+        const int to = static_cast<int>(static_cast<float>(i + 1) * bandSize);
+        const QColor colour(static_cast<int>(GetRValue(kStartColor) + i * incR) & 0xFF,
+                            static_cast<int>(GetGValue(kStartColor) + i * incG) & 0xFF,
+                            static_cast<int>(GetBValue(kStartColor) + i * incB) & 0xFF);
+        fillSpan(from, to, colour);
+        if (length < to) {
+            fillSpan(to, extent, background);
+            break;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// Off-screen painting for one paint: draw on the memory surface with the
+// target's coordinates, and the result reaches the target in a single copy.
+// On a printer (or PDF page) drawing goes straight to the target.
+#pragma once
+
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+
+#include <optional>
+
+class CMemDC {
+public:
+    // target must be an active painter. rect (in the target's logical
+    // coordinates) defaults to the target's clip box, else its whole device.
+    // With copyBackground the target's current pixels under rect are taken
+    // over when they can be read from the device (an image or pixmap); else
+    // the surface starts filled with the target's background colour.
+    explicit CMemDC(QPainter* target, const QRect* rect = nullptr, bool copyBackground = false);
+    ~CMemDC();
+
+    CMemDC(const CMemDC&) = delete;
+    CMemDC& operator=(const CMemDC&) = delete;
+
+    // Copies the surface to the target now; the destructor then copies nothing.
+    void CopyToTarget();
+
+    QPainter* operator->() { return &Painter(); }
+    QPainter& Painter() { return m_offscreen ? *m_memPainter : *m_targetDC; }
+
+    bool IsOffscreen() const { return m_offscreen; }
+    const QRect& PaintRect() const { return m_paintRect; }
+
+private:
+    QPainter* m_targetDC;
+    QRect m_paintRect;
+    bool m_offscreen;
+    bool m_copied = false;
+    QPixmap m_offscreenBitmap;
+    std::optional<QPainter> m_memPainter;
+};

@@ -1,0 +1,212 @@
+#include "BitButton.h"
+#include "BtnPng.h"
+#include "ComBoxBtn.h"
+#include "ControlBehaviour.h"
+#include "MemDC.h"
+#include "XPButton.h"
+
+#include "ControlTestSupport.h"
+#include "Drawing.h"
+
+#include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCtrlId = 2700;
+
+// A control of each class that reports mouse moves, placed on a shown parent.
+template <class Control>
+struct Placed {
+    MessageRecorder parent;
+    Control* control = new Control(&parent);
+
+    Placed()
+    {
+        SetCtrlId(control, kCtrlId);
+        control->setGeometry(20, 20, 60, 24);
+        parent.show();
+    }
+};
+
+template <class Control>
+class MouseReportTest : public ::testing::Test {};
+using ReportingControls = ::testing::Types<CBitButton, CBtnPng, CComBoxBtn>;
+TYPED_TEST_SUITE(MouseReportTest, ReportingControls);
+
+TYPED_TEST(MouseReportTest, SendsOneReportPerNewPointAndTheFirstMoveAlways)
+{
+    Placed<TypeParam> placed;
+    placed.control->EnableMouseNotify(true);
+
+    SendMove(placed.control, QPoint(5, 5));
+    SendMove(placed.control, QPoint(5, 5));
+    EXPECT_EQ(placed.parent.Of(WM_CTRL_MOUSEOVER).size(), 1u);
+
+    SendMove(placed.control, QPoint(6, 5));
+    const auto reports = placed.parent.Of(WM_CTRL_MOUSEOVER);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].lParam, kCtrlId);
+    EXPECT_EQ(reports[1].wParam, 0);   // no key held
+}
+
+TYPED_TEST(MouseReportTest, ReportsNothingUntilEnabled)
+{
+    Placed<TypeParam> placed;
+    SendMove(placed.control, QPoint(5, 5));
+    EXPECT_TRUE(placed.parent.Of(WM_CTRL_MOUSEOVER).empty());
+}
+
+TYPED_TEST(MouseReportTest, ShowsTheHandCursor)
+{
+    Placed<TypeParam> placed;
+    EXPECT_EQ(placed.control->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(XPButtonCursor, ShowsTheArrowWhenTheHandIsSwitchedOff)
+{
+    Placed<CXPButton> placed;
+    EXPECT_EQ(placed.control->cursor().shape(), Qt::PointingHandCursor);
+    placed.control->SetHandCursor(false);
+    EXPECT_EQ(placed.control->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Three buttons in a row: the middle one is linked to both neighbours, the
+// first one to the middle only, so a hover passed on must stop there.
+template <class Button>
+class LinkedHoverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = new Button(&parent);
+            buttons[i]->setGeometry(10 + 70 * i, 10, 60, 24);
+        }
+        buttons[0]->SetLinkedButtons(buttons[1], nullptr);
+        buttons[1]->SetLinkedButtons(buttons[0], buttons[2]);
+        parent.show();
+    }
+
+    void Enter(Button* button) { SendMove(button, QPoint(5, 5)); }
+
+    MessageRecorder parent;
+    Button* buttons[3] = {};
+};
+using LinkingButtons = ::testing::Types<CBitButton, CBtnPng>;
+TYPED_TEST_SUITE(LinkedHoverTest, LinkingButtons);
+
+TYPED_TEST(LinkedHoverTest, HoverReachesTheLinkedButtonsOnlyAndLeavingClearsThem)
+{
+    auto** b = this->buttons;
+    this->Enter(b[0]);
+    EXPECT_TRUE(b[0]->IsHover());
+    EXPECT_TRUE(b[1]->IsHover());
+    EXPECT_FALSE(b[2]->IsHover()) << "a linked button passes nothing on";
+
+    SendLeave(b[0]);
+    EXPECT_FALSE(b[0]->IsHover());
+    EXPECT_FALSE(b[1]->IsHover());
+}
+
+TYPED_TEST(LinkedHoverTest, CheckedButtonPassesNothingOnAndUncheckingClearsTheLinks)
+{
+    auto** b = this->buttons;
+    b[1]->SetCheck(1);
+    this->Enter(b[1]);
+    EXPECT_TRUE(b[1]->IsHover());
+    EXPECT_FALSE(b[0]->IsHover());
+    EXPECT_FALSE(b[2]->IsHover());
+
+    b[0]->SetLinkedHover(true);
+    b[2]->SetLinkedHover(true);
+    b[1]->SetCheck(0);
+    EXPECT_FALSE(b[0]->IsHover());
+    EXPECT_FALSE(b[2]->IsHover());
+}
+
+TYPED_TEST(LinkedHoverTest, HiddenButtonForgetsItsLinks)
+{
+    auto** b = this->buttons;
+    b[1]->hide();
+    b[1]->show();
+    this->Enter(b[1]);
+    EXPECT_FALSE(b[0]->IsHover());
+    EXPECT_FALSE(b[2]->IsHover());
+}
+
+TEST(StretchBitmap, SameSizeIsAPixelCopyAndOtherSizesAreStretched)
+{
+    QImage source(4, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.setPixel(x, y, qRgb(x * 60, y * 80, 7));
+    const QPixmap pixmap = QPixmap::fromImage(source);
+
+    EXPECT_EQ(StretchBitmap(pixmap, 4, 3).toImage().convertToFormat(QImage::Format_RGB32), source);
+    const QImage stretched = StretchBitmap(pixmap, 8, 6).toImage();
+    EXPECT_EQ(stretched.size(), QSize(8, 6));
+    EXPECT_EQ(stretched.pixel(7, 5), source.pixel(3, 2)) << "no smoothing between pixels";
+    EXPECT_EQ(pixmap.size(), QSize(4, 3)) << "the source stays as it was";
+}
+
+QImage BlankImage()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+TEST(MemDC, DrawsInTheTargetsCoordinatesAndCopiesOnce)
+{
+    QImage image = BlankImage();
+    QPainter target(&image);
+    const QRect area(10, 10, 20, 10);
+    {
+        CMemDC dc(&target, &area);
+        ASSERT_TRUE(dc.IsOffscreen());
+        dc->fillRect(12, 12, 4, 4, Qt::red);
+        EXPECT_EQ(image.pixel(13, 13), qRgb(255, 255, 255)) << "nothing reaches the target before the copy";
+        dc.CopyToTarget();
+        EXPECT_EQ(image.pixel(13, 13), qRgb(255, 0, 0));
+        dc->fillRect(20, 12, 4, 4, Qt::blue);
+    }
+    target.end();
+    EXPECT_EQ(image.pixel(21, 13), qRgb(255, 255, 255)) << "after CopyToTarget the destructor copies nothing";
+}
+
+TEST(MemDC, StartsFromTheTargetsPixelsWhenAskedAndFromItsBackgroundOtherwise)
+{
+    QImage image = BlankImage();
+    image.setPixel(15, 15, qRgb(0, 200, 0));
+    QPainter target(&image);
+    target.setBackground(QColor(10, 20, 30));
+    const QRect area(10, 10, 20, 10);
+    {
+        CMemDC copied(&target, &area, true);
+    }
+    EXPECT_EQ(image.pixel(15, 15), qRgb(0, 200, 0));
+    {
+        CMemDC filled(&target, &area);
+    }
+    target.end();
+    EXPECT_EQ(image.pixel(15, 15), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "outside the rectangle nothing changes";
+}
+
+TEST(MemDC, DrawsStraightOnAPrintedPage)
+{
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath("page.pdf"));
+    QPainter target(&writer);
+    CMemDC dc(&target);
+    EXPECT_FALSE(dc.IsOffscreen());
+    EXPECT_EQ(&dc.Painter(), &target);
+}
+
+}

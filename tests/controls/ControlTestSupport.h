@@ -1,0 +1,148 @@
+// What the control tests share: a parent window that records the messages
+// its controls post or send, and a control timer fired by hand.
+#pragma once
+
+#include "ControlBehaviour.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimerEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+// A mouse move as the window system hands it to the control. Sent straight to
+// the control: QTest's own move goes through the cursor and drops a move to
+// where the cursor already is.
+inline void SendMove(QWidget* control, QPoint pos, Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), control->mapToGlobal(QPointF(pos)), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &move);
+}
+
+inline void SendLeave(QWidget* control)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control, &leave);
+}
+
+// The events of a double click, in the order Qt delivers them.
+inline void DoubleClick(QWidget* control, QPoint pos)
+{
+    QTest::mousePress(control, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
+    QTest::mousePress(control, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(control, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
+}
+
+// A click routed by the window system through the control's window, so that
+// an open popup sees it first.
+inline void WindowClick(QWidget* control, QPoint pos)
+{
+    QWindow* window = control->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(control->mapToGlobal(pos)));
+}
+
+// The timers the event loop holds for an object.
+inline QList<QAbstractEventDispatcher::TimerInfo> Timers(QObject* object)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(object);
+}
+
+// What the event loop would deliver when the object's one timer elapses.
+inline void FireTimer(QObject* object)
+{
+    const auto timers = Timers(object);
+    ASSERT_EQ(timers.size(), 1);
+    QTimerEvent tick(timers.front().timerId);
+    QCoreApplication::sendEvent(object, &tick);
+}
+
+inline bool NearColour(QRgb pixel, const QColor& colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+// How many pixels of the image are within tolerance of the colour.
+inline int CountNearColour(const QImage& image, const QColor& colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += NearColour(image.pixel(x, y), colour, tolerance);
+    return count;
+}
+
+struct RecordedMessage {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+    bool operator==(const RecordedMessage&) const = default;
+};
+
+class MessageRecorder : public QWidget {
+public:
+    explicit MessageRecorder(QWidget* parent = nullptr) : QWidget(parent) { resize(400, 300); }
+
+    // Every message of one number, in arrival order, after the posted ones are delivered.
+    std::vector<RecordedMessage> Of(unsigned msg)
+    {
+        QCoreApplication::sendPostedEvents(this, WindowEvent::EventType());
+        std::vector<RecordedMessage> found;
+        for (const RecordedMessage& m : m_messages)
+            if (m.msg == msg)
+                found.push_back(m);
+        return found;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != WindowEvent::EventType())
+            return QWidget::event(event);
+        const auto* message = static_cast<WindowEvent*>(event);
+        m_messages.push_back({message->Message(), message->WParam(), message->LParam()});
+        return true;
+    }
+
+private:
+    std::vector<RecordedMessage> m_messages;
+};
+
+class ManualTimer : public ControlTimer {
+public:
+    void Start(int intervalMs, std::function<void()> onTick) override
+    {
+        interval = intervalMs;
+        active = true;
+        ++starts;
+        m_onTick = std::move(onTick);
+    }
+    void Stop() override { active = false; }
+    bool IsActive() const override { return active; }
+
+    // One tick, as the running timer would give it.
+    void Fire()
+    {
+        if (active && m_onTick)
+            m_onTick();
+    }
+
+    int interval = 0;
+    int starts = 0;
+    bool active = false;
+
+private:
+    std::function<void()> m_onTick;
+};

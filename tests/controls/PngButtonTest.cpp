@@ -1,0 +1,182 @@
+#include "BtnPng.h"
+#include "ButtonRadio.h"
+
+#include "ControlTestSupport.h"
+#include "Language.h"
+#include "Skins.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The round set in the catalogue, in the order of CBtnPng's images.
+constexpr int kRound[] = {9050, 9051, 9052, 9053, 9054, 9055, 9056, 9057};
+// The captioned set stands in for a Chinese set: its pictures differ from the round ones.
+constexpr int kPill[] = {9060, 9061, 9062, 9063, 9064, 9065};
+
+class PngButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_bChinese = 0;
+        button = new CBtnPng(&parent);
+        button->move(20, 20);
+        parent.show();
+    }
+    void TearDown() override { g_bChinese = 0; }
+
+    void SetFirstSet()
+    {
+        button->SetPngImages(kRound[0], kRound[1], kRound[2]);
+        button->SetPngCheckedImages(kRound[3], kRound[4], kRound[5]);
+        button->SetPngDisabledImages(kRound[6], kRound[7]);
+    }
+
+    // What the button paints, without the parent's background.
+    QImage Shown()
+    {
+        QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+    QImage Cached(CBtnPng::Image image)
+    {
+        return button->CachedPicture(image).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    MessageRecorder parent;
+    CBtnPng* button = nullptr;
+};
+
+TEST_F(PngButtonTest, TakesTheSizeOfItsNormalImageInPlace)
+{
+    button->SetPngImages(kPill[0], kPill[1], kPill[2]);
+    EXPECT_EQ(button->geometry(), QRect(20, 20, FindSkin(kPill[0])->width, FindSkin(kPill[0])->height));
+}
+
+struct ChoiceCase {
+    const char* name;
+    bool enabled;
+    int check;
+    bool hover;
+    bool pressed;
+    CBtnPng::Image expected;
+};
+
+constexpr ChoiceCase kChoices[] = {
+    {"normal", true, 0, false, false, CBtnPng::Normal},
+    {"hover", true, 0, true, false, CBtnPng::Hover},
+    {"pressed", true, 0, true, true, CBtnPng::Pressed},
+    {"checked", true, 1, false, false, CBtnPng::CheckedNormal},
+    {"checked hover", true, 1, true, false, CBtnPng::CheckedHover},
+    {"checked pressed", true, 1, true, true, CBtnPng::CheckedPressed},
+    {"disabled", false, 0, true, false, CBtnPng::Disabled},
+    {"disabled checked", false, 1, false, false, CBtnPng::DisabledChecked},
+};
+
+TEST_F(PngButtonTest, ShowsThePictureOfEachState)
+{
+    SetFirstSet();
+    for (const ChoiceCase& c : kChoices) {
+        button->SetCheck(c.check);
+        button->setEnabled(true);
+        SendLeave(button);
+        if (c.hover)
+            SendMove(button, QPoint(5, 5));
+        if (c.pressed)
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        button->setEnabled(c.enabled);
+        EXPECT_EQ(button->CurrentImage(), c.expected) << c.name;
+        const QImage shown = Shown();   // the first paint makes the caches
+        EXPECT_EQ(shown, Cached(c.expected)) << c.name;
+        if (c.pressed)
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+}
+
+TEST_F(PngButtonTest, StateWithoutImageShowsThePictureBeforeIt)
+{
+    button->SetPngImages(kRound[0], kRound[1], kRound[2]);
+    button->SetCheck(1);
+    const QImage shown = Shown();
+    EXPECT_EQ(shown, Cached(CBtnPng::Pressed)) << "checked without checked images looks pressed";
+    EXPECT_NE(shown, Cached(CBtnPng::Normal));
+}
+
+TEST_F(PngButtonTest, PicturesKeepAlphaOverTheParent)
+{
+    SetFirstSet();
+    const QImage shown = Shown();
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the corner outside the round face stays clear";
+    EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 255);
+}
+
+TEST_F(PngButtonTest, ChineseSetIsDrawnWhileTheLanguageIsChinese)
+{
+    SetFirstSet();
+    button->SetChinesePngImages(kPill[0], kPill[1], kPill[2], kPill[3], kPill[4], kPill[5]);
+    const QImage first = Shown();
+    EXPECT_EQ(button->CurrentImage(), CBtnPng::Normal);
+
+    g_bChinese = 1;
+    EXPECT_EQ(button->CurrentImage(), CBtnPng::ChineseNormal);
+    const QImage chinese = Shown();
+    EXPECT_NE(chinese, first);
+    EXPECT_EQ(chinese, Cached(CBtnPng::ChineseNormal));
+
+    button->SetCheck(1);
+    EXPECT_EQ(button->CurrentImage(), CBtnPng::ChineseCheckedNormal);
+}
+
+TEST_F(PngButtonTest, SettingTheSameCheckStateLeavesTheLinksAlone)
+{
+    auto* linked = new CBtnPng(&parent);
+    button->SetLinkedButtons(linked, nullptr);
+    linked->SetLinkedHover(true);
+    button->SetCheck(0);
+    EXPECT_TRUE(linked->IsHover());
+    button->SetCheck(1);
+    button->SetCheck(0);
+    EXPECT_FALSE(linked->IsHover());
+}
+
+TEST_F(PngButtonTest, TagBelongsToTheOwner)
+{
+    EXPECT_EQ(button->GetTag(), -1);
+    button->SetTag(7);
+    EXPECT_EQ(button->GetTag(), 7);
+}
+
+// A parent painted with a skin, as a dialog with a bitmap background.
+class SkinnedParent : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), LoadBitmap(9090));
+    }
+};
+
+TEST(ButtonRadio, ShowsTheParentsSkinBehindItsTextInItsOwnColour)
+{
+    SkinnedParent parent;
+    parent.resize(FindSkin(9090)->width, FindSkin(9090)->height);
+    auto* radio = new CButtonRadio(&parent);
+    radio->setText("USB");
+    radio->setGeometry(10, 10, 200, 24);
+    radio->SetTextColor(RGB(255, 0, 0));
+    parent.show();
+
+    EXPECT_EQ(radio->GetTextColor(), RGB(255, 0, 0));
+    EXPECT_EQ(radio->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const QImage skin = LoadBitmap(9090).toImage();
+    const QImage shown = parent.grab().toImage();
+    const QPoint besideTheText(10 + 195, 10 + 12);
+    EXPECT_EQ(shown.pixel(besideTheText), skin.pixel(besideTheText));
+}
+
+}
