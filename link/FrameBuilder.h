@@ -18,13 +18,6 @@ constexpr uint8_t REPLY_ACK = 0x51;
 constexpr uint8_t REPLY_NAK = 0x52;
 constexpr uint8_t REPLY_DATA = 0x53;
 
-// Block types.
-constexpr int BLOCK_MIC_IN = 1;
-constexpr int BLOCK_EFFECT = 2;
-constexpr int BLOCK_MUSIC_IN = 3;
-constexpr int BLOCK_OUTPUT = 4;
-constexpr int BLOCK_STATUS_POLL = 7;   // pseudo type of BuildItemFrame: the status read
-constexpr int BLOCK_SYSTEM = 9;
 
 constexpr uint8_t ITEM_WHOLE_BLOCK = 0x77;
 

@@ -3,6 +3,14 @@
 // model itself never builds protocol bytes.
 #pragma once
 
+// Block types of the frames.
+constexpr int BLOCK_MIC_IN = 1;
+constexpr int BLOCK_EFFECT = 2;
+constexpr int BLOCK_MUSIC_IN = 3;
+constexpr int BLOCK_OUTPUT = 4;
+constexpr int BLOCK_STATUS_POLL = 7;   // pseudo type of the item builder: the status read
+constexpr int BLOCK_SYSTEM = 9;
+
 struct FrameRequest {
     enum Kind {
         Item,          // one 8-byte item of a channel block of the current image
