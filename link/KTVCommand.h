@@ -1,0 +1,139 @@
+// The device command object: the queue of outgoing frames, whose head is the
+// frame in flight, and the receiver that turns the bytes a transport read into
+// replies. A reply is checked, what it carries is stored into the device
+// image, the preset store or the system bytes, the head frame is removed or
+// rewound, and the view is told by private messages.
+//
+// The queue, the receiver and everything a reply writes are guarded by
+// g_csCommand; every operation below takes it itself (it is recursive). The
+// receiving operations post and send to the view only after releasing it, so
+// they must be called without holding it.
+#pragma once
+
+#include "DataDefine.h"
+#include "SendDataQueue.h"
+#include "WindowMessage.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Byte flags of the receiver that the serial transport watches.
+constexpr int COMM_FLAG_COUNT = 14;
+enum CommFlag {
+    CF_FRAME_COMPLETE = 1,   // a complete frame went to the check
+    CF_FRAME_BAD = 5,        // a frame failed the check
+    CF_PREAMBLE_BYTE = 10,   // a 0x82 byte was seen
+};
+extern std::atomic<int> g_commFlags[COMM_FLAG_COUNT];
+void ClearCommFlags();
+
+// The byte the device answers the handshake read with, unless the settings
+// say otherwise.
+constexpr uint8_t HANDSHAKE_ANSWER_DEFAULT = 0x55;
+
+constexpr int RX_BUFFER_SIZE = 400;
+// The largest reply the protocol has is a whole output block; a frame that
+// declares more is noise and is dropped.
+constexpr int MAX_REPLY_PAYLOAD = OUTPUT_SIZE;
+
+// A message for the view. The receiver collects them while it holds
+// g_csCommand and delivers them once it has let go.
+struct ViewNotice {
+    enum class Via { Post, Send, NotifyView };   // NotifyView: posted through g_pNotifyView
+    Via via;
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+
+class CKTVCommand {
+public:
+    // Reads the handshake answer from the settings (group Device).
+    CKTVCommand();
+    CKTVCommand(const CKTVCommand&) = delete;
+    CKTVCommand& operator=(const CKTVCommand&) = delete;
+
+    // The window that receives the reply messages (not owned).
+    void SetOwner(MessageTarget* owner) { m_pOwner = owner; }
+    void SetHandshakeAnswer(uint8_t answer) { m_handshakeAnswer = answer; }
+    uint8_t GetHandshakeAnswer() const { return m_handshakeAnswer; }
+
+    // --- The queue ---
+    // Appends a frame; the queue owns it from then on. A null frame is ignored.
+    void AddCommand(std::unique_ptr<CSendData> frame);
+    int GetCount() const;
+    // The frame in flight, or null. Valid only while the caller holds g_csCommand.
+    CSendData* GetHead() const;
+    // Deletes the head frame and clears the receiver's flags for the next one.
+    void SendNext();
+    void ClearQueue();
+    // The head goes out whole again.
+    void RewindHead();
+
+    // --- Receiving, on the thread that reads the transport ---
+    // Each returns 1 when a received reply was handled (the frame in flight is
+    // answered), else 0.
+    // report: one 65-byte HID input report (report id first), null while the
+    // read handle is closed; the frame bytes are consumed (zeroed).
+    int OnUsbReport(uint8_t* report, int length);
+    // data: bytes of one network receive, consumed (zeroed); at most 400 count.
+    int OnNetworkData(uint8_t* data, int length);
+    int OnSerialByte(uint8_t byte);
+    // Back to hunting for a frame start; the partial frame is dropped.
+    void ResetReceiver();
+
+    // The network firmware path calls this once its end frame is out: the
+    // update is complete.
+    void FinishFirmwareOverNetwork();
+
+    int GetFirmwareReplyCount() const { return m_nFwReplies; }
+
+private:
+    enum class Check { Handled, Unhandled, Failed };
+
+    // Scans the count bytes in m_rx, then lets go of the lock and delivers.
+    int ScanReceived(std::unique_lock<std::recursive_mutex>& lock, int count);
+    int ScanLocked(int count);
+    void ReturnToHunting();
+    void FeedHunting(uint8_t byte);
+    Check HandleFrame();
+    Check HandleDataReply();
+    bool DataReplyFits() const;
+    void StoreDataReply();
+    void StoreSystemReply();
+    void UpdateProgress();
+    void UpdateFirmwareProgress(const CSendData& head);
+    const uint8_t* Payload() const { return m_frame + PAYLOAD_START; }
+    void Notify(ViewNotice::Via via, unsigned msg, intptr_t wParam, intptr_t lParam);
+    void Deliver(const std::vector<ViewNotice>& notices);
+
+    // m_frame index k holds frame byte k + 3: the start byte 0xEE comes first.
+    static constexpr int PAYLOAD_START = 11;
+    static constexpr int HEADER_BYTES = 11;    // 0xEE through the length field
+    static constexpr int FRAME_EXTRA = 13;     // frame length from 0xEE = payload + 13
+
+    std::atomic<MessageTarget*> m_pOwner{nullptr};
+    std::atomic<uint8_t> m_handshakeAnswer{HANDSHAKE_ANSWER_DEFAULT};
+
+    // All below under g_csCommand.
+    CSendDataQueue m_queue;
+    uint8_t m_frame[RX_BUFFER_SIZE] = {};
+    uint8_t m_rx[RX_BUFFER_SIZE] = {};
+    int m_nFrameLength = 0;
+    int m_nSyncCount = 0;
+    int m_nCollected = 0;
+    bool m_bInFrame = false;
+    // Fields of the last frame that passed the check.
+    int m_nPayloadLength = 0;
+    int m_nReplyCode = 0;
+    int m_nBlockType = 0;
+    int m_nPreset = 0;
+    int m_nChannel = 0;
+    int m_nItem = 0;
+    bool m_bFwDataPhase = false;
+    int m_nFwReplies = 0;
+    std::vector<ViewNotice> m_notices;
+};
