@@ -1,0 +1,149 @@
+#include "InputChannel.h"
+
+#include "Archive.h"
+#include "ByteOrder.h"
+#include "DataDefine.h"
+#include "Language.h"
+#include "Sync.h"
+#include "TextCodec.h"
+#include "TextFields.h"
+#include "Units.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Gain and volume: 0.1 dB steps, 600 = 0 dB.
+constexpr int GAIN_0DB = 600;
+constexpr int NOISE_GATE_0DBU = 120;
+constexpr int GROUP_LEVEL_0 = 300;     // 0.1 steps from -30
+constexpr int DELAY_FINE_BELOW = 100;  // 0.1 ms steps below, whole ms above
+constexpr int DELAY_COARSE_OFFSET = 90;
+
+} // namespace
+
+// --- Shared by the inputs -------------------------------------------------------------
+
+void CInputChannel::SetAndMark(int& member, int value, int& pending)
+{
+    CommandLock lock(g_csCommand);
+    member = value;
+    pending = g_editFlag;
+}
+
+void CInputChannel::SetAllPending(int value)
+{
+    CommandLock lock(g_csCommand);
+    m_bBasicPending = value;
+    m_bNamePending = value;
+    m_bNoiseGatePending = value;
+    m_bGroupPending = value;
+    for (int i = 0; i < m_eq.GetCount(); ++i)
+        m_eq.GetAt(i).StepSentFreq(value);
+}
+
+bool CInputChannel::CrossoverPending()
+{
+    CommandLock lock(g_csCommand);
+    return m_eq.StepPendingCrossover();
+}
+
+void CInputChannel::BypassFilters(int count, int on)
+{
+    for (int i = 0; i < count; ++i)
+        m_eq.GetAt(i).SetTempBypass(on);
+}
+
+int CInputChannel::AllBypassed(int count)
+{
+    bool all = true;
+    for (int i = 0; i < count; ++i)
+        all = all && m_eq.GetAt(i).GetBypass() != 0;
+    m_bAllBypassed = all ? 1 : 0;
+    return m_bAllBypassed;
+}
+
+BandSlot CInputChannel::PackSettledCrossover()
+{
+    for (CFilter* f : {&m_eq.GetHpf(), &m_eq.GetLpf()}) {
+        f->SetSentFreq(f->GetFreq());
+        f->StepSentFreq(0);
+    }
+    return m_eq.PackCrossover();
+}
+
+void CInputChannel::SetCurveRect(const PlotRect& rect)
+{
+    m_nPlotHeight = rect.Height();
+    m_nPlotWidth = rect.Width();
+    for (int i = 0; i < FREQ_POINTS; ++i) {
+        m_curve[i] = {PLOT_LEFT + FreqToX(g_freqTable[i], m_nPlotWidth), m_nPlotHeight / 2};
+        m_curveF[i].x = static_cast<float>(PLOT_LEFT + FreqToXExact(g_freqTable[i], m_nPlotWidth));
+    }
+    m_eq.SetPlotRect(rect);
+    RecalcCurve();
+}
+
+void CInputChannel::UpdateZeroLine()
+{
+    m_nZeroLine = DbToY(0.0, m_nPlotHeight) + PLOT_TOP;
+}
+
+void CInputChannel::RecalcCurve()
+{
+    UpdateZeroLine();
+    m_eq.SumCurve();
+    const CurvePoints& sum = m_eq.GetCurve();
+    const CurvePointsF& sumF = m_eq.GetSmoothCurve();
+    for (int i = 0; i < FREQ_POINTS; ++i) {
+        m_curve[i].y = sum[i].y;
+        m_curveF[i].y = sumF[i].y;
+    }
+}
+
+void CInputChannel::RecalcBandCurve(int band)
+{
+    UpdateZeroLine();
+    m_eq.BandCurve(band);
+    const CurvePoints& points = m_eq.GetCurve();
+    for (int i = 0; i < FREQ_POINTS; ++i)
+        m_curve[i].y = points[i].y;
+}
+
+namespace InputText {
+
+std::string Gain(int gain)
+{
+    // In whole tenths, so no rounding can show "-0.0".
+    return FormatFixed((gain - GAIN_0DB) / 10.0, 1) + "dB";
+}
+
+std::string OnOff(int on)
+{
+    return on ? "On" : "OFF";
+}
+
+std::string NoiseGate(int gate)
+{
+    return gate == 0 ? "OFF" : FormatFixed(gate - NOISE_GATE_0DBU, 1) + "dBu";
+}
+
+std::string Polarity(int polarity)
+{
+    return polarity == 1 ? Tr("反相", "Pol-") : Tr("正相", "Pol+");
+}
+
+std::string Delay(int delay)
+{
+    const double ms = delay < DELAY_FINE_BELOW ? delay / 10.0 : delay - DELAY_COARSE_OFFSET;
+    return FormatFixed(ms, 1) + "ms";
+}
+
+std::string GroupLevel(int level)
+{
+    return FormatFixed((level - GROUP_LEVEL_0) / 10.0, 1);
+}
+
+} // namespace InputText
+

@@ -1,0 +1,234 @@
+#include "KTV_Data.h"
+
+#include "Archive.h"
+#include "LinkFlags.h"
+#include "OutputMap.h"
+#include "Sync.h"
+#include "TextFields.h"
+#include "WindowMessage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// System sub-types the scan asks for.
+constexpr int SUBTYPE_PRESET_NAME = 0;
+constexpr int SUBTYPE_INPUT_BLOCK = 2;
+constexpr int SUBTYPE_MASTER_BLOCK = 5;
+
+// Only the current data and stored preset 6 bring their effect set along.
+constexpr int kEffectLoadModes[] = {0, PRESET_COUNT};
+
+// What a filter holds right after it was built: the sent frequency at the set
+// one and no flag raised. The band-set builders copy g_editFlag into every
+// filter as if the build were an edit.
+void SettleFilters(CKTVEQ& eq)
+{
+    for (int i = 0; i < eq.GetCount(); ++i) {
+        CFilter& f = eq.GetAt(i);
+        f.SetSentFreq(f.GetFreq());
+        f.StepSentFreq(0);
+    }
+}
+
+} // namespace
+
+CKTV_Data::CKTV_Data() : CKTV_Data(Unpublished{})
+{
+    InitLinkGroups();
+}
+
+CKTV_Data::CKTV_Data(Unpublished)
+{
+    SettleNewChannels();
+}
+
+// A new set holds nothing the device has not been told, even while edits are
+// being sent. The request flags are not the set's and stay as they are.
+void CKTV_Data::SettleNewChannels()
+{
+    CommandLock lock(g_csCommand);
+    SettleFilters(m_effect.GetEQ());
+    m_effect.SetAllPending(0);
+    for (int k = 0; k < m_micRoute.GetCount(); ++k) {
+        SettleFilters(m_micRoute.GetAt(k).GetEq());
+        m_micRoute.GetAt(k).SetAllPending(0);
+    }
+    for (int k = 0; k < m_musicRoute.GetCount(); ++k) {
+        SettleFilters(m_musicRoute.GetAt(k).GetEq());
+        m_musicRoute.GetAt(k).SetAllPending(0);
+    }
+    for (int k = 0; k < m_outRoute.GetCount(); ++k)
+        m_outRoute.GetAt(k).ResetPendingState();
+}
+
+void CKTV_Data::InitLinkGroups()
+{
+    CommandLock lock(g_csCommand);
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        g_linkGroup[i] = i;
+        g_linkOutputs[i] = &m_outRoute.GetAt(i);
+    }
+    g_lrLinkActive = 0;
+}
+
+void CKTV_Data::SetAllPending(int requestMaster)
+{
+    CommandLock lock(g_csCommand);
+    m_effect.SetAllPending(0);
+    m_micRoute.SetAllPending(0);
+    m_musicRoute.SetAllPending(0);
+    m_outRoute.SetAllPending(0);
+    // The output's own SetAllPending leaves the name group alone.
+    for (int k = 0; k < m_outRoute.GetCount(); ++k)
+        m_outRoute.GetAt(k).SetNamePending(0);
+    g_statusFlags[SF_SEND_MASTER] = requestMaster;
+    g_statusFlags[SF_SEND_INPUT] = 0;
+}
+
+void CKTV_Data::SetOutCurveRect(const PlotRect& rect)
+{
+    m_outRoute.SetCurveRect(rect);
+}
+
+void CKTV_Data::SetMusicCurveRect(const PlotRect& rect)
+{
+    m_musicRoute.SetCurveRect(rect);
+}
+
+void CKTV_Data::LoadFromImage(const uint8_t* image, int mode)
+{
+    if (!image)
+        return;
+    CommandLock lock(g_csCommand);
+    if (std::find(std::begin(kEffectLoadModes), std::end(kEffectLoadModes), mode) != std::end(kEffectLoadModes))
+        m_effect.LoadFromImage(image + EFFECT_OFFSET);
+    m_micRoute.LoadFromImage(image);
+    m_musicRoute.LoadFromImage(image);
+    for (int k = 0; k < m_outRoute.GetCount(); ++k)
+        m_outRoute.LoadChannel(k, image + OutputOffset(k));
+}
+
+void CKTV_Data::WriteAllToImage()
+{
+    CommandLock lock(g_csCommand);
+    m_effect.WriteAllToImage();
+    m_micRoute.WriteAllToImage();
+    m_musicRoute.WriteAllToImage();
+    for (int k = 0; k < m_outRoute.GetCount(); ++k)
+        m_outRoute.GetAt(k).WriteAllToImage();
+}
+
+// One frame per call; the first step that applies wins. Every flag is
+// cleared before its group is packed, so an edit that lands meanwhile raises
+// it again and goes out on a later call. The microphone, the effect set and a
+// music input's crossover, group 34 and name travel only in whole blocks.
+FrameRequest CKTV_Data::SendNextChange()
+{
+    CommandLock lock(g_csCommand);
+    if (g_statusFlags[SF_SEND_MASTER].exchange(0))
+        return FrameRequest::SystemWrite(SUBTYPE_MASTER_BLOCK);
+    if (g_statusFlags[SF_SEND_INPUT].exchange(0))
+        return FrameRequest::SystemWrite(SUBTYPE_INPUT_BLOCK);
+    if (g_bPresetNamePending.exchange(0)) {
+        g_curPresetNo = 0;
+        return FrameRequest::SystemWrite(SUBTYPE_PRESET_NAME);
+    }
+    if (g_bChangeSent) {
+        if (std::optional<FrameRequest> rename = RenameToCustom())
+            return *rename;
+    }
+    if (std::optional<FrameRequest> frame = m_musicRoute.NextPendingFrame()) {
+        g_bChangeSent = 1;
+        return *frame;
+    }
+    for (int k = 0; k < m_outRoute.GetCount(); ++k) {
+        if (std::optional<FrameRequest> frame = m_outRoute.GetAt(k).NextPendingFrame()) {
+            g_bChangeSent = 1;
+            return *frame;
+        }
+    }
+    return FrameRequest::Status();
+}
+
+// Once the image differs from the preset it was loaded as, the device and the
+// view are told its name is "Custom".
+std::optional<FrameRequest> CKTV_Data::RenameToCustom()
+{
+    uint8_t* name = g_curPresetImage + PRESET_NAME_OFFSET;
+    m_strPresetName = FixedToCString(name, PRESET_NAME_SIZE);
+    if (m_strPresetName != g_strCustom) {
+        CStringToFixed(name, PRESET_NAME_SIZE, g_strCustom);
+    } else if (g_curPresetNo != 0) {
+        // The current data is no stored preset any more. Cleared here rather
+        // than left to the view's answer, so the scan moves on even while the
+        // view is slow to answer or absent.
+        g_curPresetNo = 0;
+    } else if (g_strLastPresetName != g_strCustom) {
+        g_strLastPresetName = g_strCustom;
+        CStringToFixed(name, PRESET_NAME_SIZE, g_strCustom);
+    } else {
+        return std::nullopt;
+    }
+    PostToView(WM_PRESETNAME_SENT, 0, 0);
+    return FrameRequest::SystemWrite(SUBTYPE_PRESET_NAME);
+}
+
+CMIC_InData& CKTV_Data::GetMic(int index)
+{
+    return m_micRoute.GetAt(std::clamp(index, 0, m_micRoute.GetCount() - 1));
+}
+
+CMusic_InData& CKTV_Data::GetMusic(int index)
+{
+    return m_musicRoute.GetAt(std::clamp(index, 0, m_musicRoute.GetCount() - 1));
+}
+
+CKTV_OutData& CKTV_Data::GetOut(int index)
+{
+    return m_outRoute.GetAt(std::clamp(index, 0, m_outRoute.GetCount() - 1));
+}
+
+void CKTV_Data::CopyCrossoversToTable()
+{
+    CommandLock lock(g_csCommand);
+    for (int i = 0; i < m_outRoute.GetCount(); ++i) {
+        const BandSlot crossover = m_outRoute.GetAt(i).GetCrossover();
+        std::memcpy(g_xoverTable[i], crossover.data(), ITEM_SIZE);
+    }
+}
+
+bool CKTV_Data::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CommandLock lock(g_csCommand);
+        return SerializeRecords(ar);
+    }
+    if (ar.IsFailed())
+        return false;
+    // A route stops at its first short record with the channels before it
+    // already loaded: read the whole record into a set nobody sees first, and
+    // touch this one only when that worked.
+    const std::vector<uint8_t>& bytes = ar.Data();
+    CArchive probe(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(ar.Position()), bytes.end()));
+    CKTV_Data scratch{Unpublished{}};
+    if (!scratch.SerializeRecords(probe))
+        return false;
+    CommandLock lock(g_csCommand);
+    return SerializeRecords(ar);
+}
+
+bool CKTV_Data::SerializeRecords(CArchive& ar)
+{
+    return m_effect.Serialize(ar) && m_micRoute.Serialize(ar) && m_musicRoute.Serialize(ar) &&
+           m_outRoute.Serialize(ar);
+}
+
+std::string CKTV_Data::GetPresetName() const
+{
+    CommandLock lock(g_csCommand);
+    return m_strPresetName;
+}

@@ -1,0 +1,92 @@
+// The preset data set: the effect set, the microphone, the four music inputs
+// and the twelve outputs as editable objects. It loads itself from a device
+// image, writes itself back into the current image, saves itself in archives
+// and answers the worker's "what next?" with one frame request at a time, in
+// a fixed order.
+//
+// Setters run on the window thread, the scan on the worker; both hold
+// g_csCommand, so the scan never packs a group half-written.
+#pragma once
+
+#include "Effect_Data.h"
+#include "FrameRequest.h"
+#include "KTV_MicRoute.h"
+#include "KTV_MusicRoute.h"
+#include "KTV_OutRoute.h"
+
+#include <optional>
+#include <string>
+
+class CArchive;
+
+// LoadFromImage modes: the preset number the image came from, or a file load.
+constexpr int LOAD_FROM_FILE = -1;
+
+class CKTV_Data {
+public:
+    // Builds every channel with nothing pending, whatever g_editFlag is, then
+    // publishes the outputs for link propagation (InitLinkGroups).
+    CKTV_Data();
+    // The output route clears the g_linkOutputs entries that point into it.
+    ~CKTV_Data() = default;
+    // Channels are reached through pointers (g_linkOutputs, the pages).
+    CKTV_Data(const CKTV_Data&) = delete;
+    CKTV_Data& operator=(const CKTV_Data&) = delete;
+
+    // Each output in a group of its own, published in g_linkOutputs; the
+    // left/right link is off.
+    void InitLinkGroups();
+
+    // Clears every pending flag of every channel (groups and bands); the
+    // master block is requested when requestMaster is 1, the input block not.
+    void SetAllPending(int requestMaster);
+
+    void SetOutCurveRect(const PlotRect& rect);
+    void SetMusicCurveRect(const PlotRect& rect);
+
+    // Every channel from a 5000-byte image; raises no pending flag. The effect
+    // set is taken only for mode 0 (the current data) and 6; a file load
+    // (LOAD_FROM_FILE) keeps it.
+    void LoadFromImage(const uint8_t* image, int mode);
+    // Every channel into the current image; queues nothing.
+    void WriteAllToImage();
+
+    // The pending-change scan: packs the first pending group into the current
+    // image and returns the request for its frame, or the status read when
+    // nothing is pending. Called by the worker while it holds g_csCommand.
+    FrameRequest SendNextChange();
+
+    // index 0 only; 0..3; 0..11. Indexes outside are held at the nearest channel.
+    CMIC_InData& GetMic(int index);
+    CMusic_InData& GetMusic(int index);
+    CKTV_OutData& GetOut(int index);
+    CEffect_Data& GetEffect() { return m_effect; }
+
+    // Each output's crossover item into its entry of g_xoverTable.
+    void CopyCrossoversToTable();
+
+    // The effect record, then the microphone, music and output routes; the
+    // preset name is not saved. A load changes the set only when every record
+    // is whole, and returns false (the set as it was) otherwise.
+    bool Serialize(CArchive& ar);
+
+    // The preset name as the scan last read it from the image; empty at first.
+    std::string GetPresetName() const;
+
+private:
+    struct Unpublished {};
+    // A set nobody edits (an archive being checked): its outputs stay out of
+    // g_linkOutputs.
+    explicit CKTV_Data(Unpublished);
+
+    void SettleNewChannels();
+    // Step 4 of the scan: after a change has gone out, the preset is "Custom".
+    std::optional<FrameRequest> RenameToCustom();
+    bool SerializeRecords(CArchive& ar);
+
+    CEffect_Data m_effect;
+    CKTV_MicRoute m_micRoute;
+    CKTV_MusicRoute m_musicRoute;
+    CKTV_OutRoute m_outRoute;
+    std::string m_strPresetName;   // guarded by g_csCommand
+};
