@@ -94,10 +94,7 @@ void CEffect_Data::UpdateCurveGeometry(const PlotRect& plot)
 {
     m_nPlotHeight = plot.Height();
     m_nPlotWidth = plot.Width();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        m_curve[i] = {FreqToX(g_freqTable[i], m_nPlotWidth) + PLOT_LEFT, m_nPlotHeight / 2};
-        m_curveF[i].x = static_cast<float>(FreqToXExact(g_freqTable[i], m_nPlotWidth) + PLOT_LEFT);
-    }
+    LayCurveOnPlot(plot, m_curve, m_curveF);
     m_eq.SetPlotRect(plot);
     UpdateCurve();
 }

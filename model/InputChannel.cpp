@@ -77,10 +77,7 @@ void CInputChannel::SetCurveRect(const PlotRect& rect)
 {
     m_nPlotHeight = rect.Height();
     m_nPlotWidth = rect.Width();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        m_curve[i] = {PLOT_LEFT + FreqToX(g_freqTable[i], m_nPlotWidth), m_nPlotHeight / 2};
-        m_curveF[i].x = static_cast<float>(PLOT_LEFT + FreqToXExact(g_freqTable[i], m_nPlotWidth));
-    }
+    LayCurveOnPlot(rect, m_curve, m_curveF);
     m_eq.SetPlotRect(rect);
     RecalcCurve();
 }

@@ -29,6 +29,10 @@ struct PlotPointF {
 using CurvePoints = std::array<PlotPoint, FREQ_POINTS>;
 using CurvePointsF = std::array<PlotPointF, FREQ_POINTS>;
 
+// Lays a channel's curve over the plot's grid: x from the frequencies, y at
+// mid-height until the summed response is taken.
+void LayCurveOnPlot(const PlotRect& rect, CurvePoints& points, CurvePointsF& smooth);
+
 class CKTVEQ {
 public:
     CKTVEQ() = default;
