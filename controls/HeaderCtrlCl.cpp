@@ -1,0 +1,127 @@
+#include "HeaderCtrlCl.h"
+
+#include "Drawing.h"
+#include "Language.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Left- and right-aligned headings keep this far from the cell's edges.
+constexpr int kHeadingInset = 3;
+
+}
+
+const QFont& ListLanguageFont()
+{
+    return g_bChinese ? g_font16Bold : g_font16B;
+}
+
+Qt::Alignment AlignmentOfCode(QChar code)
+{
+    switch (code.unicode()) {
+    case '0':
+        return Qt::AlignLeft;
+    case '2':
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignHCenter;
+    }
+}
+
+CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+}
+
+CHeaderCtrlCl::~CHeaderCtrlCl() = default;
+
+void CHeaderCtrlCl::AppendHeading(const QString& text, QChar alignCode)
+{
+    m_headings.append(text);
+    m_alignCodes.append(alignCode);
+    viewport()->update();
+}
+
+bool CHeaderCtrlCl::ClearHeadingTexts()
+{
+    m_headings.clear();
+    viewport()->update();
+    return true;
+}
+
+void CHeaderCtrlCl::SetGradient(int red, int green, int blue, int step)
+{
+    m_red = red;
+    m_green = green;
+    m_blue = blue;
+    m_gradientStep = step;
+    viewport()->update();
+}
+
+void CHeaderCtrlCl::SetHeightFactor(float factor)
+{
+    m_heightFactor = factor;
+    updateGeometry();
+    // The list lays out its rows below the header again.
+    emit geometriesChanged();
+}
+
+void CHeaderCtrlCl::SetTextColor(COLORREF colour)
+{
+    m_textColor = colour;
+    viewport()->update();
+}
+
+COLORREF CHeaderCtrlCl::GradientLine(int n) const
+{
+    const auto channel = [&](int start) { return std::clamp(start - n * m_gradientStep, 0, 255); };
+    return RGB(channel(m_red), channel(m_green), channel(m_blue));
+}
+
+QSize CHeaderCtrlCl::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(static_cast<int>(size.height() * m_heightFactor));
+    return size;
+}
+
+void CHeaderCtrlCl::FillGradient(QPainter& dc, const QRect& rect) const
+{
+    for (int n = 0; n < rect.height(); ++n)
+        dc.fillRect(QRect(rect.left(), rect.top() + n, rect.width(), 1), FromColorref(GradientLine(n)));
+}
+
+void CHeaderCtrlCl::paintEvent(QPaintEvent*)
+{
+    QPainter dc(viewport());
+    dc.fillRect(viewport()->rect(), palette().color(QPalette::Button));
+    const int items = count();
+    if (items == 0)
+        return;
+
+    const QFont& font = ListLanguageFont();
+    const int textHeight = QFontMetrics(font).height();
+    dc.setFont(font);
+    dc.setPen(FromColorref(m_textColor));
+    QRect last;
+    for (int i = 0; i < items; ++i) {
+        const QRect cell(sectionViewportPosition(i), 0, sectionSize(i), viewport()->height());
+        FillGradient(dc, cell.adjusted(1, 0, 0, 0));
+
+        const QChar code = i < m_alignCodes.size() ? m_alignCodes[i] : QChar('1');
+        QRect text = cell.translated(0, (cell.height() - textHeight) / 2);
+        if (code == QChar('0'))
+            text.setLeft(text.left() + kHeadingInset);
+        else if (code == QChar('2'))
+            text.setRight(text.right() - kHeadingInset);
+        if (i < m_headings.size())
+            dc.drawText(text, AlignmentOfCode(code) | Qt::AlignTop, m_headings[i]);
+        last = cell;
+    }
+    // The gradient goes on past the last column; its right edge stays a divider.
+    const int after = last.left() + last.width() + 1;
+    if (after < viewport()->width())
+        FillGradient(dc, QRect(after, 0, viewport()->width() - after, last.height()));
+}

@@ -1,0 +1,207 @@
+#include "SpinBtn.h"
+
+#include "Drawing.h"
+#include "NumSpin.h"
+#include "WindowEvent.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+// The side zones are each a 5.5th of the width.
+constexpr double kSideZoneShare = 5.5;
+// The text sits a little above the middle of the skin.
+constexpr int kTextRaise = 5;
+
+}
+
+CSpinBtn::CSpinBtn(QWidget* parent)
+    : QAbstractButton(parent), m_repeatTimer(std::make_unique<QtControlTimer>()),
+      m_hoverTimer(std::make_unique<QtControlTimer>())
+{
+    // The field keeps the focus: a press is handed on to it as a click.
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setMouseTracking(true);
+}
+
+CSpinBtn::~CSpinBtn() = default;
+
+void CSpinBtn::SetBitmaps(int none, int left, int middle, int right)
+{
+    m_nBitmap = {none, left, middle, right};
+    FitToBitmap(this, none);
+    const int l = 0;
+    const int r = width();
+    const double w = (r - l) / kSideZoneShare;
+    const int leftEnd = static_cast<int>(l + w);
+    const int rightStart = static_cast<int>(r - w);
+    m_rcZone[0] = QRect(l, 0, leftEnd - l, height());
+    m_rcZone[1] = QRect(leftEnd, 0, rightStart - leftEnd, height());
+    m_rcZone[2] = QRect(rightStart, 0, r - rightStart, height());
+    update();
+}
+
+QRect CSpinBtn::ZoneRect(Zone zone) const
+{
+    switch (zone) {
+    case ZoneLeft:
+        return m_rcZone[0];
+    case ZoneMiddle:
+        return m_rcZone[1];
+    case ZoneRight:
+        return m_rcZone[2];
+    case ZoneNone:
+        break;
+    }
+    return {};
+}
+
+void CSpinBtn::SetSpinTarget(int id, CNumSpin* target)
+{
+    m_nTargetId = id;
+    m_pTarget = target;
+    m_bHasTarget = true;
+}
+
+void CSpinBtn::SetActive(bool active)
+{
+    m_bActive = active;
+    if (!active)
+        m_bEngaged = false;   // the field let the focus go
+    m_nZone = active ? ZoneMiddle : ZoneNone;
+    update();
+}
+
+int CSpinBtn::CurrentBitmapId() const
+{
+    return isEnabled() ? m_nBitmap[m_nZone] : m_nDisabledBitmap;
+}
+
+CSpinBtn::Zone CSpinBtn::ZoneAt(const QPoint& pos) const
+{
+    for (Zone zone : {ZoneMiddle, ZoneLeft, ZoneRight})
+        if (ZoneRect(zone).contains(pos))
+            return zone;
+    return ZoneNone;
+}
+
+void CSpinBtn::SetZone(Zone zone)
+{
+    if (zone == m_nZone)
+        return;
+    m_nZone = zone;
+    update();
+}
+
+void CSpinBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawBitmapOrFace(painter, this, CurrentBitmapId());
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    painter.setFont(font());
+    if (!isEnabled()) {
+        painter.setPen(FromColorref(m_crDisabledText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
+        return;
+    }
+    painter.setPen(FromColorref(m_crText));
+    painter.drawText(rect().adjusted(0, 0, 0, -kTextRaise), Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+void CSpinBtn::RequestHover(int ms)
+{
+    m_hoverTimer->Start(ms, [this] { OnHover(); });
+}
+
+// Holding the mouse still on a side zone starts the steps.
+void CSpinBtn::OnHover()
+{
+    m_hoverTimer->Stop();
+    if (m_bHeld)
+        m_repeatTimer->Start(kRepeatPeriodMs, [this] { OneStep(); });
+}
+
+void CSpinBtn::OneStep()
+{
+    if (!m_bActive || !m_bHasTarget || !m_pTarget)
+        return;
+    if (m_nZone == ZoneLeft)
+        m_pTarget->StepBy(-1);
+    else if (m_nZone == ZoneRight)
+        m_pTarget->StepBy(1);
+}
+
+void CSpinBtn::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bActive) {
+        SetZone(ZoneAt(event->position().toPoint()));
+        RequestHover(kHoverAfterMoveMs);
+    } else {
+        m_nZone = ZoneNone;
+        update();
+    }
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CSpinBtn::leaveEvent(QEvent* event)
+{
+    m_bHeld = false;
+    m_hoverTimer->Stop();
+    m_nZone = m_bActive ? ZoneMiddle : ZoneNone;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CSpinBtn::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(event);
+        return;
+    }
+    m_bEngaged = true;
+    m_bHeld = true;
+    if (m_bActive) {
+        SetZone(ZoneAt(event->position().toPoint()));
+        RequestHover(kHoverAfterPressMs);
+    }
+    QAbstractButton::mousePressEvent(event);
+    // The field takes the press as its own click: it tells its parent and
+    // takes the focus if it had not, which activates this button.
+    if (QWidget* field = parentWidget())
+        PostWindowMessage(field, WM_LBUTTONDOWN, 0, 0);
+}
+
+void CSpinBtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bHeld = false;
+        m_repeatTimer->Stop();
+        m_hoverTimer->Stop();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CSpinBtn::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (m_bActive)
+            SetZone(ZoneAt(event->position().toPoint()));
+        OneStep();
+    } else {
+        QAbstractButton::mouseDoubleClickEvent(event);
+    }
+}
+
+// The wheel never steps the value; while engaged it goes on to the field.
+void CSpinBtn::wheelEvent(QWheelEvent* event)
+{
+    if (m_bEngaged)
+        event->ignore();
+    else
+        event->accept();
+}

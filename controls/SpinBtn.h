@@ -1,0 +1,80 @@
+// The companion button of a read-only numeric field: it lies over the whole
+// field, shows the field's text on a skin of three zones (left, middle,
+// right) and, while its field has the focus, steps a CNumSpin down or up
+// while the left or right zone is held.
+#pragma once
+
+#include "ControlBehaviour.h"
+
+#include "Colors.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QRect>
+
+#include <array>
+#include <memory>
+
+class CNumSpin;
+
+class CSpinBtn : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum Zone { ZoneNone = 0, ZoneLeft = 1, ZoneMiddle = 2, ZoneRight = 3 };
+
+    static constexpr int kRepeatPeriodMs = 100;
+    static constexpr int kHoverAfterMoveMs = 1;
+    static constexpr int kHoverAfterPressMs = 1000;
+
+    explicit CSpinBtn(QWidget* parent = nullptr);
+    ~CSpinBtn() override;
+
+    // The skins of no zone lit, then the left, middle and right zone lit.
+    // The button takes the size of the first and divides itself into zones.
+    void SetBitmaps(int none, int left, int middle, int right);
+    void SetDisabledBitmap(int id) { m_nDisabledBitmap = id; }
+    void SetSpinTarget(int id, CNumSpin* target);
+    // Active while its field has the focus: only then it follows the mouse.
+    void SetActive(bool active);
+
+    bool IsActive() const { return m_bActive; }
+    Zone CurrentZone() const { return m_nZone; }
+    QRect ZoneRect(Zone zone) const;
+    int CurrentBitmapId() const;
+
+    // Replace the repeat timer and the hover wait (tests fire them by hand).
+    void SetRepeatTimer(std::unique_ptr<ControlTimer> timer) { m_repeatTimer = std::move(timer); }
+    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_hoverTimer = std::move(timer); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    Zone ZoneAt(const QPoint& pos) const;
+    void SetZone(Zone zone);
+    // The mouse rests after a move (or a press): a held button starts repeating.
+    void RequestHover(int ms);
+    void OnHover();
+    void OneStep();
+
+    std::array<int, 4> m_nBitmap{};
+    int m_nDisabledBitmap = 0;
+    COLORREF m_crText = RGB(255, 255, 255);
+    COLORREF m_crDisabledText = RGB(155, 155, 155);
+    bool m_bEngaged = false;
+    bool m_bActive = false;
+    bool m_bHeld = false;
+    std::array<QRect, 3> m_rcZone{};
+    Zone m_nZone = ZoneNone;
+    int m_nTargetId = 0;
+    QPointer<CNumSpin> m_pTarget;
+    bool m_bHasTarget = false;
+    std::unique_ptr<ControlTimer> m_repeatTimer;
+    std::unique_ptr<ControlTimer> m_hoverTimer;
+};
