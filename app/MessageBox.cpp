@@ -17,9 +17,6 @@ namespace {
 constexpr int kTemplateFontPoints = 9;
 constexpr int kDialogWidth = 183;
 constexpr int kDialogHeight = 78;
-struct TemplateRect {
-    int x, y, cx, cy;
-};
 constexpr TemplateRect kOkRect = {37, 56, 50, 14};
 constexpr TemplateRect kCancelRect = {101, 56, 50, 14};
 constexpr TemplateRect kTextRect = {-1, 25, 184, 27};
@@ -74,11 +71,6 @@ constexpr CaptionCode kCaptionCodes[] = {
     {WARNING_CAPTION_EN, "Warning", "Warning"},
 };
 
-QRect ToPixels(const TemplateRect& r, const QFont& font)
-{
-    return QRect(DluToPixelsX(r.x, font), DluToPixelsY(r.y, font), DluToPixelsX(r.cx, font),
-                 DluToPixelsY(r.cy, font));
-}
 }
 
 CMessageBoxDlg::CMessageBoxDlg(const QString& text, unsigned type, const QString& caption, int code, QWidget* parent)
@@ -116,7 +108,7 @@ void CMessageBoxDlg::BuildControls()
     connect(m_btnCancel, &QPushButton::clicked, this, &CMessageBoxDlg::reject);
 
     m_stcText = new QLabel(this);
-    m_stcText->setGeometry(ToPixels(kTextRect, font));
+    m_stcText->setGeometry(DluToPixels(kTextRect, font));
     m_stcText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_stcText->setWordWrap(true);
     SetCtrlId(m_stcText, IDC_TEXT);
@@ -157,8 +149,8 @@ void CMessageBoxDlg::SetButtonTexts()
 void CMessageBoxDlg::ArrangeButtons()
 {
     const ButtonSet& set = ButtonSetOf(m_nType);
-    m_btnOK->setGeometry(ToPixels(kOkRect, font()));
-    m_btnCancel->setGeometry(ToPixels(kCancelRect, font()));
+    m_btnOK->setGeometry(DluToPixels(kOkRect, font()));
+    m_btnCancel->setGeometry(DluToPixels(kCancelRect, font()));
     m_btnOK->setVisible(set.showOk);
     m_btnCancel->setVisible(set.showCancel);
     if (HasIconBits())

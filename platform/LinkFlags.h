@@ -9,7 +9,7 @@ extern std::atomic<int> g_bLinkPaused;      // set while an update is being canc
 extern std::atomic<int> g_bDeviceFault;     // the device sent an empty data reply
 extern std::atomic<int> g_bUpdateDone;      // a firmware update has just finished
 extern std::atomic<int> g_netLinkOpen;      // the TCP link is open
-extern std::atomic<int> g_linkType;         // 0 none, 1 USB, 2 network
+extern std::atomic<int> g_linkType;         // 0 none, 1 USB, 2 network, 3 serial
 extern std::atomic<int> g_bTransferActive;  // a bulk transfer or long command is under way
 
 // Flag words addressed by entry number.

@@ -73,6 +73,12 @@ int DluToPixelsY(int du, const QFont& templateFont)
     return du * QFontMetrics(templateFont).height() / 8;
 }
 
+QRect DluToPixels(const TemplateRect& r, const QFont& templateFont)
+{
+    return QRect(DluToPixelsX(r.x, templateFont), DluToPixelsY(r.y, templateFont), DluToPixelsX(r.cx, templateFont),
+                 DluToPixelsY(r.cy, templateFont));
+}
+
 void SetCtrlId(QWidget* w, int id)
 {
     w->setProperty(kCtrlIdProperty, id);

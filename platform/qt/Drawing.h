@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QRect>
 
 class QWidget;
 
@@ -37,6 +38,12 @@ void CreateSharedDrawingObjects();
 QFont DialogFont(int pointSize);
 int DluToPixelsX(int du, const QFont& templateFont);
 int DluToPixelsY(int du, const QFont& templateFont);
+
+// A control's place in a dialog template, in dialog units.
+struct TemplateRect {
+    int x, y, cx, cy;
+};
+QRect DluToPixels(const TemplateRect& r, const QFont& templateFont);
 
 // Control ids: every control carries the id its owner and tests find it by.
 void SetCtrlId(QWidget* w, int id);
