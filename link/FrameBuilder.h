@@ -21,19 +21,6 @@ constexpr uint8_t REPLY_DATA = 0x53;
 
 constexpr uint8_t ITEM_WHOLE_BLOCK = 0x77;
 
-// System sub-types.
-constexpr int SYS_PRESET_NAME = 0;
-constexpr int SYS_SOURCE_SET = 2;
-constexpr int SYS_STATUS = 3;
-constexpr int SYS_VERSION = 4;
-constexpr int SYS_SYSTEM_DATA = 5;
-constexpr int SYS_SPK_TYPE_A = 6;
-constexpr int SYS_SPK_TYPE_B = 7;
-constexpr int SYS_CUR_PRESET = 52;
-constexpr int SYS_MODE_BLOCK = 64;
-constexpr int SYS_WIFI_RESET = 65;
-constexpr int SYS_FACTORY_RESET = 96;
-constexpr int SYS_HANDSHAKE = 0xCC;
 
 // Frame geometry.
 constexpr int FRAME_HEADER_SIZE = 14;

@@ -11,6 +11,20 @@ constexpr int BLOCK_OUTPUT = 4;
 constexpr int BLOCK_STATUS_POLL = 7;   // pseudo type of the item builder: the status read
 constexpr int BLOCK_SYSTEM = 9;
 
+// System sub-types.
+constexpr int SYS_PRESET_NAME = 0;
+constexpr int SYS_SOURCE_SET = 2;
+constexpr int SYS_STATUS = 3;
+constexpr int SYS_VERSION = 4;
+constexpr int SYS_SYSTEM_DATA = 5;
+constexpr int SYS_SPK_TYPE_A = 6;
+constexpr int SYS_SPK_TYPE_B = 7;
+constexpr int SYS_CUR_PRESET = 52;
+constexpr int SYS_MODE_BLOCK = 64;
+constexpr int SYS_WIFI_RESET = 65;
+constexpr int SYS_FACTORY_RESET = 96;
+constexpr int SYS_HANDSHAKE = 0xCC;
+
 struct FrameRequest {
     enum Kind {
         Item,          // one 8-byte item of a channel block of the current image

@@ -14,11 +14,6 @@
 
 namespace {
 
-// System sub-types the scan asks for.
-constexpr int SUBTYPE_PRESET_NAME = 0;
-constexpr int SUBTYPE_INPUT_BLOCK = 2;
-constexpr int SUBTYPE_MASTER_BLOCK = 5;
-
 // Only the current data and stored preset 6 bring their effect set along.
 constexpr int kEffectLoadModes[] = {0, PRESET_COUNT};
 
@@ -130,12 +125,12 @@ FrameRequest CKTV_Data::SendNextChange()
 {
     CommandLock lock(g_csCommand);
     if (g_statusFlags[SF_SEND_MASTER].exchange(0))
-        return FrameRequest::SystemWrite(SUBTYPE_MASTER_BLOCK);
+        return FrameRequest::SystemWrite(SYS_SYSTEM_DATA);
     if (g_statusFlags[SF_SEND_INPUT].exchange(0))
-        return FrameRequest::SystemWrite(SUBTYPE_INPUT_BLOCK);
+        return FrameRequest::SystemWrite(SYS_SOURCE_SET);
     if (g_bPresetNamePending.exchange(0)) {
         g_curPresetNo = 0;
-        return FrameRequest::SystemWrite(SUBTYPE_PRESET_NAME);
+        return FrameRequest::SystemWrite(SYS_PRESET_NAME);
     }
     if (g_bChangeSent) {
         if (std::optional<FrameRequest> rename = RenameToCustom())
@@ -174,7 +169,7 @@ std::optional<FrameRequest> CKTV_Data::RenameToCustom()
         return std::nullopt;
     }
     PostToView(WM_PRESETNAME_SENT, 0, 0);
-    return FrameRequest::SystemWrite(SUBTYPE_PRESET_NAME);
+    return FrameRequest::SystemWrite(SYS_PRESET_NAME);
 }
 
 CMIC_InData& CKTV_Data::GetMic(int index)
