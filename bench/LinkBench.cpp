@@ -1,0 +1,243 @@
+// The device link against the emulator over TCP on 127.0.0.1: what an idle
+// connected link costs in CPU, and how long an edit takes from the setter to
+// the device's acknowledge. The emulator runs as a process of its own, so
+// the CPU figure is the link's alone.
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "KTV_Data.h"
+#include "LinkFlags.h"
+#include "Sync.h"
+#include "TextFields.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::duration;
+
+// The emulator program on 127.0.0.1, any free port.
+class EmulatorProcess {
+public:
+    bool Start()
+    {
+#ifdef DEVSIM_PROGRAM
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string program = DEVSIM_PROGRAM, address = "127.0.0.1", port = "0";
+        char* argv[] = {program.data(), address.data(), port.data(), nullptr};
+        const int r = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (r != 0) {
+            close(out[0]);
+            return false;
+        }
+        // "devsim listening on 127.0.0.1:<port>"
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        const size_t colon = line.rfind(':');
+        m_port = colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+        return m_port != 0;
+#else
+        return false;
+#endif
+    }
+    ~EmulatorProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    uint16_t m_port = 0;
+};
+
+class CountingView : public MessageTarget {
+public:
+    void Post(unsigned msg, intptr_t, intptr_t) override { Count(msg); }
+    intptr_t Send(unsigned msg, intptr_t, intptr_t) override
+    {
+        Count(msg);
+        return 0;
+    }
+    std::atomic<long> statusReplies{0};
+    std::atomic<long> linkLost{0};
+
+private:
+    void Count(unsigned msg)
+    {
+        if (msg == WM_INPUTSTATUS_RECEIVED)
+            ++statusReplies;
+        if (msg == WM_LINK_LOST)
+            ++linkLost;
+    }
+};
+
+// A connected network link with the start-up data set, nothing pending.
+struct ConnectedLink {
+    EmulatorProcess emulator;
+    CountingView view;
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CDeviceLink> link;
+    std::string error;
+
+    bool Open()
+    {
+        if (!emulator.Start()) {
+            error = "the emulator program could not be started";
+            return false;
+        }
+        ClearProgramState();
+        InitData();
+        data = std::make_unique<CKTV_Data>();
+        CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, g_strCustom);
+        g_strLastPresetName = g_strCustom;
+        g_editFlag = 1;
+        link = std::make_unique<CDeviceLink>(&view);
+        link->m_ktvCommand.SetOwner(&view);
+        link->SetDataSet(data.get());
+        SetDeviceAddress("127.0.0.1", emulator.Port());
+        link->m_netSocket.SetReachable(true);
+        if (!link->m_netSocket.Connect()) {
+            error = "no connection to the emulator";
+            return false;
+        }
+        g_linkType = 2;
+        g_netLinkOpen = 1;
+        link->StartTransfer();
+        return true;
+    }
+    ~ConnectedLink()
+    {
+        if (link) {
+            link->StopTransfer(true);
+            link->m_netSocket.StopPolling(false);
+            link->m_netSocket.Close();
+        }
+        link.reset();
+        data.reset();
+        g_editFlag = 0;
+        ClearLinkFlags();
+    }
+};
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Argument: the seconds to watch the idle link.
+void BM_IdleConnectedLinkCpu(benchmark::State& state)
+{
+    ConnectedLink c;
+    if (!c.Open()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // past the first replies
+    double cpu = 0;
+    double wall = 0;
+    long polls = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSeconds();
+        const long polls0 = c.view.statusReplies;
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
+        wall = duration<double>(Clock::now() - t0).count();
+        cpu = CpuSeconds() - cpu0;
+        polls = c.view.statusReplies - polls0;
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+    state.counters["status_polls_per_s"] = polls / wall;
+    state.counters["link_lost"] = static_cast<double>(c.view.linkLost);
+}
+BENCHMARK(BM_IdleConnectedLinkCpu)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+bool IsGainItemOfOutput2(const CSendData* frame)
+{
+    // Frame bytes: 4 command, 7 block type, 8 channel, 9 item.
+    const uint8_t* b = frame ? frame->GetBuffer() : nullptr;
+    return b && frame->GetLength() > 9 && b[4] == 0xA1 && b[7] == BLOCK_OUTPUT && b[8] == 2 && b[9] == 31;
+}
+
+// From the setter call to the moment the device's acknowledge has taken the
+// item frame off the queue: worker cycles, TCP both ways and the emulator.
+void BM_SetterToAcknowledge(benchmark::State& state)
+{
+    ConnectedLink c;
+    if (!c.Open()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    constexpr auto kLook = std::chrono::microseconds(20);
+    constexpr auto kPatience = std::chrono::seconds(5);
+    int16_t gain = 100;
+    double worst = 0;
+    for (auto _ : state) {
+        gain = static_cast<int16_t>(gain == 100 ? 200 : 100);
+        const auto t0 = Clock::now();
+        {
+            CommandLock lock(g_csCommand);
+            c.data->GetOut(2).SetGain(gain);
+        }
+        const CSendData* item = nullptr;
+        bool answered = false;
+        while (Clock::now() - t0 < kPatience) {
+            {
+                CommandLock lock(g_csCommand);
+                const CSendData* head = c.link->m_ktvCommand.GetHead();
+                if (!item && IsGainItemOfOutput2(head))
+                    item = head;
+                answered = item && head != item;
+            }
+            if (answered)
+                break;
+            std::this_thread::sleep_for(kLook);
+        }
+        const double seconds = duration<double>(Clock::now() - t0).count();
+        if (!answered) {
+            state.SkipWithError("the edit was not acknowledged");
+            break;
+        }
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1000.0;
+}
+BENCHMARK(BM_SetterToAcknowledge)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

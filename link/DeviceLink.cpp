@@ -1,0 +1,471 @@
+#include "DeviceLink.h"
+
+#include "FrameBuilder.h"
+#include "KTV_Data.h"
+#include "LinkFlags.h"
+#include "Sync.h"
+
+#include <algorithm>
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// A wait with no end but the events: re-armed in steps this long.
+constexpr milliseconds WAIT_STEP{60 * 60 * 1000};
+// StopTransfer looks at the pump this often while the worker finishes.
+constexpr milliseconds PUMP_STEP{10};
+
+// The frame's bytes, copied while the caller holds g_csCommand, so they can
+// be written after letting go of it.
+std::vector<uint8_t> FrameBytes(const CSendData& frame)
+{
+    const uint8_t* bytes = frame.GetBuffer();
+    if (!bytes || frame.GetLength() <= 0)
+        return {};
+    return std::vector<uint8_t>(bytes, bytes + frame.GetLength());
+}
+
+} // namespace
+
+CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid) : m_hidDevice(std::move(hid)), m_pView(view) {}
+
+CDeviceLink::~CDeviceLink()
+{
+    StopTransfer(false);
+}
+
+void CDeviceLink::SetDataSet(CKTV_Data* data)
+{
+    if (!data) {
+        m_nextChange = nullptr;
+        return;
+    }
+    m_nextChange = [data] { return data->SendNextChange(); };
+}
+
+void CDeviceLink::SetNextChangeSource(std::function<FrameRequest()> source)
+{
+    m_nextChange = std::move(source);
+}
+
+void CDeviceLink::SetFirmwareSteps(std::function<void()> usbStep, std::function<void()> netStep)
+{
+    m_usbFirmwareStep = std::move(usbStep);
+    m_netFirmwareStep = std::move(netStep);
+}
+
+void CDeviceLink::SetMessagePump(std::function<void()> pump)
+{
+    m_pump = std::move(pump);
+}
+
+std::string CDeviceLink::GetLastError() const
+{
+    std::lock_guard lock(m_errorMutex);
+    return m_strLastError;
+}
+
+void CDeviceLink::NoteError(const std::string& what)
+{
+    std::lock_guard lock(m_errorMutex);
+    m_strLastError = what;
+}
+
+void CDeviceLink::PostToOwner(unsigned msg, intptr_t wParam, intptr_t lParam) const
+{
+    if (m_pView)
+        m_pView->Post(msg, wParam, lParam);
+}
+
+// --- Start and stop -------------------------------------------------------------------
+
+void CDeviceLink::StartWorker()
+{
+    for (ManualResetEvent& e : m_linkEvents)
+        e.Reset();
+    m_resume.Reset();
+    m_workerEnded.Reset();
+    m_bWorkerAlive = 1;
+    m_bWorkerAwake = 0;
+    m_pWorkerThread = std::make_unique<std::thread>(&CDeviceLink::DeviceWorkerProc, this);
+}
+
+void CDeviceLink::ResumeWorker()
+{
+    if (m_pWorkerThread && !m_bWorkerAwake)
+        m_resume.Set();
+}
+
+int CDeviceLink::StartTransfer()
+{
+    g_bDeviceFault = 0;
+    if (!m_pWorkerThread) {
+        StartWorker();
+        m_linkEvents[g_statusFlags[SF_FIRMWARE_MODE] ? EVENT_FIRMWARE : EVENT_DATA].Set();
+        ResumeWorker();
+    }
+    g_bLinkRunning = 1;
+    m_bConnected = 1;
+    return 1;
+}
+
+int CDeviceLink::StopTransfer(bool release)
+{
+    // A handler run by the pump may try to stop the link again; the call
+    // already waiting finishes the job.
+    if (m_bStopping)
+        return 0;
+    if (m_pWorkerThread) {
+        m_bStopping = true;
+        EndWorker();
+        m_bStopping = false;
+    }
+    if (!release)
+        return 0;
+    g_bLinkRunning = 0;
+    m_bConnected = 0;
+    m_netSocket.StartPolling();
+    return 1;
+}
+
+void CDeviceLink::EndWorker()
+{
+    ResumeWorker();
+    m_linkEvents[EVENT_EXIT].Set();
+    // The worker may be waiting for the view to handle a message it sent;
+    // the pump lets the view do so while we wait here.
+    while (!m_workerEnded.Wait(m_pump ? PUMP_STEP : WAIT_STEP))
+        if (m_pump)
+            m_pump();
+    m_pWorkerThread->join();
+    m_pWorkerThread.reset();
+    for (ManualResetEvent& e : m_linkEvents)
+        e.Reset();
+}
+
+// --- The worker ---------------------------------------------------------------------
+
+void CDeviceLink::DeviceWorkerProc()
+{
+    // Created suspended: nothing runs before StartTransfer has chosen the event.
+    Suspend();
+    for (;;) {
+        m_bWorkerAlive = 1;
+        m_bWorkerAwake = 1;
+        const int which = WaitForAny({&m_linkEvents[EVENT_EXIT], &m_linkEvents[EVENT_SUSPEND],
+                                      &m_linkEvents[EVENT_FIRMWARE], &m_linkEvents[EVENT_DATA]},
+                                     m_timings.idleWait);
+        switch (which) {
+        case EVENT_EXIT:
+            m_bWorkerAlive = 0;
+            m_workerEnded.Set();
+            return;
+        case EVENT_SUSPEND:
+            m_bWorkerAwake = 0;
+            Suspend();
+            break;
+        case EVENT_FIRMWARE:
+            FirmwareCycle();
+            break;
+        case EVENT_DATA:
+            DataCycle();
+            break;
+        default:
+            break;   // the idle time-out: look again
+        }
+    }
+}
+
+void CDeviceLink::Suspend()
+{
+    while (WaitForAny({&m_resume, &m_linkEvents[EVENT_EXIT]}, WAIT_STEP) < 0) {
+    }
+    m_resume.Reset();
+}
+
+void CDeviceLink::FirmwareCycle()
+{
+    if (g_bUpdateDone) {
+        m_linkEvents[EVENT_FIRMWARE].Reset();
+        return;
+    }
+    const std::function<void()>* step = nullptr;
+    bool up = false;
+    if (g_linkType == 1) {
+        step = &m_usbFirmwareStep;
+        up = g_bLinkRunning != 0;
+    } else if (g_linkType == 2) {
+        step = &m_netFirmwareStep;
+        up = g_netLinkOpen != 0;
+    }
+    if (up && step && *step)
+        (*step)();
+    else
+        Pause(m_timings.noLinkWait);
+}
+
+void CDeviceLink::DataCycle()
+{
+    // A paused update or a device that refused to answer: no more data
+    // cycles until a new StartTransfer.
+    if (g_bLinkPaused || g_bDeviceFault) {
+        m_linkEvents[EVENT_DATA].Reset();
+        return;
+    }
+    if (g_linkType == 1) {
+        UsbDataStep();
+    } else if (g_linkType == 2) {
+        if (g_netLinkOpen)
+            NetDataStep();
+        else
+            Pause(m_timings.noLinkWait);
+    }
+    Pause(m_timings.cyclePause);
+}
+
+void CDeviceLink::QueueNextChange()
+{
+    CommandLock lock(g_csCommand);
+    if (!m_nextChange)
+        return;
+    const FrameRequest next = m_nextChange();
+    // Nothing pending: the status poll, unless one went out a moment ago.
+    // Asking again next cycle costs nothing, so no edit waits for the pace.
+    if (next.kind == FrameRequest::StatusPoll) {
+        const auto now = Clock::now();
+        if (now - m_lastStatusPoll < m_timings.statusPollInterval)
+            return;
+        m_lastStatusPoll = now;
+    }
+    m_ktvCommand.AddCommand(BuildRequestedFrame(next));
+}
+
+bool CDeviceLink::Pause(milliseconds wait) const
+{
+    return m_linkEvents[EVENT_EXIT].Wait(wait);
+}
+
+CDeviceLink::ReadOutcome CDeviceLink::ReadWithin(Transport& transport, uint8_t* buffer, int size,
+                                                 milliseconds limit, bool usb) const
+{
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        if (StopRequested() || (usb && !g_bLinkRunning))
+            return {IoResult::TimedOut(), true};
+        const auto left = std::chrono::ceil<milliseconds>(end - Clock::now());
+        if (left <= milliseconds::zero())
+            return {IoResult::TimedOut(), false};
+        IoResult r = transport.Read(buffer, size, std::min(left, m_timings.slice));
+        if (r.status != IoResult::Timeout)
+            return {std::move(r), false};
+    }
+}
+
+Clock::duration CDeviceLink::SinceCycleStart() const
+{
+    return Clock::now() - m_cycleStart;
+}
+
+// --- USB data cycle ---------------------------------------------------------------------
+
+void CDeviceLink::UsbDataStep()
+{
+    m_cycleStart = Clock::now();
+    if (UsbWriteStep())
+        UsbReadStep();
+}
+
+int CDeviceLink::UsbWriteStep()
+{
+    if (!m_hidDevice.IsOpen()) {
+        // The remembered device, opened again, gets the head frame whole.
+        if (m_hidDevice.OpenHidDevice())
+            m_ktvCommand.RewindHead();
+        else
+            PostToOwner(WM_LINK_LOST, 0, 0);
+        return 0;
+    }
+    if (!g_bLinkRunning)
+        return 0;
+
+    std::vector<uint8_t> frame;
+    {
+        CommandLock lock(g_csCommand);
+        const CSendData* head = m_ktvCommand.GetHead();
+        if (!head) {
+            // Its reply is read in a later cycle, once it has gone out.
+            QueueNextChange();
+            return 0;
+        }
+        frame = FrameBytes(*head);
+    }
+    const IoResult written = m_hidDevice.WriteFrame(frame.data(), static_cast<int>(frame.size()));
+    if (written.status != IoResult::Ok) {
+        NoteError(written.error);
+        PostToOwner(WM_LINK_LOST, 0, 0);
+        return 0;
+    }
+    return 1;
+}
+
+int CDeviceLink::UsbReadStep()
+{
+    bool longWait = false;
+    {
+        CommandLock lock(g_csCommand);
+        const CSendData* head = m_ktvCommand.GetHead();
+        longWait = head && head->IsLongWait();
+    }
+    const milliseconds perReport = longWait ? m_timings.usbReportWaitLong : m_timings.usbReportWait;
+    const milliseconds overall = longWait ? m_timings.usbCycleLimitLong : m_timings.usbCycleLimit;
+
+    for (;;) {
+        if (!g_bLinkRunning)
+            return 0;
+        const ReadOutcome r = ReadWithin(m_hidDevice, g_hidInReport, HID_REPORT_SIZE, perReport, true);
+        if (r.stopped)
+            return 0;
+        if (r.io.status == IoResult::Timeout) {
+            if (g_bLinkRunning)
+                PostToOwner(WM_LINK_LOST, 0, 0);
+            return 1;
+        }
+        if (r.io.status != IoResult::Ok) {
+            NoteError(r.io.error);
+            PostToOwner(WM_LINK_LOST, 0, 0);
+            return 0;
+        }
+        if (m_ktvCommand.OnUsbReport(g_hidInReport, r.io.count))
+            return 1;
+        // Reports that never complete a reply (a refusal is not one).
+        if (SinceCycleStart() > overall) {
+            if (Pause(m_timings.usbGiveUpPause))
+                return 0;
+            if (g_bLinkRunning)
+                PostToOwner(WM_LINK_LOST, 0, 0);
+            return 0;
+        }
+    }
+}
+
+// --- Network data cycle --------------------------------------------------------------
+
+void CDeviceLink::NetDataStep()
+{
+    m_cycleStart = Clock::now();
+    if (NetSendStep())
+        NetReceiveStep();
+}
+
+int CDeviceLink::NetSendStep()
+{
+    std::vector<uint8_t> frame;
+    const CSendData* sent = nullptr;
+    bool longWait = false;
+    bool giveUp = false;
+    {
+        CommandLock lock(g_csCommand);
+        CSendData* head = m_ktvCommand.GetHead();
+        if (!head) {
+            QueueNextChange();
+            return 0;
+        }
+        if (head->GetFirmwareCode() != 0)
+            return 0;   // firmware frames go by the firmware steps
+        const int attempt = head->GetRetryCount() + 1;
+        head->SetRetryCount(attempt);
+        if (attempt > 2) {
+            // The third turn of an unanswered frame: the link is lost, once.
+            if (attempt == 3) {
+                g_netLinkOpen = 0;
+                giveUp = true;
+            } else {
+                return 0;
+            }
+        } else {
+            head->Rewind();
+            frame = FrameBytes(*head);
+            longWait = head->IsLongWait();
+            sent = head;
+        }
+    }
+    if (giveUp) {
+        PostToOwner(WM_LINK_LOST, 0, 0);
+        return 0;
+    }
+
+    const IoResult written = m_netSocket.WriteFrame(frame.data(), static_cast<int>(frame.size()));
+    if (written.status != IoResult::Ok) {
+        NoteError(written.error);
+        Reconnect();
+        return 0;
+    }
+    if (!longWait)
+        return 1;
+
+    // The WiFi module's reset: it restarts and answers nothing. The frame
+    // leaves the queue now, so it is never sent a second time.
+    {
+        CommandLock lock(g_csCommand);
+        if (m_ktvCommand.GetHead() == sent)
+            m_ktvCommand.SendNext();
+    }
+    if (Pause(m_timings.wifiResetWait))
+        return 0;
+    g_bTransferActive = 0;
+    if (Pause(m_timings.wifiResetTail))
+        return 0;
+    PostToOwner(WM_WIFI_RESET_DONE, 0, 0);
+    return 0;
+}
+
+int CDeviceLink::NetReceiveStep()
+{
+    for (;;) {
+        const ReadOutcome r = ReadWithin(m_netSocket, g_netRecvBuf, NET_RECV_BUFFER_SIZE,
+                                         milliseconds(m_netSocket.GetReceiveTimeout()), false);
+        if (r.stopped)
+            return 0;
+        if (r.io.status == IoResult::Timeout) {
+            if (m_netSocket.IsDeviceOnLocalSubnet()) {
+                Reconnect();
+                return 0;
+            }
+            g_netLinkOpen = 0;
+            PostToOwner(WM_LINK_LOST, 0, 0);
+            return 1;
+        }
+        if (r.io.status != IoResult::Ok) {
+            // The module closed or reset the connection: no reply can come
+            // on it, so there is nothing to wait out.
+            m_nRecvLength = r.io.status == IoResult::Closed ? 0 : -1;
+            NoteError(r.io.error);
+            break;
+        }
+        m_nRecvLength = r.io.count;
+        if (m_ktvCommand.OnNetworkData(g_netRecvBuf, r.io.count))
+            return 1;
+        if (SinceCycleStart() >= m_timings.netGiveUp)
+            break;
+    }
+
+    if (!m_bConnected)
+        return 0;
+    if (m_netSocket.IsDeviceOnLocalSubnet()) {
+        Reconnect();
+        return 0;
+    }
+    g_netLinkOpen = 0;
+    PostToOwner(WM_LINK_LOST, 0, 2);
+    return 0;
+}
+
+void CDeviceLink::Reconnect()
+{
+    m_netSocket.Close();
+    if (Pause(m_timings.netReconnectPause))
+        return;
+    m_netSocket.Connect();
+}

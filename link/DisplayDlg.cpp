@@ -1,0 +1,274 @@
+#include "DisplayDlg.h"
+
+#include "Drawing.h"
+#include "FontStatic.h"
+#include "GradientProgressCtrl.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "Sync.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+CDisplayDlg* g_pDisplayDlg = nullptr;
+QWidget* g_pProgramDlg = nullptr;
+QWidget* g_pAdvSeting = nullptr;
+
+namespace {
+// Template 104, in dialog units of Arial 10.
+constexpr int kTemplateFontPoints = 10;
+constexpr int kDialogWidth = 191;
+constexpr int kDialogHeight = 50;
+constexpr TemplateRect kLabelRect = {22, 10, 136, 12};
+constexpr TemplateRect kProgressRect = {22, 30, 136, 10};
+
+constexpr COLORREF kDialogBack = RGB(229, 229, 229);
+constexpr COLORREF kLabelBack = RGB(230, 230, 230);
+constexpr COLORREF kLabelBlue = RGB(0, 0, 128);
+constexpr COLORREF kLabelRed = RGB(255, 0, 0);
+constexpr int kLabelFontHeight = 18;
+constexpr int kLabelFlags = 0x21;   // centred
+
+struct Text {
+    const char* chinese;
+    const char* english;
+    QString Shown() const { return QString::fromUtf8(Tr(chinese, english)); }
+};
+constexpr Text kTextTransfer = {"数据正在传输中", "Data transmission"};
+constexpr Text kCaptionTransfer = {"数据传输", "Data transmission"};
+constexpr Text kTextTransferEnd = {"数据传输结束", "End of data transmission"};
+constexpr Text kTextFactory = {"正在恢复出厂设置", "Load factory defaults"};
+constexpr Text kCaptionFactory = {"高级", "Advanced"};
+constexpr Text kTextFactoryDone = {"恢复出厂设置成功", "Load factory default success"};
+
+// After the command ends the bar stands full for this many ticks beyond the
+// upper bound, so that the user sees it complete before the window goes.
+constexpr int kFullBarTicks = 10;
+// While the command runs the bar creeps to this distance below full and waits.
+constexpr int kCreepGap = 2;
+
+}
+
+CDisplayDlg::CDisplayDlg(QWidget* parent) : QDialog(parent), m_pParent(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Data transmission"));
+    const QFont font = DialogFont(kTemplateFontPoints);
+    setFont(font);
+    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
+
+    m_label = new CFontStatic(this);
+    m_label->setGeometry(DluToPixels(kLabelRect, font));
+    SetCtrlId(m_label, IDC_LABEL);
+
+    m_progress = new CGradientProgressCtrl(this);
+    m_progress->setGeometry(DluToPixels(kProgressRect, font));
+    SetCtrlId(m_progress, IDC_PROGRESS);
+
+    OnInitDialog();
+}
+
+CDisplayDlg::~CDisplayDlg()
+{
+    ReleaseProgressDisplay();
+    if (g_pDisplayDlg == this)
+        g_pDisplayDlg = nullptr;
+}
+
+void CDisplayDlg::OnInitDialog()
+{
+    m_brush = QBrush(FromColorref(kDialogBack));
+    m_label->SetTextEx(QString(), kLabelFontHeight, kLabelBlue, kLabelFlags);
+    m_label->SetBkColor(kLabelBack);
+    m_strTextCn = QString::fromUtf8(kTextTransfer.chinese);
+    m_strTextEn = QString::fromUtf8(kTextTransfer.english);
+    m_nOwnerMode = 0;
+    m_bProgressMode = 0;
+}
+
+void CDisplayDlg::StartProgress(int)
+{
+    m_bProgressMode = 1;
+    m_progress->SetRange(0, kProgressUpper);
+    m_progress->SetPos(0);
+    // A position left from the last command would end this one early.
+    m_nPos = 0;
+}
+
+void CDisplayDlg::ShowTransfer(int ownerMode)
+{
+    m_nOwnerMode = ownerMode;
+
+    if (m_bProgressMode) {
+        m_label->SetText(kTextFactory.Shown());
+        setWindowTitle(kCaptionFactory.Shown());
+    } else {
+        m_label->SetText(g_bChinese ? m_strTextCn : m_strTextEn);
+        setWindowTitle(kCaptionTransfer.Shown());
+    }
+
+    // A window disabled by an earlier showing that is still up must not stay
+    // disabled when this one chooses another.
+    QWidget* owner = WindowToDisable();
+    if (m_pDisabled != owner)
+        EnableDisabledWindow();
+    m_pDisabled = owner;
+    if (owner) {
+        owner->setEnabled(false);
+        // Qt passes the disabling on to child windows; the transfer window
+        // belongs to the owner but must stay live.
+        setEnabled(true);
+    }
+
+    m_bBlinkOn = 1;
+    CentreOverOwner();
+    show();
+    m_transferTimer.start(kTransferTickMs, this);
+}
+
+void CDisplayDlg::HideTransfer()
+{
+    m_transferTimer.stop();
+    EnableDisabledWindow();
+    m_nOwnerMode = 0;
+    m_bProgressMode = 0;
+    m_bBlinkOn = 0;
+    hide();
+}
+
+QWidget* CDisplayDlg::WindowToDisable() const
+{
+    if (m_nOwnerMode == 0)
+        return m_pParent.data();
+    return m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
+}
+
+// The window remembered at showing, not chosen again by the modes: a mode or
+// a dialog pointer changed meanwhile would leave the real one disabled.
+void CDisplayDlg::EnableDisabledWindow()
+{
+    if (m_pDisabled)
+        m_pDisabled->setEnabled(true);
+    m_pDisabled = nullptr;
+}
+
+// Over the owner's window while that is shown, else over the screen, and
+// never off the screen.
+void CDisplayDlg::CentreOverOwner()
+{
+    QWidget* ownerWindow = m_pParent ? m_pParent->window() : nullptr;
+    QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect();
+    QRect around = work;
+    if (ownerWindow && ownerWindow->isVisible() && !ownerWindow->isMinimized())
+        around = ownerWindow->frameGeometry();
+
+    QRect frame = frameGeometry();
+    frame.moveCenter(around.center());
+    if (!work.isEmpty()) {
+        frame.moveLeft(std::clamp(frame.left(), work.left(), std::max(work.left(), work.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), work.top(), std::max(work.top(), work.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
+}
+
+void CDisplayDlg::OnTimer(int id)
+{
+    if (id != TIMER_TRANSFER)
+        return;
+    const int upper = m_progress->GetRangeUpper();
+
+    if (g_bTransferActive) {
+        m_bBlinkOn = !m_bBlinkOn;
+        m_label->SetTextColor(m_bBlinkOn ? kLabelBlue : kLabelRed);
+        if (m_bProgressMode) {
+            m_nPos = m_progress->GetCurrentPos();
+            if (m_nPos < upper - kCreepGap)
+                ++m_nPos;
+            m_progress->SetPos(m_nPos);
+        }
+        return;
+    }
+
+    if (!m_bProgressMode) {
+        m_label->SetText(kTextTransferEnd.Shown());
+        HideTransfer();
+        return;
+    }
+    if (m_nPos > upper + kFullBarTicks) {
+        m_label->SetText(kTextFactoryDone.Shown());
+        HideTransfer();
+    } else if (m_nPos >= upper) {
+        ++m_nPos;
+    } else {
+        m_nPos = upper;
+        m_progress->SetPos(m_nPos);
+    }
+}
+
+void CDisplayDlg::Destroy()
+{
+    ReleaseProgressDisplay();
+    m_transferTimer.stop();
+    if (g_pDisplayDlg == this)
+        g_pDisplayDlg = nullptr;
+    deleteLater();
+}
+
+void CDisplayDlg::SetPos(int pos)
+{
+    m_progress->SetPos(pos);
+}
+
+// The parser calls through the pointer holding the lock, so once it is
+// cleared under the lock no call can still be running.
+void CDisplayDlg::ReleaseProgressDisplay()
+{
+    CommandLock lock(g_csCommand);
+    TransferProgressSink* self = this;
+    g_pTransferProgress.compare_exchange_strong(self, nullptr);
+}
+
+void CDisplayDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_brush);
+}
+
+void CDisplayDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_transferTimer.timerId()) {
+        OnTimer(TIMER_TRANSFER);
+        return;
+    }
+    QDialog::timerEvent(event);
+}
+
+// The window leaves only when its transfer has ended.
+void CDisplayDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+// No key reaches the dialog's own handling: Enter presses no button and
+// Escape does not close the window; both just take the focus back.
+void CDisplayDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        setFocus();
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}

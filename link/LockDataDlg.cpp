@@ -1,0 +1,102 @@
+#include "LockDataDlg.h"
+
+#include "Drawing.h"
+#include "Units.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <chrono>
+
+namespace {
+// Template 109, in dialog units of its 10-point font. The template asks for
+// the System font, which has no metric twin here; the dialog is measured with
+// the same family as the program's other templates.
+constexpr int kTemplateFontPoints = 10;
+constexpr int kDialogWidth = 476;
+constexpr int kDialogHeight = 219;
+constexpr TemplateRect kSentRect = {8, 22, 222, 169};
+constexpr TemplateRect kReceivedRect = {239, 22, 207, 169};
+constexpr TemplateRect kSentLabelRect = {8, 10, 60, 10};
+constexpr TemplateRect kReceivedLabelRect = {239, 10, 60, 10};
+constexpr TemplateRect kClearRect = {396, 198, 50, 14};
+constexpr TemplateRect kSmall1Rect = {8, 198, 40, 12};
+constexpr TemplateRect kSmall2Rect = {56, 198, 40, 12};
+
+
+// The performance counter's current value as seconds.
+QString DelayText()
+{
+    using Seconds = std::chrono::duration<double>;
+    const double seconds = std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return QStringLiteral("延时(秒)=") + QString::fromStdString(FormatFixed(seconds, 6)) + QLatin1Char(' ');
+}
+}
+
+CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Lock"));
+    const QFont font = DialogFont(kTemplateFontPoints);
+    setFont(font);
+    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
+
+    auto* sentLabel = new QLabel(QStringLiteral("写数据"), this);
+    sentLabel->setGeometry(DluToPixels(kSentLabelRect, font));
+    auto* receivedLabel = new QLabel(QStringLiteral("读数据"), this);
+    receivedLabel->setGeometry(DluToPixels(kReceivedLabelRect, font));
+
+    m_editSent = new QPlainTextEdit(this);
+    m_editSent->setGeometry(DluToPixels(kSentRect, font));
+    SetCtrlId(m_editSent, IDC_EDIT_SENT);
+    m_editReceived = new QPlainTextEdit(this);
+    m_editReceived->setGeometry(DluToPixels(kReceivedRect, font));
+    SetCtrlId(m_editReceived, IDC_EDIT_RECEIVED);
+
+    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    clear->setGeometry(DluToPixels(kClearRect, font));
+    SetCtrlId(clear, IDC_CLEAR);
+    connect(clear, &QPushButton::clicked, this, &CLockDataDlg::OnClear);
+
+    auto* small1 = new QLineEdit(this);
+    small1->setGeometry(DluToPixels(kSmall1Rect, font));
+    SetCtrlId(small1, IDC_EDIT_SMALL1);
+    auto* small2 = new QLineEdit(this);
+    small2->setGeometry(DluToPixels(kSmall2Rect, font));
+    SetCtrlId(small2, IDC_EDIT_SMALL2);
+}
+
+void CLockDataDlg::OnClear()
+{
+    m_editSent->clear();
+    m_editReceived->clear();
+}
+
+void CLockDataDlg::ShowLog()
+{
+    OnClear();
+    show();
+}
+
+void CLockDataDlg::AppendSent(const QString& text, int withTime, int newLine)
+{
+    Append(m_editSent, text, withTime, newLine);
+}
+
+void CLockDataDlg::AppendReceived(const QString& text, int withTime, int newLine)
+{
+    Append(m_editReceived, text, withTime, newLine);
+}
+
+void CLockDataDlg::Append(QPlainTextEdit* edit, const QString& text, int withTime, int newLine)
+{
+    QString whole = edit->toPlainText() + text;
+    if (withTime == 1)
+        whole += QStringLiteral(" (") + DelayText() + QLatin1Char(')');
+    if (newLine == 1)
+        whole += QLatin1Char('\n');
+    edit->setPlainText(whole);
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+}

@@ -1,0 +1,375 @@
+#include "Net_Socket.h"
+
+#include "LinkFlags.h"
+#include "Ping_Net_Thread.h"
+#include "Settings.h"
+#include "Sync.h"
+#include "WindowMessage.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+uint8_t g_netRecvBuf[NET_RECV_BUFFER_SIZE];
+std::string g_strDeviceIp = DEFAULT_DEVICE_IP;
+std::atomic<uint16_t> g_nDevicePort{DEFAULT_DEVICE_PORT};
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// How often a running ping and a paused poll look at their stop flag.
+constexpr milliseconds WATCH_STEP{10};
+
+std::optional<uint32_t> ParseIPv4(const std::string& text)
+{
+    in_addr addr{};
+    if (inet_pton(AF_INET, text.c_str(), &addr) != 1)
+        return std::nullopt;
+    return ntohl(addr.s_addr);
+}
+
+std::string ErrnoText(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+timeval ToTimeval(int ms)
+{
+    return {ms / 1000, (ms % 1000) * 1000};
+}
+
+bool StillActive(const std::atomic<bool>* active)
+{
+    return !active || *active;
+}
+
+// Sleeps for wait, in steps, as long as active stays set; false when it cleared.
+bool PauseWhileActive(milliseconds wait, const std::atomic<bool>& active)
+{
+    const auto end = Clock::now() + wait;
+    while (active && Clock::now() < end)
+        std::this_thread::sleep_for(std::min<Clock::duration>(WATCH_STEP, end - Clock::now()));
+    return active;
+}
+
+} // namespace
+
+// --- The module's address -----------------------------------------------------------
+
+void LoadDeviceAddress()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString ip = settings->value(QStringLiteral("Net/DeviceIp")).toString().trimmed();
+    bool ok = false;
+    const int port = settings->value(QStringLiteral("Net/DevicePort")).toString().trimmed().toInt(&ok);
+    SetDeviceAddress(ip.isEmpty() ? std::string(DEFAULT_DEVICE_IP) : ip.toStdString(),
+                     ok && port > 0 && port <= 0xFFFF ? static_cast<uint16_t>(port) : DEFAULT_DEVICE_PORT);
+}
+
+void ResetDeviceAddress()
+{
+    SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+}
+
+void SetDeviceAddress(const std::string& ip, uint16_t port)
+{
+    CommandLock lock(g_csCommand);
+    g_strDeviceIp = ip;
+    g_nDevicePort = port;
+}
+
+std::string GetDeviceIp()
+{
+    CommandLock lock(g_csCommand);
+    return g_strDeviceIp;
+}
+
+bool IsDottedIPv4(const std::string& text)
+{
+    // inet_pton takes exactly a.b.c.d with decimal parts of 0 to 255: no
+    // names, spaces, signs or further characters.
+    return ParseIPv4(text).has_value();
+}
+
+// --- Connection ---------------------------------------------------------------------
+
+CNet_Socket::CNet_Socket() : m_pPingThread(std::make_unique<CPing_Net_Thread>())
+{
+    LoadDeviceAddress();
+}
+
+CNet_Socket::~CNet_Socket()
+{
+    StopPolling(false);
+    Close();
+}
+
+int CNet_Socket::Connect()
+{
+    if (!m_bReachable || !Ping())
+        return 0;
+    Close();
+    return ConnectSocket(GetDeviceIp(), g_nDevicePort) ? 1 : 0;
+}
+
+bool CNet_Socket::ConnectSocket(const std::string& ip, uint16_t port)
+{
+    const std::optional<uint32_t> address = ParseIPv4(ip);
+    if (!address)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(*address);
+
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const timeval sendLimit = ToTimeval(m_nSendTimeout);
+    const timeval recvLimit = ToTimeval(m_nRecvTimeout);
+    const int on = 1;
+    // One frame per send, each awaited: nothing to gain by holding bytes back.
+    bool ok = setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) == 0 &&
+              setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &recvLimit, sizeof recvLimit) == 0 &&
+              setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+
+    // The connect is bounded by the send time-out: an address that swallows
+    // the request must not hold the caller for the system's minute of retries.
+    if (ok && connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        ok = errno == EINPROGRESS;
+        pollfd p{fd, POLLOUT, 0};
+        int r;
+        while (ok && (r = poll(&p, 1, m_nSendTimeout)) < 0 && errno == EINTR) {
+        }
+        int error = 0;
+        socklen_t len = sizeof error;
+        ok = ok && r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    }
+    const int flags = ok ? fcntl(fd, F_GETFL) : -1;
+    ok = ok && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    m_socket = fd;
+    return true;
+}
+
+void CNet_Socket::Close()
+{
+    const int fd = m_socket.exchange(-1);
+    if (fd >= 0)
+        close(fd);
+}
+
+int CNet_Socket::SetReceiveTimeout(int milliseconds)
+{
+    m_nRecvTimeout = milliseconds;
+    const int fd = m_socket;
+    if (fd < 0)
+        return 1;
+    const timeval limit = ToTimeval(milliseconds);
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+// --- Transport ----------------------------------------------------------------------
+
+IoResult CNet_Socket::WriteFrame(const uint8_t* frame, int length)
+{
+    const int fd = m_socket;
+    if (fd < 0)
+        return IoResult::Failed(IoResult::Closed, "not connected");
+    int done = 0;
+    while (done < length) {
+        const ssize_t n = send(fd, frame + done, static_cast<size_t>(length - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const bool closed = errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN;
+            return IoResult::Failed(closed ? IoResult::Closed : IoResult::Error, ErrnoText("send"));
+        }
+        done += static_cast<int>(n);
+    }
+    return IoResult::Done(done);
+}
+
+IoResult CNet_Socket::Read(uint8_t* buffer, int size, std::chrono::milliseconds timeout)
+{
+    const int fd = m_socket;
+    if (fd < 0)
+        return IoResult::Failed(IoResult::Closed, "not connected");
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    while ((r = poll(&p, 1, static_cast<int>(timeout.count()))) < 0 && errno == EINTR) {
+    }
+    if (r < 0)
+        return IoResult::Failed(IoResult::Error, ErrnoText("poll"));
+    if (r == 0)
+        return IoResult::TimedOut();
+    const ssize_t n = recv(fd, buffer, static_cast<size_t>(size), MSG_DONTWAIT);
+    if (n > 0)
+        return IoResult::Done(static_cast<int>(n));
+    if (n == 0)
+        return IoResult::Failed(IoResult::Closed, "connection closed by the module");
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        return IoResult::TimedOut();
+    const bool closed = errno == ECONNRESET || errno == ECONNABORTED || errno == ENOTCONN || errno == EPIPE;
+    return IoResult::Failed(closed ? IoResult::Closed : IoResult::Error, ErrnoText("recv"));
+}
+
+IoResult CNet_Socket::Receive()
+{
+    return Read(g_netRecvBuf, NET_RECV_BUFFER_SIZE, milliseconds(m_nRecvTimeout));
+}
+
+IoResult CNet_Socket::Receive16()
+{
+    return Read(g_netRecvBuf, 16, milliseconds(m_nRecvTimeout));
+}
+
+// --- Reachability -------------------------------------------------------------------
+
+int CNet_Socket::IsSameSubnet(const std::string& mask, const std::string& adapterIp, const std::string& deviceIp)
+{
+    const std::optional<uint32_t> m = ParseIPv4(mask);
+    const std::optional<uint32_t> a = ParseIPv4(adapterIp);
+    const std::optional<uint32_t> d = ParseIPv4(deviceIp);
+    if (!m || !a || !d || *m == 0)
+        return 0;
+    return ((*a ^ *d) & *m) == 0 ? 1 : 0;
+}
+
+int CNet_Socket::IsDeviceOnLocalSubnet()
+{
+    const std::string device = GetDeviceIp();
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return 0;
+    int found = 0;
+    for (const ifaddrs* i = list; i && !found; i = i->ifa_next) {
+        if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET)
+            continue;
+        char ip[INET_ADDRSTRLEN] = {};
+        char mask[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, ip, sizeof ip);
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr, mask, sizeof mask);
+        found = IsSameSubnet(mask, ip, device);
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+int CNet_Socket::Ping()
+{
+    return PingWhile(nullptr);
+}
+
+int CNet_Socket::PingWhile(const std::atomic<bool>* active)
+{
+    const std::string address = GetDeviceIp();
+    if (!IsDottedIPv4(address))
+        return 0;
+
+    // ping -c 1 -W 1 -n <address>, no shell, every stream on /dev/null: the
+    // exit status alone says whether the module answered.
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&streams, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<std::string> args = {"ping", "-c", "1", "-W", "1", "-n", address};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "ping", &streams, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&streams);
+    if (spawned != 0)
+        return 0;
+    ++m_nPingRuns;
+
+    const auto end = Clock::now() + m_timings.pingLimit;
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+        if (r < 0 && errno != EINTR)
+            return 0;
+        if (Clock::now() >= end || !StillActive(active)) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return 0;
+        }
+        std::this_thread::sleep_for(WATCH_STEP);
+    }
+}
+
+int CNet_Socket::Poll(const std::atomic<bool>& active)
+{
+    if (!IsDeviceOnLocalSubnet()) {
+        if (active) {
+            m_bReachable = 0;
+            PauseWhileActive(m_timings.settle, active);
+        }
+        return 0;
+    }
+    if (active) {
+        m_bPollResult = m_bReachable;
+        // Once reachable, the module is not pinged again until it leaves the subnet.
+        if (!m_bReachable) {
+            m_bPollResult = PingWhile(&active);
+            if (m_bPollResult) {
+                if (g_bUpdateDone)
+                    PauseWhileActive(m_timings.afterUpdate, active);
+                g_bUpdateDone = 0;
+                if (active)
+                    PostToView(WM_DEVICE_REACHABLE, 0, 0);
+            }
+        }
+    }
+    if (active) {
+        m_bReachable = m_bPollResult;
+        m_nPollState = 0;
+        PauseWhileActive(m_timings.settle, active);
+    }
+    return m_bReachable;
+}
+
+void CNet_Socket::StartPolling()
+{
+    if (m_pPingThread)
+        m_pPingThread->StartTimer(this, m_timings.period);
+}
+
+void CNet_Socket::StopPolling(bool keepThread)
+{
+    if (!m_pPingThread)
+        return;
+    m_pPingThread->StopTimer();
+    if (!keepThread)
+        m_pPingThread->Quit();
+}

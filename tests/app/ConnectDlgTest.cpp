@@ -1,0 +1,117 @@
+#include "ButtonRadio.h"
+#include "ConnectDlg.h"
+#include "Drawing.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "SerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ConnectDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateSharedDrawingObjects();
+        g_bChinese = 0;
+        g_linkType = 0;
+    }
+    void TearDown() override
+    {
+        g_bChinese = 0;
+        g_linkType = 0;
+    }
+
+    static CButtonRadio* Radio(ConnectDlg& dlg, int id) { return static_cast<CButtonRadio*>(FindCtrl(&dlg, id)); }
+    static QComboBox* Combo(ConnectDlg& dlg)
+    {
+        return static_cast<QComboBox*>(FindCtrl(&dlg, ConnectDlg::IDC_COMBO_PORT));
+    }
+    static QPushButton* Ok(ConnectDlg& dlg) { return static_cast<QPushButton*>(FindCtrl(&dlg, 1)); }
+};
+
+TEST_F(ConnectDlgTest, TheLinkInUseIsChosenAndOnlyTheSerialChoiceEnablesThePortList)
+{
+    struct Case {
+        int linkType;
+        int checked;
+    };
+    const Case cases[] = {
+        {0, ConnectDlg::IDC_RADIO_USB},
+        {1, ConnectDlg::IDC_RADIO_USB},
+        {2, ConnectDlg::IDC_RADIO_WIFI},
+        {3, ConnectDlg::IDC_RADIO_COM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linkType);
+        g_linkType = c.linkType;
+        ConnectDlg dlg;
+        for (int id : {ConnectDlg::IDC_RADIO_USB, ConnectDlg::IDC_RADIO_WIFI, ConnectDlg::IDC_RADIO_COM})
+            EXPECT_EQ(Radio(dlg, id)->isChecked(), id == c.checked) << id;
+        EXPECT_EQ(Combo(dlg)->isEnabled(), c.checked == ConnectDlg::IDC_RADIO_COM);
+    }
+}
+
+TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAndHandsThatPortOver)
+{
+    g_linkType = 2;
+    std::vector<SerialPortEntry> ports;
+    EnumSerialPorts(ports);
+    const ComPortChoice listed = ChooseComPort(ports, "");
+
+    ConnectDlg dlg;
+    dlg.show();
+    QComboBox* combo = Combo(dlg);
+    ASSERT_EQ(combo->count(), static_cast<int>(listed.names.size()));
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_EQ(combo->itemText(i).toStdString(), listed.names[i]);
+    EXPECT_EQ(dlg.GetPortName(), listed.remembered);
+
+    QTest::mouseClick(Radio(dlg, ConnectDlg::IDC_RADIO_COM), Qt::LeftButton);
+    EXPECT_TRUE(combo->isEnabled());
+    QTest::mouseClick(Radio(dlg, ConnectDlg::IDC_RADIO_USB), Qt::LeftButton);
+    EXPECT_FALSE(combo->isEnabled());
+    QTest::mouseClick(Radio(dlg, ConnectDlg::IDC_RADIO_COM), Qt::LeftButton);
+
+    const int last = combo->count() - 1;
+    combo->setCurrentIndex(last);
+    emit combo->activated(last);
+    QTest::mouseClick(Ok(dlg), Qt::LeftButton);
+
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(g_linkType, 3);
+    EXPECT_EQ(dlg.GetLink(), 2);
+    EXPECT_EQ(dlg.GetPortName(), listed.names[last]);
+}
+
+TEST_F(ConnectDlgTest, TheTextsFollowTheLanguage)
+{
+    struct Case {
+        int chinese;
+        const char* caption;
+        const char* usb;
+        const char* wifi;
+        const char* com;
+    };
+    const Case cases[] = {
+        {0, "Link", "Use the USB connect to the device", "Use the WIFI connect to the device",
+         "Use the COM connect to the device"},
+        {1, "联机", "使用USB连接到设备", "使用WIFI无线连接到设备", "使用COM连接到设备"},
+    };
+    for (const Case& c : cases) {
+        g_bChinese = c.chinese;
+        ConnectDlg dlg;
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Ok(dlg)->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Radio(dlg, ConnectDlg::IDC_RADIO_USB)->text(), QString::fromUtf8(c.usb));
+        EXPECT_EQ(Radio(dlg, ConnectDlg::IDC_RADIO_WIFI)->text(), QString::fromUtf8(c.wifi));
+        EXPECT_EQ(Radio(dlg, ConnectDlg::IDC_RADIO_COM)->text(), QString::fromUtf8(c.com));
+    }
+}
+
+} // namespace

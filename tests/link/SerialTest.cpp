@@ -1,0 +1,519 @@
+#include "DataDefine.h"
+#include "DeviceSim.h"
+#include "DevsimServer.h"
+#include "FrameBuilder.h"
+#include "KTVCommand.h"
+#include "KTV_Data.h"
+#include "LinkFlags.h"
+#include "Prompt.h"
+#include "SerialPort.h"
+#include "Sync.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <pty.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using devsim::DeviceSim;
+using devsim::Fault;
+
+struct Message {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+    bool operator==(const Message&) const = default;
+};
+
+// Waits for something the link's threads bring about. The bound only keeps a
+// broken link from hanging the run; no test depends on how long it takes.
+template <typename Pred>
+bool Eventually(Pred done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The view as the link sees it.
+class RecordingView : public MessageTarget {
+public:
+    void Post(unsigned msg, intptr_t w, intptr_t l) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back({msg, w, l});
+    }
+    intptr_t Send(unsigned msg, intptr_t w, intptr_t l) override
+    {
+        Post(msg, w, l);
+        return 0;
+    }
+    std::vector<Message> Of(unsigned msg)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<Message> found;
+        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
+                     [msg](const Message& m) { return m.msg == msg; });
+        return found;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Message> m_messages;
+};
+
+// The emulated device at the far end of a pseudo-terminal: it serves the
+// master side; the link opens the terminal side by its name.
+class PtyDevice {
+public:
+    explicit PtyDevice(DeviceSim& sim)
+    {
+        char name[128] = {};
+        if (openpty(&m_master, &m_terminal, name, nullptr, nullptr) != 0 || pipe2(m_stop, O_CLOEXEC) != 0)
+            return;
+        m_name = name;
+        m_thread = std::thread([this, &sim] { devsim::ServeStream(sim, m_master, m_stop[0]); });
+    }
+    ~PtyDevice()
+    {
+        HangUp();
+        for (int fd : {m_terminal, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                close(fd);
+    }
+    const std::string& Name() const { return m_name; }
+
+    // The device end goes away, as an unplugged adapter does.
+    void HangUp()
+    {
+        if (!m_thread.joinable())
+            return;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(m_stop[1], &byte, 1);
+        m_thread.join();
+        close(m_master);
+        m_master = -1;
+    }
+
+private:
+    int m_master = -1;
+    int m_terminal = -1;   // kept open so the device end never reads a hang-up
+    int m_stop[2] = {-1, -1};
+    std::string m_name;
+    std::thread m_thread;
+};
+
+Bytes FrameBytes(const CSendData& f)
+{
+    return Bytes(f.GetBuffer(), f.GetBuffer() + f.GetLength());
+}
+
+std::vector<Bytes> Encoded(const std::vector<devsim::Frame>& frames)
+{
+    std::vector<Bytes> out;
+    for (const devsim::Frame& f : frames)
+        out.push_back(devsim::Encode(f));
+    return out;
+}
+
+class SerialLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+        ClearLinkFlags();
+        ClearCommFlags();
+        g_linkType = 3;
+        g_pNotifyView = &view;
+        command.SetOwner(&view);
+        InstallPrompt([this](const std::string& text, int, int) {
+            prompts.push_back(text);
+            return IDOK;
+        });
+        ASSERT_FALSE(device.Name().empty());
+    }
+    void TearDown() override
+    {
+        link.DisconnectSerial();
+        link.SetDataSet(nullptr);
+        data.reset();
+        command.ClearQueue();
+        g_pNotifyView = nullptr;
+        InstallPrompt(nullptr);
+    }
+
+    // The preset data set the view hands the link.
+    void UseDataSet()
+    {
+        data = std::make_unique<CKTV_Data>();
+        link.SetDataSet(data.get());
+    }
+
+    // Queues a frame built as the program builds it and returns its bytes.
+    Bytes Queue(std::unique_ptr<CSendData> frame)
+    {
+        const Bytes bytes = FrameBytes(*frame);
+        command.AddCommand(std::move(frame));
+        return bytes;
+    }
+    Bytes QueueVersionRead()
+    {
+        CommandLock lock(g_csCommand);
+        return Queue(BuildSystemReadFrame(SYS_VERSION, 0));
+    }
+    // Waits until the device has received count frames.
+    bool DeviceReceived(size_t count)
+    {
+        return Eventually([&] { return sim.ReceivedFrames().size() >= count; });
+    }
+    bool QueueEmpty()
+    {
+        return Eventually([&] { return command.GetCount() == 0; });
+    }
+
+    // Waits that never run out while a test steers the link by hand.
+    static SerialTimings Endless()
+    {
+        SerialTimings t;
+        t.replyWait = t.endMarkReplyWait = t.firmwareReplyWait = 60s;
+        t.frameDoneWait = 60s;
+        return t;
+    }
+
+    RecordingView view;
+    std::vector<std::string> prompts;
+    DeviceSim sim;
+    PtyDevice device{sim};
+    CKTVCommand command;
+    std::unique_ptr<CKTV_Data> data;
+    CSerialLink link{command};
+};
+
+TEST_F(SerialLinkTest, QueuedFramesGoOutInOrderOnceEachAndEveryReplyRemovesItsFrame)
+{
+    sim.SetVersion("MPQV-CV1.00");
+    sim.SetImageBytes(2, 0, Bytes{'P', 'a', 'r', 't', 'y', 0});
+    uint8_t* item = g_curPresetImage + OUTPUT_OFFSET + OUTPUT_SIZE * 3 + 31 * 8;
+    const Bytes written = {11, 22, 33, 44, 55, 66, 77, 88};
+    std::copy(written.begin(), written.end(), item);
+
+    std::vector<Bytes> sent;
+    {
+        CommandLock lock(g_csCommand);
+        sent.push_back(Queue(BuildSystemReadFrame(SYS_VERSION, 0)));
+        sent.push_back(Queue(BuildItemFrame(BLOCK_OUTPUT, 3, 31)));
+        sent.push_back(Queue(BuildSystemReadFrame(SYS_PRESET_NAME, 2)));
+    }
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    EXPECT_TRUE(link.IsConnected());
+    ASSERT_TRUE(QueueEmpty());
+
+    EXPECT_EQ(Encoded(sim.ReceivedFrames()), sent);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE), "MPQV-CV1.00");
+    EXPECT_EQ(view.Of(WM_VERSION_RECEIVED).size(), 1u);
+    const Bytes stored = sim.Image(0);
+    EXPECT_EQ(Bytes(stored.begin() + (item - g_curPresetImage), stored.begin() + (item - g_curPresetImage) + 8), written);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(PresetImage(2)), 5), "Party");
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    EXPECT_EQ(g_statusFlags[SF_SERIAL_IN_FLIGHT], 0);
+}
+
+TEST_F(SerialLinkTest, WithNothingQueuedTheDataSetIsAskedAndItsStatusReadGoesOut)
+{
+    UseDataSet();
+    Bytes status;
+    {
+        CommandLock lock(g_csCommand);
+        status = FrameBytes(*BuildRequestedFrame(FrameRequest::Status()));
+    }
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(DeviceReceived(3));
+    ASSERT_TRUE(Eventually([&] { return view.Of(WM_INPUTSTATUS_RECEIVED).size() >= 2; }));
+    link.DisconnectSerial();
+
+    for (const Bytes& frame : Encoded(sim.ReceivedFrames()))
+        EXPECT_EQ(frame, status);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(SerialLinkTest, AFrameWhoseReplyIsRefusedOrDamagedIsWrittenAgainAndThenAnswered)
+{
+    for (Fault fault : {Fault::Refuse, Fault::BadChecksum}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        sim.ClearReceived();
+        sim.SetFault(fault, 1);
+        const Bytes sent = QueueVersionRead();
+        ASSERT_TRUE(link.ConnectSerial(device.Name()));
+        ASSERT_TRUE(QueueEmpty());
+        link.DisconnectSerial();
+
+        EXPECT_EQ(Encoded(sim.ReceivedFrames()), (std::vector<Bytes>{sent, sent}));
+        EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    }
+}
+
+TEST_F(SerialLinkTest, FiftyPollsThatFindNoByteWriteTheFrameAgain)
+{
+    link.SetTimings(Endless());
+    sim.SetFault(Fault::Silence, 1);
+    const Bytes sent = QueueVersionRead();
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(DeviceReceived(1));
+    ASSERT_TRUE(Eventually([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }));
+
+    // Input events that bring no byte, one at a time.
+    for (int poll = 1; poll < 50; ++poll) {
+        link.Port().SignalEvent(SE_COMM);
+        ASSERT_TRUE(Eventually([&] { return SerialEmptyPolls() == poll; })) << poll;
+    }
+    EXPECT_EQ(sim.ReceivedFrames().size(), 1u);
+    link.Port().SignalEvent(SE_COMM);
+
+    ASSERT_TRUE(QueueEmpty());
+    EXPECT_EQ(Encoded(sim.ReceivedFrames()), (std::vector<Bytes>{sent, sent}));
+    EXPECT_EQ(view.Of(WM_VERSION_RECEIVED).size(), 1u);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(SerialLinkTest, TheFourthUnansweredWaitReportsTheLinkLostOnceWithTheSerialCode)
+{
+    SerialTimings t;
+    t.replyWait = 5ms;
+    t.frameDoneWait = 60s;
+    link.SetTimings(t);
+    sim.SetFault(Fault::Silence);
+    const Bytes sent = QueueVersionRead();
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(Eventually([&] { return !view.Of(WM_LINK_LOST).empty(); }));
+    ASSERT_TRUE(link.DisconnectSerial());
+
+    EXPECT_EQ(view.Of(WM_LINK_LOST), (std::vector<Message>{{WM_LINK_LOST, 0, 3}}));
+    // Written, then written again at the second silent wait.
+    EXPECT_EQ(Encoded(sim.ReceivedFrames()), (std::vector<Bytes>{sent, sent}));
+    EXPECT_EQ(command.GetCount(), 1);   // the view clears the queue when it closes the link
+    EXPECT_FALSE(link.IsConnected());
+}
+
+TEST_F(SerialLinkTest, ADeviceEndThatHangsUpEndsTheLinkWithOneLinkLost)
+{
+    link.SetTimings(Endless());
+    sim.SetFault(Fault::Silence);
+    QueueVersionRead();
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(DeviceReceived(1));
+    ASSERT_TRUE(Eventually([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }));
+    device.HangUp();
+
+    ASSERT_TRUE(Eventually([&] { return !view.Of(WM_LINK_LOST).empty(); }));
+    ASSERT_TRUE(link.DisconnectSerial());
+    EXPECT_EQ(view.Of(WM_LINK_LOST), (std::vector<Message>{{WM_LINK_LOST, 0, 3}}));
+}
+
+TEST_F(SerialLinkTest, ClosingWhileAFrameWaitsForItsReplyReturnsAtOnceAndClearsTheLinksEdits)
+{
+    link.SetTimings(Endless());
+    UseDataSet();
+    sim.SetFault(Fault::Silence);
+    QueueVersionRead();
+    g_editFlag = 1;
+    g_bTransferActive = 1;
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(DeviceReceived(1));
+
+    // The monitor and the driver both sit in minute-long waits now.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link.DisconnectSerial());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_FALSE(link.Port().IsOpen());
+    EXPECT_FALSE(link.Port().IsMonitorAlive());
+    EXPECT_EQ(g_editFlag, 0);
+    EXPECT_EQ(g_bTransferActive, 0);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+// A view whose handler of a sent message runs only when its thread serves
+// events.
+class PumpedView : public MessageTarget {
+public:
+    void Post(unsigned, intptr_t, intptr_t) override {}
+    intptr_t Send(unsigned msg, intptr_t, intptr_t) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_waiting = msg;
+        // Bounded so that a close that never serves shows as a failure.
+        m_served = m_wake.wait_for(lock, 20s, [&] { return m_serve; });
+        return 0;
+    }
+    void Serve()
+    {
+        std::lock_guard lock(m_mutex);
+        m_serve = m_waiting != 0;
+        m_wake.notify_all();
+    }
+    unsigned Waiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+    bool Served()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_served;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    unsigned m_waiting = 0;
+    bool m_serve = false;
+    bool m_served = false;
+};
+
+TEST_F(SerialLinkTest, ClosingWhileTheParserWaitsForTheViewServesTheViewMeanwhile)
+{
+    PumpedView pumped;
+    command.SetOwner(&pumped);
+    link.Port().SetWaitPump([&] { pumped.Serve(); });
+    {
+        CommandLock lock(g_csCommand);
+        Queue(BuildSystemReadFrame(SYS_SPK_TYPE_A, 0));
+    }
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(Eventually([&] { return pumped.Waiting() == WM_OUTMAP_RECEIVED; }));
+
+    ASSERT_TRUE(link.DisconnectSerial());
+    EXPECT_TRUE(pumped.Served());
+    EXPECT_FALSE(link.Port().IsMonitorAlive());
+}
+
+TEST_F(SerialLinkTest, APortNameThatNamesNoTerminalIsRefusedAndLeavesThePortClosed)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "rvt-serial-not-a-port";
+    std::ofstream(file) << "text";
+    for (const std::string& name : {std::string("/nonexistent/ttyUSB0"), file.string(), std::string("/")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(link.ConnectSerial(name));
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_FALSE(link.Port().IsOpen());
+        EXPECT_FALSE(link.Port().IsMonitorAlive());
+    }
+    std::filesystem::remove(file);
+    // The port's lock was left free: a real port opens next.
+    EXPECT_TRUE(link.ConnectSerial(device.Name()));
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenGoesOn)
+{
+    struct Case {
+        int baud;
+        char parity;
+        int dataBits;
+        int stopBits;
+    };
+    for (const Case& c : {Case{12345, 'N', 8, 1}, Case{57600, 'X', 8, 1}, Case{57600, 'N', 9, 1}, Case{57600, 'N', 8, 3}}) {
+        prompts.clear();
+        EXPECT_TRUE(link.Port().InitPort(device.Name(), c.baud, c.parity, c.dataBits, c.stopBits));
+        EXPECT_TRUE(link.Port().IsOpen());
+        EXPECT_EQ(prompts, (std::vector<std::string>{"WARNING:  BuildCommDCB() Failed with the following error: \n" +
+                                                      std::generic_category().message(EINVAL) +
+                                                      "\nPort: " + device.Name() + "\n"}));
+    }
+    prompts.clear();
+    EXPECT_TRUE(link.Port().InitPort(device.Name(), 57600, 'N', 8, 1));
+    EXPECT_TRUE(prompts.empty());
+    link.Port().ClosePort();
+}
+
+// --- Port lists ----------------------------------------------------------------------
+
+TEST(SerialPortListTest, OnlyTerminalsOfTheSerialFamiliesAreListedInFamilyAndNumberOrder)
+{
+    int master = -1, terminal = -1;
+    char pty[128] = {};
+    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
+    std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::filesystem::path folder(dir);
+    for (const char* name : {"ttyUSB10", "ttyACM0", "ttyUSB3", "ttyS1", "ttyUSB", "ttyXYZ2", "pts7"})
+        std::filesystem::create_symlink(pty, folder / name);
+    std::ofstream(folder / "ttyS0") << "not a terminal";
+
+    std::vector<SerialPortEntry> ports;
+    ASSERT_TRUE(EnumSerialPortsIn(dir, ports));
+    struct Expected {
+        const char* name;
+        bool usb;
+    };
+    const Expected expected[] = {{"ttyS1", false}, {"ttyUSB3", true}, {"ttyUSB10", true}, {"ttyACM0", true}};
+    ASSERT_EQ(ports.size(), std::size(expected));
+    for (size_t i = 0; i < ports.size(); ++i) {
+        EXPECT_EQ(ports[i].strPortName, expected[i].name);
+        EXPECT_EQ(ports[i].strPath, dir + "/" + expected[i].name);
+        EXPECT_EQ(ports[i].strName, ports[i].strPath);
+        EXPECT_EQ(ports[i].bUsb, expected[i].usb);
+    }
+
+    EXPECT_FALSE(EnumSerialPortsIn(dir + "/missing", ports));
+    EXPECT_TRUE(ports.empty());
+    std::filesystem::remove_all(folder);
+    close(master);
+    close(terminal);
+}
+
+TEST(SerialPortListTest, TheRememberedPortIsChosenWhenPresentElseTheFirstUsbElseTheFirst)
+{
+    const SerialPortEntry s0{"/dev/ttyS0", "ttyS0", "/dev/ttyS0", false, ""};
+    const SerialPortEntry s1{"/dev/ttyS1", "ttyS1", "/dev/ttyS1", false, ""};
+    const SerialPortEntry usb1{"/dev/ttyUSB1", "ttyUSB1", "/dev/ttyUSB1", true, ""};
+    const SerialPortEntry usb10{"/dev/ttyUSB10", "ttyUSB10", "/dev/ttyUSB10", true, ""};
+    const SerialPortEntry unnamed{"/dev/ttyUSB2", "ttyUSB2", "", true, ""};
+    struct Case {
+        const char* what;
+        std::vector<SerialPortEntry> ports;
+        std::string remembered;
+        std::vector<std::string> names;
+        int selected;
+        std::string nowRemembered;
+    };
+    const Case cases[] = {
+        {"no port at all", {}, "/dev/ttyS0", {"NULL"}, 0, "NULL"},
+        {"remembered port gone: the USB adapter", {s0, usb1}, "/dev/ttyS7", {"/dev/ttyS0", "/dev/ttyUSB1"}, 1, "/dev/ttyUSB1"},
+        {"remembered port present", {s0, usb1}, "/dev/ttyS0", {"/dev/ttyS0", "/dev/ttyUSB1"}, 0, "/dev/ttyS0"},
+        {"nothing remembered, no USB: the first", {s0, s1}, "", {"/dev/ttyS0", "/dev/ttyS1"}, 0, "/dev/ttyS0"},
+        {"a longer name is not the remembered one", {usb10, usb1}, "/dev/ttyUSB1", {"/dev/ttyUSB10", "/dev/ttyUSB1"}, 1, "/dev/ttyUSB1"},
+        {"NULL remembered, a port appeared", {s1}, "NULL", {"/dev/ttyS1"}, 0, "/dev/ttyS1"},
+        {"an entry without a name is not shown", {unnamed, s1}, "", {"/dev/ttyS1"}, 0, "/dev/ttyS1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComPortChoice choice = ChooseComPort(c.ports, c.remembered);
+        EXPECT_EQ(choice.names, c.names);
+        EXPECT_EQ(choice.selected, c.selected);
+        EXPECT_EQ(choice.remembered, c.nowRemembered);
+    }
+}
+
+} // namespace

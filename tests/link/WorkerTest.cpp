@@ -1,0 +1,471 @@
+// The device worker against the emulator: over TCP on 127.0.0.1 with real
+// sockets, and over USB through a stand-in HID device that hands the reports
+// to the same emulator.
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DeviceSim.h"
+#include "DevsimServer.h"
+#include "FrameBuilder.h"
+#include "KTV_Data.h"
+#include "LinkFlags.h"
+#include "Sync.h"
+#include "TextFields.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using devsim::Bytes;
+using devsim::DeviceSim;
+using devsim::Fault;
+using devsim::Frame;
+using Clock = std::chrono::steady_clock;
+
+// Bound of every wait for something that should happen; a failing test ends
+// here instead of hanging.
+constexpr auto kPatience = 10s;
+// How long a test watches for something that must not happen.
+constexpr auto kQuietWatch = 300ms;
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto end = Clock::now() + kPatience;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+struct Message {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+
+class RecordingView : public MessageTarget {
+public:
+    void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { Record(msg, wParam, lParam); }
+    intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override
+    {
+        Record(msg, wParam, lParam);
+        return 0;
+    }
+    std::vector<Message> Of(unsigned msg) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<Message> found;
+        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
+                     [&](const Message& m) { return m.msg == msg; });
+        return found;
+    }
+    bool WaitFor(unsigned msg)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_arrived.wait_for(lock, kPatience, [&] {
+            return std::any_of(m_messages.begin(), m_messages.end(), [&](const Message& m) { return m.msg == msg; });
+        });
+    }
+
+private:
+    void Record(unsigned msg, intptr_t wParam, intptr_t lParam)
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back({msg, wParam, lParam});
+        m_arrived.notify_all();
+    }
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<Message> m_messages;
+};
+
+bool SameFrame(const Frame& a, const Frame& b)
+{
+    return a.command == b.command && a.preset == b.preset && a.block == b.block && a.channel == b.channel &&
+           a.item == b.item && a.payload == b.payload;
+}
+
+bool IsGainItemOfOutput2(const Frame& f)
+{
+    return f.command == devsim::kWrite && f.block == BLOCK_OUTPUT && f.channel == 2 && f.item == 31;
+}
+
+bool IsWifiReset(const Frame& f)
+{
+    return f.block == BLOCK_SYSTEM && f.channel == SYS_WIFI_RESET;
+}
+
+size_t CountFrames(const DeviceSim& sim, bool (*which)(const Frame&))
+{
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), which));
+}
+
+LinkTimings FastTimings()
+{
+    LinkTimings t;
+    t.idleWait = 20ms;
+    t.netReconnectPause = 10ms;
+    t.usbReportWait = 500ms;
+    t.usbCycleLimit = 1000ms;
+    t.slice = 10ms;
+    return t;
+}
+
+void QueueFrame(CDeviceLink& link, std::unique_ptr<CSendData> frame)
+{
+    CommandLock lock(g_csCommand);
+    link.m_ktvCommand.AddCommand(std::move(frame));
+}
+
+std::unique_ptr<CSendData> WifiResetFrame()
+{
+    CommandLock lock(g_csCommand);
+    std::unique_ptr<CSendData> frame = BuildSystemFrame(SYS_WIFI_RESET, 0);
+    frame->SetLongWait(true);
+    return frame;
+}
+
+// The start-up state with a data set whose current preset is already
+// "Custom", so an edit brings no rename frames along.
+class LinkFixture : public ::testing::Test {
+protected:
+    void SetUpData()
+    {
+        ClearProgramState();
+        InitData();
+        data = std::make_unique<CKTV_Data>();
+        CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, g_strCustom);
+        g_strLastPresetName = g_strCustom;
+        g_editFlag = 1;
+    }
+    void TearDownData()
+    {
+        link.reset();
+        data.reset();
+        g_editFlag = 0;
+        ClearLinkFlags();
+    }
+    void SetGainOfOutput2(int16_t gain)
+    {
+        CommandLock lock(g_csCommand);
+        data->GetOut(2).SetGain(gain);
+    }
+
+    DeviceSim sim;
+    RecordingView view;
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CDeviceLink> link;
+};
+
+// --- Over TCP ------------------------------------------------------------------------
+
+class NetWorker : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpData();
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    }
+    void TearDown() override
+    {
+        TearDownData();
+        server.Stop();
+    }
+    void Connect(const LinkTimings& timings = FastTimings(), int receiveTimeoutMs = 200)
+    {
+        link = std::make_unique<CDeviceLink>(&view);
+        SetDeviceAddress("127.0.0.1", server.Port());
+        link->m_ktvCommand.SetOwner(&view);
+        link->SetDataSet(data.get());
+        link->SetTimings(timings);
+        link->m_netSocket.SetReceiveTimeout(receiveTimeoutMs);
+        link->m_netSocket.SetReachable(true);
+        ASSERT_EQ(link->m_netSocket.Connect(), 1);
+        g_linkType = 2;
+        g_netLinkOpen = 1;
+    }
+
+    devsim::DevsimServer server{sim};
+};
+
+TEST_F(NetWorker, AnEditBecomesOneItemFrameWhoseAcknowledgeRemovesTheHead)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience)) << "the idle link polls the status";
+    SetGainOfOutput2(500);
+
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }));
+    const size_t seen = sim.ReceivedFrames().size();
+    ASSERT_TRUE(sim.WaitForFrames(seen + 3, kPatience)) << "the worker goes on once the item is acknowledged";
+
+    EXPECT_EQ(CountFrames(sim, IsGainItemOfOutput2), 1u) << "acknowledged, so never sent again";
+    const Bytes image = sim.Image(0);
+    const int at = OutputOffset(2) + 31 * ITEM_SIZE + 2;
+    EXPECT_EQ(image[at] | image[at + 1] << 8, 500) << "the device holds the new gain";
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(NetWorker, AnUnansweredFrameIsSentTwiceAndItsThirdTurnPostsOneLinkLost)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    sim.SetFault(Fault::Silence);
+    link->StartTransfer();
+    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST));
+    EXPECT_FALSE(sim.WaitForFrames(3, kQuietWatch)) << "nothing more goes out once the link is given up";
+
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(SameFrame(frames[0], frames[1]));
+    const std::vector<Message> lost = view.Of(WM_LINK_LOST);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].lParam, 0);
+    EXPECT_EQ(g_netLinkOpen, 0);
+    EXPECT_EQ(server.ConnectionCount(), 3) << "each silence on the local subnet reconnects";
+}
+
+TEST_F(NetWorker, AReceiveTimeOutOnTheLocalSubnetReconnectsAndSendsTheFrameAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    sim.SetFault(Fault::Silence, 1);
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(3, kPatience));
+
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    EXPECT_TRUE(SameFrame(frames[0], frames[1])) << "the unanswered frame goes out again";
+    EXPECT_EQ(server.ConnectionCount(), 2);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(NetWorker, AConnectionTheModuleClosesIsReopenedAtOnceNotWaitedOut)
+{
+    // Waits that would hold the test far beyond its patience if a closed
+    // connection were read until the give-up time.
+    LinkTimings slow = FastTimings();
+    slow.netGiveUp = 10min;
+    ASSERT_NO_FATAL_FAILURE(Connect(slow, 10 * 60 * 1000));
+
+    sim.SetFault(Fault::Close, 1);
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(3, kPatience));
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    EXPECT_TRUE(SameFrame(frames[0], frames[1]));
+    EXPECT_EQ(server.ConnectionCount(), 2);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(NetWorker, AnEmptyDataReplyPostsDeviceAbnormalAndStopsSending)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    sim.SetFault(Fault::EmptyData);
+    link->StartTransfer();
+    ASSERT_TRUE(view.WaitFor(WM_DEVICE_ABNORMAL));
+    const size_t sent = sim.ReceivedFrames().size();
+
+    EXPECT_FALSE(sim.WaitForFrames(sent + 1, kQuietWatch)) << "the data cycle has stopped";
+    EXPECT_EQ(view.Of(WM_DEVICE_ABNORMAL).size(), 1u);
+    EXPECT_EQ(g_bDeviceFault, 1);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(NetWorker, StopDuringTheWifiResetWaitReturnsPromptlyAndTheResetWentOutOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(LinkTimings{}, 1000));   // the module's real 30 s + 4 s restart wait
+    QueueFrame(*link, WifiResetFrame());
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_LT(Clock::now() - start, LinkTimings{}.wifiResetWait / 10);
+
+    EXPECT_EQ(link->m_ktvCommand.GetCount(), 0) << "the reset left the queue when it was sent";
+    EXPECT_EQ(CountFrames(sim, IsWifiReset), 1u);
+    EXPECT_TRUE(view.Of(WM_WIFI_RESET_DONE).empty()) << "stopped before the module came back";
+    EXPECT_EQ(link->m_bConnected, 0);
+    EXPECT_EQ(g_bLinkRunning, 0);
+}
+
+// A view whose sent messages wait for its own thread, as a window's do.
+class WindowThreadView : public MessageTarget {
+public:
+    void Post(unsigned, intptr_t, intptr_t) override {}
+    intptr_t Send(unsigned msg, intptr_t, intptr_t) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_waiting.push_back(msg);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return std::find(m_waiting.begin(), m_waiting.end(), msg) == m_waiting.end(); });
+        return 1;
+    }
+    // What the window thread runs while it waits for the worker.
+    void Pump()
+    {
+        std::lock_guard lock(m_mutex);
+        m_handled.insert(m_handled.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        m_changed.notify_all();
+    }
+    bool WaitForASend()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kPatience, [&] { return !m_waiting.empty(); });
+    }
+    std::vector<unsigned> Handled()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_handled;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<unsigned> m_waiting;
+    std::vector<unsigned> m_handled;
+};
+
+TEST_F(NetWorker, StopServesTheOutputMapMessageTheWorkerIsWaitingOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    WindowThreadView window;
+    link->m_ktvCommand.SetOwner(&window);
+    link->SetMessagePump([&] { window.Pump(); });
+    {
+        CommandLock lock(g_csCommand);
+        link->m_ktvCommand.AddCommand(BuildSystemReadFrame(SYS_SPK_TYPE_A, 0));
+    }
+    link->StartTransfer();
+    ASSERT_TRUE(window.WaitForASend()) << "the worker waits for the view to take the output map";
+
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_EQ(window.Handled(), std::vector<unsigned>{WM_OUTMAP_RECEIVED});
+    EXPECT_FALSE(link->HasWorker());
+}
+
+// --- Over USB, through a stand-in HID device ---------------------------------------------
+
+// Carries reports to and from the emulator the way the device's USB side
+// would: output reports lose their report id, replies come back cut into
+// 64-byte input reports, the last one padded with zeros.
+class EmulatedHidPort : public HidPort {
+public:
+    EmulatedHidPort(DeviceSim& sim, bool answers) : m_sim(sim), m_answers(answers) {}
+    int Write(const uint8_t* data, size_t length) override
+    {
+        if (length != HID_REPORT_SIZE || data[0] != 0)
+            return -1;
+        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
+        std::lock_guard lock(m_mutex);
+        ++m_writes;
+        if (m_answers)
+            for (const devsim::Write& w : out.writes)
+                for (size_t at = 0; at < w.bytes.size(); at += HID_CHUNK_SIZE) {
+                    Bytes report(HID_CHUNK_SIZE, 0);
+                    std::copy_n(w.bytes.begin() + at, std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size() - at),
+                                report.begin());
+                    m_reports.push_back(report);
+                }
+        m_ready.notify_all();
+        return static_cast<int>(length);
+    }
+    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
+            return 0;
+        const Bytes report = m_reports.front();
+        m_reports.pop_front();
+        const size_t n = std::min(length, report.size());
+        std::memcpy(data, report.data(), n);
+        return static_cast<int>(n);
+    }
+    std::string Error() override { return "stand-in device error"; }
+
+private:
+    using Bytes = std::vector<uint8_t>;
+    DeviceSim& m_sim;
+    const bool m_answers;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Bytes> m_reports;
+    int m_writes = 0;
+};
+
+class UsbWorker : public LinkFixture {
+protected:
+    void SetUp() override { SetUpData(); }
+    void TearDown() override
+    {
+        if (link)
+            link->m_hidDevice.ReleaseDeviceMark();
+        TearDownData();
+    }
+    void Connect(bool deviceAnswers, const LinkTimings& timings)
+    {
+        HidBackend standIn;
+        standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
+        standIn.open = [this, deviceAnswers](const std::string&) {
+            return std::make_unique<EmulatedHidPort>(sim, deviceAnswers);
+        };
+        link = std::make_unique<CDeviceLink>(&view, standIn);
+        link->m_ktvCommand.SetOwner(&view);
+        link->SetDataSet(data.get());
+        link->SetTimings(timings);
+        ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+        ASSERT_EQ(g_linkType, 1);
+    }
+};
+
+TEST_F(UsbWorker, AnEditGoesOutAsReportsAndItsAcknowledgeRemovesTheHead)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(true, FastTimings()));
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience));
+    SetGainOfOutput2(-40);
+
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }));
+    const size_t seen = sim.ReceivedFrames().size();
+    ASSERT_TRUE(sim.WaitForFrames(seen + 3, kPatience));
+    EXPECT_EQ(CountFrames(sim, IsGainItemOfOutput2), 1u);
+    const Bytes image = sim.Image(0);
+    const int at = OutputOffset(2) + 31 * ITEM_SIZE + 2;
+    EXPECT_EQ(static_cast<int16_t>(image[at] | image[at + 1] << 8), -40);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+TEST_F(UsbWorker, ADeviceThatStaysSilentLosesTheLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false, FastTimings()));
+    link->StartTransfer();
+    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST));
+    EXPECT_EQ(view.Of(WM_LINK_LOST)[0].lParam, 0);
+}
+
+TEST_F(UsbWorker, StopDuringALongWaitReadReturnsPromptlyWithoutLosingTheLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false, LinkTimings{}));   // the real 50 s per report
+    QueueFrame(*link, WifiResetFrame());
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_LT(Clock::now() - start, LinkTimings{}.usbReportWaitLong / 10);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    EXPECT_EQ(link->m_ktvCommand.GetCount(), 1) << "unanswered, the frame stays queued";
+}
+
+} // namespace
