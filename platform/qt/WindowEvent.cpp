@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 struct WindowEvent::Completion {
@@ -42,6 +44,73 @@ void PostWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t lPar
         QCoreApplication::postEvent(to, new WindowEvent(msg, wParam, lParam));
 }
 
+namespace {
+
+// A message sent from another thread, waiting for its receiver's thread.
+struct PendingSend {
+    QPointer<QObject> to;
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+    std::shared_ptr<WindowEvent::Completion> completion;
+};
+
+std::mutex g_pendingLock;
+std::deque<PendingSend> g_pendingSends;   // under g_pendingLock
+
+// Lives in the application's thread; a posted wake-up makes its event loop
+// deliver the pending sends.
+class SentMessageDispatcher : public QObject {
+protected:
+    void customEvent(QEvent*) override { DeliverSentMessages(); }
+};
+
+QObject* Dispatcher()
+{
+    static SentMessageDispatcher* dispatcher = [] {
+        auto* d = new SentMessageDispatcher;
+        d->moveToThread(QCoreApplication::instance()->thread());
+        return d;
+    }();
+    return dispatcher;
+}
+
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+void Complete(WindowEvent::Completion& completion, intptr_t result)
+{
+    std::lock_guard<std::mutex> guard(completion.lock);
+    completion.result = result;
+    completion.finished = true;
+    completion.done.notify_all();
+}
+
+} // namespace
+
+void DeliverSentMessages()
+{
+    QThread* here = QThread::currentThread();
+    for (;;) {
+        PendingSend send;
+        {
+            std::lock_guard<std::mutex> guard(g_pendingLock);
+            auto it = std::find_if(g_pendingSends.begin(), g_pendingSends.end(),
+                                   [here](const PendingSend& p) { return !p.to || p.to->thread() == here; });
+            if (it == g_pendingSends.end())
+                return;
+            send = std::move(*it);
+            g_pendingSends.erase(it);
+        }
+        intptr_t result = 0;
+        if (send.to) {
+            WindowEvent event(send.msg, send.wParam, send.lParam);
+            QCoreApplication::sendEvent(send.to.data(), &event);
+            result = event.Result();
+        }
+        Complete(*send.completion, result);
+    }
+}
+
 intptr_t SendWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t lParam)
 {
     if (!to)
@@ -52,9 +121,21 @@ intptr_t SendWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t 
         return event.Result();
     }
     auto completion = std::make_shared<WindowEvent::Completion>();
-    auto* event = new WindowEvent(msg, wParam, lParam);
-    event->SetCompletion(completion);
-    QCoreApplication::postEvent(to, event);
+    if (to->thread() == QCoreApplication::instance()->thread()) {
+        // Window thread: the send waits in a queue that its event loop, or
+        // a pump that runs only sent messages, delivers.
+        {
+            std::lock_guard<std::mutex> guard(g_pendingLock);
+            g_pendingSends.push_back({QPointer<QObject>(to), msg, wParam, lParam, completion});
+        }
+        QCoreApplication::postEvent(Dispatcher(), new QEvent(kWakeEvent));
+    } else {
+        // Any other thread's loop delivers it as an event; the event releases
+        // the sender when it is destroyed, handled or not.
+        auto* event = new WindowEvent(msg, wParam, lParam);
+        event->SetCompletion(completion);
+        QCoreApplication::postEvent(to, event);
+    }
     std::unique_lock<std::mutex> guard(completion->lock);
     completion->done.wait(guard, [&] { return completion->finished; });
     return completion->result;

@@ -39,10 +39,15 @@ private:
 void PostWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t lParam);
 
 // On the receiver's thread the handler runs at once. From another thread the
-// caller blocks until the handler has run or the event was discarded (the
-// receiver was destroyed); then the result is 0. Never call it while holding
-// g_csCommand.
+// caller blocks until the receiver's thread has run the handler, from its
+// event loop or from DeliverSentMessages; a receiver destroyed meanwhile
+// answers 0. Never call it while holding g_csCommand.
 intptr_t SendWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t lParam);
+
+// Runs the handlers of messages other threads have sent to objects of this
+// thread, and nothing else: the pump of a window thread that waits for such a
+// thread (stopping the worker) without running its posted messages.
+void DeliverSentMessages();
 
 // A MessageTarget for core code, forwarding to a QObject that handles WindowEvent.
 class QtMessageTarget : public MessageTarget {

@@ -71,10 +71,10 @@ TEST(WindowEvent, SendToAReceiverThatDiesReleasesTheSender)
     auto* r = new Receiver;
     std::atomic<intptr_t> result{-1};
     std::thread worker([&] { result = SendWindowMessage(r, WM_OUTMAP_RECEIVED, 1, 1); });
-    // Let the event reach the receiver's queue, then destroy the receiver unhandled.
-    PumpUntil([] { return true; });
+    // Destroy the receiver before its thread ever runs the handler.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     delete r;
+    PumpUntil([&] { return result != -1; });
     worker.join();
     EXPECT_EQ(result, 0);
 }
@@ -103,4 +103,21 @@ TEST(Drawing, DialogUnitsFollowTheTemplateFont)
     EXPECT_GT(DluToPixelsX(100, large), DluToPixelsX(100, small));
     EXPECT_GT(DluToPixelsY(100, large), DluToPixelsY(100, small));
     EXPECT_EQ(DluToPixelsX(0, large), 0);
+}
+
+TEST(WindowEvent, APumpOfSentMessagesRunsNoPostedOne)
+{
+    Receiver r;
+    PostWindowMessage(&r, WM_LINK_LOST, 0, 0);
+    std::atomic<intptr_t> result{-1};
+    std::thread worker([&] { result = SendWindowMessage(&r, WM_OUTMAP_RECEIVED, 2, 3); });
+    for (int i = 0; i < 2000 && result == -1; ++i) {
+        DeliverSentMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    EXPECT_EQ(result, 5);
+    EXPECT_EQ(r.handled, (std::vector<unsigned>{WM_OUTMAP_RECEIVED})) << "the posted message still waits";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.handled, (std::vector<unsigned>{WM_OUTMAP_RECEIVED, WM_LINK_LOST}));
 }
