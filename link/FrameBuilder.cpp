@@ -322,3 +322,13 @@ std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request)
     }
     return BuildItemFrame(BLOCK_STATUS_POLL, 0, 0);
 }
+
+std::unique_ptr<CSendData> BuildSystemPayloadFrame(int subType, const uint8_t* payload, int length)
+{
+    if (length < 0 || length + FRAME_OVERHEAD > FRAME_BUFFER_SIZE || (length > 0 && !payload))
+        return nullptr;
+    WriteHeader({CMD_WRITE, 0, BLOCK_SYSTEM, subType, 0, 0, length});
+    if (length > 0)
+        std::memcpy(Payload(), payload, length);
+    return NewFrame(length);
+}

@@ -46,6 +46,11 @@ std::unique_ptr<CSendData> BuildSystemReadFrame(int subType, int preset);
 // Null for a sub-type that carries no payload to write.
 std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset);
 
+// A write frame of block type 9 carrying the given payload under a sub-type
+// byte (the firmware frames put their step code there); null when the
+// payload does not fit the staging buffer.
+std::unique_ptr<CSendData> BuildSystemPayloadFrame(int subType, const uint8_t* payload, int length);
+
 // The frame a model request asks for: an item or whole block of the current
 // image, a system write, or the status poll.
 std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request);

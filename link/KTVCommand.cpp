@@ -27,11 +27,7 @@ using Via = ViewNotice::Via;
 // value keeps the default.
 uint8_t HandshakeAnswerSetting()
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString text = settings->value(QStringLiteral("Device/HandshakeAnswer")).toString();
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 0);
-    return ok && value >= 0 && value <= 0xFF ? static_cast<uint8_t>(value) : HANDSHAKE_ANSWER_DEFAULT;
+    return ReadByteSetting(QStringLiteral("Device/HandshakeAnswer"), HANDSHAKE_ANSWER_DEFAULT);
 }
 
 // --- System replies ---------------------------------------------------------

@@ -5,6 +5,11 @@
 
 #include <QSettings>
 
+#include <cstdint>
 #include <memory>
 
 std::unique_ptr<QSettings> OpenSettings();
+
+// A byte setting ("Group/Key"), written in decimal or with a 0x prefix; a
+// missing or unusable value gives the default.
+uint8_t ReadByteSetting(const QString& key, uint8_t defaultValue);

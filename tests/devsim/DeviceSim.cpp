@@ -35,10 +35,27 @@ constexpr SystemRow kSystemRows[] = {
     {64, 98, true},   // system block
 };
 
-// Writes that are accepted and change nothing kept here: WiFi-module reset,
-// factory reset and the firmware steps (preamble, start, MCU header, MCU data,
-// end, erase, DSP data, and '<').
-constexpr int kCommandsOnly[] = {65, 96, 0xFF, '6', '7', '8', '9', ':', ';', '<'};
+// Writes that are accepted and change nothing kept here: WiFi-module reset
+// and factory reset.
+constexpr int kCommandsOnly[] = {65, 96};
+
+// Firmware steps: preamble marker, start, MCU header, MCU data, end, DSP
+// erase, DSP data, and '<'.
+constexpr uint8_t kFwPreamble = 0xFF;
+constexpr uint8_t kFwStart = '6';
+constexpr uint8_t kFwMcuHeader = '7';
+constexpr uint8_t kFwMcuData = '8';
+constexpr uint8_t kFwEnd = '9';
+constexpr uint8_t kFwErase = ':';
+constexpr uint8_t kFwDspData = ';';
+constexpr uint8_t kFwDspEnd = '<';
+constexpr uint8_t kFirmwareSteps[] = {kFwPreamble, kFwStart, kFwMcuHeader, kFwMcuData,
+                                      kFwEnd,      kFwErase, kFwDspData,   kFwDspEnd};
+constexpr size_t kDspDataFrame = 48;   // 4 address bytes and 44 image bytes
+constexpr size_t kDspAddressBytes = 4;
+constexpr uint32_t kDspFlashSize = 0x40000;
+constexpr size_t kMcuHeaderSize = 4;
+constexpr size_t kMcuDataFrame = 48;
 
 const BlockLayout* FindBlock(uint8_t type)
 {
@@ -54,6 +71,12 @@ const SystemRow* FindSystemRow(int subType)
         if (r.subType == subType)
             return &r;
     return nullptr;
+}
+
+bool IsFirmwareStep(const Frame& f)
+{
+    return f.command == kWrite && f.block == kSystemBlock &&
+           std::find(std::begin(kFirmwareSteps), std::end(kFirmwareSteps), f.channel) != std::end(kFirmwareSteps);
 }
 
 bool IsCommandOnly(int subType)
@@ -124,13 +147,14 @@ bool DeviceSim::Take(Fault fault)
 
 void DeviceSim::Answer(const Frame& request, Output& out)
 {
-    if (Take(Fault::Silence))
+    if (Take(Fault::Silence) || TakeFirmwareFault(request, Fault::Silence))
         return;
     if (Take(Fault::Close)) {
         out.close = true;
         return;
     }
-    Frame reply = Take(Fault::Refuse) ? Refuse(request) : Respond(request);
+    const bool refuse = Take(Fault::Refuse) || TakeFirmwareFault(request, Fault::Refuse);
+    Frame reply = refuse ? Refuse(request) : Respond(request);
     if (reply.command == kData && Take(Fault::EmptyData))
         reply.payload.clear();
     Bytes bytes = Encode(reply);
@@ -236,6 +260,8 @@ Frame DeviceSim::SystemRequest(const Frame& request)
     }
     if (request.command != kWrite)
         return Refuse(request);
+    if (IsFirmwareStep(request))
+        return FirmwareRequest(request);
 
     if (subType == 0 && request.payload.size() == kNameSize) {
         std::copy(request.payload.begin(), request.payload.end(), name);
@@ -250,6 +276,84 @@ Frame DeviceSim::SystemRequest(const Frame& request)
     return Refuse(request);
 }
 
+// --- Firmware mode --------------------------------------------------------------
+
+Frame DeviceSim::FirmwareRequest(const Frame& request)
+{
+    const Bytes& p = request.payload;
+    if (request.channel == kFwStart) {
+        const int starts = m_firmware.starts + 1;
+        m_firmware = FirmwareImages{};
+        m_firmware.starts = starts;
+        m_firmware.active = true;
+        m_bErased = false;
+        return Reply(request, kAck);
+    }
+    if (!m_firmware.active || request.channel == kFwPreamble || request.channel == kFwDspEnd)
+        return Reply(request, kAck);
+
+    switch (request.channel) {
+    case kFwErase:
+        m_firmware.dsp.clear();
+        m_bErased = true;
+        return Reply(request, kAck);
+    case kFwDspData: {
+        if (!m_bErased || p.size() != kDspDataFrame)
+            return Refuse(request);
+        const uint32_t address = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+        if (address >= kDspFlashSize)
+            return Refuse(request);
+        const size_t end = address + (kDspDataFrame - kDspAddressBytes);
+        if (m_firmware.dsp.size() < end)
+            m_firmware.dsp.resize(end, 0xFF);
+        std::copy(p.begin() + kDspAddressBytes, p.end(), m_firmware.dsp.begin() + address);
+        return Reply(request, kAck);
+    }
+    case kFwMcuHeader:
+        if (p.size() != kMcuHeaderSize || !m_firmware.mcu.empty())
+            return Refuse(request);
+        m_firmware.mcu = p;
+        return Reply(request, kAck);
+    case kFwMcuData:
+        if (p.size() != kMcuDataFrame || m_firmware.mcu.size() < kMcuHeaderSize)
+            return Refuse(request);
+        m_firmware.mcu.insert(m_firmware.mcu.end(), p.begin(), p.end());
+        return Reply(request, kAck);
+    case kFwEnd:
+        if (p.size() != 1)
+            return Refuse(request);
+        m_firmware.endChecksum = p[0];
+        m_firmware.active = false;
+        return Reply(request, kAck);
+    default:
+        return Refuse(request);
+    }
+}
+
+bool DeviceSim::TakeFirmwareFault(const Frame& request, Fault fault)
+{
+    if (!IsFirmwareStep(request))
+        return false;
+    auto it = m_firmwareFaults.find({request.channel, fault});
+    if (it == m_firmwareFaults.end() || it->second == 0)
+        return false;
+    if (it->second > 0)
+        --it->second;
+    return true;
+}
+
+FirmwareImages DeviceSim::Firmware() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_firmware;
+}
+
+void DeviceSim::SetFirmwareFault(uint8_t code, Fault fault, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_firmwareFaults[{code, fault}] = times;
+}
+
 // --- Control ------------------------------------------------------------------
 
 void DeviceSim::SetFault(Fault fault, int times)
@@ -262,6 +366,7 @@ void DeviceSim::ClearFaults()
 {
     std::lock_guard lock(m_mutex);
     m_faults.clear();
+    m_firmwareFaults.clear();
     m_delay = std::chrono::milliseconds(0);
 }
 

@@ -43,6 +43,18 @@ enum class Fault {
     Silence,       // ignore the frame: no reply, nothing stored
 };
 
+// The images a firmware update delivered, as the device rebuilt them from its
+// frames: the DSP image by the target address of each data frame (the last
+// frame's zero fill included), the MCU image from its header and data frames
+// (the last frame's 0xFF fill included).
+struct FirmwareImages {
+    Bytes dsp;
+    Bytes mcu;
+    int endChecksum = -1;   // the end frame's byte; -1 before one arrived
+    int starts = 0;         // start frames received
+    bool active = false;    // between a start frame and the end frame
+};
+
 // Where the device keeps one block type in a preset image.
 struct BlockLayout {
     uint8_t type;
@@ -91,6 +103,16 @@ public:
     Bytes System(int subType) const;
     void SetSystem(int subType, const Bytes& bytes);
 
+    // --- Firmware mode ---
+    // A start frame ('6') puts the device in firmware mode and forgets the
+    // images of an earlier update; the end frame ('9') ends it. Outside it the
+    // firmware steps are acknowledged and change nothing. Inside it frames in
+    // the wrong order or of the wrong size are refused.
+    FirmwareImages Firmware() const;
+    // Frames of one firmware step code get the fault (Refuse or Silence)
+    // instead of their answer; times as for SetFault.
+    void SetFirmwareFault(uint8_t code, Fault fault, int times = -1);
+
     // Every whole frame received, in order, whatever the faults did with it.
     std::vector<Frame> ReceivedFrames() const;
     int RejectedCount() const;
@@ -106,6 +128,9 @@ private:
     Frame Refuse(const Frame& request) const { return Reply(request, kNak); }
     Frame BlockRequest(const Frame& request, const BlockLayout& block);
     Frame SystemRequest(const Frame& request);
+    Frame FirmwareRequest(const Frame& request);
+    // The fault set for this frame's firmware step, if any is due.
+    bool TakeFirmwareFault(const Frame& request, Fault fault);
     uint8_t* ImageAt(int preset) { return m_images[preset].data(); }
 
     mutable std::mutex m_mutex;
@@ -119,6 +144,9 @@ private:
     int m_splitPiece = 3;
     std::chrono::milliseconds m_splitGap{20};
     Bytes m_held;                                 // a reply held back to coalesce
+    FirmwareImages m_firmware;
+    bool m_bErased = false;                       // the DSP erase came in this update
+    std::map<std::pair<uint8_t, Fault>, int> m_firmwareFaults;
     std::vector<Frame> m_log;
     int m_rejected = 0;
 };

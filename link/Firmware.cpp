@@ -1,0 +1,641 @@
+#include "Firmware.h"
+
+#include "ByteOrder.h"
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "FrameBuilder.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "Prompt.h"
+#include "Settings.h"
+#include "SpeakerGroups.h"
+#include "Sync.h"
+#include "TransferProgress.h"
+#include "Units.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+std::string g_strFirmwareFile;
+std::atomic<int> g_fwTotalSteps{0};
+std::atomic<int> g_nFwStepCode{0};
+int g_fwDspStage = 0;
+int g_fwMcuStage = 0;
+uint32_t g_fwAddress = 0;
+int g_bFwPreamble = 0;
+std::chrono::steady_clock::time_point g_fwStepStart;
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kTagDsp[] = "WDSP";
+constexpr char kTagMcu[] = "WMCU";
+
+// The pattern the device's loader listens for before the first frame.
+constexpr uint8_t kPatternA = 0x43;
+constexpr uint8_t kPatternB = 0x11;
+constexpr int kPreamblePayload = 48;
+constexpr int kStartPayload = 16;   // '6' and ':' carry zeros
+constexpr int kDspFrameEnd = 4 + FW_DSP_DATA_BYTES;
+
+// The DSP image of a full file: 5957 frames of 44 bytes and a last one.
+constexpr int kDspFullFrames = FW_DSP_SIZE / FW_DSP_DATA_BYTES;
+// Frames outside the data counted into the bar's range.
+constexpr int kExtraSteps = 6;
+
+struct Text {
+    const char* chinese;
+    const char* english;
+};
+constexpr Text kFileError = {"更新文件错误!", "Update file error!"};
+constexpr Text kUpdateDone = {"更新完成", "Update successfully"};
+constexpr Text kConnectingUsb = {"连接Usb", "Connected Usb"};
+constexpr Text kConnectingNet = {"连接网络", "Connected NetWork"};
+constexpr Text kErasing = {"擦除中......", "Erasing......"};
+
+// How each step waits for its answer. A slice is FirmwareTimings::slice
+// (1 s on the device): over USB the reply must come within usbSlices of the
+// step's start, over the network each receive waits up to netSlices. The
+// erase takes the device long. The end frame is awaited over the network
+// too, briefly: only its acknowledge makes the update a success. A refused
+// erase is sent again (four times in all); any other frame is tried three
+// times, its third turn gives up.
+struct FirmwareStepRule {
+    int code;
+    int usbSlices;
+    int netSlices;
+    int givingUpAttempt;
+    const Text* waitTip;
+};
+constexpr FirmwareStepRule kStepRules[] = {
+    {FW_PREAMBLE, 0, 0, 3, nullptr},
+    {FW_START, 3, 10, 3, nullptr},
+    {FW_DSP_ERASE, 40, 50, 5, &kErasing},
+    {FW_DSP_DATA, 10, 10, 3, nullptr},
+    {FW_MCU_HEADER, 8, 8, 3, nullptr},
+    {FW_MCU_DATA, 2, 2, 3, nullptr},
+    {FW_END, 2, 2, 3, nullptr},
+    {FW_DSP_END, 20, 8, 3, nullptr},
+};
+
+const FirmwareStepRule& RuleOf(int code)
+{
+    for (const FirmwareStepRule& r : kStepRules)
+        if (r.code == code)
+            return r;
+    return kStepRules[std::size(kStepRules) - 1];
+}
+
+bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag)
+{
+    return bytes.size() >= at + FW_TAG_SIZE && std::memcmp(bytes.data() + at, tag, FW_TAG_SIZE) == 0;
+}
+
+void ShowTip(const Text& text)
+{
+    if (g_bLinkPaused)
+        return;
+    CommandLock lock(g_csCommand);
+    if (UpdateStatusSink* tip = g_pUpdateStatus.load())
+        tip->SetText(Tr(text.chinese, text.english));
+}
+
+void ShowFileError()
+{
+    ShowPrompt(Tr(kFileError.chinese, kFileError.english), MB_OK, PROMPT_TIMED);
+}
+
+// A firmware frame from the staging buffer; caller holds g_csCommand.
+std::unique_ptr<CSendData> BuildFirmwareFrame(int code, const uint8_t* payload, int length, int progress)
+{
+    auto frame = BuildSystemPayloadFrame(code, payload, length);
+    if (frame) {
+        frame->SetFirmwareCode(code);
+        frame->SetProgress(progress);
+    }
+    return frame;
+}
+
+std::vector<uint8_t> PatternBytes(int count)
+{
+    std::vector<uint8_t> pattern(count);
+    for (int i = 0; i < count; ++i)
+        pattern[i] = i % 2 == 0 ? kPatternA : kPatternB;
+    return pattern;
+}
+
+} // namespace
+
+// --- The file ------------------------------------------------------------------------
+
+std::optional<FirmwareFile> ClassifyFirmwareFile(const std::vector<uint8_t>& bytes)
+{
+    const auto size = static_cast<long long>(bytes.size());
+    if (size > FW_MAX_FILE_SIZE)
+        return std::nullopt;
+    FirmwareFile file;
+    size_t mcuTag = 0;
+    if (size < FW_MCU_TAG_OFFSET) {
+        if (!HasTag(bytes, 0, kTagMcu))
+            return std::nullopt;
+        file.countedLength = size;
+    } else {
+        // A file this long starts with its DSP image; an MCU tag at the start
+        // is no tag where one is expected.
+        if (!HasTag(bytes, 0, kTagDsp))
+            return std::nullopt;
+        file.dsp.assign(bytes.begin() + FW_TAG_SIZE, bytes.begin() + FW_TAG_SIZE + FW_DSP_SIZE);
+        file.countedLength = size - 5;
+        mcuTag = FW_MCU_TAG_OFFSET;
+        if (!HasTag(bytes, mcuTag, kTagMcu))
+            return file;   // a DSP image alone
+    }
+    file.mcu.assign(bytes.begin() + static_cast<long>(mcuTag + FW_TAG_SIZE), bytes.end());
+    if (static_cast<int>(file.mcu.size()) < FW_MIN_MCU_SIZE)
+        return std::nullopt;
+    return file;
+}
+
+uint8_t McuChecksum(const std::vector<uint8_t>& mcu, uint8_t seed)
+{
+    uint8_t sum = seed;
+    for (size_t i = FW_MCU_HEADER_BYTES; i < mcu.size(); ++i)
+        sum ^= mcu[i];
+    return sum;
+}
+
+int FirmwareTotalSteps(const FirmwareFile& file)
+{
+    const long long n = file.dsp.empty() ? file.countedLength / FW_MCU_DATA_BYTES
+                                         : (file.countedLength - FW_DSP_SIZE) / FW_MCU_DATA_BYTES + kDspFullFrames;
+    return static_cast<int>(n) + kExtraSteps;
+}
+
+uint8_t ChecksumSeedSetting()
+{
+    return ReadByteSetting(QStringLiteral("Device/ChecksumSeed"), FW_CHECKSUM_SEED_DEFAULT);
+}
+
+bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder)
+{
+    g_strFirmwareFile = path;
+    const std::filesystem::path chosen(path);
+    if (chosen.extension() != ".bin")
+        return false;
+    folder = chosen.parent_path().string();
+    return true;
+}
+
+// --- The update ---------------------------------------------------------------------
+
+CFirmware::CFirmware(CDeviceLink& link, MessageTarget* view) : m_link(link), m_pView(view)
+{
+    m_link.SetFirmwareSteps([this] { FirmwareStepUsb(); }, [this] { FirmwareStepNetwork(); });
+}
+
+CFirmware::~CFirmware()
+{
+    m_link.SetFirmwareSteps(nullptr, nullptr);
+}
+
+bool CFirmware::LoadUpdateFile()
+{
+    std::ifstream in(g_strFirmwareFile, std::ios::binary | std::ios::ate);
+    if (!in) {
+        ShowFileError();
+        g_strFirmwareFile.clear();
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes;
+    if (size >= 0 && size <= FW_MAX_FILE_SIZE) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+    }
+    std::optional<FirmwareFile> file;
+    if (in && size <= FW_MAX_FILE_SIZE)
+        file = ClassifyFirmwareFile(bytes);
+
+    const uint8_t seed = ChecksumSeedSetting();
+    {
+        CommandLock lock(g_csCommand);
+        ResetHexParseState();
+        g_statusFlags[SF_FW_HAS_MCU] = 0;
+        g_statusFlags[SF_FW_HAS_DSP] = 0;
+        g_fwDspStage = 0;
+        g_fwMcuStage = 0;
+        g_fwAddress = 0;
+        g_fwTotalSteps = 0;
+        g_bFwPreamble = 1;
+        g_bUpdateDone = 0;
+        m_dspImage.clear();
+        m_mcuImage.clear();
+        m_nDspSent = 0;
+        m_nMcuSent = 0;
+        // Without an MCU image the end frame carries the checksum of nothing.
+        m_nFwChecksum = seed;
+        if (file) {
+            g_fwTotalSteps = FirmwareTotalSteps(*file);
+            if (!file->dsp.empty()) {
+                m_dspImage = std::move(file->dsp);
+                g_statusFlags[SF_FW_HAS_DSP] = 1;
+                g_fwMcuStage = 1;   // the MCU part then starts with its header, without a start frame
+            }
+            if (!file->mcu.empty()) {
+                m_nFwChecksum = McuChecksum(file->mcu, seed);
+                m_mcuImage = std::move(file->mcu);
+                g_statusFlags[SF_FW_HAS_MCU] = 1;
+            }
+        }
+    }
+    if (!file) {
+        ShowFileError();
+        return false;
+    }
+    return true;
+}
+
+// --- Frame generators -----------------------------------------------------------------
+
+void CFirmware::QueueNextFirmwareFrames()
+{
+    CommandLock lock(g_csCommand);
+    if (g_bFwPreamble) {
+        const std::vector<uint8_t> pattern = PatternBytes(kPreamblePayload);
+        m_link.m_ktvCommand.AddCommand(BuildFirmwareFrame(FW_PREAMBLE, pattern.data(), kPreamblePayload, 0));
+        g_bFwPreamble = 0;
+    } else if (m_nDspSent < m_dspImage.size()) {
+        QueueDspFrames();
+    } else if (m_nMcuSent < m_mcuImage.size()) {
+        QueueMcuFrames();
+    }
+}
+
+void CFirmware::QueueDspFrames()
+{
+    int number = 0;
+    auto add = [&](int code, const uint8_t* payload, int length) {
+        m_link.m_ktvCommand.AddCommand(BuildFirmwareFrame(code, payload, length, ++number));
+    };
+    const uint8_t zeros[kStartPayload] = {};
+    if (g_fwDspStage == 0) {
+        add(FW_START, zeros, kStartPayload);
+        add(FW_DSP_ERASE, zeros, kStartPayload);
+        g_fwDspStage = 1;
+    }
+    if (g_fwDspStage == 1) {
+        const size_t left = m_dspImage.size() - m_nDspSent;
+        const size_t take = std::min<size_t>(FW_DSP_DATA_BYTES, left);
+        uint8_t payload[kDspFrameEnd] = {};   // the last frame is zero-filled
+        WriteU32LE(payload, g_fwAddress);
+        std::memcpy(payload + 4, m_dspImage.data() + m_nDspSent, take);
+        add(FW_DSP_DATA, payload, kDspFrameEnd);
+        m_nDspSent += take;
+        g_fwAddress += FW_DSP_DATA_BYTES;
+        if (left <= FW_DSP_DATA_BYTES)
+            g_fwDspStage = m_nMcuSent < m_mcuImage.size() ? 3 : 2;
+    }
+    if (g_fwDspStage == 2) {
+        add(FW_END, &m_nFwChecksum, 1);
+        g_fwDspStage = 4;
+    }
+}
+
+void CFirmware::QueueMcuFrames()
+{
+    int number = m_link.m_ktvCommand.GetCount();
+    auto add = [&](int code, const uint8_t* payload, int length) {
+        m_link.m_ktvCommand.AddCommand(BuildFirmwareFrame(code, payload, length, ++number));
+    };
+    if (g_fwMcuStage == 0) {
+        const uint8_t zeros[kStartPayload] = {};
+        add(FW_START, zeros, kStartPayload);
+        g_fwMcuStage = 1;
+    }
+    if (g_fwMcuStage == 1) {
+        // LoadUpdateFile takes no MCU image that ends within its header.
+        add(FW_MCU_HEADER, m_mcuImage.data() + m_nMcuSent, FW_MCU_HEADER_BYTES);
+        m_nMcuSent += FW_MCU_HEADER_BYTES;
+        g_fwMcuStage = 2;
+    }
+    if (g_fwMcuStage == 2) {
+        const size_t left = m_mcuImage.size() - m_nMcuSent;
+        const size_t take = std::min<size_t>(FW_MCU_DATA_BYTES, left);
+        uint8_t payload[FW_MCU_DATA_BYTES];
+        std::fill_n(payload, FW_MCU_DATA_BYTES, 0xFF);   // erased flash
+        std::memcpy(payload, m_mcuImage.data() + m_nMcuSent, take);
+        add(FW_MCU_DATA, payload, FW_MCU_DATA_BYTES);
+        m_nMcuSent += take;
+        if (left <= FW_MCU_DATA_BYTES)
+            g_fwMcuStage = 3;
+    }
+    if (g_fwMcuStage == 3) {
+        add(FW_END, &m_nFwChecksum, 1);
+        g_fwMcuStage = 4;
+    }
+}
+
+void CFirmware::DropPreamble()
+{
+    CommandLock lock(g_csCommand);
+    const CSendData* head = m_link.m_ktvCommand.GetHead();
+    if (head && head->GetFirmwareCode() == FW_PREAMBLE)
+        m_link.m_ktvCommand.SendNext();
+}
+
+// --- Steps, shared --------------------------------------------------------------------
+
+std::optional<CFirmware::HeadFrame> CFirmware::TakeHead()
+{
+    CommandLock lock(g_csCommand);
+    if (!m_link.m_ktvCommand.GetHead())
+        QueueNextFirmwareFrames();
+    CSendData* head = m_link.m_ktvCommand.GetHead();
+    if (!head)
+        return std::nullopt;
+    HeadFrame h;
+    h.code = head->GetFirmwareCode();
+    h.attempt = head->GetRetryCount() + 1;
+    head->SetRetryCount(h.attempt);
+    // Goes out whole; an earlier refusal no longer stands for this sending.
+    head->Rewind();
+    head->SetRefused(false);
+    const uint8_t* bytes = head->GetBuffer();
+    if (bytes)
+        h.bytes.assign(bytes, bytes + head->GetLength());
+    return h;
+}
+
+std::optional<CFirmware::HeadFrame> CFirmware::NextAttempt(Link link)
+{
+    // The device away or the update being cancelled: the view decides.
+    const bool away = link == Link::Usb && !m_link.m_hidDevice.IsOpen();
+    std::optional<HeadFrame> head;
+    if (!away && !Halted(link))
+        head = TakeHead();
+    if (!head) {
+        WaitUnless(m_timings.noFrameWait, nullptr);
+        return std::nullopt;
+    }
+    m_nFwCode = head->code;
+    g_nFwStepCode = head->code;
+    if (head->attempt >= RuleOf(head->code).givingUpAttempt) {
+        Fail(link);
+        return std::nullopt;
+    }
+    return head;
+}
+
+bool CFirmware::HeadRefused() const
+{
+    CommandLock lock(g_csCommand);
+    const CSendData* head = m_link.m_ktvCommand.GetHead();
+    return head && head->GetFirmwareCode() == m_nFwCode && head->IsRefused();
+}
+
+bool CFirmware::Halted(Link link) const
+{
+    if (g_bLinkPaused)
+        return true;
+    return link == Link::Usb ? g_bLinkRunning == 0 : g_netLinkOpen == 0;
+}
+
+void CFirmware::Fail(Link link)
+{
+    // The worker's firmware turn needs the link flag; without it the worker
+    // only waits until the view, told the link is lost, stops it.
+    if (link == Link::Usb)
+        g_bLinkRunning = 0;
+    else
+        g_netLinkOpen = 0;
+    // A cancel is under way: the dialog reports it.
+    if (!g_bLinkPaused && m_pView)
+        m_pView->Post(WM_LINK_LOST, 0, 0);
+}
+
+bool CFirmware::WaitUnless(milliseconds wait, const std::function<bool()>& stop) const
+{
+    const auto end = Clock::now() + wait;
+    for (;;) {
+        if (stop && stop())
+            return true;
+        const auto left = std::chrono::ceil<milliseconds>(end - Clock::now());
+        if (left <= milliseconds::zero())
+            return false;
+        std::this_thread::sleep_for(std::min(left, m_timings.step));
+    }
+}
+
+milliseconds CFirmware::Left(milliseconds limit) const
+{
+    return std::chrono::ceil<milliseconds>(g_fwStepStart + limit - Clock::now());
+}
+
+bool CFirmware::SendPreambleBurst(Link link)
+{
+    ShowTip(link == Link::Usb ? kConnectingUsb : kConnectingNet);
+    const milliseconds length = link == Link::Usb ? m_timings.usbPreamble : m_timings.netPreamble;
+    // Over USB the pattern fills the report's 64 bytes; the network carries
+    // the report whole, its id byte first.
+    const std::vector<uint8_t> pattern = PatternBytes(HID_CHUNK_SIZE);
+    std::vector<uint8_t> report(1, 0);
+    report.insert(report.end(), pattern.begin(), pattern.end());
+    auto halted = [this, link] { return Halted(link); };
+    do {
+        if (Halted(link))
+            return false;
+        if (link == Link::Usb) {
+            if (m_link.m_hidDevice.WriteFrame(pattern.data(), HID_CHUNK_SIZE).status != IoResult::Ok) {
+                Fail(link);
+                return false;
+            }
+        } else if (m_link.m_netSocket.WriteFrame(report.data(), HID_REPORT_SIZE).status != IoResult::Ok) {
+            m_link.m_netSocket.Close();
+            if (WaitUnless(m_timings.netReconnectPause, halted))
+                return false;
+            m_link.m_netSocket.Connect();
+        }
+        if (WaitUnless(m_timings.preamblePace, halted))
+            return false;
+    } while (Left(length) > milliseconds::zero());
+    DropPreamble();
+    return false;
+}
+
+// --- USB ------------------------------------------------------------------------------
+
+bool CFirmware::FirmwareStepUsb()
+{
+    g_fwStepStart = Clock::now();
+    return UsbWritePart() && UsbReadPart();
+}
+
+bool CFirmware::UsbWritePart()
+{
+    const std::optional<HeadFrame> head = NextAttempt(Link::Usb);
+    if (!head)
+        return false;
+    if (head->code == FW_PREAMBLE)
+        return SendPreambleBurst(Link::Usb);
+    if (m_link.m_hidDevice.WriteFrame(head->bytes.data(), static_cast<int>(head->bytes.size())).status !=
+        IoResult::Ok) {
+        Fail(Link::Usb);
+        return false;
+    }
+    return !Halted(Link::Usb);
+}
+
+bool CFirmware::UsbReadPart()
+{
+    const FirmwareStepRule& rule = RuleOf(m_nFwCode);
+    if (rule.waitTip)
+        ShowTip(*rule.waitTip);
+    const milliseconds limit = rule.usbSlices * m_timings.slice;
+    for (;;) {
+        if (Halted(Link::Usb))
+            return false;
+        const milliseconds left = Left(limit);
+        if (left <= milliseconds::zero()) {
+            Fail(Link::Usb);   // no answer in time
+            return false;
+        }
+        const IoResult r = m_link.m_hidDevice.Read(g_hidInReport, HID_REPORT_SIZE, std::min(left, m_timings.step));
+        if (r.status == IoResult::Timeout)
+            continue;
+        if (r.status != IoResult::Ok) {
+            Fail(Link::Usb);
+            return false;
+        }
+        if (g_bLinkPaused)
+            return true;
+        // Report byte 9 is the reply's sub-type: the step it answers.
+        if (g_hidInReport[9] == m_nFwCode && m_link.m_ktvCommand.OnUsbReport(g_hidInReport, r.count))
+            return m_nFwCode == FW_START ? RestartAfterStart() : true;
+        if (HeadRefused()) {
+            // A refused erase goes out again with the next step, within its attempts.
+            if (m_nFwCode != FW_DSP_ERASE)
+                Fail(Link::Usb);
+            return false;
+        }
+    }
+}
+
+// The device leaves the bus after it took the start frame and comes back
+// in its loader: open it again. The removal notice meanwhile only clears
+// g_bLinkRunning, so this wait looks at a cancel alone.
+bool CFirmware::RestartAfterStart()
+{
+    if (WaitUnless(m_timings.usbRestart, [] { return g_bLinkPaused != 0; }))
+        return false;
+    if (!m_link.m_hidDevice.ReopenUsb()) {
+        Fail(Link::Usb);
+        return false;
+    }
+    return true;
+}
+
+// --- Network --------------------------------------------------------------------------
+
+bool CFirmware::FirmwareStepNetwork()
+{
+    if (!m_link.m_netSocket.IsReachable()) {
+        WaitUnless(m_timings.unreachableWait, nullptr);
+        return false;
+    }
+    g_fwStepStart = Clock::now();
+    return NetWritePart() && NetReadPart();
+}
+
+bool CFirmware::NetWritePart()
+{
+    const std::optional<HeadFrame> head = NextAttempt(Link::Network);
+    if (!head)
+        return false;
+    if (head->code == FW_PREAMBLE)
+        return SendPreambleBurst(Link::Network);
+    return SendNetReports(head->bytes);
+}
+
+// The WiFi module passes the frame on as the device's USB side would get
+// it: 65-byte reports, report id 0 first, the last one zero-filled.
+bool CFirmware::SendNetReports(const std::vector<uint8_t>& frame)
+{
+    for (size_t at = 0; at < frame.size(); at += HID_CHUNK_SIZE) {
+        uint8_t report[HID_REPORT_SIZE] = {};
+        std::memcpy(report + 1, frame.data() + at, std::min<size_t>(HID_CHUNK_SIZE, frame.size() - at));
+        if (m_link.m_netSocket.WriteFrame(report, HID_REPORT_SIZE).status == IoResult::Ok)
+            continue;
+        // The frame goes out again with the next step, which counts the attempt.
+        m_link.m_netSocket.Close();
+        if (WaitUnless(m_timings.netResendPause, [this] { return Halted(Link::Network); }))
+            return false;
+        if (m_link.m_netSocket.IsReachable())
+            m_link.m_netSocket.Connect();
+        else
+            Fail(Link::Network);
+        return false;
+    }
+    return true;
+}
+
+bool CFirmware::NetReadPart()
+{
+    const FirmwareStepRule& rule = RuleOf(m_nFwCode);
+    if (rule.waitTip)
+        ShowTip(*rule.waitTip);
+    const milliseconds limit = rule.netSlices * m_timings.slice;
+    for (;;) {
+        if (Halted(Link::Network))
+            return false;
+        const milliseconds left = Left(limit);
+        if (left <= milliseconds::zero())
+            return ReconnectOrFail();   // unanswered: sent again by the next step
+        // At most one reply: the bytes of a later one stay in the socket.
+        const IoResult r = m_link.m_netSocket.Read(g_netRecvBuf, 16, std::min(left, m_timings.step));
+        if (r.status == IoResult::Timeout)
+            continue;
+        if (r.status != IoResult::Ok)
+            return ReconnectOrFail();
+        if (g_bLinkPaused)
+            return true;
+        if (m_link.m_ktvCommand.OnNetworkData(g_netRecvBuf, r.count))
+            return true;
+        if (HeadRefused()) {
+            if (m_nFwCode != FW_DSP_ERASE)
+                Fail(Link::Network);
+            return false;
+        }
+    }
+}
+
+bool CFirmware::ReconnectOrFail()
+{
+    m_link.m_netSocket.Close();
+    if (WaitUnless(m_timings.netReconnectPause, [this] { return Halted(Link::Network); }))
+        return false;
+    if (!m_link.m_netSocket.IsReachable()) {
+        Fail(Link::Network);
+        return false;
+    }
+    m_link.m_netSocket.Connect();
+    return false;
+}
+
+// --- Completion -----------------------------------------------------------------------
+
+void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink)
+{
+    if (lParam != FW_END)
+        return;
+    m_link.StopTransfer(true);
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    if (closeLink)
+        closeLink();
+    ShowPrompt(Tr(kUpdateDone.chinese, kUpdateDone.english), MB_OK, PROMPT_TIMED);
+}

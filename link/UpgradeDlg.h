@@ -1,0 +1,161 @@
+// The firmware update dialog: the user picks the update file and starts the
+// update; the dialog chooses the link (a USB device or the WiFi module, by a
+// popup menu when both are there), releases the current link, has the file
+// loaded and the device opened in firmware mode, and shows the update's
+// progress bar and tip text. Opening the device may take seconds, so every
+// attempt runs on the dialog's poll thread; the window only waits for its
+// posted result. Cancel during an update aborts it after a question.
+//
+// The dialog is also the link's update display: the worker moves its bar and
+// sets its tip text through g_pUpdateProgress and g_pUpdateStatus.
+#pragma once
+
+#include "TransferProgress.h"
+
+#include <QDialog>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CButtonRadio;
+class CGradientProgressCtrl;
+class CSxGroupBox;
+class CTransparentStatic;
+class CUpData_Thread;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QtMessageTarget;
+
+// What the update dialog asks of the main view, which owns the link.
+class UpgradeHost {
+public:
+    // --- Window thread ---
+    // While connected: stops the worker and closes the link by its type.
+    virtual void StopLinkForUpdate() = 0;
+    // Lists the HID devices and returns the free ones (kept in g_freeHidPaths too).
+    virtual std::vector<std::string> ListFreeUsbDevices() = 0;
+    // The reachable flag of the network link.
+    virtual bool IsNetworkReachable() = 0;
+    // The file-open dialog of the firmware file; true when a ".bin" file was
+    // chosen (g_strFirmwareFile holds any chosen path).
+    virtual bool ChooseFirmwareFile() = 0;
+    // Loads g_strFirmwareFile (CFirmware::LoadUpdateFile).
+    virtual bool LoadUpdateFile() = 0;
+    // The device has been opened by an attempt: clear the queue, firmware
+    // mode on, over the network mark the link open, start the worker.
+    virtual void StartUpdateTransfer() = 0;
+    // The user gave the update up: release the link, firmware mode off, and
+    // the failure message.
+    virtual void CancelUpdateLink() = 0;
+
+    // --- Poll thread: may block (ping, connect); shows no window (posts),
+    // starts no worker ---
+    // Opens the free device path (g_linkType 1); 1 on success.
+    virtual int ConnectUsbForUpdate(const std::string& path) = 0;
+    // Opens the network link when the device is reachable; 1 on success.
+    virtual int ConnectNetworkForUpdate() = 0;
+    // One attempt to find the device again; keepTrying false: the last
+    // attempt, whose failure is reported to the user (posted).
+    virtual int ReconnectForUpdate(bool keepTrying) = 0;
+    // Closes again what an attempt opened after the update was given up.
+    virtual void DiscardUpdateLink() = 0;
+
+protected:
+    ~UpgradeHost() = default;
+};
+
+class CUpgradeDlg : public QDialog, public UpdateProgressSink, public UpdateStatusSink {
+public:
+    static constexpr int IDD = 270;
+    static constexpr int IDC_PROGRESS = 1414;
+    static constexpr int IDC_RADIO_USB = 1798;
+    static constexpr int IDC_STATIC_FILE = 1878;
+    static constexpr int IDC_RADIO_WIFI = 1880;
+    static constexpr int IDC_UPDATE = 1881;
+    static constexpr int IDC_EDIT_FILE = 1882;
+    static constexpr int IDC_BROWSE = 1883;
+    static constexpr int IDC_STATIC_TIP = 1886;
+    static constexpr int IDC_STATIC_TOOL = 1887;
+    static constexpr int IDC_RADIO_COM = 1888;
+    static constexpr int IDC_GROUP_FILE = 1889;
+    static constexpr int IDC_GROUP_LINK = 1890;
+    static constexpr int IDC_CANCEL = 1891;
+    static constexpr int IDC_COMBO_PORT = 1898;
+    // Commands of the link menu.
+    static constexpr int ID_MENU_USB = 732;
+    static constexpr int ID_MENU_NETWORK = 733;
+    static constexpr int ID_USB_DEVICE_FIRST = 6600;   // device i of several: 6600 + i
+
+    static constexpr std::chrono::milliseconds kPollPeriod{500};
+
+    // host: the main view (not owned; outlives the dialog).
+    explicit CUpgradeDlg(UpgradeHost& host, QWidget* parent = nullptr,
+                         std::chrono::milliseconds pollPeriod = kPollPeriod);
+    ~CUpgradeDlg() override;
+
+    // --- The update display; any thread, never waits for the window ---
+    int GetPos() override;
+    int GetUpper() override;
+    void SetPos(int pos) override;
+    void SetText(const std::string& utf8) override;
+
+    void OnBrowse();
+    void OnUpdate();
+    void UpdateViaUsb(const std::string& path);
+    void UpdateViaNetwork();
+    void OnUsbDeviceMenu(int command);
+    void OnMenuUsb();
+    void OnMenuNetwork();
+    void OnPollResult(intptr_t result);
+    void OnCancel();
+
+    CGradientProgressCtrl* Progress() const { return m_progress; }
+    CTransparentStatic* Tip() const { return m_staticTip; }
+
+protected:
+    // Shows the link menu at a screen point; the chosen command, 0 for none.
+    virtual int TrackPopupMenu(QMenu& menu, const QPoint& at);
+
+    void customEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void OnInitDialog();
+    void ApplyLanguage();
+    void ShowLinkMenu(bool withNetwork);
+    // Everything before the open; the open itself runs on the poll thread.
+    bool PrepareUpdate(int linkType);
+    void CloseDialog();
+    void ReleaseUpdateDisplay();
+
+    UpgradeHost& m_host;
+    std::chrono::milliseconds m_pollPeriod;
+
+    QComboBox* m_comboPort = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    CSxGroupBox* m_groupFile = nullptr;
+    CSxGroupBox* m_groupLink = nullptr;
+    CTransparentStatic* m_staticTool = nullptr;
+    CTransparentStatic* m_staticTip = nullptr;
+    CGradientProgressCtrl* m_progress = nullptr;
+    CTransparentStatic* m_staticFile = nullptr;
+    QLineEdit* m_editFile = nullptr;
+    QPushButton* m_btnUpdate = nullptr;
+    QPushButton* m_btnBrowse = nullptr;
+    CButtonRadio* m_radioUsb = nullptr;
+    CButtonRadio* m_radioWifi = nullptr;
+    CButtonRadio* m_radioCom = nullptr;
+    int m_bOpened = 0;
+    std::string m_strComPort;
+    std::vector<std::string> m_usbPaths;   // the free devices the last Update found
+
+    std::unique_ptr<QtMessageTarget> m_self;    // where the poll thread posts
+    std::unique_ptr<CUpData_Thread> m_pThread;  // after m_self: it posts there until it ends
+};

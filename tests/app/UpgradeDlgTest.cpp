@@ -1,0 +1,370 @@
+// The firmware update dialog on an offscreen display, driven by clicks, with
+// a stand-in for the main view: which link it opens and where the opening
+// runs, the link menu, the connection poll's last attempt, and Cancel.
+#include "Drawing.h"
+#include "Firmware.h"
+#include "GradientProgressCtrl.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "Net_Socket.h"
+#include "Prompt.h"
+#include "TransparentStatic.h"
+#include "UpData_Thread.h"
+#include "UpgradeDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kPatienceMs = 20000;
+
+// The main view as the dialog sees it. The attempts' results are set by the
+// test; what was called, and on which thread, is recorded.
+class FakeView : public UpgradeHost {
+public:
+    void StopLinkForUpdate() override { ++stops; }
+    std::vector<std::string> ListFreeUsbDevices() override { return usbPaths; }
+    bool IsNetworkReachable() override { return reachable; }
+    bool ChooseFirmwareFile() override
+    {
+        g_strFirmwareFile = "/images/chosen.bin";
+        return true;
+    }
+    bool LoadUpdateFile() override
+    {
+        loadedFile = g_strFirmwareFile;
+        g_fwTotalSteps = 120;
+        return loads;
+    }
+    void StartUpdateTransfer() override
+    {
+        ++transfersStarted;
+        barUpperAtStart = g_pUpdateProgress.load() ? g_pUpdateProgress.load()->GetUpper() : -1;
+    }
+    void CancelUpdateLink() override
+    {
+        pausedDuringCancel = g_bLinkPaused.load();
+        ++cancels;
+    }
+    int ConnectUsbForUpdate(const std::string& path) override
+    {
+        Record("usb " + path);
+        return opens;
+    }
+    int ConnectNetworkForUpdate() override
+    {
+        Record("network");
+        return opens;
+    }
+    int ReconnectForUpdate(bool keepTrying) override
+    {
+        Record(keepTrying ? "quiet" : "last");
+        return 0;
+    }
+    void DiscardUpdateLink() override { Record("discard"); }
+
+    std::vector<std::string> Attempts()
+    {
+        std::lock_guard lock(mutex);
+        return attempts;
+    }
+    bool OffWindowThread()
+    {
+        std::lock_guard lock(mutex);
+        return !attemptedOnWindowThread;
+    }
+
+    std::vector<std::string> usbPaths;
+    bool reachable = false;
+    bool loads = true;
+    std::atomic<int> opens{1};
+    int stops = 0;
+    int transfersStarted = 0;
+    int barUpperAtStart = 0;
+    int cancels = 0;
+    int pausedDuringCancel = -1;
+    std::string loadedFile;
+
+private:
+    void Record(const std::string& what)
+    {
+        std::lock_guard lock(mutex);
+        attempts.push_back(what);
+        attemptedOnWindowThread |= QThread::currentThread() == qApp->thread();
+    }
+    std::mutex mutex;
+    std::vector<std::string> attempts;
+    bool attemptedOnWindowThread = false;
+};
+
+// The link menu answers with the entry the test picks, by its text.
+class TestUpgradeDlg : public CUpgradeDlg {
+public:
+    using CUpgradeDlg::CUpgradeDlg;
+    QStringList shown;
+    QString pick;
+
+protected:
+    int TrackPopupMenu(QMenu& menu, const QPoint&) override
+    {
+        int command = 0;
+        for (const QAction* action : menu.actions()) {
+            shown << action->text();
+            if (action->text() == pick)
+                command = action->data().toInt();
+        }
+        return command;
+    }
+};
+
+class UpgradeDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateSharedDrawingObjects();
+        ClearLinkFlags();
+        g_bChinese = 0;
+        g_strFirmwareFile = "/images/update.bin";
+        ResetDeviceAddress();
+        InstallPrompt([this](const std::string& text, int type, int code) {
+            prompts.push_back({text, type, code});
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        InstallPrompt(nullptr);
+        ClearLinkFlags();
+        g_strFirmwareFile.clear();
+        g_fwTotalSteps = 0;
+    }
+    static QPushButton* Button(QWidget& dlg, int id) { return static_cast<QPushButton*>(FindCtrl(&dlg, id)); }
+    static void Click(QWidget& dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }
+
+    struct Prompt {
+        std::string text;
+        int type;
+        int code;
+    };
+    FakeView view;
+    std::vector<Prompt> prompts;
+    int answer = IDOK;
+};
+
+TEST_F(UpgradeDlgTest, WhileOpenItIsTheUpdateDisplayAndShowsTheFileAndItsTexts)
+{
+    g_bChinese = 1;
+    {
+        TestUpgradeDlg dlg(view);
+        EXPECT_EQ(g_pUpdateProgress.load(), static_cast<UpdateProgressSink*>(&dlg));
+        EXPECT_EQ(g_pUpdateStatus.load(), static_cast<UpdateStatusSink*>(&dlg));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("设备固件更新"));
+        EXPECT_EQ(Button(dlg, CUpgradeDlg::IDC_CANCEL)->text(), QStringLiteral("退出"));
+        EXPECT_EQ(dlg.size(), QSize(397, 160));
+        auto* edit = static_cast<QLineEdit*>(FindCtrl(&dlg, CUpgradeDlg::IDC_EDIT_FILE));
+        EXPECT_EQ(edit->text(), QStringLiteral("/images/update.bin"));
+
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_BROWSE);
+        EXPECT_EQ(edit->text(), QStringLiteral("/images/chosen.bin"));
+    }
+    EXPECT_EQ(g_pUpdateProgress.load(), nullptr);
+    EXPECT_EQ(g_pUpdateStatus.load(), nullptr);
+}
+
+TEST_F(UpgradeDlgTest, UpdateOpensTheOnlyDeviceOffTheWindowThreadThenSetsTheBarAndStartsTheTransfer)
+{
+    view.usbPaths = {"/dev/hidraw3"};
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    auto* edit = static_cast<QLineEdit*>(FindCtrl(&dlg, CUpgradeDlg::IDC_EDIT_FILE));
+    edit->setText(QStringLiteral("/images/typed.bin"));
+
+    Click(dlg, CUpgradeDlg::IDC_UPDATE);
+    EXPECT_EQ(view.loadedFile, "/images/typed.bin") << "the edit's text is the file";
+    EXPECT_EQ(g_linkType, 1);
+    EXPECT_EQ(view.stops, 2) << "the link is released before the choice and again before the open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.transfersStarted > 0; }, kPatienceMs));
+
+    EXPECT_EQ(view.Attempts(), std::vector<std::string>{"usb /dev/hidraw3"});
+    EXPECT_TRUE(view.OffWindowThread());
+    EXPECT_EQ(view.barUpperAtStart, 120) << "the bar's range is set before the worker moves it";
+    EXPECT_EQ(dlg.Progress()->GetCurrentPos(), 0);
+    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(UpgradeDlgTest, UpdateDoesNothingWhileThePollOrTheUpdateRuns)
+{
+    view.usbPaths = {"/dev/hidraw3"};
+    for (int flag : {SF_FW_POLL_RUNNING, SF_FIRMWARE_MODE}) {
+        SCOPED_TRACE(flag);
+        g_statusFlags[flag] = 1;
+        TestUpgradeDlg dlg(view);
+        g_statusFlags[flag] = 1;   // the dialog's start clears the poll flag
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(view.stops, 0);
+        EXPECT_TRUE(view.loadedFile.empty());
+        g_statusFlags[flag] = 0;
+    }
+}
+
+TEST_F(UpgradeDlgTest, WithNoDeviceAndNoNetworkItSaysSoAndLoadsNothing)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    Click(dlg, CUpgradeDlg::IDC_UPDATE);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, "No connection can be opened");
+    EXPECT_EQ(prompts[0].code, PROMPT_TIMED);
+    EXPECT_TRUE(view.loadedFile.empty());
+    EXPECT_EQ(view.stops, 1) << "the current link was released all the same";
+}
+
+TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensTheChoice)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        bool reachable;
+        QStringList offered;
+        QString pick;
+        std::string opened;
+        int linkType;
+    };
+    const QString address = QString::fromUtf8(DEFAULT_DEVICE_IP);
+    const Case cases[] = {
+        {"one device and the network", {"/dev/a"}, true, {"USB", address}, address, "network", 2},
+        {"one device and the network, USB chosen", {"/dev/a"}, true, {"USB", address}, "USB", "usb /dev/a", 1},
+        {"three devices", {"/dev/a", "/dev/b", "/dev/c"}, false, {"USB1", "USB2", "USB3"}, "USB2", "usb /dev/b", 1},
+        {"two devices and the network", {"/dev/a", "/dev/b"}, true, {"USB1", "USB2", address}, "USB1", "usb /dev/a", 1},
+        {"the network alone", {}, true, {}, {}, "network", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeView host;
+        host.usbPaths = c.paths;
+        host.reachable = c.reachable;
+        TestUpgradeDlg dlg(host);
+        dlg.pick = c.pick;
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(dlg.shown, c.offered);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.transfersStarted > 0; }, kPatienceMs));
+        EXPECT_EQ(host.Attempts(), std::vector<std::string>{c.opened});
+        EXPECT_EQ(g_linkType, c.linkType);
+    }
+}
+
+TEST_F(UpgradeDlgTest, TheTwentyFirstFailedAttemptShowsTheFailureAndTheUpdateCanBeStartedAgain)
+{
+    view.usbPaths = {"/dev/a"};
+    view.opens = 0;
+    TestUpgradeDlg dlg(view, nullptr, 1ms);
+    dlg.show();
+    Click(dlg, CUpgradeDlg::IDC_UPDATE);
+    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Tip()->text().isEmpty(); }, kPatienceMs));
+
+    EXPECT_EQ(dlg.Tip()->text(), QStringLiteral("The firmware update failed"));
+    std::vector<std::string> expected{"usb /dev/a"};
+    expected.insert(expected.end(), CUpData_Thread::QUIET_ATTEMPTS, "quiet");
+    expected.push_back("last");
+    EXPECT_EQ(view.Attempts(), expected);
+    EXPECT_EQ(view.transfersStarted, 0);
+    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+
+    view.opens = 1;
+    Click(dlg, CUpgradeDlg::IDC_UPDATE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.transfersStarted == 1; }, kPatienceMs));
+}
+
+TEST_F(UpgradeDlgTest, CancelDuringTheUpdateAsksAndOnlyYesAbortsIt)
+{
+    struct Case {
+        const char* what;
+        bool closeBox;
+    };
+    for (const Case& c : {Case{"Cancel button", false}, Case{"close box", true}}) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        FakeView host;
+        TestUpgradeDlg dlg(host);
+        dlg.show();
+        g_statusFlags[SF_FIRMWARE_MODE] = 1;
+        auto cancel = [&] {
+            if (c.closeBox)
+                dlg.close();
+            else
+                Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        };
+
+        answer = IDNO;
+        cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.size() == 1; }, kPatienceMs));
+        EXPECT_EQ(prompts[0].text,
+                  "Update is not completed, will be forced to exit the damaged equipment, whether to exit?");
+        EXPECT_EQ(prompts[0].type, MB_YESNO);
+        EXPECT_EQ(prompts[0].code, WARNING_CAPTION_CN);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(host.cancels, 0);
+
+        answer = IDYES;
+        cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, kPatienceMs));
+        EXPECT_EQ(host.cancels, 1);
+        EXPECT_EQ(host.pausedDuringCancel, 1) << "the worker's waits end before the link goes";
+        EXPECT_EQ(g_bLinkPaused, 0);
+        EXPECT_EQ(g_pUpdateStatus.load(), nullptr);
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    }
+}
+
+TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
+{
+    view.usbPaths = {"/dev/a"};
+    view.opens = 0;
+    TestUpgradeDlg dlg(view, nullptr, 1h);
+    dlg.show();
+    Click(dlg, CUpgradeDlg::IDC_UPDATE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Attempts().empty(); }, kPatienceMs));
+
+    Click(dlg, CUpgradeDlg::IDC_CANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(view.cancels, 0);
+    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+    EXPECT_EQ(view.Attempts(), std::vector<std::string>{"usb /dev/a"});
+}
+
+TEST_F(UpgradeDlgTest, GalleryPictures)
+{
+    const QString dir = QStringLiteral(GALLERY_DIR "/windows");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        TestUpgradeDlg dlg(view);
+        dlg.show();
+        dlg.Progress()->SetRange(0, 120);
+        dlg.SetPos(45);
+        dlg.SetText(Tr("数据传输中 请勿中断", "Programming Do not interrupt"));
+        QTest::qWait(1);   // the bar takes its position by a posted message
+        EXPECT_TRUE(dlg.grab().save(dir + (chinese ? "/upgrade_cn.png" : "/upgrade_en.png")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,722 @@
+// The firmware update: which files are update files, the real worker sending
+// them to the emulator over TCP and over a stand-in USB device (the emulator
+// rebuilds the images it was sent, so they can be compared with the file's),
+// the device's refusals and silences, and the connection poll.
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DeviceSim.h"
+#include "DevsimServer.h"
+#include "Firmware.h"
+#include "LinkFlags.h"
+#include "Prompt.h"
+#include "Settings.h"
+#include "UpData_Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using devsim::Bytes;
+using devsim::DeviceSim;
+using devsim::Fault;
+using Clock = std::chrono::steady_clock;
+
+// Bound of every wait for something that should happen; a failing test ends
+// here instead of hanging.
+constexpr auto kPatience = 20s;
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto end = Clock::now() + kPatience;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+struct Message {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+
+class RecordingView : public MessageTarget {
+public:
+    void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back({msg, wParam, lParam});
+    }
+    intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override
+    {
+        Post(msg, wParam, lParam);
+        return 0;
+    }
+    void Clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.clear();
+    }
+    std::vector<Message> Of(unsigned msg) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<Message> found;
+        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
+                     [&](const Message& m) { return m.msg == msg; });
+        return found;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Message> m_messages;
+};
+
+// --- Update files -----------------------------------------------------------------
+
+Bytes Content(size_t size, int salt)
+{
+    // No two neighbouring frames carry the same bytes, so a misplaced frame shows.
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = static_cast<uint8_t>((i * 131 + (i >> 8) * 7 + static_cast<size_t>(salt)) & 0xFF);
+    return b;
+}
+
+Bytes Tagged(const char* tag, const Bytes& image)
+{
+    Bytes b(tag, tag + FW_TAG_SIZE);
+    b.insert(b.end(), image.begin(), image.end());
+    return b;
+}
+
+Bytes DspFile(const Bytes& dsp, const char* secondTag = nullptr, const Bytes& mcu = {})
+{
+    Bytes b = Tagged("WDSP", dsp);
+    b.push_back(0);   // the byte at 0x40003, not read
+    if (secondTag) {
+        const Bytes tail = Tagged(secondTag, mcu);
+        b.insert(b.end(), tail.begin(), tail.end());
+    }
+    return b;
+}
+
+const Bytes kDsp = Content(FW_DSP_SIZE, 1);
+
+// --- File classification ----------------------------------------------------------
+
+TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAUsableMcuPartAreUpdateFiles)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool accepted;
+        bool dsp;
+        Bytes mcu;
+    };
+    const Bytes mcu5 = Content(5, 2);
+    const Bytes mcu100 = Content(100, 3);
+    Bytes startsWithMcuTag = DspFile(kDsp);
+    std::memcpy(startsWithMcuTag.data(), "WMCU", 4);
+    const Case cases[] = {
+        {"empty", {}, false, false, {}},
+        {"shorter than a tag", Bytes{'W', 'M', 'C'}, false, false, {}},
+        {"MCU tag alone", Tagged("WMCU", {}), false, false, {}},
+        {"MCU part of 4 bytes", Tagged("WMCU", Content(4, 2)), false, false, {}},
+        {"MCU part of 5 bytes", Tagged("WMCU", mcu5), true, false, mcu5},
+        {"MCU only", Tagged("WMCU", mcu100), true, false, mcu100},
+        {"DSP tag on a short file", Tagged("WDSP", mcu100), false, false, {}},
+        {"unknown tag", Tagged("WXYZ", mcu100), false, false, {}},
+        {"DSP only", DspFile(kDsp), true, true, {}},
+        {"DSP and an untagged tail", DspFile(kDsp, "WXYZ", mcu100), true, true, {}},
+        {"DSP and MCU", DspFile(kDsp, "WMCU", mcu100), true, true, mcu100},
+        {"DSP and an MCU part of 4 bytes", DspFile(kDsp, "WMCU", Content(4, 2)), false, false, {}},
+        {"long file with the MCU tag first", startsWithMcuTag, false, false, {}},
+        {"unknown tag on a long file", Tagged("WXYZ", Content(FW_MCU_TAG_OFFSET, 4)), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<FirmwareFile> file = ClassifyFirmwareFile(c.file);
+        ASSERT_EQ(file.has_value(), c.accepted);
+        if (!file)
+            continue;
+        EXPECT_EQ(file->dsp, c.dsp ? kDsp : Bytes{});
+        EXPECT_EQ(file->mcu, c.mcu);
+    }
+}
+
+class FirmwareLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+        InstallPrompt([this](const std::string& text, int, int) {
+            prompts.push_back(text);
+            return IDOK;
+        });
+        dir = std::filesystem::temp_directory_path() / ("fw-load-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        InstallPrompt(nullptr);
+        OpenSettings()->remove(QStringLiteral("Device/ChecksumSeed"));
+        std::filesystem::remove_all(dir);
+        g_strFirmwareFile.clear();
+        ClearLinkFlags();
+    }
+    std::string Write(const std::string& name, const Bytes& bytes)
+    {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    std::vector<std::string> prompts;
+    std::filesystem::path dir;
+    RecordingView view;
+    CDeviceLink link{&view};
+    CFirmware firmware{link, &view};
+};
+
+TEST_F(FirmwareLoadTest, AMissingFileIsReportedAndForgotten)
+{
+    g_strFirmwareFile = (dir / "absent.bin").string();
+    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+    EXPECT_TRUE(g_strFirmwareFile.empty());
+}
+
+TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend)
+{
+    g_strFirmwareFile = Write("good.bin", Tagged("WMCU", Content(100, 3)));
+    ASSERT_TRUE(firmware.LoadUpdateFile());
+    const std::string bad = Write("bad.bin", Tagged("WMCU", Content(4, 3)));
+    g_strFirmwareFile = bad;
+
+    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+    EXPECT_EQ(g_strFirmwareFile, bad);
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
+    firmware.QueueNextFirmwareFrames();   // the preamble
+    link.m_ktvCommand.SendNext();
+    firmware.QueueNextFirmwareFrames();
+    EXPECT_EQ(link.m_ktvCommand.GetCount(), 0) << "the earlier file's images are gone";
+}
+
+TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromTheSeedSetting)
+{
+    OpenSettings()->setValue(QStringLiteral("Device/ChecksumSeed"), QStringLiteral("0x3C"));
+    const Bytes mcu = Content(100, 3);
+    g_strFirmwareFile = Write("both.bin", DspFile(kDsp, "WMCU", mcu));
+    ASSERT_TRUE(firmware.LoadUpdateFile());
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_DSP], 1);
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
+    EXPECT_EQ(firmware.GetChecksum(), McuChecksum(mcu, 0x3C));
+    EXPECT_EQ(g_fwTotalSteps, (100 + 4) / 48 + 5957 + 6);
+
+    g_strFirmwareFile = Write("dsp.bin", DspFile(kDsp));
+    ASSERT_TRUE(firmware.LoadUpdateFile());
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
+    EXPECT_EQ(firmware.GetChecksum(), 0x3C) << "no MCU image: the checksum of nothing";
+    EXPECT_EQ(g_fwTotalSteps, 5957 + 6);
+}
+
+TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
+{
+    const std::filesystem::path path = dir / "huge.bin";
+    std::ofstream(path, std::ios::binary).write("WMCU", 4);
+    std::filesystem::resize_file(path, FW_MAX_FILE_SIZE + 1);
+    g_strFirmwareFile = path.string();
+    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+}
+
+TEST(FirmwareFileChoiceTest, OnlyALowerCaseBinFileStoresItsFolder)
+{
+    std::string folder = "/old";
+    EXPECT_FALSE(AcceptFirmwareFileChoice("/images/new/dsp.BIN", folder));
+    EXPECT_EQ(g_strFirmwareFile, "/images/new/dsp.BIN") << "still the file to load";
+    EXPECT_EQ(folder, "/old");
+    EXPECT_TRUE(AcceptFirmwareFileChoice("/images/new/dsp.bin", folder));
+    EXPECT_EQ(folder, "/images/new");
+    g_strFirmwareFile.clear();
+}
+
+// --- The update against the emulator ------------------------------------------------
+
+LinkTimings FastLinkTimings()
+{
+    LinkTimings t;
+    t.idleWait = 20ms;
+    t.noLinkWait = 5ms;
+    t.slice = 5ms;
+    return t;
+}
+
+FirmwareTimings FastFirmwareTimings()
+{
+    FirmwareTimings t;
+    t.usbPreamble = 10ms;
+    t.netPreamble = 10ms;
+    t.preamblePace = 1ms;
+    t.usbRestart = 1ms;
+    t.slice = 100ms;
+    t.noFrameWait = 5ms;
+    t.unreachableWait = 5ms;
+    t.netReconnectPause = 5ms;
+    t.netResendPause = 5ms;
+    t.step = 5ms;
+    return t;
+}
+
+// The step codes the device must receive for a file, in order.
+std::vector<int> ExpectedCodes(const Bytes& dsp, const Bytes& mcu)
+{
+    std::vector<int> codes;
+    if (!dsp.empty()) {
+        codes = {FW_START, FW_DSP_ERASE};
+        codes.insert(codes.end(), (dsp.size() + FW_DSP_DATA_BYTES - 1) / FW_DSP_DATA_BYTES, FW_DSP_DATA);
+    }
+    if (!mcu.empty()) {
+        if (dsp.empty())
+            codes.push_back(FW_START);
+        codes.push_back(FW_MCU_HEADER);
+        const size_t data = mcu.size() - FW_MCU_HEADER_BYTES;
+        codes.insert(codes.end(), (data + FW_MCU_DATA_BYTES - 1) / FW_MCU_DATA_BYTES, FW_MCU_DATA);
+    }
+    codes.push_back(FW_END);
+    return codes;
+}
+
+std::vector<int> ReceivedCodes(const DeviceSim& sim)
+{
+    std::vector<int> codes;
+    for (const devsim::Frame& f : sim.ReceivedFrames())
+        codes.push_back(f.channel);
+    return codes;
+}
+
+int CountCode(const DeviceSim& sim, int code)
+{
+    const std::vector<int> codes = ReceivedCodes(sim);
+    return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+}
+
+// The rebuilt image is the file's, followed by the last frame's fill only.
+void ExpectImage(const Bytes& rebuilt, const Bytes& original, size_t frameBytes, size_t headerBytes, uint8_t fill)
+{
+    const size_t data = original.size() - headerBytes;
+    const size_t padded = headerBytes + (data + frameBytes - 1) / frameBytes * frameBytes;
+    ASSERT_EQ(rebuilt.size(), padded);
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), rebuilt.begin()));
+    EXPECT_TRUE(std::all_of(rebuilt.begin() + static_cast<long>(original.size()), rebuilt.end(),
+                            [fill](uint8_t b) { return b == fill; }));
+}
+
+class FirmwareUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+        ClearLinkFlags();
+        InstallPrompt([](const std::string&, int, int) { return IDOK; });
+        dir = std::filesystem::temp_directory_path() / ("fw-update-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        if (link) {
+            link->StopTransfer(true);
+            link->m_hidDevice.ReleaseDeviceMark();
+        }
+        firmware.reset();
+        link.reset();
+        server.Stop();
+        InstallPrompt(nullptr);
+        std::filesystem::remove_all(dir);
+        g_strFirmwareFile.clear();
+        ClearLinkFlags();
+    }
+    void MakeLink(HidBackend hid = HidApiBackend())
+    {
+        link = std::make_unique<CDeviceLink>(&view, std::move(hid));
+        link->m_ktvCommand.SetOwner(&view);
+        link->SetTimings(FastLinkTimings());
+        firmware = std::make_unique<CFirmware>(*link, &view);
+        firmware->SetTimings(FastFirmwareTimings());
+    }
+    void ConnectNetwork()
+    {
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        MakeLink();
+        SetDeviceAddress("127.0.0.1", server.Port());
+        link->m_netSocket.SetReachable(true);
+        ASSERT_EQ(link->m_netSocket.Connect(), 1);
+        g_linkType = 2;
+        g_netLinkOpen = 1;
+    }
+    void Load(const Bytes& file)
+    {
+        const std::filesystem::path path = dir / "update.bin";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                    static_cast<std::streamsize>(file.size()));
+        g_strFirmwareFile = path.string();
+        ASSERT_TRUE(firmware->LoadUpdateFile());
+    }
+    // The link in firmware mode, as the update dialog opens it; until the
+    // update is reported finished or lost.
+    void RunUpdate()
+    {
+        g_statusFlags[SF_FIRMWARE_MODE] = 1;
+        link->StartTransfer();
+        ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty() || !view.Of(WM_LINK_LOST).empty(); }));
+        link->StopTransfer(true);
+    }
+    void ExpectSucceeded()
+    {
+        const std::vector<Message> done = view.Of(WM_FWUPDATE_DONE);
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].lParam, FW_END);
+        EXPECT_EQ(g_bUpdateDone, 1);
+        EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    }
+    void ExpectFailed()
+    {
+        EXPECT_EQ(view.Of(WM_LINK_LOST).size(), 1u);
+        EXPECT_TRUE(view.Of(WM_FWUPDATE_DONE).empty());
+        EXPECT_EQ(g_bUpdateDone, 0);
+    }
+    // The frames in order, each sent once, and the images they rebuild.
+    void ExpectDelivered(const Bytes& dsp, const Bytes& mcu)
+    {
+        EXPECT_EQ(ReceivedCodes(sim), ExpectedCodes(dsp, mcu));
+        ExpectRebuilt(dsp, mcu);
+    }
+    void ExpectRebuilt(const Bytes& dsp, const Bytes& mcu)
+    {
+        const devsim::FirmwareImages got = sim.Firmware();
+        EXPECT_EQ(got.starts, 1);
+        EXPECT_FALSE(got.active);
+        if (dsp.empty())
+            EXPECT_TRUE(got.dsp.empty());
+        else
+            ExpectImage(got.dsp, dsp, FW_DSP_DATA_BYTES, 0, 0x00);
+        if (mcu.empty())
+            EXPECT_TRUE(got.mcu.empty());
+        else
+            ExpectImage(got.mcu, mcu, FW_MCU_DATA_BYTES, FW_MCU_HEADER_BYTES, 0xFF);
+        EXPECT_EQ(got.endChecksum, McuChecksum(mcu, FW_CHECKSUM_SEED_DEFAULT));
+    }
+
+    DeviceSim sim;
+    devsim::DevsimServer server{sim};
+    RecordingView view;
+    std::unique_ptr<CDeviceLink> link;
+    std::unique_ptr<CFirmware> firmware;
+    std::filesystem::path dir;
+};
+
+struct FileCase {
+    const char* name;
+    Bytes dsp;
+    Bytes mcu;
+    Bytes File() const
+    {
+        if (dsp.empty())
+            return Tagged("WMCU", mcu);
+        return mcu.empty() ? DspFile(dsp) : DspFile(dsp, "WMCU", mcu);
+    }
+    friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EachKindOfFile : public FirmwareUpdate, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(EachKindOfFile, ReachesTheDeviceWholeOverTheNetwork)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    ASSERT_NO_FATAL_FAILURE(Load(GetParam().File()));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+    ExpectSucceeded();
+    ExpectDelivered(GetParam().dsp, GetParam().mcu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, EachKindOfFile,
+                         ::testing::Values(FileCase{"DspOnly", kDsp, {}},
+                                           // 300 bytes behind the header: the last data frame is filled.
+                                           FileCase{"DspAndMcu", kDsp, Content(304, 5)},
+                                           // 240 bytes behind the header: five full data frames, no fill.
+                                           FileCase{"McuOnly", {}, Content(244, 6)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EraseCase {
+    const char* name;
+    int refusals;   // -1: every time
+    bool succeeds;
+    friend void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ARefusedErase : public FirmwareUpdate, public ::testing::WithParamInterface<EraseCase> {};
+
+TEST_P(ARefusedErase, IsSentFourTimesInAllAtMostOverTheNetwork)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    sim.SetFirmwareFault(FW_DSP_ERASE, Fault::Refuse, GetParam().refusals);
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 4);
+    if (GetParam().succeeds) {
+        ExpectSucceeded();
+        ExpectRebuilt(kDsp, {});
+    } else {
+        ExpectFailed();
+        EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0) << "nothing is written to an unerased device";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, ARefusedErase,
+                         ::testing::Values(EraseCase{"AcceptedAtTheFourth", 3, true},
+                                           EraseCase{"RefusedEveryTime", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+    const char* name;
+    Fault fault;
+    int endFramesSent;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnEndFrame : public FirmwareUpdate, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(AnEndFrame, WithoutTheDevicesAcknowledgeFailsTheUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    sim.SetFirmwareFault(FW_END, GetParam().fault);
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 7))));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ExpectFailed();
+    EXPECT_EQ(CountCode(sim, FW_END), GetParam().endFramesSent);
+    EXPECT_EQ(g_netLinkOpen, 0) << "the worker takes no further firmware step";
+}
+
+// Refused: given up at once. Unanswered: sent again, and its third turn gives up.
+INSTANTIATE_TEST_SUITE_P(Firmware, AnEndFrame,
+                         ::testing::Values(EndCase{"Refused", Fault::Refuse, 1},
+                                           EndCase{"Unanswered", Fault::Silence, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLinkAndTellsTheUser)
+{
+    std::vector<std::string> prompts;
+    InstallPrompt([&prompts](const std::string& text, int, int) {
+        prompts.push_back(text);
+        return IDOK;
+    });
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 9))));
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty(); }));
+    int closes = 0;
+    auto closeLink = [&closes] { ++closes; };
+
+    firmware->OnFirmwareDone(0, closeLink);
+    EXPECT_TRUE(link->HasWorker()) << "only lParam 57 ends the update";
+    firmware->OnFirmwareDone(view.Of(WM_FWUPDATE_DONE)[0].lParam, closeLink);
+    EXPECT_FALSE(link->HasWorker());
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(prompts, std::vector<std::string>{"Update successfully"});
+}
+
+// --- Over USB, through a stand-in device ------------------------------------------------
+
+// Hands the reports to the emulator as the device's USB side would: output
+// reports lose their report id, replies come back as 64-byte input reports.
+class EmulatedHidPort : public HidPort {
+public:
+    explicit EmulatedHidPort(DeviceSim& sim) : m_sim(sim) {}
+    int Write(const uint8_t* data, size_t length) override
+    {
+        if (length != HID_REPORT_SIZE || data[0] != 0)
+            return -1;
+        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
+        std::lock_guard lock(m_mutex);
+        for (const devsim::Write& w : out.writes) {
+            Bytes report(HID_CHUNK_SIZE, 0);
+            std::copy_n(w.bytes.begin(), std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size()), report.begin());
+            m_reports.push_back(report);
+        }
+        m_ready.notify_all();
+        return static_cast<int>(length);
+    }
+    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
+            return 0;
+        const Bytes report = m_reports.front();
+        m_reports.pop_front();
+        const size_t n = std::min(length, report.size());
+        std::memcpy(data, report.data(), n);
+        return static_cast<int>(n);
+    }
+    std::string Error() override { return "stand-in device error"; }
+
+private:
+    DeviceSim& m_sim;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Bytes> m_reports;
+};
+
+TEST_F(FirmwareUpdate, ADspAndMcuFileReachesTheDeviceOverUsbWhichIsOpenedAgainAfterTheStartFrame)
+{
+    std::atomic<int> opened{0};
+    HidBackend standIn;
+    standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
+    standIn.open = [this, &opened](const std::string&) {
+        ++opened;
+        return std::make_unique<EmulatedHidPort>(sim);
+    };
+    MakeLink(standIn);
+    ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+    const Bytes mcu = Content(300, 8);
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp, "WMCU", mcu)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ExpectSucceeded();
+    ExpectDelivered(kDsp, mcu);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(FirmwareUpdate, ARefusedEraseOverUsbIsSentFourTimesInAllThenTheUpdateIsLost)
+{
+    HidBackend standIn;
+    standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
+    standIn.open = [this](const std::string&) { return std::make_unique<EmulatedHidPort>(sim); };
+    MakeLink(standIn);
+    ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+    sim.SetFirmwareFault(':', Fault::Refuse);
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ExpectFailed();
+    EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 4);
+    EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0);
+}
+
+// --- The connection poll -------------------------------------------------------------
+
+class PollTest : public ::testing::Test {
+protected:
+    // Answers each attempt from the script (0 once it runs out) and records it.
+    int Attempt(bool keepTrying)
+    {
+        std::lock_guard lock(mutex);
+        flags.push_back(keepTrying);
+        const int result = next < script.size() ? script[next] : 0;
+        ++next;
+        return result;
+    }
+    std::vector<bool> Flags()
+    {
+        std::lock_guard lock(mutex);
+        return flags;
+    }
+
+    RecordingView owner;
+    std::mutex mutex;
+    std::vector<int> script;
+    size_t next = 0;
+    std::vector<bool> flags;
+    std::atomic<int> discarded{0};
+};
+
+TEST_F(PollTest, TwentyQuietAttemptsFollowAFailedOpenAndTheTwentyFirstReportsTheFailure)
+{
+    CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
+    poll.StartPolling(1ms, [] { return 0; });
+    ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }));
+    EXPECT_FALSE(poll.IsPolling());
+    std::this_thread::sleep_for(20ms);   // room for a stray tick to show
+
+    std::vector<bool> expected(CUpData_Thread::QUIET_ATTEMPTS, true);
+    expected.push_back(false);
+    EXPECT_EQ(Flags(), expected);
+    EXPECT_EQ(poll.GetAttemptCount(), 1 + CUpData_Thread::QUIET_ATTEMPTS + 1);
+    const std::vector<Message> results = owner.Of(WM_UPDATE_POLL_RESULT);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].lParam, 0);
+}
+
+TEST_F(PollTest, ASuccessReportsOnceAndEndsThePoll)
+{
+    struct Case {
+        const char* what;
+        int openResult;
+        std::vector<int> script;
+        size_t attempts;
+    };
+    const Case cases[] = {
+        {"opened at once", 1, {}, 0},
+        {"found at the third attempt", 0, {0, 0, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner.Clear();
+        script = c.script;
+        next = 0;
+        flags.clear();
+        CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
+        poll.StartPolling(1ms, [&c] { return c.openResult; });
+        ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }));
+        std::this_thread::sleep_for(20ms);
+
+        EXPECT_FALSE(poll.IsPolling());
+        EXPECT_EQ(Flags().size(), c.attempts);
+        const std::vector<Message> results = owner.Of(WM_UPDATE_POLL_RESULT);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].lParam, 1);
+    }
+    EXPECT_EQ(discarded, 0);
+}
+
+TEST_F(PollTest, ADeviceOpenedAfterThePollWasStoppedIsClosedAgainAndNotReported)
+{
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> attempting{false};
+    CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
+    poll.StartPolling(1ms, [&] {
+        attempting = true;
+        std::lock_guard wait(gate);   // until the test has stopped the poll
+        return 1;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return attempting.load(); }));
+    poll.StopPolling();
+    held.unlock();
+
+    ASSERT_TRUE(WaitUntil([&] { return discarded == 1; }));
+    EXPECT_TRUE(owner.Of(WM_UPDATE_POLL_RESULT).empty());
+    EXPECT_TRUE(Flags().empty());
+}
+
+} // namespace
