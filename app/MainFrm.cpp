@@ -1,14 +1,16 @@
 #include "MainFrm.h"
 
+#include "KTV_Data.h"
+#include "QMX540View.h"
 #include "TextFields.h"
 
-#include <QLabel>
-
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_pKtvData(std::make_unique<CKTV_Data>())
 {
     setWindowTitle(QString::fromStdString(g_strModelName));
-    auto* label = new QLabel(QString::fromStdString(g_strModelName), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(1024, 700);
+    m_pView = std::make_unique<CQMX540View>(m_pKtvData.get(), this);
+    setCentralWidget(m_pView.get());
+    m_pView->OnInitialUpdate();
 }
+
+CMainFrame::~CMainFrame() = default;

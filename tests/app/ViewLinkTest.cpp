@@ -1,0 +1,662 @@
+// The main view's link lifecycle: the version check, the link-state display,
+// the connect button's decisions and menus, and the reactions to the link's
+// failure messages. USB runs through a stand-in HID device that hands the
+// reports to the device emulator; the network through the emulator on
+// 127.0.0.1.
+#include "QMX540View.h"
+
+#include "DataDefine.h"
+#include "DeviceSim.h"
+#include "DevsimServer.h"
+#include "DisplayDlg.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "Show_Link.h"
+#include "Sync.h"
+#include "TransferProgress.h"
+#include "WindowEvent.h"
+#include "XPButton.h"
+#include "controls/ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using devsim::Bytes;
+using devsim::DeviceSim;
+using devsim::Frame;
+
+constexpr int kPatienceMs = 10000;
+
+// --- Message boxes -----------------------------------------------------------------
+
+struct Box {
+    QString text;
+    QString caption;
+    int selfCloseMs = 0;
+};
+
+class BoxRecorder {
+public:
+    BoxRecorder()
+    {
+        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
+            Box seen;
+            seen.text = static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
+            box.show();
+            seen.caption = box.windowTitle();
+            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&box);
+            if (!timers.isEmpty())
+                seen.selfCloseMs = timers.front().interval;
+            boxes.push_back(seen);
+            box.accept();
+        });
+    }
+    ~BoxRecorder() { SetMessageBoxRunner(nullptr); }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Box& b : boxes)
+            texts << b.text;
+        return texts;
+    }
+    std::vector<Box> boxes;
+};
+
+// --- USB devices that hand their reports to the emulator ------------------------------
+
+class EmulatedHidPort : public HidPort {
+public:
+    explicit EmulatedHidPort(DeviceSim& sim) : m_sim(sim) {}
+    int Write(const uint8_t* data, size_t length) override
+    {
+        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
+        std::lock_guard lock(m_mutex);
+        for (const devsim::Write& w : out.writes)
+            for (size_t at = 0; at < w.bytes.size(); at += HID_CHUNK_SIZE) {
+                Bytes report(HID_CHUNK_SIZE, 0);
+                std::copy_n(w.bytes.begin() + at, std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size() - at),
+                            report.begin());
+                m_reports.push_back(report);
+            }
+        m_ready.notify_all();
+        return static_cast<int>(length);
+    }
+    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
+            return 0;
+        const Bytes report = m_reports.front();
+        m_reports.pop_front();
+        const size_t n = std::min(length, report.size());
+        std::memcpy(data, report.data(), n);
+        return static_cast<int>(n);
+    }
+    std::string Error() override { return "stand-in device error"; }
+
+private:
+    DeviceSim& m_sim;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Bytes> m_reports;
+};
+
+// Present devices, one emulator behind all of them. Paths listed but not
+// openable stand for a device another program holds.
+struct StandInDevices {
+    DeviceSim sim;
+    std::vector<std::string> paths;
+    bool opens = true;
+
+    HidBackend Backend()
+    {
+        HidBackend backend;
+        backend.enumerate = [this] { return paths; };
+        backend.open = [this](const std::string& path) -> std::unique_ptr<HidPort> {
+            if (!opens || std::find(paths.begin(), paths.end(), path) == paths.end())
+                return nullptr;
+            return std::make_unique<EmulatedHidPort>(sim);
+        };
+        return backend;
+    }
+};
+
+// --- The view, with its popup menus answered by the test ------------------------------
+
+class TestView : public CQMX540View {
+public:
+    using CQMX540View::CQMX540View;
+
+    QAction* RunPopupMenu(QMenu& menu, const QPoint&) override
+    {
+        QStringList texts;
+        for (QAction* a : menu.actions())
+            texts << a->text();
+        menus.push_back(texts);
+        return choice >= 0 && choice < menu.actions().size() ? menu.actions().at(choice) : nullptr;
+    }
+
+    std::vector<QStringList> menus;
+    int choice = -1;   // the item the user picks; -1 closes the menu
+};
+
+LinkTimings FastTimings()
+{
+    LinkTimings t;
+    t.idleWait = 20ms;
+    t.usbReportWait = 500ms;
+    t.usbCycleLimit = 1000ms;
+    t.slice = 10ms;
+    return t;
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, kPatienceMs);
+}
+
+class ViewLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+        CreateSharedDrawingObjects();
+        g_bChinese = 0;
+        ResetDeviceAddress();
+        {
+            CommandLock lock(g_csCommand);
+            g_strHidPath.clear();
+        }
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
+        view->m_deviceLink.SetTimings(FastTimings());
+        view->OnInitialUpdate();
+        // The start-up message: no device yet, so no link opens.
+        Deliver();
+        // The reachability is the test's to set.
+        view->m_netSocket.StopPolling(true);
+        view->m_netSocket.SetReachable(false);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        data.reset();
+        server.Stop();
+        g_bChinese = 0;
+        g_pUpdateStatus = nullptr;
+        ClearLinkFlags();
+    }
+
+    void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
+    void PostToViewAndDeliver(unsigned msg, intptr_t lParam = 0)
+    {
+        view->Post(msg, 0, lParam);
+        Deliver();
+    }
+    void AddDevices(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            devices.paths.push_back("/dev/hidraw-standin-" + std::to_string(i));
+    }
+    void StartEmulatorOnTheNetwork()
+    {
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        SetDeviceAddress("127.0.0.1", server.Port());
+        view->m_netSocket.SetReceiveTimeout(200);
+        view->m_netSocket.SetReachable(true);
+    }
+    // Connected over USB, the version accepted and the device's data read.
+    void ConnectOverUsb()
+    {
+        AddDevices(1);
+        view->OnCommand(CQMX540View::ID_LINK_USB);
+        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
+        ASSERT_EQ(g_linkType, 1);
+    }
+    // A link that is up as far as the view knows, without a worker behind it.
+    void PretendConnected()
+    {
+        g_linkType = 1;
+        view->m_bConnected = 1;
+        view->RequestDeviceInfo(false);
+    }
+    QString LabelText() const { return view->LinkStatus()->text(); }
+    bool LabelBlinks() const { return !Timers(view->LinkStatus()).isEmpty(); }
+
+    StandInDevices devices;
+    devsim::DevsimServer server{devices.sim};
+    BoxRecorder boxes;
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<TestView> view;
+};
+
+// --- Version check -----------------------------------------------------------------
+
+struct VersionCase {
+    const char* version;
+    int chinese;
+    const char* box;   // null: no message
+    const char* caption;
+};
+
+const VersionCase kVersionCases[] = {
+    {"MPQV-CV2.00", 0,
+     " If software version is lower than the device version, only the software at version, PPNB-MV2.01 to "
+     "PPNB-MV2.99, can be connected with this device.",
+     "Warning"},
+    {"MPQV-CV2.00", 1, "PC软件版本比设备版本号低，只有版本号为“PPNB-MV2.01到PPNB-MV2.99”之间的PC软件才能和该版本的设备连接。",
+     "警告"},
+    {"MPQV-CV0.90", 0,
+     " If device version is lower than the software version, only the device at version, MPNB-MV1.01 to "
+     "MPNB-MV1.99, can be connected with this software.",
+     "Warning"},
+    {"MPQV-CV0.90", 1, "设备版本比PC软件版本号低，只有版本号为“MPNB-MV1.01到MPNB-MV1.99”之间的设备才能和该版本的PC软件连接。",
+     "警告"},
+    // A major that is no digit counts as 0.
+    {"MPQV-CVx.00", 0,
+     " If device version is lower than the software version, only the device at version, MPNB-MV1.01 to "
+     "MPNB-MV1.99, can be connected with this software.",
+     "Warning"},
+    {"QMX5-AV1.00", 0, nullptr, nullptr},
+};
+
+void SetDeviceVersion(const char* text)
+{
+    CommandLock lock(g_csCommand);
+    std::memcpy(g_deviceVersion, text, VERSION_TEXT_SIZE);
+}
+
+TEST_F(ViewLink, TheAcceptedVersionQueuesTheInformationReadAndLetsEditsThrough)
+{
+    PretendConnected();
+    SetDeviceVersion("MPQV-CV1.00");
+    PostToViewAndDeliver(WM_VERSION_RECEIVED);
+
+    // Handshake and version, six names, six system blocks and sixteen channel blocks.
+    EXPECT_EQ(view->m_ktvCommand.GetCount(), 2 + 6 + 6 + 16);
+    EXPECT_EQ(g_editFlag, 1);
+    EXPECT_EQ(g_bTransferActive, 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(view->m_bConnected, 1);
+    // The main view waits for the read (owner mode 0).
+    EXPECT_TRUE(g_pDisplayDlg->isVisible());
+    EXPECT_FALSE(view->isEnabled());
+}
+
+TEST_F(ViewLink, AnotherVersionIsDisconnectedWithItsExplanationOrSilentlyWhenForeign)
+{
+    for (const VersionCase& c : kVersionCases) {
+        SCOPED_TRACE(std::string(c.version) + (c.chinese ? " cn" : " en"));
+        boxes.boxes.clear();
+        g_bChinese = c.chinese;
+        PretendConnected();
+        SetDeviceVersion(c.version);
+        PostToViewAndDeliver(WM_VERSION_RECEIVED);
+
+        EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+        if (c.box) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8(c.box));
+            EXPECT_EQ(boxes.boxes[0].caption, QString::fromUtf8(c.caption));
+            EXPECT_EQ(boxes.boxes[0].selfCloseMs, 0);
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE),
+                  std::string(VERSION_TEXT_SIZE, ' '));
+        ASSERT_TRUE(WaitFor([] { return g_linkType == 0; }));
+        EXPECT_EQ(view->m_bConnected, 0);
+        EXPECT_EQ(g_editFlag, 0);
+        EXPECT_EQ(LabelText(), QString::fromUtf8(c.chinese ? "未连接设备" : "Not connected devices"));
+    }
+}
+
+TEST_F(ViewLink, AVersionArrivingAfterItsLinkClosedChangesNothing)
+{
+    SetDeviceVersion("QMX5-AV1.00");
+    PostToViewAndDeliver(WM_VERSION_RECEIVED);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(view->menus.empty());
+    EXPECT_EQ(g_linkType, 0);
+}
+
+// --- Link-state display -----------------------------------------------------------
+
+TEST_F(ViewLink, TheLinkStateShowsItsPicturesTextAndBlinkingByLanguage)
+{
+    struct Case {
+        int chinese;
+        bool connected;
+        int normalBitmap;
+        const char* label;
+        bool blinks;
+    };
+    const Case cases[] = {
+        {1, true, 8741, "已连接设备", false},
+        {1, false, 8751, "未连接设备", true},
+        {0, true, 8743, "Connected device", false},
+        {0, false, 8753, "Not connected devices", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chinese << c.connected);
+        g_bChinese = c.chinese;
+        view->ShowLinkState(c.connected);
+        EXPECT_EQ(view->ConnectButton()->CurrentBitmapId(), c.normalBitmap);
+        EXPECT_EQ(LabelText(), QString::fromUtf8(c.label));
+        EXPECT_EQ(LabelBlinks(), c.blinks);
+    }
+}
+
+// --- The connect button ----------------------------------------------------------------
+
+struct ButtonCase {
+    const char* what;
+    int devices;
+    bool reachable;
+    int choice;            // the menu item picked, -1 none
+    QStringList menu;      // empty: no menu shown
+    int connectedDevice;   // the device that opens, or -1
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const ButtonCase kButtonCases[] = {
+    {"one device opens at once", 1, false, -1, {}, 0},
+    {"several devices are offered by number", 2, false, 1, {"USB1", "USB2"}, 1},
+    {"a device and the network: menu 114", 1, true, 0, {"USB", "WIFI"}, 0},
+    {"several devices and the network: the address last", 3, true, -1, {"USB1", "USB2", "USB3", "10.10.100.254"},
+     -1},
+};
+
+class ConnectButton : public ViewLink, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ConnectButton, ChoosesByFreeDevicesAndReachability)
+{
+    const ButtonCase& c = GetParam();
+    AddDevices(c.devices);
+    view->m_netSocket.SetReachable(c.reachable);
+    view->choice = c.choice;
+
+    view->OnConnectButton();
+
+    if (c.menu.isEmpty())
+        EXPECT_TRUE(view->menus.empty());
+    else
+        EXPECT_EQ(view->menus, std::vector<QStringList>{c.menu});
+    EXPECT_TRUE(boxes.boxes.empty());
+    if (c.connectedDevice < 0) {
+        EXPECT_EQ(view->m_bConnected, 0);
+        EXPECT_EQ(g_linkType, 0);
+        return;
+    }
+    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(g_linkType, 1);
+    EXPECT_EQ(LabelText(), QStringLiteral("Connected device"));
+    {
+        CommandLock lock(g_csCommand);
+        EXPECT_EQ(g_strHidPath, devices.paths[c.connectedDevice]);
+    }
+    // The device hears the handshake, then the version request.
+    ASSERT_TRUE(devices.sim.WaitForFrames(2, 10s));
+    const std::vector<Frame> heard = devices.sim.ReceivedFrames();
+    EXPECT_EQ(heard[0].channel, SYS_HANDSHAKE);
+    EXPECT_EQ(heard[1].channel, SYS_VERSION);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decisions, ConnectButton, ::testing::ValuesIn(kButtonCases));
+
+TEST_F(ViewLink, WithNothingToOpenTheButtonSaysSoAndAnUnreachableNetworkFailsWithoutFreezing)
+{
+    view->OnConnectButton();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("No connection can be opened"));
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Prompting"));
+    EXPECT_EQ(boxes.boxes[0].selfCloseMs, 2000);
+
+    // Reachable as far as the last poll knew, but the address lies in no
+    // subnet of this computer: the connect runs off the window thread and
+    // reports the failure.
+    boxes.boxes.clear();
+    g_bChinese = 1;
+    view->m_netSocket.SetReachable(true);
+    view->OnConnectButton();
+    EXPECT_TRUE(view->IsConnecting());
+    EXPECT_EQ(g_linkType, 2);
+    ASSERT_TRUE(WaitFor([&] { return !view->IsConnecting(); }));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QString::fromUtf8("连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!"));
+    EXPECT_EQ(boxes.boxes[0].caption, QString::fromUtf8("提示"));
+    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(view->m_bConnected, 0);
+}
+
+TEST_F(ViewLink, ChoosingWifiInTheMenuConnectsOverTheNetwork)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    AddDevices(1);
+    view->choice = 1;
+
+    view->OnConnectButton();
+
+    ASSERT_EQ(view->menus, std::vector<QStringList>{QStringList({"USB", "WIFI"})});
+    ASSERT_TRUE(WaitFor([&] { return view->m_bConnected == 1; }));
+    EXPECT_EQ(g_linkType, 2);
+    ASSERT_TRUE(devices.sim.WaitForFrames(2, 10s));
+    EXPECT_EQ(devices.sim.ReceivedFrames()[0].channel, SYS_HANDSHAKE);
+    // The emulator's version is accepted over this link too.
+    ASSERT_TRUE(WaitFor([] { return g_editFlag == 1; }));
+}
+
+TEST_F(ViewLink, AFailedUsbCommandLeavesTheNetworkToConnectAfterwards)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    AddDevices(1);
+    devices.opens = false;
+    g_bChinese = 1;
+
+    view->OnCommand(CQMX540View::ID_LINK_USB);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QString::fromUtf8("连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"));
+    EXPECT_EQ(g_linkType, 0);
+
+    view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+    ASSERT_TRUE(WaitFor([&] { return view->m_bConnected == 1; }));
+    EXPECT_EQ(g_linkType, 2);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+TEST_F(ViewLink, TheButtonOfAnOpenLinkClosesItAfterItsPauseAndIgnoresPressesMeanwhile)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+    const std::string path = devices.paths[0];
+
+    view->OnConnectButton();
+    EXPECT_EQ(view->m_bConnected, 0);
+    EXPECT_EQ(g_linkType, 1);   // closed once the pause is over
+    view->OnConnectButton();
+    EXPECT_TRUE(view->menus.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    ASSERT_TRUE(WaitFor([] { return g_linkType == 0; }));
+    EXPECT_EQ(LabelText(), QStringLiteral("Not connected devices"));
+    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(path), 1);
+}
+
+// --- Failure messages -----------------------------------------------------------------
+
+class TipRecorder : public UpdateStatusSink {
+public:
+    void SetText(const std::string& utf8) override { texts.push_back(utf8); }
+    std::vector<std::string> texts;
+};
+
+TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
+{
+    struct Case {
+        bool firmwareMode;
+        QStringList texts;
+        std::vector<int> selfCloseMs;
+    };
+    const Case cases[] = {
+        {false, {"Connection failure!"}, {2000}},
+        {true, {"The firmware update failed", "Connection failure!"}, {2001, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmwareMode);
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+        {
+            CommandLock lock(g_csCommand);
+            data->GetOut(2).SetGain(-40);
+            ASSERT_EQ(data->GetOut(2).GetBasicPending(), 1);
+        }
+        TipRecorder tip;
+        g_pUpdateStatus = &tip;
+        g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
+        boxes.boxes.clear();
+
+        view->Post(WM_LINK_LOST, 0, 0);
+        view->Post(WM_LINK_LOST, 0, 2);
+        Deliver();
+
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        for (size_t i = 0; i < boxes.boxes.size() && i < c.selfCloseMs.size(); ++i)
+            EXPECT_EQ(boxes.boxes[i].selfCloseMs, c.selfCloseMs[i]);
+        EXPECT_EQ(tip.texts, c.firmwareMode ? std::vector<std::string>{"The firmware update failed"}
+                                            : std::vector<std::string>{});
+        EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        EXPECT_EQ(g_linkType, 0);
+        EXPECT_EQ(view->m_bConnected, 0);
+        EXPECT_EQ(g_editFlag, 0);
+        EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+        EXPECT_EQ(LabelText(), QStringLiteral("Not connected devices"));
+        EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(devices.paths[0]), 1);
+        {
+            CommandLock lock(g_csCommand);
+            EXPECT_EQ(data->GetOut(2).GetBasicPending(), 0);
+        }
+        g_pUpdateStatus = nullptr;
+        devices.paths.clear();
+    }
+}
+
+TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarning)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+    PostToViewAndDeliver(WM_DEVICE_ABNORMAL);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please Update the Firmware!"));
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes.boxes[0].selfCloseMs, 2001);
+    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(view->m_bConnected, 0);
+}
+
+TEST_F(ViewLink, TheWifiResetResultOverUsbEndsTheTransferWithItsText)
+{
+    struct Case {
+        intptr_t result;
+        const char* text;
+    };
+    const Case cases[] = {{1, "Load WIFI factory default success"}, {0, "Load WIFI factory default failure"}};
+    PretendConnected();
+    for (const Case& c : cases) {
+        boxes.boxes.clear();
+        g_bTransferActive = 1;
+        PostToViewAndDeliver(WM_WIFI_RESET_DONE, c.result);
+        EXPECT_EQ(boxes.Texts(), QStringList{c.text});
+        EXPECT_EQ(g_bTransferActive, 0);
+        EXPECT_EQ(view->m_bConnected, 1);
+    }
+}
+
+// --- Firmware update: the view as the update dialog's host --------------------------
+
+// Runs an attempt the way the update's poll thread does: off the window thread.
+int OnPollThread(const std::function<int()>& attempt)
+{
+    int result = -1;
+    std::thread poll([&] { result = attempt(); });
+    poll.join();
+    return result;
+}
+
+TEST_F(ViewLink, AnUpdateOpensTheNetworkOffTheWindowThreadAndTheWindowStartsTheWorker)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    g_linkType = 2;
+
+    ASSERT_EQ(OnPollThread([&] { return view->ConnectNetworkForUpdate(); }), 1);
+    EXPECT_FALSE(view->m_deviceLink.HasWorker());
+
+    view->StartUpdateTransfer();
+    EXPECT_TRUE(view->m_deviceLink.HasWorker());
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 1);
+    EXPECT_EQ(g_netLinkOpen, 1);
+    EXPECT_EQ(view->m_bConnected, 1);
+
+    view->CancelUpdateLink();
+    EXPECT_FALSE(view->m_deviceLink.HasWorker());
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{"The firmware update failed!"});
+}
+
+TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsReportedOnTheWindowThread)
+{
+    struct Case {
+        int linkType;
+        std::string quietTip;
+        QStringList lastBoxes;
+        std::string lastTip;   // empty: the tip keeps the quiet one
+    };
+    const Case cases[] = {
+        {1, "Connected Usb", {"Connection failure!", "The firmware update failed!"}, ""},
+        {2, "Connected NetWork", {"Connection failure!", "The firmware update failed"}, "The firmware update failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linkType);
+        TipRecorder tip;
+        g_pUpdateStatus = &tip;
+        boxes.boxes.clear();
+        g_linkType = c.linkType;
+        g_statusFlags[SF_FIRMWARE_MODE] = 1;
+
+        EXPECT_EQ(OnPollThread([&] { return view->ReconnectForUpdate(true); }), 0);
+        Deliver();
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(tip.texts, std::vector<std::string>{c.quietTip});
+
+        EXPECT_EQ(OnPollThread([&] { return view->ReconnectForUpdate(false); }), 0);
+        EXPECT_TRUE(boxes.boxes.empty()) << "no box off the window thread";
+        Deliver();
+        EXPECT_EQ(boxes.Texts(), c.lastBoxes);
+        EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        EXPECT_EQ(tip.texts.back(), c.lastTip.empty() ? c.quietTip : c.lastTip);
+        g_pUpdateStatus = nullptr;
+    }
+}
+
+} // namespace
