@@ -261,14 +261,5 @@ void CDisplayDlg::closeEvent(QCloseEvent* event)
 // Escape does not close the window; both just take the focus back.
 void CDisplayDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        setFocus();
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    SwallowDialogKeys(this, event);
 }

@@ -386,16 +386,7 @@ void CUpgradeDlg::closeEvent(QCloseEvent* event)
 // Escape does not close it; both just take the focus.
 void CUpgradeDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        setFocus();
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    SwallowDialogKeys(this, event);
 }
 
 void CUpgradeDlg::reject()
