@@ -3,18 +3,28 @@
 #include "DataDefine.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
+#include "FrameRequest.h"
 #include "GradientProgressCtrl.h"
+#include "InputRoute.h"
 #include "KTV_Data.h"
+#include "Language.h"
 #include "LinkFlags.h"
 #include "LockDataDlg.h"
+#include "OutputMap.h"
 #include "Show_Link.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
+#include "TextFields.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 CQMX540View* g_pView = nullptr;
 
@@ -28,6 +38,70 @@ constexpr TemplateRect kLinkStatusRect = {526, 7, 130, 14};
 constexpr int kViewWidth = 1280;
 constexpr int kViewHeight = 730;
 constexpr COLORREF kProgressBack = RGB(128, 128, 128);
+
+// --- The device's system bytes and status reply, as the view reads them ---
+constexpr int SYS_INPUT_SOURCE = 0;      // g_sysInput: source type
+constexpr int SYS_INPUT_MODE = 1;        //             input mode
+constexpr int SYS_INPUT_FIRST_LEVEL = 2; //             levels, bytes 2..7
+constexpr int SYS_MASTER_MUTE_ALL = 4;   // g_sysMaster: mute-all flag
+
+// Source types the device knows: 0 digital, 1 high level, 2 Bluetooth,
+// 3 AUX, 4 and 5 without an entry in the source list. Input modes pick one
+// of the routing tables.
+constexpr int SOURCE_TYPE_COUNT = 6;
+constexpr int INPUT_MODE_COUNT = ROUTE_INPUT_TYPES;
+
+bool IsSourceType(int type)
+{
+    return type >= 0 && type < SOURCE_TYPE_COUNT;
+}
+
+// What the status reply carries where (one entry per byte).
+constexpr int STATUS_SOURCE_TYPE = 0;
+constexpr int STATUS_FIRST_LEVEL = 2;
+constexpr int STATUS_LEVEL_COUNT = 6;    // entries 2..7 = g_sysInput bytes 2..7
+constexpr int STATUS_MASTER_ENABLE = 14;
+
+// The two frames that carry the speaker positions: sub-type 6 those of
+// outputs 1..8, sub-type 7 those of outputs 9..12 (and four further bytes).
+struct PositionFrame {
+    int subType;
+    int firstOutput;
+    int outputCount;
+};
+constexpr PositionFrame kPositionFrames[] = {
+    {SYS_SPK_TYPE_A, 0, 8},
+    {SYS_SPK_TYPE_B, 8, 4},
+};
+constexpr int FIRST_FRAME_OUTPUTS = kPositionFrames[0].outputCount;
+
+int PositionFrameOf(int output)
+{
+    return output < kPositionFrames[1].firstOutput ? 0 : 1;
+}
+
+// A position the device sent; anything beyond the last position means none.
+uint8_t ReceivedPosition(uint8_t byte)
+{
+    return byte <= MAX_POSITION ? byte : static_cast<uint8_t>(POS_NONE);
+}
+
+// What the preset-name button shows for the current data's name.
+QString PresetNameCaption(const std::string& name)
+{
+    if (name.empty() || (name == g_strCustom && g_bChinese))
+        return QString::fromUtf8(Tr("自定义", g_strCustom.c_str()));
+    return QString::fromStdString(name);
+}
+
+// The characters of text that take one byte in the device's encoding.
+std::string SingleByteCharacters(const std::string& text)
+{
+    std::string kept;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
+                 [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 0; });
+    return kept;
+}
 }
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
@@ -52,6 +126,8 @@ CQMX540View::~CQMX540View()
 {
     // From here on the link's messages are only answered, not acted on.
     m_bClosing = true;
+    // The notice thread calls into this view; it ends before anything goes.
+    m_hidDevice.UnregisterHidNotification();
     if (g_pNotifyView.load() == this)
         g_pNotifyView = nullptr;
     JoinConnectThread();
@@ -110,6 +186,11 @@ void CQMX540View::OnInitialUpdate()
         g_pTransferProgress = m_pDisplayDlg;
     }
 
+    // Without a notice source (no udev) a device plugged in later is found
+    // by the connect button.
+    m_hidDevice.RegisterHidNotification(
+        [this](HidNotice notice, const std::string& path) { OnHidNotice(notice, path); });
+
     // Menu 114.
     m_menuLink = new QMenu(this);
     m_menuLink->addAction(QStringLiteral("USB"))->setData(ID_LINK_USB);
@@ -120,6 +201,7 @@ void CQMX540View::OnInitialUpdate()
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();
 
+    m_hidDevice.EnumHidDevices();
     Post(WM_VIEW_STARTUP, 0, 0);
 }
 
@@ -189,6 +271,18 @@ void CQMX540View::customEvent(QEvent* event)
     case WM_ALLPRESETS_RECEIVED:
         OnAllPresetsReceived();
         break;
+    case WM_OUTMAP_RECEIVED:
+        OnOutputMapReceived(static_cast<int>(wParam));
+        break;
+    case WM_INPUTSTATUS_RECEIVED:
+        OnInputStatusReceived(static_cast<int>(lParam));
+        break;
+    case WM_PRESETNAME_SENT:
+        OnPresetNameSent();
+        break;
+    case WM_HID_NOTICE:
+        TakeHidNotices();
+        break;
     case WM_NET_CONNECT_DONE:
         OnNetConnectDone(static_cast<NetConnectPurpose>(wParam), lParam != 0);
         break;
@@ -231,6 +325,206 @@ void CQMX540View::OnAllPresetsReceived()
     g_bTransferActive = 0;
 }
 
+// The worker waits while this runs: it only applies the bytes and queues.
+void CQMX540View::OnOutputMapReceived(int half)
+{
+    // Positions of outputs 9..12 count only once their own frame arrived;
+    // until then those outputs keep the positions they had.
+    const int received = half == 1 ? MAP_OUTPUTS : FIRST_FRAME_OUTPUTS;
+    MapHalves corrected{};
+    int sourceType = 0;
+    {
+        CommandLock lock(g_csCommand);
+        g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
+
+        // The input mode picks the routing table, the source type its row; a
+        // pair outside the tables selects nothing. The device's own variant
+        // then stands; 255 (none) or any other number past the variants
+        // counts as none.
+        g_inputRouteTables.Select(g_sysInput[SYS_INPUT_MODE], g_sysInput[SYS_INPUT_SOURCE]);
+        const uint8_t variant = g_sysMisc[SYS_MISC_ROUTE_VARIANT];
+        g_inputRouteTables.m_nVariant = variant < ROUTE_DEFAULT_VARIANT ? variant : ROUTE_DEFAULT_VARIANT;
+
+        corrected = RebuildOutputMap(received);
+        if (m_pKtvData)
+            for (int k = 0; k < MAP_OUTPUTS; ++k)
+                m_pKtvData->GetOut(k).SetOutputMapPosition(MapPosition(k));
+        RecomputeOutputMapStates();
+        g_outputMapLocked = 0;
+        RefreshStrips();
+
+        sourceType = g_sysInput[SYS_INPUT_SOURCE];
+        if (IsSourceType(sourceType))
+            g_curInput = sourceType;
+        if (g_sysInput[SYS_INPUT_MODE] < INPUT_MODE_COUNT)
+            g_inputMode = g_sysInput[SYS_INPUT_MODE];
+    }
+    SendCorrectedPositions(corrected);
+    if (IsSourceType(sourceType))
+        SetInputSource(sourceType, false);
+    SendSystemCommand(SYS_PRESET_NAME, 0);
+}
+
+CQMX540View::MapHalves CQMX540View::RebuildOutputMap(int count)
+{
+    uint8_t positions[MAP_OUTPUTS];
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        positions[k] = k < count ? ReceivedPosition(g_sysOutputMap[k]) : MapPosition(k);
+
+    ResetOutputMapStates();
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        MapPosition(k) = positions[k];
+    RemoveDuplicatePositions();
+
+    MapHalves changed{};
+    for (int k = 0; k < MAP_OUTPUTS; ++k) {
+        if (k >= count) {
+            // Not received this time: such an output keeps its position even
+            // when it repeats a received one; its own frame decides.
+            MapPosition(k) = positions[k];
+            continue;
+        }
+        if (MapPosition(k) != positions[k])
+            changed[PositionFrameOf(k)] = true;
+        g_sysOutputMap[k] = MapPosition(k);
+    }
+    return changed;
+}
+
+void CQMX540View::SendCorrectedPositions(const MapHalves& changed)
+{
+    for (size_t i = 0; i < std::size(kPositionFrames); ++i)
+        if (changed[i])
+            SendSystemCommand(kPositionFrames[i].subType, 0);
+}
+
+void CQMX540View::RecheckOutputMap(bool keepLock)
+{
+    bool corrected = false;
+    {
+        CommandLock lock(g_csCommand);
+        const MapHalves changed = RebuildOutputMap(MAP_OUTPUTS);
+        corrected = changed[0] || changed[1];
+        RecomputeOutputMapStates();
+        if (!keepLock)
+            g_outputMapLocked = 0;
+    }
+    if (corrected)
+        SendCorrectedPositions({true, true});
+}
+
+void CQMX540View::OnInputStatusReceived(int byteCount)
+{
+    // A report from a link that is down, or one that would undo the user's
+    // change of a moment ago, is not applied.
+    if (!m_bConnected || m_bInputChangeBusy)
+        return;
+    bool sourceChanged = false;
+    bool levelsChanged = false;
+    int sourceType = 0;
+    {
+        CommandLock lock(g_csCommand);
+        // Entries beyond the reply's length still hold an older report.
+        const int count = std::clamp(byteCount, 0, DEVICE_STATUS_COUNT);
+        const int reported = count > STATUS_SOURCE_TYPE ? g_deviceStatus[STATUS_SOURCE_TYPE] : -1;
+        if (IsSourceType(reported) && reported != g_sysInput[SYS_INPUT_SOURCE]) {
+            g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(reported);
+            sourceChanged = true;
+        }
+        if (count > STATUS_MASTER_ENABLE) {
+            const int* levels = g_deviceStatus + STATUS_FIRST_LEVEL;
+            uint8_t* ours = g_sysInput + SYS_INPUT_FIRST_LEVEL;
+            levelsChanged = !std::equal(levels, levels + STATUS_LEVEL_COUNT, ours) ||
+                            g_deviceStatus[STATUS_MASTER_ENABLE] != g_sysMaster[SYS_MASTER_ENABLE];
+            if (levelsChanged) {
+                std::transform(levels, levels + STATUS_LEVEL_COUNT, ours,
+                               [](int level) { return static_cast<uint8_t>(level); });
+                g_sysMaster[SYS_MASTER_ENABLE] = static_cast<uint8_t>(g_deviceStatus[STATUS_MASTER_ENABLE]);
+            }
+        }
+        sourceType = g_sysInput[SYS_INPUT_SOURCE];
+    }
+    if (sourceChanged)
+        SetInputSource(sourceType, false);
+    else if (levelsChanged)
+        ShowMasterLevel();
+}
+
+void CQMX540View::OnPresetNameSent()
+{
+    std::string name;
+    {
+        CommandLock lock(g_csCommand);
+        name = FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+    }
+    ShowPresetName(PresetNameCaption(name));
+    // The scan sends the name once more, as the name of the current data.
+    g_bPresetNamePending = 1;
+}
+
+void CQMX540View::SetPresetName(const std::string& text)
+{
+    std::string name = SingleByteCharacters(text);
+    if (name.empty())
+        name = g_strCustom;
+    // Encoded outside the lock: an over-long name is refused with a message.
+    uint8_t field[PRESET_NAME_SIZE];
+    if (!CStringToFixed(field, PRESET_NAME_SIZE, name))
+        return;
+    {
+        CommandLock lock(g_csCommand);
+        std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
+        g_strLastPresetName = name;
+    }
+    g_bPresetNamePending = 1;
+}
+
+void CQMX540View::SetInputSource(int type, bool send)
+{
+    if (!IsSourceType(type))
+        return;
+    if (send) {
+        bool unmute = false;
+        {
+            CommandLock lock(g_csCommand);
+            g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(type);
+            unmute = g_sysMaster[SYS_MASTER_MUTE_ALL] != 0;
+            g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
+        }
+        if (unmute)
+            SendSystemCommand(SYS_SYSTEM_DATA, 0);
+        SendSystemCommand(SYS_SOURCE_SET, 0);
+    }
+    ShowMasterLevel();
+}
+
+void CQMX540View::StartInputChangeGuard()
+{
+    m_bInputChangeBusy = true;
+    if (m_nInputGuardTimer)
+        killTimer(m_nInputGuardTimer);
+    m_nInputGuardTimer = startTimer(kInputChangeGuard);
+}
+
+void CQMX540View::OnTimer(int id)
+{
+    if (id == IDT_INPUT_GUARD) {
+        if (m_nInputGuardTimer)
+            killTimer(m_nInputGuardTimer);
+        m_nInputGuardTimer = 0;
+        m_bInputChangeBusy = false;
+    }
+}
+
+void CQMX540View::timerEvent(QTimerEvent* event)
+{
+    // Qt numbers its timers itself; ours are told apart by the id it gave.
+    if (m_nInputGuardTimer && event->timerId() == m_nInputGuardTimer)
+        OnTimer(IDT_INPUT_GUARD);
+    else
+        QWidget::timerEvent(event);
+}
+
 // --- Operations of later subsystems ---------------------------------------------------
 
 bool CQMX540View::OnChooseAllPresetsFile()
@@ -252,3 +546,7 @@ void CQMX540View::RefreshStrips()
 }
 
 void CQMX540View::RefreshOutputBands() {}
+
+void CQMX540View::ShowMasterLevel() {}
+
+void CQMX540View::ShowPresetName(const QString&) {}

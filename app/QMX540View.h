@@ -5,8 +5,10 @@
 // firmware update dialog.
 //
 // This class is built up by several source files:
-//   QMX540View.cpp      construction, initial update, message dispatch
-//   QMX540ViewLink.cpp  connecting, closing, the connect button, the version check
+//   QMX540View.cpp      construction, initial update, message dispatch, the
+//                       device's data (presets, output map, input status)
+//   QMX540ViewLink.cpp  connecting, closing, the connect button, the version
+//                       check, USB device arrival and removal
 //   QMX540ViewSend.cpp  the send entry points and bulk transfers
 // The pages, strips and menus of the view come with their own subsystems.
 //
@@ -25,12 +27,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class CDisplayDlg;
@@ -65,7 +71,14 @@ public:
 
     // The view's own messages: results of work done off the window thread.
     static constexpr unsigned WM_NET_CONNECT_DONE = WM_USER + 170;    // purpose / 1 connected
+    static constexpr unsigned WM_HID_NOTICE = WM_USER + 171;          // 0 / 0: a USB notice is queued
     static constexpr unsigned WM_UPDATE_LINK_FAILED = WM_USER + 172;  // link type / 0
+
+    // The timer that ends the guard over the user's own input change.
+    static constexpr int IDT_INPUT_GUARD = 9999;
+    // The device's status reports are ignored this long after the user
+    // changed the input source or a level, so they cannot undo it.
+    static constexpr std::chrono::milliseconds kInputChangeGuard{1000};
 
     // The view gives the connect button's close this long after stopping the
     // worker, so the device finishes the frame it was answering.
@@ -143,6 +156,14 @@ public:
     // The open USB device was removed (the device-change handling calls it).
     void StopLinkOnRemoval();
 
+    // --- USB device arrival and removal (QMX540ViewLink.cpp) ---
+    // The notice source's callback, any thread: queues the notice and posts
+    // WM_HID_NOTICE, so the handling runs on the window thread.
+    void OnHidNotice(HidNotice notice, const std::string& path);
+    // An arrival connects when no link is up; the removal of the open device
+    // closes the link; any other removal refreshes the device list. Returns 1.
+    int OnDeviceChange(HidNotice notice, const std::string& path);
+
     // --- Send entry points and bulk transfers (QMX540ViewSend.cpp) ---
     // Each takes g_csCommand for its whole build-and-queue; "not connected"
     // queues nothing. Arguments that select a preset, channel or output
@@ -174,6 +195,27 @@ public:
     // --- Data the device sent ---
     void OnPresetReceived(int preset);
     void OnAllPresetsReceived();
+    // Sent by the worker (it waits) for the positions of outputs 1..8 (half 0)
+    // and 9..12 (half 1); posted with half 0 after the mode block.
+    void OnOutputMapReceived(int half);
+    void OnInputStatusReceived(int byteCount);
+    void OnPresetNameSent();
+
+    // --- The device's data, kept consistent by the view ---
+    // The output map from the device's positions with duplicates removed; the
+    // corrected positions go back to the device. keepLock keeps the map lock.
+    void RecheckOutputMap(bool keepLock);
+    // The name of the current data as the user typed it (single-byte
+    // characters only); the next scan sends it.
+    void SetPresetName(const std::string& text);
+    // type 0..5; with send it is stored and queued for the device.
+    void SetInputSource(int type, bool send);
+    // The user changed the source or a level: the device's status reports are
+    // ignored for kInputChangeGuard (restarted by every change).
+    void StartInputChangeGuard();
+    bool IsInputChangeBusy() const { return m_bInputChangeBusy; }
+    // The view's timers by id; IDT_INPUT_GUARD ends the guard.
+    void OnTimer(int id);
 
     // --- Operations of later subsystems ---
     // The file commands complete these two: the all-presets file chosen
@@ -188,6 +230,11 @@ public:
     // The output page reloads the current output's bands; completed with the
     // output page (nothing shows the bands before it exists).
     void RefreshOutputBands();
+    // The master strip shows the current source's level and the input-source
+    // list its type; completed with the master strip.
+    void ShowMasterLevel();
+    // The preset-name button shows text; completed with that button.
+    void ShowPresetName(const QString& text);
 
     // --- The link, reached by the pages and dialogs through the view ---
     CDeviceLink m_deviceLink;
@@ -211,6 +258,7 @@ public:
 
 protected:
     void customEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
     virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
@@ -255,6 +303,20 @@ private:
     void OnUpdateLinkFailed(int linkType);
     // Answers the messages the link's threads send while a stop waits for them.
     void PumpWhileStopping();
+    // Handles the queued USB notices one after the other; a notice that comes
+    // while one is handled (a message box is up) waits for it.
+    void TakeHidNotices();
+    bool IsOpenUsbDevice(const std::string& path) const;
+
+    // --- The device's output map (QMX540View.cpp) ---
+    // Which of the two position frames (sub-types 6 and 7) changed.
+    using MapHalves = std::array<bool, 2>;
+    // Under g_csCommand: the map's positions of outputs 0..count-1 from the
+    // device's bytes (the others keep theirs), duplicates removed, the result
+    // written back to the device's bytes. The map's states are left to the
+    // caller's RecomputeOutputMapStates.
+    static MapHalves RebuildOutputMap(int count);
+    void SendCorrectedPositions(const MapHalves& changed);
 
     // --- Sequence helpers (QMX540ViewSend.cpp) ---
     enum class EndMark { None, EndOfWrite, EndOfRead };
@@ -286,4 +348,11 @@ private:
     bool m_bStoppingLink = false;                 // StopLink is waiting for the worker
     bool m_bClosePending = false;                 // the connect button's close is due
     std::atomic<bool> m_bClosing{false};          // the view is going away
+
+    bool m_bInputChangeBusy = false;              // the user's input change is guarded
+    int m_nInputGuardTimer = 0;                   // the running guard timer, 0 none
+
+    std::mutex m_noticeMutex;
+    std::deque<std::pair<HidNotice, std::string>> m_hidNotices;   // under m_noticeMutex
+    bool m_bHandlingDeviceChange = false;         // window thread only
 };

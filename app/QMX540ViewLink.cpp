@@ -6,6 +6,7 @@
 
 #include "DataDefine.h"
 #include "DisplayDlg.h"
+#include "Firmware.h"
 #include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
 #include "Language.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -755,4 +757,92 @@ void CQMX540View::StopLinkOnRemoval()
         ShowLinkMessage(LinkText::UpdateFailed, WARNING_TIMED);
         SetUpdateTip(LinkText::UpdateFailed);
     }
+}
+
+// --- USB device arrival and removal -------------------------------------------------
+
+void CQMX540View::OnHidNotice(HidNotice notice, const std::string& path)
+{
+    {
+        std::lock_guard lock(m_noticeMutex);
+        m_hidNotices.emplace_back(notice, path);
+    }
+    Post(WM_HID_NOTICE, 0, 0);
+}
+
+void CQMX540View::TakeHidNotices()
+{
+    if (m_bHandlingDeviceChange)
+        return;
+    m_bHandlingDeviceChange = true;
+    for (;;) {
+        std::pair<HidNotice, std::string> notice;
+        {
+            std::lock_guard lock(m_noticeMutex);
+            if (m_hidNotices.empty())
+                break;
+            notice = std::move(m_hidNotices.front());
+            m_hidNotices.pop_front();
+        }
+        OnDeviceChange(notice.first, notice.second);
+    }
+    m_bHandlingDeviceChange = false;
+}
+
+bool CQMX540View::IsOpenUsbDevice(const std::string& path) const
+{
+    std::string open;
+    {
+        CommandLock lock(g_csCommand);
+        open = g_strHidPath;
+    }
+    return !open.empty() && std::equal(path.begin(), path.end(), open.begin(), open.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+int CQMX540View::OnDeviceChange(HidNotice notice, const std::string& path)
+{
+    // The firmware step during which the device leaves to restart in its
+    // loader, and the code of a step that expects no device at all.
+    constexpr int kStepLoaderRestart = '6';
+    constexpr int kStepNoDevice = 0xFF;
+
+    if (notice == HidNotice::Arrival) {
+        // The update's poll connects by itself; an open or opening link stays.
+        if (g_linkType == 0 && !m_bConnected && !g_statusFlags[SF_FW_POLL_RUNNING] && !m_bConnecting &&
+            !m_bClosePending && m_hidDevice.ConnectUsbPath(path))
+            StartUsbLink();
+        return 1;
+    }
+
+    if (g_linkType != 1 || !IsOpenUsbDevice(path)) {
+        m_hidDevice.EnumHidDevices();
+        return 1;
+    }
+    if (!g_bLinkRunning || !m_bConnected)
+        return 1;
+    const int step = g_nFwStepCode;
+    if (step == kStepLoaderRestart) {
+        g_bLinkRunning = 0;
+        return 1;
+    }
+    if (step == kStepNoDevice)
+        return 1;
+
+    g_bLinkRunning = 0;
+    const bool updating = g_statusFlags[SF_FIRMWARE_MODE] != 0;
+    StopLinkOnRemoval();
+    m_hidDevice.ReleaseDeviceMark();
+    m_hidDevice.EnumHidDevices();
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        g_strHidPath.clear();
+    }
+    // Last, once nothing refers to the removed device: notices that come
+    // while the message is up are handled after it.
+    if (!updating)
+        ShowConnectFailureFor(1);
+    return 1;
 }

@@ -11,6 +11,19 @@ using K = SkinKind;
 using S = SkinState;
 
 constexpr std::array kSkins = {
+    // The view's connect button. Each language has its own pictures (the
+    // view picks them by language), so a row carries its language's caption
+    // in both fields. Not connected it offers to connect, connected to
+    // disconnect; hover and pressed share one picture.
+    SkinEntry{8740, 72, 18, K::Button, S::Hover, "连接", "连接"},
+    SkinEntry{8741, 72, 18, K::Button, S::Checked, "断开", "断开"},
+    SkinEntry{8742, 72, 18, K::Button, S::Hover, "Connect", "Connect"},
+    SkinEntry{8743, 72, 18, K::Button, S::Checked, "Disconnect", "Disconnect"},
+    SkinEntry{8750, 72, 18, K::Button, S::CheckedHover, "断开", "断开"},
+    SkinEntry{8751, 72, 18, K::Button, S::Normal, "连接", "连接"},
+    SkinEntry{8752, 72, 18, K::Button, S::CheckedHover, "Disconnect", "Disconnect"},
+    SkinEntry{8753, 72, 18, K::Button, S::Normal, "Connect", "Connect"},
+
     // Plain push button; its control draws the text.
     SkinEntry{9000, 76, 22, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{9001, 76, 22, K::Button, S::Hover, nullptr, nullptr},

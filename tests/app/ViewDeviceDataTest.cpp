@@ -1,0 +1,531 @@
+// What the main view makes of the data the device sends: the speaker
+// positions (duplicates removed and the correction written back), the input
+// status, the preset-name notice; and USB devices coming and going. The
+// device is the emulator behind a stand-in USB device.
+#include "QMX540View.h"
+
+#include "DataDefine.h"
+#include "DeviceSim.h"
+#include "Drawing.h"
+#include "Firmware.h"
+#include "FrameRequest.h"
+#include "InputRoute.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "OutputMap.h"
+#include "Prompt.h"
+#include "StandInHid.h"
+#include "Sync.h"
+#include "TextFields.h"
+#include "TransferProgress.h"
+#include "WindowEvent.h"
+#include "XPButton.h"
+#include "controls/ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using devsim::Bytes;
+using devsim::DeviceSim;
+using devsim::Frame;
+using Positions = std::array<int, MAP_OUTPUTS>;
+
+constexpr int kPatienceMs = 10000;
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, kPatienceMs);
+}
+
+LinkTimings FastTimings()
+{
+    LinkTimings t;
+    t.idleWait = 20ms;
+    t.usbReportWait = 500ms;
+    t.usbCycleLimit = 1000ms;
+    t.slice = 10ms;
+    return t;
+}
+
+Positions MapPositions()
+{
+    CommandLock lock(g_csCommand);
+    Positions p{};
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        p[k] = MapPosition(k);
+    return p;
+}
+
+Positions SystemPositions()
+{
+    CommandLock lock(g_csCommand);
+    Positions p{};
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        p[k] = g_sysOutputMap[k];
+    return p;
+}
+
+std::vector<Frame> SystemWrites(const DeviceSim& sim, int subType)
+{
+    std::vector<Frame> writes;
+    for (const Frame& f : sim.ReceivedFrames())
+        if (f.command == devsim::kWrite && f.block == devsim::kSystemBlock && f.channel == subType)
+            writes.push_back(f);
+    return writes;
+}
+
+class ViewDeviceData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProgramState();
+        InitData();
+        CreateSharedDrawingObjects();
+        g_bChinese = 0;
+        g_nFwStepCode = 0;
+        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
+            boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
+            if (duringBox)
+                std::exchange(duringBox, nullptr)();
+            box.accept();
+        });
+        // The model's own messages (a name too long) come through the same box.
+        InstallMessageBoxService();
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
+        view->m_deviceLink.SetTimings(FastTimings());
+        view->OnInitialUpdate();
+        Deliver();   // the start-up message: no device yet
+        view->m_netSocket.StopPolling(true);
+        view->m_netSocket.SetReachable(false);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        data.reset();
+        InstallPrompt(nullptr);
+        SetMessageBoxRunner(nullptr);
+        g_bChinese = 0;
+        g_nFwStepCode = 0;
+        ClearLinkFlags();
+    }
+
+    void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
+    void PostAndDeliver(unsigned msg, intptr_t wParam, intptr_t lParam)
+    {
+        view->Post(msg, wParam, lParam);
+        Deliver();
+    }
+    // Plugged in, chosen with the "USB" command, version accepted and the
+    // device's data read.
+    void ConnectOverUsb(const std::string& path = "/dev/hidraw-standin-0")
+    {
+        devices.paths.push_back(path);
+        view->OnCommand(CQMX540View::ID_LINK_USB);
+        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
+        ASSERT_EQ(g_linkType, 1);
+    }
+    // Up as far as the view knows, without a worker behind it.
+    void PretendConnected()
+    {
+        g_linkType = 1;
+        view->m_bConnected = 1;
+    }
+    std::string OpenPath() const
+    {
+        CommandLock lock(g_csCommand);
+        return g_strHidPath;
+    }
+    void SetReceivedPositions(const Positions& positions)
+    {
+        CommandLock lock(g_csCommand);
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            g_sysOutputMap[k] = static_cast<uint8_t>(positions[k]);
+    }
+
+    DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    QStringList boxes;
+    std::function<void()> duringBox;   // runs once while the next box is up
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+};
+
+// --- Speaker positions ------------------------------------------------------------------
+
+TEST_F(ViewDeviceData, RepeatedPositionsFromTheDeviceAreClearedAndTheCorrectionIsWrittenBack)
+{
+    // Outputs 1 and 3 share 1; output 9 repeats output 2's 7; output 11 holds
+    // no position at all.
+    sim.SetSystem(SYS_SPK_TYPE_A, {1, 7, 1, 18, 0, 0, 0, 0});
+    sim.SetSystem(SYS_SPK_TYPE_B, {7, 23, 40, 0, 0, 0, 0, 0});
+    sim.SetSystem(SYS_SOURCE_SET, {3, 1, 60, 60, 60, 60, 60, 60});
+    sim.SetSystem(SYS_SYSTEM_DATA, {60, 0, 55, 0, 1, 1, 0, 0});   // mute-all set
+    Bytes status(DEVICE_STATUS_COUNT, 60);
+    status[0] = 3;
+    sim.SetSystem(SYS_STATUS, status);
+
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+
+    const Bytes half1 = {1, 7, 0, 18, 0, 0, 0, 0};
+    const Bytes half2 = {0, 23, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(WaitFor([&] { return sim.System(SYS_SPK_TYPE_A) == half1 && sim.System(SYS_SPK_TYPE_B) == half2; }));
+    EXPECT_EQ(SystemWrites(sim, SYS_SPK_TYPE_A).size(), 1u);
+    EXPECT_EQ(SystemWrites(sim, SYS_SPK_TYPE_B).size(), 1u);
+
+    const Positions expected = {1, 7, 0, 18, 0, 0, 0, 0, 0, 23, 0, 0};
+    EXPECT_EQ(MapPositions(), expected);
+    EXPECT_EQ(SystemPositions(), expected);
+    CommandLock lock(g_csCommand);
+    // The map's states follow the corrected positions.
+    for (int position : {1, 7, 18, 23})
+        EXPECT_EQ(g_outputMap[position], STATE_CHOSEN) << position;
+    // The input side as the device reported it: mode 1's table, row of source 3.
+    EXPECT_EQ(g_curInput, 3);
+    EXPECT_EQ(g_inputMode, 1);
+    EXPECT_TRUE(std::equal(g_inputRouteTables.m_currentRow, g_inputRouteTables.m_currentRow + ROUTE_FLAGS,
+                           g_inputRouteTables.Row(1, 3)));
+    EXPECT_EQ(g_sysMaster[4], 0) << "mute-all is cleared";
+}
+
+TEST_F(ViewDeviceData, ThePositionsOfOutputs9To12ChangeOnlyWithTheirOwnFrame)
+{
+    {
+        CommandLock lock(g_csCommand);
+        const int earlier[4] = {22, 23, 0, 24};
+        for (int k = 8; k < MAP_OUTPUTS; ++k)
+            MapPosition(k) = static_cast<uint8_t>(earlier[k - 8]);
+    }
+    SetReceivedPositions({22, 1, 1, 30, 0, 0, 0, 0, /* 9..12: */ 1, 22, 7, 30});
+
+    PostAndDeliver(WM_OUTMAP_RECEIVED, 0, 0);
+    // Output 9 keeps 22 although output 1 now has it: its own frame decides.
+    EXPECT_EQ(MapPositions(), (Positions{22, 1, 0, 0, 0, 0, 0, 0, 22, 23, 0, 24}));
+    EXPECT_EQ(SystemPositions(), (Positions{22, 1, 0, 0, 0, 0, 0, 0, 1, 22, 7, 30}));
+
+    PostAndDeliver(WM_OUTMAP_RECEIVED, 1, 0);
+    const Positions settled = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
+    EXPECT_EQ(MapPositions(), settled);
+    EXPECT_EQ(SystemPositions(), settled);
+    CommandLock lock(g_csCommand);
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        EXPECT_EQ(data->GetOut(k).GetOutputMapPosition(), settled[k]) << "output " << k + 1;
+}
+
+TEST_F(ViewDeviceData, TheRecheckQueuesBothPositionFramesOnlyWhenItRemovedARepeatAndKeepsTheLockOnRequest)
+{
+    struct Case {
+        Positions received;
+        bool keepLock;
+        int framesQueued;
+        int lockAfter;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, 0, 0},
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, 0, 1},
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 3}, true, 2, 1},
+    };
+    PretendConnected();
+    for (const Case& c : cases) {
+        view->m_ktvCommand.ClearQueue();
+        g_outputMapLocked = 1;
+        SetReceivedPositions(c.received);
+        view->RecheckOutputMap(c.keepLock);
+        EXPECT_EQ(view->m_ktvCommand.GetCount(), c.framesQueued);
+        EXPECT_EQ(g_outputMapLocked, c.lockAfter);
+        EXPECT_EQ(MapPositions()[11], 0);
+    }
+}
+
+// --- Input status ----------------------------------------------------------------------
+
+TEST_F(ViewDeviceData, TheDevicesStatusReportsReachTheInputAndMasterBytes)
+{
+    Bytes status(DEVICE_STATUS_COUNT, 0);
+    status[0] = 3;
+    for (int i = 2; i <= 7; ++i)
+        status[i] = static_cast<uint8_t>(10 + i);
+    status[14] = 1;
+    sim.SetSystem(SYS_STATUS, status);
+    sim.SetSystem(SYS_SYSTEM_DATA, {60, 0, 55, 0, 0, 1, 0, 0});   // master enable 0
+
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+
+    const std::array<uint8_t, 8> expected = {3, 0, 12, 13, 14, 15, 16, 17};
+    ASSERT_TRUE(WaitFor([&] {
+        CommandLock lock(g_csCommand);
+        return std::equal(expected.begin(), expected.end(), g_sysInput) && g_sysMaster[SYS_MASTER_ENABLE] == 1;
+    }));
+}
+
+TEST_F(ViewDeviceData, AStatusReportIsIgnoredWhileDisconnectedOrGuardedAndOnlyWhatItCarriesIsApplied)
+{
+    struct Case {
+        const char* what;
+        bool connected;
+        bool guarded;
+        int source;
+        int byteCount;
+        std::array<uint8_t, 8> input;   // g_sysInput afterwards
+        int masterEnable;
+    };
+    // Before each report: source 1, mode 0, levels 60, master enable 0. The
+    // report: the given source, levels 20..25, master enable 1.
+    const Case cases[] = {
+        {"whole report", true, false, 3, DEVICE_STATUS_COUNT, {3, 0, 20, 21, 22, 23, 24, 25}, 1},
+        {"link down", false, false, 3, DEVICE_STATUS_COUNT, {1, 0, 60, 60, 60, 60, 60, 60}, 0},
+        {"user's change guarded", true, true, 3, DEVICE_STATUS_COUNT, {1, 0, 60, 60, 60, 60, 60, 60}, 0},
+        {"no master enable in it", true, false, 3, 14, {3, 0, 60, 60, 60, 60, 60, 60}, 0},
+        {"unknown source type", true, false, 9, DEVICE_STATUS_COUNT, {1, 0, 20, 21, 22, 23, 24, 25}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CommandLock lock(g_csCommand);
+            const uint8_t before[8] = {1, 0, 60, 60, 60, 60, 60, 60};
+            std::memcpy(g_sysInput, before, sizeof before);
+            g_sysMaster[SYS_MASTER_ENABLE] = 0;
+            g_deviceStatus[0] = c.source;
+            for (int i = 2; i <= 7; ++i)
+                g_deviceStatus[i] = 18 + i;
+            g_deviceStatus[14] = 1;
+        }
+        view->m_bConnected = c.connected ? 1 : 0;
+        if (c.guarded)
+            view->StartInputChangeGuard();
+
+        PostAndDeliver(WM_INPUTSTATUS_RECEIVED, 0, c.byteCount);
+
+        CommandLock lock(g_csCommand);
+        EXPECT_TRUE(std::equal(c.input.begin(), c.input.end(), g_sysInput));
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], c.masterEnable);
+        view->OnTimer(CQMX540View::IDT_INPUT_GUARD);
+    }
+}
+
+TEST_F(ViewDeviceData, TheGuardEndsWithItsTimerAndTheNextReportApplies)
+{
+    PretendConnected();
+    view->StartInputChangeGuard();
+    EXPECT_TRUE(view->IsInputChangeBusy());
+    {
+        CommandLock lock(g_csCommand);
+        g_deviceStatus[0] = 2;
+    }
+    PostAndDeliver(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
+    EXPECT_EQ(g_sysInput[0], 1);
+
+    FireTimer(view.get());
+    EXPECT_FALSE(view->IsInputChangeBusy());
+    PostAndDeliver(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
+    EXPECT_EQ(g_sysInput[0], 2);
+}
+
+TEST_F(ViewDeviceData, ChoosingTheSourceStoresItAndSendsItUnmutingFirstWhenMuted)
+{
+    struct Case {
+        int muteAll;
+        int framesQueued;
+    };
+    PretendConnected();
+    for (const Case& c : {Case{0, 1}, Case{1, 2}}) {
+        view->m_ktvCommand.ClearQueue();
+        g_sysMaster[4] = static_cast<uint8_t>(c.muteAll);
+        view->SetInputSource(2, true);
+        EXPECT_EQ(g_sysInput[0], 2);
+        EXPECT_EQ(g_sysMaster[4], 0);
+        EXPECT_EQ(view->m_ktvCommand.GetCount(), c.framesQueued);
+    }
+    view->m_ktvCommand.ClearQueue();
+    view->SetInputSource(2, false);
+    EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+}
+
+// --- Preset name ------------------------------------------------------------------------
+
+TEST_F(ViewDeviceData, ThePresetNameNoticeHasTheNextScanSendTheNameAsTheCurrentData)
+{
+    g_curPresetNo = 3;
+    PostAndDeliver(WM_PRESETNAME_SENT, 0, 0);
+    EXPECT_EQ(g_bPresetNamePending, 1);
+
+    CommandLock lock(g_csCommand);
+    EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_PRESET_NAME));
+    EXPECT_EQ(g_curPresetNo, 0);
+    EXPECT_EQ(g_bPresetNamePending, 0);
+}
+
+TEST_F(ViewDeviceData, ATypedPresetNameKeepsItsSingleByteCharactersAndReachesTheDevice)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;   // null: refused, the old name stays
+    };
+    const Case cases[] = {
+        {"Bass 低音 Mix", "Bass  Mix"},
+        {"低音", "Custom"},
+        {"", "Custom"},
+        {"A name far too long", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        {
+            CommandLock lock(g_csCommand);
+            CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Old");
+        }
+        g_bPresetNamePending = 0;
+        view->SetPresetName(c.typed);
+        CommandLock lock(g_csCommand);
+        EXPECT_EQ(FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), c.stored ? c.stored : "Old");
+        EXPECT_EQ(g_bPresetNamePending, c.stored ? 1 : 0);
+        EXPECT_EQ(boxes, c.stored ? QStringList{} : QStringList{"Char len error!"});
+        if (c.stored) {
+            EXPECT_EQ(g_strLastPresetName, c.stored);
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+    view->SetPresetName("Front stage");
+    ASSERT_TRUE(WaitFor([&] {
+        const Bytes image = sim.Image(0);
+        return std::string(image.begin(), image.begin() + 11) == "Front stage";
+    }));
+}
+
+// --- USB devices coming and going ---------------------------------------------------
+
+TEST_F(ViewDeviceData, AnArrivingDeviceConnectsOnlyWhenNoLinkIsUpAndNoUpdateIsPolling)
+{
+    const std::string first = "/dev/hidraw-standin-0";
+    const std::string second = "/dev/hidraw-standin-1";
+    devices.paths = {first, second};
+
+    g_statusFlags[SF_FW_POLL_RUNNING] = 1;
+    EXPECT_EQ(view->OnDeviceChange(HidNotice::Arrival, first), 1);
+    EXPECT_EQ(g_linkType, 0);
+    g_statusFlags[SF_FW_POLL_RUNNING] = 0;
+
+    // The notice source calls from a thread of its own.
+    std::thread([&] { view->OnHidNotice(HidNotice::Arrival, first); }).join();
+    Deliver();
+    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(OpenPath(), first);
+    ASSERT_TRUE(sim.WaitForFrames(2, 10s));
+    EXPECT_EQ(sim.ReceivedFrames()[0].channel, SYS_HANDSHAKE);
+    EXPECT_EQ(sim.ReceivedFrames()[1].channel, SYS_VERSION);
+
+    view->OnDeviceChange(HidNotice::Arrival, second);
+    EXPECT_EQ(OpenPath(), first);
+    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(second), 1);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsItToGo)
+{
+    struct Case {
+        const char* what;
+        bool ours;
+        int stepCode;
+        bool firmwareMode;
+        bool linkStaysUp;
+        int linkRunning;     // g_bLinkRunning afterwards
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"another device", false, 0, false, true, 1, {}},
+        {"restart into the loader", true, '6', false, true, 0, {}},
+        {"a step without a device", true, 0xFF, false, true, 1, {}},
+        {"ours", true, 0, false, false, 0, {"Connection failure!"}},
+        {"ours during an update", true, '3', true, false, 0, {"The firmware update failed"}},
+    };
+    const std::string ours = "/dev/hidraw-standin-0";
+    const std::string other = "/dev/hidraw-other";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devices.paths.clear();
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb(ours));
+        boxes.clear();
+        g_nFwStepCode = c.stepCode;
+        g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
+        if (c.ours)
+            devices.paths.clear();
+
+        view->OnHidNotice(HidNotice::RemovalComplete, c.ours ? ours : other);
+        Deliver();
+
+        EXPECT_EQ(view->m_bConnected, c.linkStaysUp ? 1 : 0);
+        EXPECT_EQ(g_linkType, c.linkStaysUp ? 1 : 0);
+        EXPECT_EQ(g_bLinkRunning, c.linkRunning);
+        EXPECT_EQ(boxes, c.texts);
+        if (c.linkStaysUp) {
+            EXPECT_EQ(OpenPath(), ours);
+            EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(ours), 0);
+            view->StopLinkForUpdate();
+        } else {
+            EXPECT_EQ(OpenPath(), "");
+            EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(ours), 1);
+            EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        }
+        g_nFwStepCode = 0;
+        g_bLinkRunning = 0;
+    }
+}
+
+TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTheRemovalIsDone)
+{
+    const std::string removed = "/dev/hidraw-standin-0";
+    const std::string arrived = "/dev/hidraw-standin-1";
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb(removed));
+    devices.paths = {arrived};
+    duringBox = [&] {
+        view->OnHidNotice(HidNotice::Arrival, arrived);
+        Deliver();
+        EXPECT_EQ(view->m_bConnected, 0) << "not while the removal is being handled";
+    };
+
+    view->OnHidNotice(HidNotice::RemovalComplete, removed);
+    Deliver();
+
+    EXPECT_EQ(boxes, QStringList{"Connection failure!"});
+    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(OpenPath(), arrived);
+    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";
+}
+
+// --- The connect button's pictures --------------------------------------------------
+
+TEST_F(ViewDeviceData, TheConnectButtonTakesThePictureOfEachLinkStateInEachLanguage)
+{
+    const QString dir = QStringLiteral(GALLERY_DIR "/windows");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    CXPButton* button = view->ConnectButton();
+    QImage previous;
+    for (int chinese : {0, 1})
+        for (bool connected : {false, true}) {
+            g_bChinese = chinese;
+            view->ShowLinkState(connected);
+            const QImage picture = button->grab().toImage();
+            EXPECT_EQ(picture.size(), QSize(72, 18));
+            EXPECT_NE(picture, previous) << chinese << connected;
+            previous = picture;
+            EXPECT_TRUE(picture.save(dir + QStringLiteral("/connect_button_%1_%2.png")
+                                               .arg(chinese ? "cn" : "en", connected ? "on" : "off")));
+        }
+}
+
+} // namespace
