@@ -7,7 +7,8 @@
 #include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "Sync.h"
-#include "TextFields.h"
+// Header-only and free of the emulator library, which this program does not link.
+#include "LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,23 +117,14 @@ struct ConnectedLink {
             error = "the emulator program could not be started";
             return false;
         }
-        ClearProgramState();
-        InitData();
-        data = std::make_unique<CKTV_Data>();
-        CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, g_strCustom);
-        g_strLastPresetName = g_strCustom;
-        g_editFlag = 1;
+        data = linktest::StartUpDataSetInCustomPreset();
         link = std::make_unique<CDeviceLink>(&view);
         link->m_ktvCommand.SetOwner(&view);
         link->SetDataSet(data.get());
-        SetDeviceAddress("127.0.0.1", emulator.Port());
-        link->m_netSocket.SetReachable(true);
-        if (!link->m_netSocket.Connect()) {
+        if (!linktest::ConnectToEmulator(*link, emulator.Port())) {
             error = "no connection to the emulator";
             return false;
         }
-        g_linkType = 2;
-        g_netLinkOpen = 1;
         link->StartTransfer();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "StandInHid.h"
 #include "Sync.h"
 
 #include <benchmark/benchmark.h>
@@ -41,14 +42,6 @@ public:
     int saves = 0;
 };
 
-HidBackend NoUsbDevices()
-{
-    HidBackend backend;
-    backend.enumerate = [] { return std::vector<std::string>{}; };
-    backend.open = [](const std::string&) { return std::unique_ptr<HidPort>(); };
-    return backend;
-}
-
 bool PumpUntil(const std::function<bool()>& done)
 {
     const auto end = Clock::now() + kPatience;
@@ -76,7 +69,7 @@ struct ConnectedView {
         ClearProgramState();
         InitData();
         data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<BenchView>(data.get(), nullptr, NoUsbDevices());
+        view = std::make_unique<BenchView>(data.get(), nullptr, linktest::NoUsbDevices());
         SetDeviceAddress("127.0.0.1", server.Port());
         PollTimings poll;
         poll.period = 50ms;

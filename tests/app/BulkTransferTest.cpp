@@ -19,6 +19,7 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "OutputMap.h"
+#include "StandInHid.h"
 #include "Sync.h"
 #include "TextFields.h"
 #include "Units.h"
@@ -37,6 +38,7 @@ namespace {
 using namespace std::chrono_literals;
 using devsim::Bytes;
 using devsim::DeviceSim;
+using linktest::NoUsbDevices;
 
 constexpr uint8_t W = CMD_WRITE;
 constexpr uint8_t R = CMD_READ;
@@ -155,14 +157,6 @@ public:
     std::vector<int> queuedWhenAsked;
     int saves = 0;
 };
-
-HidBackend NoUsbDevices()
-{
-    HidBackend backend;
-    backend.enumerate = [] { return std::vector<std::string>{}; };
-    backend.open = [](const std::string&) { return std::unique_ptr<HidPort>(); };
-    return backend;
-}
 
 class ViewFixture : public ::testing::Test {
 protected:

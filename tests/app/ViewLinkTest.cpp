@@ -16,6 +16,7 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "Show_Link.h"
+#include "StandInHid.h"
 #include "Sync.h"
 #include "TransferProgress.h"
 #include "WindowEvent.h"
@@ -29,18 +30,15 @@
 #include <QMenu>
 #include <QTest>
 
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Frame;
+using linktest::StandInDevices;
 
 constexpr int kPatienceMs = 10000;
 
@@ -77,65 +75,6 @@ public:
         return texts;
     }
     std::vector<Box> boxes;
-};
-
-// --- USB devices that hand their reports to the emulator ------------------------------
-
-class EmulatedHidPort : public HidPort {
-public:
-    explicit EmulatedHidPort(DeviceSim& sim) : m_sim(sim) {}
-    int Write(const uint8_t* data, size_t length) override
-    {
-        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
-        std::lock_guard lock(m_mutex);
-        for (const devsim::Write& w : out.writes)
-            for (size_t at = 0; at < w.bytes.size(); at += HID_CHUNK_SIZE) {
-                Bytes report(HID_CHUNK_SIZE, 0);
-                std::copy_n(w.bytes.begin() + at, std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size() - at),
-                            report.begin());
-                m_reports.push_back(report);
-            }
-        m_ready.notify_all();
-        return static_cast<int>(length);
-    }
-    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
-            return 0;
-        const Bytes report = m_reports.front();
-        m_reports.pop_front();
-        const size_t n = std::min(length, report.size());
-        std::memcpy(data, report.data(), n);
-        return static_cast<int>(n);
-    }
-    std::string Error() override { return "stand-in device error"; }
-
-private:
-    DeviceSim& m_sim;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<Bytes> m_reports;
-};
-
-// Present devices, one emulator behind all of them. Paths listed but not
-// openable stand for a device another program holds.
-struct StandInDevices {
-    DeviceSim sim;
-    std::vector<std::string> paths;
-    bool opens = true;
-
-    HidBackend Backend()
-    {
-        HidBackend backend;
-        backend.enumerate = [this] { return paths; };
-        backend.open = [this](const std::string& path) -> std::unique_ptr<HidPort> {
-            if (!opens || std::find(paths.begin(), paths.end(), path) == paths.end())
-                return nullptr;
-            return std::make_unique<EmulatedHidPort>(sim);
-        };
-        return backend;
-    }
 };
 
 // --- The view, with its popup menus answered by the test ------------------------------
@@ -241,7 +180,8 @@ protected:
     QString LabelText() const { return view->LinkStatus()->text(); }
     bool LabelBlinks() const { return !Timers(view->LinkStatus()).isEmpty(); }
 
-    StandInDevices devices;
+    DeviceSim sim;
+    StandInDevices devices{sim};
     devsim::DevsimServer server{devices.sim};
     BoxRecorder boxes;
     std::unique_ptr<CKTV_Data> data;

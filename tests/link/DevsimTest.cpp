@@ -1,6 +1,7 @@
 #include "DevsimClient.h"
 #include "DevsimServer.h"
 #include "DeviceSim.h"
+#include "LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +15,24 @@ namespace {
 using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Fault;
+using linktest::WireFrame;
 
-// Frames as this test expects them on the wire, written out from the frame
-// table: 82 82 82 EE, command, address 1, preset, block, channel, item, link 0,
-// 0, length (low byte first), payload, XOR of command .. payload, AA.
-Bytes Wire(uint8_t command, int preset, int block, int channel, int item, const Bytes& payload = {})
-{
-    Bytes f = {0x82, 0x82, 0x82, 0xEE, command, 0x01, static_cast<uint8_t>(preset), static_cast<uint8_t>(block),
-               static_cast<uint8_t>(channel), static_cast<uint8_t>(item), 0x00, 0x00,
-               static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(payload.size() >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
-    uint8_t sum = 0;
-    for (size_t i = 4; i < f.size(); ++i)
-        sum ^= f[i];
-    f.push_back(sum);
-    f.push_back(0xAA);
-    return f;
-}
-
+// Frames as this test expects them on the wire.
 const Bytes kZeros8(8, 0);
 
-Bytes Read(int preset, int block, int channel, int item) { return Wire(0xA2, preset, block, channel, item, kZeros8); }
+Bytes Read(int preset, int block, int channel, int item)
+{
+    return WireFrame(0xA2, preset, block, channel, item, kZeros8);
+}
 Bytes Write(int preset, int block, int channel, int item, const Bytes& payload)
 {
-    return Wire(0xA1, preset, block, channel, item, payload);
+    return WireFrame(0xA1, preset, block, channel, item, payload);
 }
-Bytes Ack(int preset, int block, int channel, int item) { return Wire(0x51, preset, block, channel, item); }
-Bytes Nak(int preset, int block, int channel, int item) { return Wire(0x52, preset, block, channel, item); }
+Bytes Ack(int preset, int block, int channel, int item) { return WireFrame(0x51, preset, block, channel, item); }
+Bytes Nak(int preset, int block, int channel, int item) { return WireFrame(0x52, preset, block, channel, item); }
 Bytes Data(int preset, int block, int channel, int item, const Bytes& payload)
 {
-    return Wire(0x53, preset, block, channel, item, payload);
+    return WireFrame(0x53, preset, block, channel, item, payload);
 }
 
 Bytes Text(const std::string& s, size_t size)
@@ -131,7 +120,7 @@ TEST_F(DevsimTest, AnswersEachRequestKindByteForByte)
         {"read-only system bytes", Write(0, 9, 4, 0, Bytes(11, 'x')), Nak(0, 9, 4, 0)},
         {"system write of the wrong length", Write(0, 9, 2, 0, Bytes(7, 1)), Nak(0, 9, 2, 0)},
         {"block write of the wrong length", Write(0, 4, 0, 0, Bytes(100, 1)), Nak(0, 4, 0, 0)},
-        {"unknown command", Wire(0x99, 0, 4, 0, 0, kZeros8), Nak(0, 4, 0, 0)},
+        {"unknown command", WireFrame(0x99, 0, 4, 0, 0, kZeros8), Nak(0, 4, 0, 0)},
     };
     for (const Exchange& c : cases) {
         SCOPED_TRACE(c.what);

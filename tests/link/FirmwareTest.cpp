@@ -8,16 +8,17 @@
 #include "DevsimServer.h"
 #include "Firmware.h"
 #include "LinkFlags.h"
+#include "LinkTestSupport.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "StandInHid.h"
 #include "UpData_Thread.h"
+#include "model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -29,59 +30,16 @@ using namespace std::chrono_literals;
 using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Fault;
-using Clock = std::chrono::steady_clock;
+using linktest::ConnectToEmulator;
+using linktest::Message;
+using linktest::RecordingView;
+using linktest::StandInDevices;
+using linktest::WaitUntil;
+using modeltest::PromptRecorder;
 
 // Bound of every wait for something that should happen; a failing test ends
 // here instead of hanging.
 constexpr auto kPatience = 20s;
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto end = Clock::now() + kPatience;
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-struct Message {
-    unsigned msg;
-    intptr_t wParam;
-    intptr_t lParam;
-};
-
-class RecordingView : public MessageTarget {
-public:
-    void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_messages.push_back({msg, wParam, lParam});
-    }
-    intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override
-    {
-        Post(msg, wParam, lParam);
-        return 0;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(m_mutex);
-        m_messages.clear();
-    }
-    std::vector<Message> Of(unsigned msg) const
-    {
-        std::lock_guard lock(m_mutex);
-        std::vector<Message> found;
-        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
-                     [&](const Message& m) { return m.msg == msg; });
-        return found;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Message> m_messages;
-};
 
 // --- Update files -----------------------------------------------------------------
 
@@ -162,16 +120,11 @@ protected:
     {
         ClearProgramState();
         InitData();
-        InstallPrompt([this](const std::string& text, int, int) {
-            prompts.push_back(text);
-            return IDOK;
-        });
         dir = std::filesystem::temp_directory_path() / ("fw-load-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override
     {
-        InstallPrompt(nullptr);
         OpenSettings()->remove(QStringLiteral("Device/ChecksumSeed"));
         std::filesystem::remove_all(dir);
         g_strFirmwareFile.clear();
@@ -185,7 +138,7 @@ protected:
         return path.string();
     }
 
-    std::vector<std::string> prompts;
+    PromptRecorder prompts;
     std::filesystem::path dir;
     RecordingView view;
     CDeviceLink link{&view};
@@ -196,7 +149,7 @@ TEST_F(FirmwareLoadTest, AMissingFileIsReportedAndForgotten)
 {
     g_strFirmwareFile = (dir / "absent.bin").string();
     EXPECT_FALSE(firmware.LoadUpdateFile());
-    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
     EXPECT_TRUE(g_strFirmwareFile.empty());
 }
 
@@ -208,7 +161,7 @@ TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend
     g_strFirmwareFile = bad;
 
     EXPECT_FALSE(firmware.LoadUpdateFile());
-    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
     EXPECT_EQ(g_strFirmwareFile, bad);
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
     firmware.QueueNextFirmwareFrames();   // the preamble
@@ -223,7 +176,7 @@ TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromT
     const Bytes mcu = Content(100, 3);
     g_strFirmwareFile = Write("both.bin", DspFile(kDsp, "WMCU", mcu));
     ASSERT_TRUE(firmware.LoadUpdateFile());
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(prompts.texts.empty());
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_DSP], 1);
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
     EXPECT_EQ(firmware.GetChecksum(), McuChecksum(mcu, 0x3C));
@@ -243,7 +196,7 @@ TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
     std::filesystem::resize_file(path, FW_MAX_FILE_SIZE + 1);
     g_strFirmwareFile = path.string();
     EXPECT_FALSE(firmware.LoadUpdateFile());
-    EXPECT_EQ(prompts, std::vector<std::string>{"Update file error!"});
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
 }
 
 TEST(FirmwareFileChoiceTest, OnlyALowerCaseBinFileStoresItsFolder)
@@ -365,11 +318,7 @@ protected:
     {
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
         MakeLink();
-        SetDeviceAddress("127.0.0.1", server.Port());
-        link->m_netSocket.SetReachable(true);
-        ASSERT_EQ(link->m_netSocket.Connect(), 1);
-        g_linkType = 2;
-        g_netLinkOpen = 1;
+        ASSERT_TRUE(ConnectToEmulator(*link, server.Port()));
     }
     void Load(const Bytes& file)
     {
@@ -385,7 +334,8 @@ protected:
     {
         g_statusFlags[SF_FIRMWARE_MODE] = 1;
         link->StartTransfer();
-        ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty() || !view.Of(WM_LINK_LOST).empty(); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty() || !view.Of(WM_LINK_LOST).empty(); }, kPatience));
         link->StopTransfer(true);
     }
     void ExpectSucceeded()
@@ -426,6 +376,7 @@ protected:
 
     DeviceSim sim;
     devsim::DevsimServer server{sim};
+    StandInDevices devices{sim, {"/dev/hidraw-standin"}};
     RecordingView view;
     std::unique_ptr<CDeviceLink> link;
     std::unique_ptr<CFirmware> firmware;
@@ -524,16 +475,12 @@ INSTANTIATE_TEST_SUITE_P(Firmware, AnEndFrame,
 
 TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLinkAndTellsTheUser)
 {
-    std::vector<std::string> prompts;
-    InstallPrompt([&prompts](const std::string& text, int, int) {
-        prompts.push_back(text);
-        return IDOK;
-    });
+    PromptRecorder prompts;
     ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
     ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 9))));
     g_statusFlags[SF_FIRMWARE_MODE] = 1;
     link->StartTransfer();
-    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty(); }, kPatience));
     int closes = 0;
     auto closeLink = [&closes] { ++closes; };
 
@@ -543,60 +490,14 @@ TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLi
     EXPECT_FALSE(link->HasWorker());
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(prompts, std::vector<std::string>{"Update successfully"});
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update successfully"});
 }
 
 // --- Over USB, through a stand-in device ------------------------------------------------
 
-// Hands the reports to the emulator as the device's USB side would: output
-// reports lose their report id, replies come back as 64-byte input reports.
-class EmulatedHidPort : public HidPort {
-public:
-    explicit EmulatedHidPort(DeviceSim& sim) : m_sim(sim) {}
-    int Write(const uint8_t* data, size_t length) override
-    {
-        if (length != HID_REPORT_SIZE || data[0] != 0)
-            return -1;
-        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
-        std::lock_guard lock(m_mutex);
-        for (const devsim::Write& w : out.writes) {
-            Bytes report(HID_CHUNK_SIZE, 0);
-            std::copy_n(w.bytes.begin(), std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size()), report.begin());
-            m_reports.push_back(report);
-        }
-        m_ready.notify_all();
-        return static_cast<int>(length);
-    }
-    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
-            return 0;
-        const Bytes report = m_reports.front();
-        m_reports.pop_front();
-        const size_t n = std::min(length, report.size());
-        std::memcpy(data, report.data(), n);
-        return static_cast<int>(n);
-    }
-    std::string Error() override { return "stand-in device error"; }
-
-private:
-    DeviceSim& m_sim;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<Bytes> m_reports;
-};
-
 TEST_F(FirmwareUpdate, ADspAndMcuFileReachesTheDeviceOverUsbWhichIsOpenedAgainAfterTheStartFrame)
 {
-    std::atomic<int> opened{0};
-    HidBackend standIn;
-    standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
-    standIn.open = [this, &opened](const std::string&) {
-        ++opened;
-        return std::make_unique<EmulatedHidPort>(sim);
-    };
-    MakeLink(standIn);
+    MakeLink(devices.Backend());
     ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
     const Bytes mcu = Content(300, 8);
     ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp, "WMCU", mcu)));
@@ -604,15 +505,12 @@ TEST_F(FirmwareUpdate, ADspAndMcuFileReachesTheDeviceOverUsbWhichIsOpenedAgainAf
 
     ExpectSucceeded();
     ExpectDelivered(kDsp, mcu);
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(devices.opened, 2);
 }
 
 TEST_F(FirmwareUpdate, ARefusedEraseOverUsbIsSentFourTimesInAllThenTheUpdateIsLost)
 {
-    HidBackend standIn;
-    standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
-    standIn.open = [this](const std::string&) { return std::make_unique<EmulatedHidPort>(sim); };
-    MakeLink(standIn);
+    MakeLink(devices.Backend());
     ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
     sim.SetFirmwareFault(':', Fault::Refuse);
     ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
@@ -654,7 +552,7 @@ TEST_F(PollTest, TwentyQuietAttemptsFollowAFailedOpenAndTheTwentyFirstReportsThe
 {
     CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
     poll.StartPolling(1ms, [] { return 0; });
-    ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }, kPatience));
     EXPECT_FALSE(poll.IsPolling());
     std::this_thread::sleep_for(20ms);   // room for a stray tick to show
 
@@ -687,7 +585,7 @@ TEST_F(PollTest, ASuccessReportsOnceAndEndsThePoll)
         flags.clear();
         CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
         poll.StartPolling(1ms, [&c] { return c.openResult; });
-        ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }, kPatience));
         std::this_thread::sleep_for(20ms);
 
         EXPECT_FALSE(poll.IsPolling());
@@ -710,11 +608,11 @@ TEST_F(PollTest, ADeviceOpenedAfterThePollWasStoppedIsClosedAgainAndNotReported)
         std::lock_guard wait(gate);   // until the test has stopped the poll
         return 1;
     });
-    ASSERT_TRUE(WaitUntil([&] { return attempting.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return attempting.load(); }, kPatience));
     poll.StopPolling();
     held.unlock();
 
-    ASSERT_TRUE(WaitUntil([&] { return discarded == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return discarded == 1; }, kPatience));
     EXPECT_TRUE(owner.Of(WM_UPDATE_POLL_RESULT).empty());
     EXPECT_TRUE(Flags().empty());
 }

@@ -5,6 +5,7 @@
 #include "KTVCommand.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "LinkTestSupport.h"
 #include "Settings.h"
 #include "Sync.h"
 #include "TransferProgress.h"
@@ -23,29 +24,14 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using linktest::WireFrame;
 
-// A reply as the device sends it, assembled here from the frame table:
-// 82 82 82 EE, code, address 1, preset, block, channel, item, link 0, 0,
-// length (low byte first), payload, XOR of code .. last payload byte, AA.
-Bytes Reply(uint8_t code, int preset, int block, int channel, int item, const Bytes& payload = {})
-{
-    Bytes f = {0x82, 0x82, 0x82, 0xEE, code, 0x01, static_cast<uint8_t>(preset), static_cast<uint8_t>(block),
-               static_cast<uint8_t>(channel), static_cast<uint8_t>(item), 0x00, 0x00,
-               static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(payload.size() >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
-    uint8_t sum = 0;
-    for (size_t i = 4; i < f.size(); ++i)
-        sum ^= f[i];
-    f.push_back(sum);
-    f.push_back(0xAA);
-    return f;
-}
-
-Bytes Ack() { return Reply(0x51, 0, 4, 0, 31); }
-Bytes Nak() { return Reply(0x52, 0, 4, 0, 31); }
+// Replies as the device sends them.
+Bytes Ack() { return WireFrame(0x51, 0, 4, 0, 31); }
+Bytes Nak() { return WireFrame(0x52, 0, 4, 0, 31); }
 Bytes Data(int preset, int block, int channel, int item, const Bytes& payload)
 {
-    return Reply(0x53, preset, block, channel, item, payload);
+    return WireFrame(0x53, preset, block, channel, item, payload);
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts)

@@ -8,17 +8,16 @@
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "LinkTestSupport.h"
+#include "StandInHid.h"
 #include "Sync.h"
-#include "TextFields.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +29,12 @@ using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Fault;
 using devsim::Frame;
+using linktest::ConnectToEmulator;
+using linktest::Message;
+using linktest::RecordingView;
+using linktest::StandInDevices;
+using linktest::StartUpDataSetInCustomPreset;
+using linktest::WaitUntil;
 using Clock = std::chrono::steady_clock;
 
 // Bound of every wait for something that should happen; a failing test ends
@@ -37,59 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = 10s;
 // How long a test watches for something that must not happen.
 constexpr auto kQuietWatch = 300ms;
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto end = Clock::now() + kPatience;
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-struct Message {
-    unsigned msg;
-    intptr_t wParam;
-    intptr_t lParam;
-};
-
-class RecordingView : public MessageTarget {
-public:
-    void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { Record(msg, wParam, lParam); }
-    intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override
-    {
-        Record(msg, wParam, lParam);
-        return 0;
-    }
-    std::vector<Message> Of(unsigned msg) const
-    {
-        std::lock_guard lock(m_mutex);
-        std::vector<Message> found;
-        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
-                     [&](const Message& m) { return m.msg == msg; });
-        return found;
-    }
-    bool WaitFor(unsigned msg)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_arrived.wait_for(lock, kPatience, [&] {
-            return std::any_of(m_messages.begin(), m_messages.end(), [&](const Message& m) { return m.msg == msg; });
-        });
-    }
-
-private:
-    void Record(unsigned msg, intptr_t wParam, intptr_t lParam)
-    {
-        std::lock_guard lock(m_mutex);
-        m_messages.push_back({msg, wParam, lParam});
-        m_arrived.notify_all();
-    }
-    mutable std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::vector<Message> m_messages;
-};
 
 bool SameFrame(const Frame& a, const Frame& b)
 {
@@ -138,19 +90,9 @@ std::unique_ptr<CSendData> WifiResetFrame()
     return frame;
 }
 
-// The start-up state with a data set whose current preset is already
-// "Custom", so an edit brings no rename frames along.
 class LinkFixture : public ::testing::Test {
 protected:
-    void SetUpData()
-    {
-        ClearProgramState();
-        InitData();
-        data = std::make_unique<CKTV_Data>();
-        CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, g_strCustom);
-        g_strLastPresetName = g_strCustom;
-        g_editFlag = 1;
-    }
+    void SetUpData() { data = StartUpDataSetInCustomPreset(); }
     void TearDownData()
     {
         link.reset();
@@ -187,15 +129,11 @@ protected:
     void Connect(const LinkTimings& timings = FastTimings(), int receiveTimeoutMs = 200)
     {
         link = std::make_unique<CDeviceLink>(&view);
-        SetDeviceAddress("127.0.0.1", server.Port());
         link->m_ktvCommand.SetOwner(&view);
         link->SetDataSet(data.get());
         link->SetTimings(timings);
         link->m_netSocket.SetReceiveTimeout(receiveTimeoutMs);
-        link->m_netSocket.SetReachable(true);
-        ASSERT_EQ(link->m_netSocket.Connect(), 1);
-        g_linkType = 2;
-        g_netLinkOpen = 1;
+        ASSERT_TRUE(ConnectToEmulator(*link, server.Port()));
     }
 
     devsim::DevsimServer server{sim};
@@ -208,7 +146,7 @@ TEST_F(NetWorker, AnEditBecomesOneItemFrameWhoseAcknowledgeRemovesTheHead)
     ASSERT_TRUE(sim.WaitForFrames(1, kPatience)) << "the idle link polls the status";
     SetGainOfOutput2(500);
 
-    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }, kPatience));
     const size_t seen = sim.ReceivedFrames().size();
     ASSERT_TRUE(sim.WaitForFrames(seen + 3, kPatience)) << "the worker goes on once the item is acknowledged";
 
@@ -224,7 +162,7 @@ TEST_F(NetWorker, AnUnansweredFrameIsSentTwiceAndItsThirdTurnPostsOneLinkLost)
     ASSERT_NO_FATAL_FAILURE(Connect());
     sim.SetFault(Fault::Silence);
     link->StartTransfer();
-    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST));
+    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST, kPatience));
     EXPECT_FALSE(sim.WaitForFrames(3, kQuietWatch)) << "nothing more goes out once the link is given up";
 
     const std::vector<Frame> frames = sim.ReceivedFrames();
@@ -272,7 +210,7 @@ TEST_F(NetWorker, AnEmptyDataReplyPostsDeviceAbnormalAndStopsSending)
     ASSERT_NO_FATAL_FAILURE(Connect());
     sim.SetFault(Fault::EmptyData);
     link->StartTransfer();
-    ASSERT_TRUE(view.WaitFor(WM_DEVICE_ABNORMAL));
+    ASSERT_TRUE(view.WaitFor(WM_DEVICE_ABNORMAL, kPatience));
     const size_t sent = sim.ReceivedFrames().size();
 
     EXPECT_FALSE(sim.WaitForFrames(sent + 1, kQuietWatch)) << "the data cycle has stopped";
@@ -286,7 +224,7 @@ TEST_F(NetWorker, StopDuringTheWifiResetWaitReturnsPromptlyAndTheResetWentOutOnc
     ASSERT_NO_FATAL_FAILURE(Connect(LinkTimings{}, 1000));   // the module's real 30 s + 4 s restart wait
     QueueFrame(*link, WifiResetFrame());
     link->StartTransfer();
-    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }, kPatience));
 
     const auto start = Clock::now();
     EXPECT_EQ(link->StopTransfer(true), 1);
@@ -357,53 +295,6 @@ TEST_F(NetWorker, StopServesTheOutputMapMessageTheWorkerIsWaitingOn)
 
 // --- Over USB, through a stand-in HID device ---------------------------------------------
 
-// Carries reports to and from the emulator the way the device's USB side
-// would: output reports lose their report id, replies come back cut into
-// 64-byte input reports, the last one padded with zeros.
-class EmulatedHidPort : public HidPort {
-public:
-    EmulatedHidPort(DeviceSim& sim, bool answers) : m_sim(sim), m_answers(answers) {}
-    int Write(const uint8_t* data, size_t length) override
-    {
-        if (length != HID_REPORT_SIZE || data[0] != 0)
-            return -1;
-        const devsim::Output out = m_sim.Receive(data + 1, length - 1);
-        std::lock_guard lock(m_mutex);
-        ++m_writes;
-        if (m_answers)
-            for (const devsim::Write& w : out.writes)
-                for (size_t at = 0; at < w.bytes.size(); at += HID_CHUNK_SIZE) {
-                    Bytes report(HID_CHUNK_SIZE, 0);
-                    std::copy_n(w.bytes.begin() + at, std::min<size_t>(HID_CHUNK_SIZE, w.bytes.size() - at),
-                                report.begin());
-                    m_reports.push_back(report);
-                }
-        m_ready.notify_all();
-        return static_cast<int>(length);
-    }
-    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_ready.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_reports.empty(); }))
-            return 0;
-        const Bytes report = m_reports.front();
-        m_reports.pop_front();
-        const size_t n = std::min(length, report.size());
-        std::memcpy(data, report.data(), n);
-        return static_cast<int>(n);
-    }
-    std::string Error() override { return "stand-in device error"; }
-
-private:
-    using Bytes = std::vector<uint8_t>;
-    DeviceSim& m_sim;
-    const bool m_answers;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<Bytes> m_reports;
-    int m_writes = 0;
-};
-
 class UsbWorker : public LinkFixture {
 protected:
     void SetUp() override { SetUpData(); }
@@ -415,18 +306,16 @@ protected:
     }
     void Connect(bool deviceAnswers, const LinkTimings& timings)
     {
-        HidBackend standIn;
-        standIn.enumerate = [] { return std::vector<std::string>{"/dev/hidraw-standin"}; };
-        standIn.open = [this, deviceAnswers](const std::string&) {
-            return std::make_unique<EmulatedHidPort>(sim, deviceAnswers);
-        };
-        link = std::make_unique<CDeviceLink>(&view, standIn);
+        devices.answers = deviceAnswers;
+        link = std::make_unique<CDeviceLink>(&view, devices.Backend());
         link->m_ktvCommand.SetOwner(&view);
         link->SetDataSet(data.get());
         link->SetTimings(timings);
         ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
         ASSERT_EQ(g_linkType, 1);
     }
+
+    StandInDevices devices{sim, {"/dev/hidraw-standin"}};
 };
 
 TEST_F(UsbWorker, AnEditGoesOutAsReportsAndItsAcknowledgeRemovesTheHead)
@@ -436,7 +325,7 @@ TEST_F(UsbWorker, AnEditGoesOutAsReportsAndItsAcknowledgeRemovesTheHead)
     ASSERT_TRUE(sim.WaitForFrames(1, kPatience));
     SetGainOfOutput2(-40);
 
-    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsGainItemOfOutput2) > 0; }, kPatience));
     const size_t seen = sim.ReceivedFrames().size();
     ASSERT_TRUE(sim.WaitForFrames(seen + 3, kPatience));
     EXPECT_EQ(CountFrames(sim, IsGainItemOfOutput2), 1u);
@@ -450,7 +339,7 @@ TEST_F(UsbWorker, ADeviceThatStaysSilentLosesTheLink)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(false, FastTimings()));
     link->StartTransfer();
-    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST));
+    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST, kPatience));
     EXPECT_EQ(view.Of(WM_LINK_LOST)[0].lParam, 0);
 }
 
@@ -459,7 +348,7 @@ TEST_F(UsbWorker, StopDuringALongWaitReadReturnsPromptlyWithoutLosingTheLink)
     ASSERT_NO_FATAL_FAILURE(Connect(false, LinkTimings{}));   // the real 50 s per report
     QueueFrame(*link, WifiResetFrame());
     link->StartTransfer();
-    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, IsWifiReset) > 0; }, kPatience));
 
     const auto start = Clock::now();
     EXPECT_EQ(link->StopTransfer(true), 1);

@@ -3,7 +3,7 @@
 #include "DataDefine.h"
 #include "Effect_Data.h"
 #include "Language.h"
-#include "Prompt.h"
+#include "ModelTestSupport.h"
 #include "TextFields.h"
 #include "Units.h"
 
@@ -16,28 +16,12 @@
 
 namespace {
 
-class EffectSet : public ::testing::Test {
+using modeltest::Stored;
+
+class EffectSet : public modeltest::StartUpState {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-    void TearDown() override
-    {
-        g_editFlag = 0;
-        g_bChinese = 0;
-        InstallPrompt(nullptr);
-    }
     uint8_t* Region() { return g_curPresetImage + EFFECT_OFFSET; }
 };
-
-std::vector<uint8_t> Stored(CEffect_Data& e)
-{
-    CArchive ar;
-    EXPECT_TRUE(e.Serialize(ar));
-    return ar.Data();
-}
 
 // Every parameter with its setter, getter, image byte and pending group.
 struct Param {
@@ -275,17 +259,13 @@ TEST_F(EffectSet, ParametersAreStoredAsTheirLowByte)
 
 TEST_F(EffectSet, OverlongNameIsRefusedAndTheImageKeepsItsName)
 {
-    std::vector<std::string> prompts;
-    InstallPrompt([&prompts](const std::string& text, int, int) {
-        prompts.push_back(text);
-        return IDOK;
-    });
+    modeltest::PromptRecorder prompts;
     CEffect_Data e;
     e.SetName("Chorus");
     e.WriteAllToImage();
     e.SetName("Cathedral");   // nine characters: one too many for the field
     e.WriteAllToImage();
-    EXPECT_EQ(prompts, std::vector<std::string>{"Char len error!"});
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Char len error!"});
     EXPECT_EQ(FixedToCString(Region() + 144, 8), "Chorus");
 }
 

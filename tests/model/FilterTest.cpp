@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "Filter.h"
 #include "Language.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,10 @@
 
 namespace {
 
-class FilterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-    void TearDown() override
-    {
-        g_editFlag = 0;
-        g_bChinese = 0;
-    }
+using modeltest::Stored;
 
+class FilterTest : public modeltest::StartUpState {
+protected:
     // A band at hz whose sent frequency is already there.
     static CFilter BandAt(int hz)
     {
@@ -52,13 +44,6 @@ bool IsFlat(const CFilter& f)
         if (db != 0.0)
             return false;
     return true;
-}
-
-std::vector<uint8_t> Store(CFilter& f)
-{
-    CArchive ar;
-    EXPECT_TRUE(f.Serialize(ar));
-    return ar.Data();
 }
 
 TEST_F(FilterTest, NewBandIsABypassedOneKilohertzPeakingBand)
@@ -478,7 +463,7 @@ TEST_F(FilterTest, ArchiveRecordIs48LittleEndianBytesAndRoundTripsExactly)
     f.SetSlope(1, 1);
     f.SetBandNumber(30);
 
-    const std::vector<uint8_t> bytes = Store(f);
+    const std::vector<uint8_t> bytes = Stored(f);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(FILTER_ARCHIVE_SIZE));
     auto i32 = [&](int at) { return static_cast<int32_t>(ReadU32LE(bytes.data() + at)); };
     auto f64 = [&](int at) {
@@ -502,7 +487,7 @@ TEST_F(FilterTest, ArchiveRecordIs48LittleEndianBytesAndRoundTripsExactly)
     loaded.SetHandleMode(9);
     CArchive in(bytes);
     ASSERT_TRUE(loaded.Serialize(in));
-    EXPECT_EQ(Store(loaded), bytes);
+    EXPECT_EQ(Stored(loaded), bytes);
     EXPECT_EQ(loaded.GetSentFreq(), 1000);
     EXPECT_EQ(loaded.GetPending(), 0);      // not part of the record
     EXPECT_EQ(loaded.GetHandleMode(), 9);
@@ -512,7 +497,7 @@ TEST_F(FilterTest, ArchiveRecordIs48LittleEndianBytesAndRoundTripsExactly)
 TEST_F(FilterTest, ShortArchiveRecordLeavesTheBandAsItWas)
 {
     CFilter source = BandAt(400);
-    std::vector<uint8_t> bytes = Store(source);
+    std::vector<uint8_t> bytes = Stored(source);
     bytes.pop_back();
     CFilter f = BandAt(5000);
     f.SetGainIndex(300);

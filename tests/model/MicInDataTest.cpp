@@ -5,7 +5,7 @@
 #include "KTV_MicRoute.h"
 #include "Language.h"
 #include "MIC_InData.h"
-#include "Prompt.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +17,11 @@
 
 namespace {
 
-class Microphone : public ::testing::Test {
+class Microphone : public modeltest::StartUpState {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-        InstallPrompt([this](const std::string& text, int, int) {
-            prompts.push_back(text);
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        g_editFlag = 0;
-        g_bChinese = 0;
-        InstallPrompt(nullptr);
-    }
     CMIC_InData& Mic() { return route.GetAt(0); }
 
-    std::vector<std::string> prompts;
+    modeltest::PromptRecorder prompts;
     CKTV_MicRoute route;
 };
 
@@ -124,7 +109,7 @@ TEST_F(Microphone, LoadThenWriteAllReproducesEveryByteOfTheBlock)
 
     for (int i = 0; i < MIC_SIZE; ++i)
         EXPECT_EQ(ImageBlock()[i], sent[i]) << "byte " << i;
-    EXPECT_TRUE(prompts.empty()) << "a full eight-byte name is written, not refused";
+    EXPECT_TRUE(prompts.texts.empty()) << "a full eight-byte name is written, not refused";
     EXPECT_EQ(Mic().GetBasicPending() + Mic().GetNamePending() + Mic().GetGroupPending(), 0);
 }
 
@@ -255,7 +240,7 @@ TEST_F(Microphone, NameKeepsAtMostEightBytesAndWholeCharacters)
         Mic().WriteNameToImage(false);
         EXPECT_EQ(std::memcmp(ImageBlock() + MIC_NAME, Mic().GetNameBuffer(), MIC_NAME_SIZE), 0) << c.given;
     }
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(prompts.texts.empty());
 
     Mic().SetName("ABCDEFGH");
     Mic().WriteNameToImage(false);

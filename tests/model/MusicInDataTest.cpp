@@ -4,8 +4,8 @@
 #include "FrameBuilder.h"
 #include "KTV_MusicRoute.h"
 #include "Language.h"
+#include "ModelTestSupport.h"
 #include "Music_InData.h"
-#include "Prompt.h"
 #include "Sync.h"
 #include "Units.h"
 
@@ -21,20 +21,7 @@
 
 namespace {
 
-class MusicInput : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-    void TearDown() override
-    {
-        g_editFlag = 0;
-        g_bChinese = 0;
-        InstallPrompt(nullptr);
-    }
-};
+class MusicInput : public modeltest::StartUpState {};
 
 using Block = std::array<uint8_t, MUSIC_SIZE>;
 
