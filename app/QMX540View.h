@@ -144,6 +144,8 @@ public:
     std::vector<std::string> ListFreeUsbDevices() override;
     bool IsNetworkReachable() override;
     bool ChooseFirmwareFile() override;
+    // Name (the firmware file), Path (its folder) and Language in the DspMcu group.
+    void SaveDspMcuSettings();
     bool LoadUpdateFile() override;
     void StartUpdateTransfer() override;
     void CancelUpdateLink() override;

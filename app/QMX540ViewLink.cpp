@@ -13,6 +13,7 @@
 #include "LinkFlags.h"
 #include "MsgBox.h"
 #include "Prompt.h"
+#include "Settings.h"
 #include "Show_Link.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
@@ -643,7 +644,20 @@ bool CQMX540View::ChooseFirmwareFile()
                                                       QStringLiteral("(*.bin)"));
     if (path.isEmpty())
         return false;
-    return AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder);
+    if (!AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder))
+        return false;
+    SaveDspMcuSettings();
+    return true;
+}
+
+void CQMX540View::SaveDspMcuSettings()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    settings->beginGroup(QStringLiteral("DspMcu"));
+    settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
+    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
+    settings->setValue(QStringLiteral("Language"), g_bChinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    settings->endGroup();
 }
 
 bool CQMX540View::LoadUpdateFile()

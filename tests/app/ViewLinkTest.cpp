@@ -9,12 +9,14 @@
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "DisplayDlg.h"
+#include "Firmware.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
+#include "Settings.h"
 #include "Show_Link.h"
 #include "StandInHid.h"
 #include "Sync.h"
@@ -600,3 +602,14 @@ TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsRep
 }
 
 } // namespace
+
+TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
+{
+    g_strFirmwareFile = "/tmp/updates/dsp.bin";
+    g_bChinese = 1;
+    view->SaveDspMcuSettings();
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Name")).toString(), QStringLiteral("/tmp/updates/dsp.bin"));
+    EXPECT_TRUE(settings->contains(QStringLiteral("DspMcu/Path")));
+    EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Language")).toString(), QStringLiteral("Chinese"));
+}
