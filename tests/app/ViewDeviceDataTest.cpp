@@ -21,6 +21,7 @@
 #include "Sync.h"
 #include "TextFields.h"
 #include "TransferProgress.h"
+#include "ViewTestSupport.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -42,24 +43,9 @@ using namespace std::chrono_literals;
 using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Frame;
+using viewtest::FastTimings;
+using viewtest::WaitFor;
 using Positions = std::array<int, MAP_OUTPUTS>;
-
-constexpr int kPatienceMs = 10000;
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, kPatienceMs);
-}
-
-LinkTimings FastTimings()
-{
-    LinkTimings t;
-    t.idleWait = 20ms;
-    t.usbReportWait = 500ms;
-    t.usbCycleLimit = 1000ms;
-    t.slice = 10ms;
-    return t;
-}
 
 Positions MapPositions()
 {

@@ -21,6 +21,7 @@
 #include "StandInHid.h"
 #include "Sync.h"
 #include "TransferProgress.h"
+#include "ViewTestSupport.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -41,8 +42,8 @@ using namespace std::chrono_literals;
 using devsim::DeviceSim;
 using devsim::Frame;
 using linktest::StandInDevices;
-
-constexpr int kPatienceMs = 10000;
+using viewtest::FastTimings;
+using viewtest::WaitFor;
 
 // --- Message boxes -----------------------------------------------------------------
 
@@ -97,21 +98,6 @@ public:
     std::vector<QStringList> menus;
     int choice = -1;   // the item the user picks; -1 closes the menu
 };
-
-LinkTimings FastTimings()
-{
-    LinkTimings t;
-    t.idleWait = 20ms;
-    t.usbReportWait = 500ms;
-    t.usbCycleLimit = 1000ms;
-    t.slice = 10ms;
-    return t;
-}
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, kPatienceMs);
-}
 
 class ViewLink : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "KTVCommand.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "LinkTestSupport.h"
 #include "Prompt.h"
 #include "SerialPort.h"
 #include "Sync.h"
@@ -32,54 +33,13 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 using devsim::DeviceSim;
 using devsim::Fault;
+using linktest::Message;
+using linktest::RecordingView;
+using linktest::WaitUntil;
 
-struct Message {
-    unsigned msg;
-    intptr_t wParam;
-    intptr_t lParam;
-    bool operator==(const Message&) const = default;
-};
-
-// Waits for something the link's threads bring about. The bound only keeps a
-// broken link from hanging the run; no test depends on how long it takes.
-template <typename Pred>
-bool Eventually(Pred done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-// The view as the link sees it.
-class RecordingView : public MessageTarget {
-public:
-    void Post(unsigned msg, intptr_t w, intptr_t l) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_messages.push_back({msg, w, l});
-    }
-    intptr_t Send(unsigned msg, intptr_t w, intptr_t l) override
-    {
-        Post(msg, w, l);
-        return 0;
-    }
-    std::vector<Message> Of(unsigned msg)
-    {
-        std::lock_guard lock(m_mutex);
-        std::vector<Message> found;
-        std::copy_if(m_messages.begin(), m_messages.end(), std::back_inserter(found),
-                     [msg](const Message& m) { return m.msg == msg; });
-        return found;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Message> m_messages;
-};
+// Bounds each wait on the link's threads; it only keeps a broken link from
+// hanging the run, no test depends on how long it takes.
+constexpr auto kPatience = 20s;
 
 // The emulated device at the far end of a pseudo-terminal: it serves the
 // master side; the link opens the terminal side by its name.
@@ -184,11 +144,20 @@ protected:
     // Waits until the device has received count frames.
     bool DeviceReceived(size_t count)
     {
-        return Eventually([&] { return sim.ReceivedFrames().size() >= count; });
+        return WaitUntil([&] { return sim.ReceivedFrames().size() >= count; }, kPatience);
     }
     bool QueueEmpty()
     {
-        return Eventually([&] { return command.GetCount() == 0; });
+        return WaitUntil([&] { return command.GetCount() == 0; }, kPatience);
+    }
+
+    // The view heard of the lost link once, with the serial link's code.
+    void ExpectOneLinkLostWithTheSerialCode()
+    {
+        const std::vector<Message> lost = view.Of(WM_LINK_LOST);
+        ASSERT_EQ(lost.size(), 1u);
+        EXPECT_EQ(lost[0].wParam, 0);
+        EXPECT_EQ(lost[0].lParam, 3);
     }
 
     // Waits that never run out while a test steers the link by hand.
@@ -248,7 +217,7 @@ TEST_F(SerialLinkTest, WithNothingQueuedTheDataSetIsAskedAndItsStatusReadGoesOut
     }
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
     ASSERT_TRUE(DeviceReceived(3));
-    ASSERT_TRUE(Eventually([&] { return view.Of(WM_INPUTSTATUS_RECEIVED).size() >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.Of(WM_INPUTSTATUS_RECEIVED).size() >= 2; }, kPatience));
     link.DisconnectSerial();
 
     for (const Bytes& frame : Encoded(sim.ReceivedFrames()))
@@ -279,12 +248,12 @@ TEST_F(SerialLinkTest, FiftyPollsThatFindNoByteWriteTheFrameAgain)
     const Bytes sent = QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
     ASSERT_TRUE(DeviceReceived(1));
-    ASSERT_TRUE(Eventually([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }, kPatience));
 
     // Input events that bring no byte, one at a time.
     for (int poll = 1; poll < 50; ++poll) {
         link.Port().SignalEvent(SE_COMM);
-        ASSERT_TRUE(Eventually([&] { return SerialEmptyPolls() == poll; })) << poll;
+        ASSERT_TRUE(WaitUntil([&] { return SerialEmptyPolls() == poll; }, kPatience)) << poll;
     }
     EXPECT_EQ(sim.ReceivedFrames().size(), 1u);
     link.Port().SignalEvent(SE_COMM);
@@ -304,10 +273,10 @@ TEST_F(SerialLinkTest, TheFourthUnansweredWaitReportsTheLinkLostOnceWithTheSeria
     sim.SetFault(Fault::Silence);
     const Bytes sent = QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
-    ASSERT_TRUE(Eventually([&] { return !view.Of(WM_LINK_LOST).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_LINK_LOST).empty(); }, kPatience));
     ASSERT_TRUE(link.DisconnectSerial());
 
-    EXPECT_EQ(view.Of(WM_LINK_LOST), (std::vector<Message>{{WM_LINK_LOST, 0, 3}}));
+    ExpectOneLinkLostWithTheSerialCode();
     // Written, then written again at the second silent wait.
     EXPECT_EQ(Encoded(sim.ReceivedFrames()), (std::vector<Bytes>{sent, sent}));
     EXPECT_EQ(command.GetCount(), 1);   // the view clears the queue when it closes the link
@@ -321,12 +290,12 @@ TEST_F(SerialLinkTest, ADeviceEndThatHangsUpEndsTheLinkWithOneLinkLost)
     QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
     ASSERT_TRUE(DeviceReceived(1));
-    ASSERT_TRUE(Eventually([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return g_commFlags[CF_FRAME_WRITTEN] == 1; }, kPatience));
     device.HangUp();
 
-    ASSERT_TRUE(Eventually([&] { return !view.Of(WM_LINK_LOST).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_LINK_LOST).empty(); }, kPatience));
     ASSERT_TRUE(link.DisconnectSerial());
-    EXPECT_EQ(view.Of(WM_LINK_LOST), (std::vector<Message>{{WM_LINK_LOST, 0, 3}}));
+    ExpectOneLinkLostWithTheSerialCode();
 }
 
 TEST_F(SerialLinkTest, ClosingWhileAFrameWaitsForItsReplyReturnsAtOnceAndClearsTheLinksEdits)
@@ -401,7 +370,7 @@ TEST_F(SerialLinkTest, ClosingWhileTheParserWaitsForTheViewServesTheViewMeanwhil
         Queue(BuildSystemReadFrame(SYS_SPK_TYPE_A, 0));
     }
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
-    ASSERT_TRUE(Eventually([&] { return pumped.Waiting() == WM_OUTMAP_RECEIVED; }));
+    ASSERT_TRUE(WaitUntil([&] { return pumped.Waiting() == WM_OUTMAP_RECEIVED; }, kPatience));
 
     ASSERT_TRUE(link.DisconnectSerial());
     EXPECT_TRUE(pumped.Served());

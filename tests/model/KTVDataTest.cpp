@@ -4,6 +4,7 @@
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "ModelTestSupport.h"
 #include "OutputMap.h"
 #include "Sync.h"
 #include "TextFields.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using modeltest::Stored;
 
 // --- Frames as the device receives them -------------------------------------
 
@@ -613,13 +616,6 @@ void Vary(CKTV_Data& d, int seed)
     d.GetMic(0).SetName("Vox" + std::to_string(seed));
     d.GetEffect().SetBalance(77 + seed);
     d.GetEffect().GetFilter(1).SetGainIndex(222 + seed);
-}
-
-std::vector<uint8_t> Stored(CKTV_Data& d)
-{
-    CArchive ar;
-    EXPECT_TRUE(d.Serialize(ar));
-    return ar.Data();
 }
 
 TEST_F(PresetDataSet, ArchiveRoundTripRestoresEveryChannelButNotThePresetName)

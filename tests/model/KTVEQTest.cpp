@@ -2,6 +2,7 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
 #include "KTVEQ.h"
+#include "ModelTestSupport.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using modeltest::Stored;
 
 class BandSet : public ::testing::Test {
 protected:
@@ -34,13 +37,6 @@ BandSlot Slot(int freq, int gainWord, int width, int slope, int type)
     s[BAND_SLOPE] = static_cast<uint8_t>(slope);
     s[BAND_TYPE] = static_cast<uint8_t>(type);
     return s;
-}
-
-std::vector<uint8_t> Stored(CKTVEQ& eq)
-{
-    CArchive ar;
-    EXPECT_TRUE(eq.Serialize(ar));
-    return ar.Data();
 }
 
 // --- Builders -------------------------------------------------------------------------

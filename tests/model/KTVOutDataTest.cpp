@@ -5,6 +5,7 @@
 #include "KTV_OutData.h"
 #include "KTV_OutRoute.h"
 #include "Language.h"
+#include "ModelTestSupport.h"
 #include "OutputMap.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using modeltest::Stored;
 
 // Publishes a route's outputs for link propagation, each in its own group,
 // as the data set does when it is built.
@@ -67,13 +70,6 @@ std::vector<FrameRequest> Drain(CKTV_OutData& o, const std::function<void()>& af
 }
 
 FrameRequest Item(int channel, int item) { return FrameRequest::ItemWrite(BLOCK_OUTPUT, channel, item); }
-
-std::vector<uint8_t> Stored(CKTV_OutData& o)
-{
-    CArchive ar;
-    EXPECT_TRUE(o.Serialize(ar));
-    return ar.Data();
-}
 
 uint8_t* Block(int output) { return g_curPresetImage + OutputOffset(output); }
 
