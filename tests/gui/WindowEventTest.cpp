@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -28,10 +29,16 @@ protected:
     }
 };
 
+// Runs the window thread's events until done; bounded in time, not in turns,
+// so a worker that is slow to be scheduled still gets its message handled.
+constexpr auto kPatience = std::chrono::seconds(30);
+
 void PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done() && std::chrono::steady_clock::now() < end) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -111,7 +118,8 @@ TEST(WindowEvent, APumpOfSentMessagesRunsNoPostedOne)
     PostWindowMessage(&r, WM_LINK_LOST, 0, 0);
     std::atomic<intptr_t> result{-1};
     std::thread worker([&] { result = SendWindowMessage(&r, WM_OUTMAP_RECEIVED, 2, 3); });
-    for (int i = 0; i < 2000 && result == -1; ++i) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (result == -1 && std::chrono::steady_clock::now() < end) {
         DeliverSentMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
