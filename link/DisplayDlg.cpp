@@ -35,11 +35,7 @@ constexpr COLORREF kLabelRed = RGB(255, 0, 0);
 constexpr int kLabelFontHeight = 18;
 constexpr int kLabelFlags = 0x21;   // centred
 
-struct Text {
-    const char* chinese;
-    const char* english;
-    QString Shown() const { return QString::fromUtf8(Tr(chinese, english)); }
-};
+using Text = TwoLanguageText;
 constexpr Text kTextTransfer = {"数据正在传输中", "Data transmission"};
 constexpr Text kCaptionTransfer = {"数据传输", "Data transmission"};
 constexpr Text kTextTransferEnd = {"数据传输结束", "End of data transmission"};

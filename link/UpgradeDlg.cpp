@@ -41,11 +41,7 @@ constexpr TemplateRect kCancelRect = {132, 51, 50, 14};
 
 constexpr COLORREF kTipColour = RGB(255, 0, 0);
 
-struct Text {
-    const char* chinese;
-    const char* english;
-    QString Shown() const { return QString::fromUtf8(Tr(chinese, english)); }
-};
+using Text = TwoLanguageText;
 constexpr Text kCaption = {"设备固件更新", "Device Firmware Update"};
 constexpr Text kLinkGroup = {"通信接口", "Communication interface"};
 constexpr Text kFileGroup = {"Hex文件", "Update File"};

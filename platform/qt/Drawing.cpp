@@ -1,5 +1,7 @@
 #include "Drawing.h"
 
+#include "Language.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QWidget>
@@ -11,6 +13,11 @@ const char* const kCtrlIdProperty = "ctrlId";
 // Arial's ascent + descent is 2355/2048 of its em: a Windows cell height of
 // h pixels is an em of h * 2048 / 2355 pixels.
 constexpr double kArialCellToEm = 2048.0 / 2355.0;
+}
+
+QString TwoLanguageText::Shown() const
+{
+    return QString::fromUtf8(Tr(chinese, english));
 }
 
 QFont g_font16A;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 class QKeyEvent;
 class QWidget;
@@ -17,6 +18,13 @@ inline QColor FromArgb(ARGBColor c)
 {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
 }
+
+// A text of the program in both languages, shown in the current one.
+struct TwoLanguageText {
+    const char* chinese;
+    const char* english;
+    QString Shown() const;
+};
 
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);
