@@ -15,6 +15,7 @@
 #include "Prompt.h"
 #include "Settings.h"
 #include "Show_Link.h"
+#include "TwoLanguageText.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
 #include "TransferProgress.h"
@@ -35,13 +36,8 @@ int g_nLinkRetries = 0;
 
 namespace {
 
-struct TwoLanguages {
-    const char* chinese;
-    const char* english;
-};
-
 // Indexed by CQMX540View::LinkText.
-constexpr TwoLanguages kLinkTexts[] = {
+constexpr TwoLanguageText kLinkTexts[] = {
     {"已连接设备", "Connected device"},
     {"未连接设备", "Not connected devices"},
     {"连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!", "Connection failure!"},
@@ -58,7 +54,7 @@ constexpr TwoLanguages kLinkTexts[] = {
 
 std::string LinkTextUtf8(int index)
 {
-    return Tr(kLinkTexts[index].chinese, kLinkTexts[index].english);
+    return kLinkTexts[index].Current();
 }
 
 // The connect button's on-state pictures and the label's behaviour, by

@@ -103,11 +103,11 @@ void CDisplayDlg::ShowTransfer(int ownerMode)
     m_nOwnerMode = ownerMode;
 
     if (m_bProgressMode) {
-        m_label->SetText(kTextFactory.Shown());
-        setWindowTitle(kCaptionFactory.Shown());
+        m_label->SetText(Shown(kTextFactory));
+        setWindowTitle(Shown(kCaptionFactory));
     } else {
         m_label->SetText(g_bChinese ? m_strTextCn : m_strTextEn);
-        setWindowTitle(kCaptionTransfer.Shown());
+        setWindowTitle(Shown(kCaptionTransfer));
     }
 
     // A window disabled by an earlier showing that is still up must not stay
@@ -194,12 +194,12 @@ void CDisplayDlg::OnTimer(int id)
     }
 
     if (!m_bProgressMode) {
-        m_label->SetText(kTextTransferEnd.Shown());
+        m_label->SetText(Shown(kTextTransferEnd));
         HideTransfer();
         return;
     }
     if (m_nPos > upper + kFullBarTicks) {
-        m_label->SetText(kTextFactoryDone.Shown());
+        m_label->SetText(Shown(kTextFactoryDone));
         HideTransfer();
     } else if (m_nPos >= upper) {
         ++m_nPos;

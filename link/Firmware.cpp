@@ -11,6 +11,7 @@
 #include "SpeakerGroups.h"
 #include "Sync.h"
 #include "TransferProgress.h"
+#include "TwoLanguageText.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -48,10 +49,7 @@ constexpr int kDspFullFrames = FW_DSP_SIZE / FW_DSP_DATA_BYTES;
 // Frames outside the data counted into the bar's range.
 constexpr int kExtraSteps = 6;
 
-struct Text {
-    const char* chinese;
-    const char* english;
-};
+using Text = TwoLanguageText;
 constexpr Text kFileError = {"更新文件错误!", "Update file error!"};
 constexpr Text kUpdateDone = {"更新完成", "Update successfully"};
 constexpr Text kConnectingUsb = {"连接Usb", "Connected Usb"};
@@ -102,7 +100,7 @@ void ShowTip(const Text& text)
         return;
     CommandLock lock(g_csCommand);
     if (UpdateStatusSink* tip = g_pUpdateStatus.load())
-        tip->SetText(Tr(text.chinese, text.english));
+        tip->SetText(text.Current());
 }
 
 void ShowFileError()

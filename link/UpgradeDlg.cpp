@@ -161,14 +161,14 @@ void CUpgradeDlg::OnInitDialog()
 
 void CUpgradeDlg::ApplyLanguage()
 {
-    m_groupLink->SetText(kLinkGroup.Shown(), false);
-    m_staticTool->SetText(kLinkGroup.Shown());
-    m_groupFile->SetText(kFileGroup.Shown(), false);
-    m_staticFile->SetText(kFileLabel.Shown());
-    m_btnBrowse->setText(kBrowse.Shown());
-    m_btnUpdate->setText(kUpdate.Shown());
-    m_btnCancel->setText(kQuit.Shown());
-    setWindowTitle(kCaption.Shown());
+    m_groupLink->SetText(Shown(kLinkGroup), false);
+    m_staticTool->SetText(Shown(kLinkGroup));
+    m_groupFile->SetText(Shown(kFileGroup), false);
+    m_staticFile->SetText(Shown(kFileLabel));
+    m_btnBrowse->setText(Shown(kBrowse));
+    m_btnUpdate->setText(Shown(kUpdate));
+    m_btnCancel->setText(Shown(kQuit));
+    setWindowTitle(Shown(kCaption));
 }
 
 // --- The update display -----------------------------------------------------------------
@@ -324,7 +324,7 @@ void CUpgradeDlg::OnPollResult(intptr_t result)
 {
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     if (!result) {
-        m_staticTip->SetText(kUpdateFailed.Shown());
+        m_staticTip->SetText(Shown(kUpdateFailed));
         return;
     }
     m_pThread->StopPolling();

@@ -5,6 +5,7 @@
 #include "Archive.h"
 #include "DataDefine.h"
 #include "Language.h"
+#include "TwoLanguageText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,6 @@ constexpr double DEFAULT_BANDWIDTH_OCT = 0.65;
 constexpr int SHELF_LIMIT_HZ = 2000;
 // Above this Q the text drops to two decimals.
 constexpr double Q_TWO_DECIMALS_ABOVE = 10.0;
-
-struct TwoLanguageText {
-    const char* chinese;
-    const char* english;
-};
 
 constexpr TwoLanguageText kFamilyTexts[] = {
     {"宁克", "Link_Ril"},
@@ -57,7 +53,7 @@ std::string TextOf(const TwoLanguageText (&table)[N], int index)
 {
     if (index < 0 || index >= static_cast<int>(N))
         return {};
-    return Tr(table[index].chinese, table[index].english);
+    return table[index].Current();
 }
 
 // Device and file values enter through these.

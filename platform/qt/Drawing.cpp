@@ -15,9 +15,9 @@ const char* const kCtrlIdProperty = "ctrlId";
 constexpr double kArialCellToEm = 2048.0 / 2355.0;
 }
 
-QString TwoLanguageText::Shown() const
+QString Shown(const TwoLanguageText& text)
 {
-    return QString::fromUtf8(Tr(chinese, english));
+    return QString::fromUtf8(text.Current());
 }
 
 QFont g_font16A;

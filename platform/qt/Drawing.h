@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "TwoLanguageText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -19,12 +20,8 @@ inline QColor FromArgb(ARGBColor c)
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
 }
 
-// A text of the program in both languages, shown in the current one.
-struct TwoLanguageText {
-    const char* chinese;
-    const char* english;
-    QString Shown() const;
-};
+// A two-language text in the current language, for a window.
+QString Shown(const TwoLanguageText& text);
 
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);
