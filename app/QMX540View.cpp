@@ -110,7 +110,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_ktvCommand(m_deviceLink.m_ktvCommand),
       m_netSocket(m_deviceLink.m_netSocket),
       m_hidDevice(m_deviceLink.m_hidDevice),
-      m_serialPort(m_deviceLink.m_ktvCommand),
+      m_serialPort(m_deviceLink.m_ktvCommand, this),
       m_firmware(m_deviceLink, this),
       m_bConnected(m_deviceLink.m_bConnected),
       m_pKtvData(data),
@@ -128,8 +128,6 @@ CQMX540View::~CQMX540View()
     m_bClosing = true;
     // The notice thread calls into this view; it ends before anything goes.
     m_hidDevice.UnregisterHidNotification();
-    if (g_pNotifyView.load() == this)
-        g_pNotifyView = nullptr;
     JoinConnectThread();
     m_deviceLink.StopTransfer(false);
     m_hidDevice.ReleaseDeviceMark();
@@ -138,7 +136,6 @@ CQMX540View::~CQMX540View()
     // The data set may go before the link members do.
     m_serialPort.SetDataSet(nullptr);
     m_deviceLink.SetDataSet(nullptr);
-    m_ktvCommand.SetOwner(nullptr);
     {
         CommandLock lock(g_csCommand);
         if (g_pTransferProgress.load() == m_pDisplayDlg)
@@ -151,7 +148,6 @@ CQMX540View::~CQMX540View()
 void CQMX540View::OnInitialUpdate()
 {
     g_pView = this;
-    m_ktvCommand.SetOwner(this);
     m_bConnected = 0;
 
     const QFont templateFont = DialogFont(kTemplateFontPoints);
@@ -195,8 +191,6 @@ void CQMX540View::OnInitialUpdate()
     m_menuLink = new QMenu(this);
     m_menuLink->addAction(QStringLiteral("USB"))->setData(ID_LINK_USB);
     m_menuLink->addAction(QStringLiteral("WIFI"))->setData(ID_LINK_NETWORK);
-
-    g_pNotifyView = this;
 
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();

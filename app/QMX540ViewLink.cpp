@@ -258,7 +258,6 @@ void CQMX540View::OnNetConnectDone(NetConnectPurpose purpose, bool connected)
 void CQMX540View::FinishNetworkStart()
 {
     g_nLinkRetries = 0;
-    m_ktvCommand.SetOwner(this);
     m_ktvCommand.ClearQueue();
     m_pKtvData->SetAllPending(0);
     m_nProgressCount = 0;
@@ -467,7 +466,6 @@ void CQMX540View::ReconnectLink()
         }
         m_nProgressCount = 0;
         m_bConnected = 1;
-        m_ktvCommand.SetOwner(this);
         {
             CommandLock lock(g_csCommand);
             RequestDeviceInfo(false);

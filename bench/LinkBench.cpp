@@ -1,11 +1,13 @@
-// The device link against the emulator over TCP on 127.0.0.1: what an idle
-// connected link costs in CPU, and how long an edit takes from the setter to
-// the device's acknowledge. The emulator runs as a process of its own, so
+// The device link against the emulator: what an idle connected link costs in
+// CPU and how often it polls the device's status, over TCP on 127.0.0.1 and
+// over the serial link on a pseudo-terminal, and how long an edit takes from
+// the setter to the device's acknowledge over TCP. The emulator runs as a process of its own, so
 // the CPU figure is the link's alone.
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "SerialPort.h"
 #include "Sync.h"
 // Header-only and free of the emulator library, which this program does not link.
 #include "LinkTestSupport.h"
@@ -24,6 +26,7 @@
 #include <spawn.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -32,40 +35,57 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::duration;
 
-// The emulator program on 127.0.0.1, any free port.
+// The emulator program, in a process of its own.
 class EmulatorProcess {
 public:
-    bool Start()
+    // Starts it with these arguments and returns the line it prints once it
+    // serves ("devsim listening on 127.0.0.1:<port>", "devsim serving <terminal>").
+    std::string Start(std::vector<std::string> args)
     {
 #ifdef DEVSIM_PROGRAM
         int out[2];
         if (pipe(out) != 0)
-            return false;
+            return {};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = DEVSIM_PROGRAM, address = "127.0.0.1", port = "0";
-        char* argv[] = {program.data(), address.data(), port.data(), nullptr};
-        const int r = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
+        std::string program = DEVSIM_PROGRAM;
+        std::vector<char*> argv = {program.data()};
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int r = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         if (r != 0) {
             close(out[0]);
-            return false;
+            return {};
         }
-        // "devsim listening on 127.0.0.1:<port>"
         std::string line;
         char c;
         while (read(out[0], &c, 1) == 1 && c != '\n')
             line += c;
         close(out[0]);
-        const size_t colon = line.rfind(':');
-        m_port = colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
-        return m_port != 0;
+        return line;
 #else
-        return false;
+        (void)args;
+        return {};
 #endif
+    }
+    // Over TCP on 127.0.0.1, any free port; the port, or 0.
+    uint16_t StartTcp()
+    {
+        const std::string line = Start({"127.0.0.1", "0"});
+        const size_t colon = line.rfind(':');
+        return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+    }
+    // Over a pseudo-terminal; its name, or empty.
+    std::string StartPty()
+    {
+        const std::string line = Start({"--pty"});
+        const size_t space = line.rfind(' ');
+        return space == std::string::npos ? std::string() : line.substr(space + 1);
     }
     ~EmulatorProcess()
     {
@@ -75,11 +95,9 @@ public:
             waitpid(m_pid, &status, 0);
         }
     }
-    uint16_t Port() const { return m_port; }
 
 private:
     pid_t m_pid = -1;
-    uint16_t m_port = 0;
 };
 
 class CountingView : public MessageTarget {
@@ -113,15 +131,15 @@ struct ConnectedLink {
 
     bool Open()
     {
-        if (!emulator.Start()) {
+        const uint16_t port = emulator.StartTcp();
+        if (port == 0) {
             error = "the emulator program could not be started";
             return false;
         }
         data = linktest::StartUpDataSetInCustomPreset();
         link = std::make_unique<CDeviceLink>(&view);
-        link->m_ktvCommand.SetOwner(&view);
         link->SetDataSet(data.get());
-        if (!linktest::ConnectToEmulator(*link, emulator.Port())) {
+        if (!linktest::ConnectToEmulator(*link, port)) {
             error = "no connection to the emulator";
             return false;
         }
@@ -142,12 +160,73 @@ struct ConnectedLink {
     }
 };
 
+// A connected serial link with the start-up data set, nothing pending.
+struct ConnectedSerialLink {
+    EmulatorProcess emulator;
+    CountingView view;
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CKTVCommand> command;
+    std::unique_ptr<CSerialLink> link;
+    std::string error;
+
+    bool Open()
+    {
+        const std::string terminal = emulator.StartPty();
+        if (terminal.empty()) {
+            error = "the emulator program could not be started";
+            return false;
+        }
+        data = linktest::StartUpDataSetInCustomPreset();
+        command = std::make_unique<CKTVCommand>(&view);
+        link = std::make_unique<CSerialLink>(*command, &view);
+        link->SetDataSet(data.get());
+        g_linkType = 3;
+        if (!link->ConnectSerial(terminal)) {
+            error = "the emulator's terminal did not open";
+            return false;
+        }
+        return true;
+    }
+    ~ConnectedSerialLink()
+    {
+        if (link)
+            link->DisconnectSerial();
+        link.reset();
+        command.reset();
+        data.reset();
+        g_editFlag = 0;
+        ClearLinkFlags();
+    }
+};
+
 double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Watches an idle connected link for state.range(0) seconds.
+void MeasureIdleLink(benchmark::State& state, const CountingView& view)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // past the first replies
+    double cpu = 0;
+    double wall = 0;
+    long polls = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSeconds();
+        const long polls0 = view.statusReplies;
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
+        wall = duration<double>(Clock::now() - t0).count();
+        cpu = CpuSeconds() - cpu0;
+        polls = view.statusReplies - polls0;
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+    state.counters["status_polls_per_s"] = polls / wall;
+    state.counters["link_lost"] = static_cast<double>(view.linkLost);
 }
 
 // Argument: the seconds to watch the idle link.
@@ -158,25 +237,21 @@ void BM_IdleConnectedLinkCpu(benchmark::State& state)
         state.SkipWithError(c.error.c_str());
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // past the first replies
-    double cpu = 0;
-    double wall = 0;
-    long polls = 0;
-    for (auto _ : state) {
-        const double cpu0 = CpuSeconds();
-        const long polls0 = c.view.statusReplies;
-        const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
-        wall = duration<double>(Clock::now() - t0).count();
-        cpu = CpuSeconds() - cpu0;
-        polls = c.view.statusReplies - polls0;
-        state.SetIterationTime(wall);
-    }
-    state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
-    state.counters["status_polls_per_s"] = polls / wall;
-    state.counters["link_lost"] = static_cast<double>(c.view.linkLost);
+    MeasureIdleLink(state, c.view);
 }
-BENCHMARK(BM_IdleConnectedLinkCpu)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleConnectedLinkCpu)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The same over the serial link: the emulator at the far end of a pseudo-terminal.
+void BM_IdleSerialLinkCpu(benchmark::State& state)
+{
+    ConnectedSerialLink c;
+    if (!c.Open()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    MeasureIdleLink(state, c.view);
+}
+BENCHMARK(BM_IdleSerialLinkCpu)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 bool IsGainItemOfOutput2(const CSendData* frame)
 {

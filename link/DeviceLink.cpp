@@ -1,7 +1,6 @@
 #include "DeviceLink.h"
 
 #include "FrameBuilder.h"
-#include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "Sync.h"
 
@@ -29,25 +28,24 @@ std::vector<uint8_t> FrameBytes(const CSendData& frame)
 
 } // namespace
 
-CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid) : m_hidDevice(std::move(hid)), m_pView(view) {}
+CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid)
+    : m_ktvCommand(view), m_netSocket(view), m_hidDevice(std::move(hid)), m_pView(view)
+{
+    if (m_pView)
+        g_pNotifyView = m_pView;
+}
 
 CDeviceLink::~CDeviceLink()
 {
     StopTransfer(false);
+    MessageTarget* ours = m_pView;
+    g_pNotifyView.compare_exchange_strong(ours, nullptr);
 }
 
-void CDeviceLink::SetDataSet(CKTV_Data* data)
+void CDeviceLink::SetTimings(const LinkTimings& timings)
 {
-    if (!data) {
-        m_nextChange = nullptr;
-        return;
-    }
-    m_nextChange = [data] { return data->SendNextChange(); };
-}
-
-void CDeviceLink::SetNextChangeSource(std::function<FrameRequest()> source)
-{
-    m_nextChange = std::move(source);
+    m_timings = timings;
+    m_changes.SetStatusPollInterval(timings.statusPollInterval);
 }
 
 void CDeviceLink::SetFirmwareSteps(std::function<void()> usbStep, std::function<void()> netStep)
@@ -225,23 +223,6 @@ void CDeviceLink::DataCycle()
     Pause(m_timings.cyclePause);
 }
 
-void CDeviceLink::QueueNextChange()
-{
-    CommandLock lock(g_csCommand);
-    if (!m_nextChange)
-        return;
-    const FrameRequest next = m_nextChange();
-    // Nothing pending: the status poll, unless one went out a moment ago.
-    // Asking again next cycle costs nothing, so no edit waits for the pace.
-    if (next.kind == FrameRequest::StatusPoll) {
-        const auto now = Clock::now();
-        if (now - m_lastStatusPoll < m_timings.statusPollInterval)
-            return;
-        m_lastStatusPoll = now;
-    }
-    m_ktvCommand.AddCommand(BuildRequestedFrame(next));
-}
-
 bool CDeviceLink::Pause(milliseconds wait) const
 {
     return m_linkEvents[EVENT_EXIT].Wait(wait);
@@ -296,7 +277,7 @@ int CDeviceLink::UsbWriteStep()
         const CSendData* head = m_ktvCommand.GetHead();
         if (!head) {
             // Its reply is read in a later cycle, once it has gone out.
-            QueueNextChange();
+            m_changes.QueueNext(m_ktvCommand);
             return 0;
         }
         frame = FrameBytes(*head);
@@ -369,7 +350,7 @@ int CDeviceLink::NetSendStep()
         CommandLock lock(g_csCommand);
         CSendData* head = m_ktvCommand.GetHead();
         if (!head) {
-            QueueNextChange();
+            m_changes.QueueNext(m_ktvCommand);
             return 0;
         }
         if (head->GetFirmwareCode() != 0)

@@ -1,7 +1,9 @@
 // The device link of the main view: the command object, the two transports
 // and the device I/O worker thread that carries the queue's frames to the
-// device. The view owns one, hands it itself as the target of the link's
-// messages and reaches the members below by the names the view's code uses.
+// device. The view owns one and hands it itself when it builds it: that
+// pointer is the target of every message the link's objects send, and the
+// link publishes it as g_pNotifyView for the data set while it lives. The
+// view reaches the members below by the names the view's code uses.
 //
 // The worker sleeps on four manual-reset events (end, suspend, firmware,
 // data). While the data event is set it cycles: each cycle either sends the
@@ -16,6 +18,7 @@
 // serving through the message pump while it waits).
 #pragma once
 
+#include "ChangeFeed.h"
 #include "Event.h"
 #include "FrameRequest.h"
 #include "HidDevice.h"
@@ -50,26 +53,24 @@ struct LinkTimings {
     ms wifiResetWait{30000};      // the WiFi module restarts after its reset
     ms wifiResetTail{4000};
     ms slice{50};                 // longest wait that does not look at a stop request
-    // An idle link asks for the device's status at most this often; every
-    // cycle still looks for edits, which go out at once. Polling at the full
-    // cycle rate cost more than 2% of a core for nothing new.
-    ms statusPollInterval{50};
+    ms statusPollInterval{STATUS_POLL_INTERVAL};
 };
 
 class CDeviceLink {
 public:
-    // view: receives WM_LINK_LOST and WM_WIFI_RESET_DONE (not owned; may be null).
+    // view: receives every message of the worker, the command object and the
+    // network poll (not owned; may be null, then nothing is told); it becomes
+    // g_pNotifyView until the link goes.
     explicit CDeviceLink(MessageTarget* view, HidBackend hid = HidApiBackend());
     // Stops the worker; the view stops the link before it goes, so nothing
-    // is left waiting on a send to it.
+    // is left waiting on a send to it. Clears g_pNotifyView if it is still
+    // this link's view.
     ~CDeviceLink();
     CDeviceLink(const CDeviceLink&) = delete;
     CDeviceLink& operator=(const CDeviceLink&) = delete;
 
     // The data set the worker asks for the next pending change (not owned).
-    void SetDataSet(CKTV_Data* data);
-    // The same as a function: what to send next when the queue is empty.
-    void SetNextChangeSource(std::function<FrameRequest()> source);
+    void SetDataSet(CKTV_Data* data) { m_changes.SetDataSet(data); }
     // The firmware steps run on the firmware event, by link type; the update
     // code installs them.
     void SetFirmwareSteps(std::function<void()> usbStep, std::function<void()> netStep);
@@ -78,7 +79,7 @@ public:
     // to the view (and should run nothing that stops the link again).
     void SetMessagePump(std::function<void()> pump);
     // Before StartTransfer.
-    void SetTimings(const LinkTimings& timings) { m_timings = timings; }
+    void SetTimings(const LinkTimings& timings);
 
     // Creates the events and the worker, suspended.
     void StartWorker();
@@ -127,8 +128,6 @@ private:
     int NetSendStep();
     int NetReceiveStep();
 
-    // Under g_csCommand: asks for the next change and queues its frame.
-    void QueueNextChange();
     // Waits, ending early on a stop request; true when stopped.
     bool Pause(std::chrono::milliseconds wait) const;
     bool StopRequested() const { return m_linkEvents[EVENT_EXIT].IsSet(); }
@@ -140,8 +139,8 @@ private:
     void PostToOwner(unsigned msg, intptr_t wParam, intptr_t lParam) const;
     void NoteError(const std::string& what);
 
-    MessageTarget* m_pView;
-    std::function<FrameRequest()> m_nextChange;   // called under g_csCommand
+    MessageTarget* const m_pView;
+    ChangeFeed m_changes;
     std::function<void()> m_usbFirmwareStep;
     std::function<void()> m_netFirmwareStep;
     std::function<void()> m_pump;
@@ -153,7 +152,6 @@ private:
     std::unique_ptr<std::thread> m_pWorkerThread;   // window thread only
     bool m_bStopping = false;                       // window thread only: StopTransfer is waiting
     std::chrono::steady_clock::time_point m_cycleStart;   // worker only
-    std::chrono::steady_clock::time_point m_lastStatusPoll;   // worker only
 
     mutable std::mutex m_errorMutex;
     std::string m_strLastError;   // under m_errorMutex

@@ -181,10 +181,10 @@ uint8_t ChecksumSeedSetting()
 
 bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder)
 {
-    g_strFirmwareFile = path;
     const std::filesystem::path chosen(path);
     if (chosen.extension() != ".bin")
         return false;
+    g_strFirmwareFile = path;
     folder = chosen.parent_path().string();
     return true;
 }

@@ -71,9 +71,9 @@ uint8_t McuChecksum(const std::vector<uint8_t>& mcu, uint8_t seed);
 int FirmwareTotalSteps(const FirmwareFile& file);
 uint8_t ChecksumSeedSetting();
 
-// A file chosen in the file dialog becomes the update file; a ".bin" file
-// (exactly that case) also makes its folder the firmware folder. False for
-// any other extension, with the path kept.
+// A ".bin" file (exactly that case) chosen in the file dialog becomes the
+// update file and its folder the firmware folder. Any other file is refused:
+// false, and neither the update file nor the folder changes.
 bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder);
 
 // Path of the update file (registry value Name). Window thread only.

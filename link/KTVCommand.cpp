@@ -135,7 +135,7 @@ const FirmwareReplyRule& FindFirmwareReply(int code, bool dataPhase, bool mcuFol
 
 } // namespace
 
-CKTVCommand::CKTVCommand() : m_handshakeAnswer(HandshakeAnswerSetting()) {}
+CKTVCommand::CKTVCommand(MessageTarget* view) : m_pView(view), m_handshakeAnswer(HandshakeAnswerSetting()) {}
 
 // --- The queue ----------------------------------------------------------------
 
@@ -336,7 +336,7 @@ CKTVCommand::Check CKTVCommand::HandleFrame()
             UpdateProgress();
             // Only the WiFi-module reset waits long; its result goes to the view.
             if (head->IsLongWait())
-                Notify(Via::NotifyView, WM_WIFI_RESET_DONE, 0, 1);
+                Notify(Via::Post, WM_WIFI_RESET_DONE, 0, 1);
             SendNext();
         }
         return Check::Handled;
@@ -346,7 +346,7 @@ CKTVCommand::Check CKTVCommand::HandleFrame()
             head->Rewind();
             if (head->IsLongWait()) {
                 SendNext();
-                Notify(Via::NotifyView, WM_WIFI_RESET_DONE, 0, 0);
+                Notify(Via::Post, WM_WIFI_RESET_DONE, 0, 0);
             } else {
                 head->SetRefused(true);
             }
@@ -530,24 +530,6 @@ void CKTVCommand::UpdateFirmwareProgress(const CSendData& head)
         bar->SetPos(pos);
 }
 
-void CKTVCommand::FinishFirmwareOverNetwork()
-{
-    std::vector<ViewNotice> notices;
-    {
-        CommandLock lock(g_csCommand);
-        if (UpdateStatusSink* tip = g_pUpdateStatus.load())
-            tip->SetText(Tr(kDoneZh, kDoneEn));
-        if (UpdateProgressSink* bar = g_pUpdateProgress.load())
-            bar->SetPos(bar->GetUpper());
-        m_bFwDataPhase = false;
-        g_bUpdateDone = 1;
-        Notify(Via::Post, WM_FWUPDATE_DONE, 0, FW_CODE_END);
-        SendNext();
-        notices.swap(m_notices);
-    }
-    Deliver(notices);
-}
-
 // --- Messages -------------------------------------------------------------------
 
 void CKTVCommand::Notify(Via via, unsigned msg, intptr_t wParam, intptr_t lParam)
@@ -557,13 +539,12 @@ void CKTVCommand::Notify(Via via, unsigned msg, intptr_t wParam, intptr_t lParam
 
 void CKTVCommand::Deliver(const std::vector<ViewNotice>& notices)
 {
+    if (!m_pView)
+        return;
     for (const ViewNotice& n : notices) {
-        MessageTarget* to = n.via == Via::NotifyView ? g_pNotifyView.load() : m_pOwner.load();
-        if (!to)
-            continue;
         if (n.via == Via::Send)
-            to->Send(n.msg, n.wParam, n.lParam);
+            m_pView->Send(n.msg, n.wParam, n.lParam);
         else
-            to->Post(n.msg, n.wParam, n.lParam);
+            m_pView->Post(n.msg, n.wParam, n.lParam);
     }
 }

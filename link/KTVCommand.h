@@ -42,7 +42,7 @@ constexpr int MAX_REPLY_PAYLOAD = OUTPUT_SIZE;
 // A message for the view. The receiver collects them while it holds
 // g_csCommand and delivers them once it has let go.
 struct ViewNotice {
-    enum class Via { Post, Send, NotifyView };   // NotifyView: posted through g_pNotifyView
+    enum class Via { Post, Send };
     Via via;
     unsigned msg;
     intptr_t wParam;
@@ -51,13 +51,12 @@ struct ViewNotice {
 
 class CKTVCommand {
 public:
-    // Reads the handshake answer from the settings (group Device).
-    CKTVCommand();
+    // view: receives the reply messages (not owned; may be null, then
+    // nothing is told). Reads the handshake answer from the settings (group Device).
+    explicit CKTVCommand(MessageTarget* view);
     CKTVCommand(const CKTVCommand&) = delete;
     CKTVCommand& operator=(const CKTVCommand&) = delete;
 
-    // The window that receives the reply messages (not owned).
-    void SetOwner(MessageTarget* owner) { m_pOwner = owner; }
     void SetHandshakeAnswer(uint8_t answer) { m_handshakeAnswer = answer; }
     uint8_t GetHandshakeAnswer() const { return m_handshakeAnswer; }
 
@@ -85,10 +84,6 @@ public:
     // Back to hunting for a frame start; the partial frame is dropped.
     void ResetReceiver();
 
-    // The network firmware path calls this once its end frame is out: the
-    // update is complete.
-    void FinishFirmwareOverNetwork();
-
     int GetFirmwareReplyCount() const { return m_nFwReplies; }
 
 private:
@@ -115,7 +110,7 @@ private:
     static constexpr int HEADER_BYTES = 11;    // 0xEE through the length field
     static constexpr int FRAME_EXTRA = 13;     // frame length from 0xEE = payload + 13
 
-    std::atomic<MessageTarget*> m_pOwner{nullptr};
+    MessageTarget* const m_pView;
     std::atomic<uint8_t> m_handshakeAnswer{HANDSHAKE_ANSWER_DEFAULT};
 
     // All below under g_csCommand.

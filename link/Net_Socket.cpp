@@ -4,7 +4,6 @@
 #include "Ping_Net_Thread.h"
 #include "Settings.h"
 #include "Sync.h"
-#include "WindowMessage.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -110,7 +109,7 @@ bool IsDottedIPv4(const std::string& text)
 
 // --- Connection ---------------------------------------------------------------------
 
-CNet_Socket::CNet_Socket() : m_pPingThread(std::make_unique<CPing_Net_Thread>())
+CNet_Socket::CNet_Socket(MessageTarget* view) : m_pView(view), m_pPingThread(std::make_unique<CPing_Net_Thread>())
 {
     LoadDeviceAddress();
 }
@@ -346,8 +345,8 @@ int CNet_Socket::Poll(const std::atomic<bool>& active)
                 if (g_bUpdateDone)
                     PauseWhileActive(m_timings.afterUpdate, active);
                 g_bUpdateDone = 0;
-                if (active)
-                    PostToView(WM_DEVICE_REACHABLE, 0, 0);
+                if (active && m_pView)
+                    m_pView->Post(WM_DEVICE_REACHABLE, 0, 0);
             }
         }
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Transport.h"
+#include "WindowMessage.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,8 +50,9 @@ struct PollTimings {
 
 class CNet_Socket : public Transport {
 public:
+    // view: told WM_DEVICE_REACHABLE by the poll (not owned; may be null).
     // Reads the address settings and starts the polling thread, idle.
-    CNet_Socket();
+    explicit CNet_Socket(MessageTarget* view);
     ~CNet_Socket() override;
     CNet_Socket(const CNet_Socket&) = delete;
     CNet_Socket& operator=(const CNet_Socket&) = delete;
@@ -101,6 +103,7 @@ private:
     // The ping run, abandoned (and counted as no answer) when active clears.
     int PingWhile(const std::atomic<bool>* active);
 
+    MessageTarget* const m_pView;
     std::atomic<int> m_socket{-1};
     std::unique_ptr<CPing_Net_Thread> m_pPingThread;
     std::atomic<int> m_bReachable{0};        // written by the polling thread

@@ -8,7 +8,6 @@
 #include "Prompt.h"
 #include "SendData.h"
 #include "Sync.h"
-#include "WindowMessage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -331,7 +330,10 @@ private:
 
 // --- CSerialPort ------------------------------------------------------------------------
 
-CSerialPort::CSerialPort(CKTVCommand& command) : m_command(command), m_events(std::make_unique<Events>()) {}
+CSerialPort::CSerialPort(CKTVCommand& command, MessageTarget* view)
+    : m_command(command), m_pView(view), m_events(std::make_unique<Events>())
+{
+}
 
 CSerialPort::~CSerialPort()
 {
@@ -452,7 +454,8 @@ void CSerialPort::ReportCommError()
     // The view hears of the lost link once; the thread ends at its next check.
     if (m_bCloseRequested.exchange(1))
         return;
-    PostToView(WM_LINK_LOST, 0, 3);
+    if (m_pView)
+        m_pView->Post(WM_LINK_LOST, 0, 3);
     m_frameDone.Set();
 }
 
@@ -696,12 +699,24 @@ void CSerialPort::Pause(ms duration)
 
 // --- CSerialLink ------------------------------------------------------------------------
 
-CSerialLink::CSerialLink(CKTVCommand& command) : m_command(command), m_serialPort(command) {}
+CSerialLink::CSerialLink(CKTVCommand& command, MessageTarget* view) : m_command(command), m_serialPort(command, view) {}
 
 CSerialLink::~CSerialLink()
 {
     StopDriver();
     m_serialPort.ClosePort();
+}
+
+void CSerialLink::SetDataSet(CKTV_Data* data)
+{
+    m_pKtvData = data;
+    m_changes.SetDataSet(data);
+}
+
+void CSerialLink::SetTimings(const SerialTimings& timings)
+{
+    m_serialPort.SetTimings(timings);
+    m_changes.SetStatusPollInterval(timings.statusPollInterval);
 }
 
 bool CSerialLink::ConnectSerial(const std::string& portName)
@@ -748,10 +763,8 @@ bool CSerialLink::SerialLinkStep()
     CommandLock lock(g_csCommand);
     CSendData* head = m_command.GetHead();
     if (!head) {
-        if (g_statusFlags[SF_FIRMWARE_MODE])
-            return false;
-        if (CKTV_Data* data = m_pKtvData.load())
-            m_command.AddCommand(BuildRequestedFrame(data->SendNextChange()));
+        if (!g_statusFlags[SF_FIRMWARE_MODE])
+            m_changes.QueueNext(m_command);
         return false;
     }
     ClearCommFlags();

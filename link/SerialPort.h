@@ -8,11 +8,13 @@
 // a driver thread of its own, hands the queued frames to the monitor one at a
 // time and waits until each has been dealt with.
 //
-// Failures of the monitor are posted to the view (g_pNotifyView) as
-// WM_LINK_LOST with lParam 3; the view then closes the link.
+// Failures of the monitor are posted to the view as WM_LINK_LOST with
+// lParam 3; the view then closes the link.
 #pragma once
 
+#include "ChangeFeed.h"
 #include "Event.h"
+#include "WindowMessage.h"
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +58,7 @@ struct SerialTimings {
     // four reply waits of at most 5 s, so this is only reached when it is stuck.
     ms frameDoneWait{30000};
     ms idleWait{50};              // the driver with nothing to send
+    ms statusPollInterval{STATUS_POLL_INTERVAL};
 };
 
 // One serial port found on this computer.
@@ -86,7 +89,8 @@ ComPortChoice ChooseComPort(const std::vector<SerialPortEntry>& ports, const std
 class CSerialPort {
 public:
     // command: the parser the monitor feeds, and whose queue holds the frames.
-    explicit CSerialPort(CKTVCommand& command);
+    // view: told of the monitor's failure (not owned; may be null).
+    CSerialPort(CKTVCommand& command, MessageTarget* view);
     // Closes the port: no monitor outlives it.
     ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
@@ -154,6 +158,7 @@ private:
     void CloseDevice();
 
     CKTVCommand& m_command;
+    MessageTarget* const m_pView;
     SerialTimings m_timings;
     std::function<void()> m_waitPump;
 
@@ -171,14 +176,15 @@ private:
 
 class CSerialLink {
 public:
-    explicit CSerialLink(CKTVCommand& command);
+    // view: receives the monitor's WM_LINK_LOST (not owned; may be null).
+    CSerialLink(CKTVCommand& command, MessageTarget* view);
     ~CSerialLink();
     CSerialLink(const CSerialLink&) = delete;
     CSerialLink& operator=(const CSerialLink&) = delete;
 
     // The data set asked for the next change when nothing is queued (the
     // view's m_pKtvData); none: nothing is asked.
-    void SetDataSet(CKTV_Data* data) { m_pKtvData = data; }
+    void SetDataSet(CKTV_Data* data);
 
     // Opens the port at 57600 8N1 and starts the monitor and the driver.
     bool ConnectSerial(const std::string& portName);
@@ -186,13 +192,14 @@ public:
     // sent (g_editFlag, every pending flag and g_bTransferActive cleared).
     bool DisconnectSerial();
     // One step of the driver: true when the queue's head is now the frame in
-    // flight. With nothing queued the data set's next change is queued.
+    // flight. With nothing queued the data set's next change (or, paced, the
+    // status poll) is queued, as the worker does.
     bool SerialLinkStep();
 
     bool IsConnected() const { return m_bConnected != 0; }
     CSerialPort& Port() { return m_serialPort; }
     // Before ConnectSerial.
-    void SetTimings(const SerialTimings& timings) { m_serialPort.SetTimings(timings); }
+    void SetTimings(const SerialTimings& timings);
 
 private:
     void DriverProc();
@@ -200,7 +207,8 @@ private:
 
     CKTVCommand& m_command;
     CSerialPort m_serialPort;
-    std::atomic<CKTV_Data*> m_pKtvData{nullptr};
+    ChangeFeed m_changes;
+    std::atomic<CKTV_Data*> m_pKtvData{nullptr};   // for the pending flags cleared on disconnect
     std::atomic<int> m_bConnected{0};
     std::thread m_driver;
     ManualResetEvent m_driverStop;

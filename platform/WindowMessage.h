@@ -111,8 +111,8 @@ struct MessageTarget {
     virtual ~MessageTarget() = default;
 };
 
-// The view, as the link and the data set reach it; null until the view is up
-// (then nothing is told).
+// The view, as the data set reaches it: the device link publishes the view it
+// was built with here while it lives; null otherwise (then nothing is told).
 extern std::atomic<MessageTarget*> g_pNotifyView;
 
 inline void PostToView(unsigned msg, intptr_t wParam, intptr_t lParam)

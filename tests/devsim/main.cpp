@@ -1,18 +1,75 @@
-// The device emulator as a program: devsim [address] [port]
-// (defaults 127.0.0.1 and 8899, the WiFi module's port). Ends on SIGINT or SIGTERM.
+// The device emulator as a program:
+//   devsim [address] [port]   over TCP (defaults 127.0.0.1 and 8899, the WiFi module's port)
+//   devsim --pty              over a pseudo-terminal, whose name it prints
+// Ends on SIGINT or SIGTERM.
 #include "DevsimServer.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Waits for SIGINT or SIGTERM, which main blocked before any thread started.
+void WaitForStop(const sigset_t& stop)
+{
+    int signal = 0;
+    sigwait(&stop, &signal);
+}
+
+int ServeTcp(const std::string& address, long port, const sigset_t& stop)
+{
+    devsim::DeviceSim sim;
+    devsim::DevsimServer server(sim);
+    if (!server.Start(address, static_cast<uint16_t>(port))) {
+        std::fprintf(stderr, "devsim: cannot listen on %s:%ld\n", address.c_str(), port);
+        return 1;
+    }
+    std::printf("devsim listening on %s:%u\n", address.c_str(), server.Port());
+    std::fflush(stdout);
+    WaitForStop(stop);
+    server.Stop();
+    return 0;
+}
+
+int ServePty(const sigset_t& stop)
+{
+    int master = -1;
+    int terminal = -1;   // kept open, so the device end never reads a hang-up when the link closes
+    int stopPipe[2] = {-1, -1};
+    char name[128] = {};
+    if (openpty(&master, &terminal, name, nullptr, nullptr) != 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
+        std::fprintf(stderr, "devsim: no pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    devsim::DeviceSim sim;
+    std::thread serving([&] { devsim::ServeStream(sim, master, stopPipe[0]); });
+    std::printf("devsim serving %s\n", name);
+    std::fflush(stdout);
+    WaitForStop(stop);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
+    serving.join();
+    for (int fd : {master, terminal, stopPipe[0], stopPipe[1]})
+        close(fd);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string address = argc > 1 ? argv[1] : "127.0.0.1";
+    const bool pty = argc == 2 && std::strcmp(argv[1], "--pty") == 0;
+    const std::string address = argc > 1 && !pty ? argv[1] : "127.0.0.1";
     const long port = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 8899;
     if (argc > 3 || port < 0 || port > 65535) {
-        std::fprintf(stderr, "usage: devsim [address] [port]\n");
+        std::fprintf(stderr, "usage: devsim [address] [port] | devsim --pty\n");
         return 2;
     }
 
@@ -23,17 +80,5 @@ int main(int argc, char** argv)
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    devsim::DeviceSim sim;
-    devsim::DevsimServer server(sim);
-    if (!server.Start(address, static_cast<uint16_t>(port))) {
-        std::fprintf(stderr, "devsim: cannot listen on %s:%ld\n", address.c_str(), port);
-        return 1;
-    }
-    std::printf("devsim listening on %s:%u\n", address.c_str(), server.Port());
-    std::fflush(stdout);
-
-    int signal = 0;
-    sigwait(&stop, &signal);
-    server.Stop();
-    return 0;
+    return pty ? ServePty(stop) : ServeTcp(address, port, stop);
 }

@@ -78,8 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     ClearProgramState();
     InitData();
-    static CKTVCommand command;
-    command.SetOwner(&g_view);
+    static CKTVCommand command(&g_view);
     g_command = &command;
     g_pNotifyView = &g_view;
     g_pTransferProgress = &g_bar;

@@ -199,14 +199,28 @@ TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
 }
 
-TEST(FirmwareFileChoiceTest, OnlyALowerCaseBinFileStoresItsFolder)
+TEST(FirmwareFileChoiceTest, OnlyALowerCaseBinFileIsStoredWithItsFolder)
 {
-    std::string folder = "/old";
-    EXPECT_FALSE(AcceptFirmwareFileChoice("/images/new/dsp.BIN", folder));
-    EXPECT_EQ(g_strFirmwareFile, "/images/new/dsp.BIN") << "still the file to load";
-    EXPECT_EQ(folder, "/old");
-    EXPECT_TRUE(AcceptFirmwareFileChoice("/images/new/dsp.bin", folder));
-    EXPECT_EQ(folder, "/images/new");
+    const struct {
+        const char* path;
+        bool accepted;
+        const char* file;     // g_strFirmwareFile afterwards
+        const char* folder;   // the firmware folder afterwards
+    } cases[] = {
+        {"/images/new/dsp.bin", true, "/images/new/dsp.bin", "/images/new"},
+        {"/images/new/dsp.BIN", false, "/old/dsp.bin", "/old"},
+        {"/images/new/dsp.hex", false, "/old/dsp.bin", "/old"},
+        {"/images/new/dsp", false, "/old/dsp.bin", "/old"},
+        {"/images/new/bin", false, "/old/dsp.bin", "/old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        g_strFirmwareFile = "/old/dsp.bin";
+        std::string folder = "/old";
+        EXPECT_EQ(AcceptFirmwareFileChoice(c.path, folder), c.accepted);
+        EXPECT_EQ(g_strFirmwareFile, c.file);
+        EXPECT_EQ(folder, c.folder);
+    }
     g_strFirmwareFile.clear();
 }
 
@@ -309,7 +323,6 @@ protected:
     void MakeLink(HidBackend hid = HidApiBackend())
     {
         link = std::make_unique<CDeviceLink>(&view, std::move(hid));
-        link->m_ktvCommand.SetOwner(&view);
         link->SetTimings(FastLinkTimings());
         firmware = std::make_unique<CFirmware>(*link, &view);
         firmware->SetTimings(FastFirmwareTimings());

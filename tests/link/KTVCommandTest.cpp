@@ -169,8 +169,6 @@ protected:
         ClearCommFlags();
         g_bChinese = 0;
         g_linkType = 2;
-        cmd.SetOwner(&view);
-        g_pNotifyView = &notify;
         // Distinct bytes everywhere, so a write in the wrong place shows.
         for (int p = 0; p <= PRESET_COUNT; ++p) {
             const Bytes fill = Pattern(IMAGE_SIZE, 100 + p);
@@ -179,12 +177,10 @@ protected:
     }
     void TearDown() override
     {
-        g_pNotifyView = nullptr;
         g_pTransferProgress = nullptr;
         g_pUpdateProgress = nullptr;
         g_pUpdateStatus = nullptr;
         EXPECT_TRUE(view.LockWasAlwaysFree());
-        EXPECT_TRUE(notify.LockWasAlwaysFree());
     }
 
     // A frame to stand in the queue; which request it is does not matter here.
@@ -213,9 +209,8 @@ protected:
         return results;
     }
 
-    CKTVCommand cmd;
     RecordingTarget view;
-    RecordingTarget notify;
+    CKTVCommand cmd{&view};
 };
 
 // --- Scanner --------------------------------------------------------------------
@@ -498,19 +493,17 @@ TEST_F(KTVCommandTest, RefusedFrameStaysQueuedRewoundAndMarked)
     EXPECT_EQ(head->GetCursor(), 0);
     EXPECT_TRUE(head->IsRefused());
     EXPECT_TRUE(view.Messages().empty());
-    EXPECT_TRUE(notify.Messages().empty());
 }
 
 TEST_F(KTVCommandTest, LongWaitFrameReportsItsResultAndLeavesTheQueue)
 {
     for (auto [reply, result] : {std::pair{Ack(), 1}, std::pair{Nak(), 0}}) {
         SCOPED_TRACE(result);
-        notify.Clear();
+        view.Clear();
         Queue(2)->SetLongWait(true);
         Feed(reply);
         EXPECT_EQ(cmd.GetCount(), 1);
-        EXPECT_EQ(notify.Messages(), std::vector<Message>{Posted(WM_WIFI_RESET_DONE, 0, result)});
-        EXPECT_TRUE(view.Messages().empty());
+        EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_WIFI_RESET_DONE, 0, result)});
         cmd.ClearQueue();
     }
 }
@@ -606,10 +599,10 @@ TEST_F(KTVCommandTest, HandshakeAnswerComesFromTheSettings)
                                     std::pair{"300", 0x55}}) {
         SCOPED_TRACE(stored);
         OpenSettings()->setValue("Device/HandshakeAnswer", stored);
-        EXPECT_EQ(CKTVCommand().GetHandshakeAnswer(), expected);
+        EXPECT_EQ(CKTVCommand(nullptr).GetHandshakeAnswer(), expected);
     }
     OpenSettings()->remove("Device/HandshakeAnswer");
-    EXPECT_EQ(CKTVCommand().GetHandshakeAnswer(), HANDSHAKE_ANSWER_DEFAULT);
+    EXPECT_EQ(CKTVCommand(nullptr).GetHandshakeAnswer(), HANDSHAKE_ANSWER_DEFAULT);
 
     cmd.SetHandshakeAnswer(0x5A);
     g_statusFlags[SF_HANDSHAKE_PENDING] = 1;
@@ -732,23 +725,6 @@ TEST_F(KTVCommandTest, WhileAnUpdateIsBeingCancelledTheDialogStandsStill)
     EXPECT_TRUE(tip.texts.empty());
     EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
     EXPECT_EQ(g_bUpdateDone, 1);
-}
-
-TEST_F(KTVCommandTest, NetworkFirmwareFinishCompletesTheUpdate)
-{
-    UpdateBar bar;
-    bar.upper = 40;
-    UpdateTip tip;
-    g_pUpdateProgress = &bar;
-    g_pUpdateStatus = &tip;
-    g_bChinese = 1;
-    Queue(2);
-    cmd.FinishFirmwareOverNetwork();
-    EXPECT_EQ(bar.pos, 40);
-    EXPECT_EQ(tip.texts, std::vector<std::string>{"更新完成"});
-    EXPECT_EQ(g_bUpdateDone, 1);
-    EXPECT_EQ(cmd.GetCount(), 1);
-    EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
 }
 
 // --- Against the emulator -------------------------------------------------------

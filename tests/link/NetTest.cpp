@@ -74,17 +74,15 @@ protected:
     {
         ClearProgramState();
         InitData();
-        g_pNotifyView = &view;
     }
     void TearDown() override
     {
-        g_pNotifyView = nullptr;
         socket.reset();
         ClearLinkFlags();
     }
     CNet_Socket& Socket(const std::string& ip, uint16_t port = DEFAULT_DEVICE_PORT)
     {
-        socket = std::make_unique<CNet_Socket>();
+        socket = std::make_unique<CNet_Socket>(&view);
         socket->SetPollTimings(QuickPoll());
         SetDeviceAddress(ip, port);
         return *socket;

@@ -104,8 +104,6 @@ protected:
         ClearLinkFlags();
         ClearCommFlags();
         g_linkType = 3;
-        g_pNotifyView = &view;
-        command.SetOwner(&view);
         InstallPrompt([this](const std::string& text, int, int) {
             prompts.push_back(text);
             return IDOK;
@@ -118,7 +116,6 @@ protected:
         link.SetDataSet(nullptr);
         data.reset();
         command.ClearQueue();
-        g_pNotifyView = nullptr;
         InstallPrompt(nullptr);
     }
 
@@ -173,9 +170,9 @@ protected:
     std::vector<std::string> prompts;
     DeviceSim sim;
     PtyDevice device{sim};
-    CKTVCommand command;
+    CKTVCommand command{&view};
     std::unique_ptr<CKTV_Data> data;
-    CSerialLink link{command};
+    CSerialLink link{command, &view};
 };
 
 TEST_F(SerialLinkTest, QueuedFramesGoOutInOrderOnceEachAndEveryReplyRemovesItsFrame)
@@ -363,18 +360,19 @@ private:
 TEST_F(SerialLinkTest, ClosingWhileTheParserWaitsForTheViewServesTheViewMeanwhile)
 {
     PumpedView pumped;
-    command.SetOwner(&pumped);
-    link.Port().SetWaitPump([&] { pumped.Serve(); });
+    CKTVCommand pumpedCommand{&pumped};
+    CSerialLink pumpedLink{pumpedCommand, &pumped};
+    pumpedLink.Port().SetWaitPump([&] { pumped.Serve(); });
     {
         CommandLock lock(g_csCommand);
-        Queue(BuildSystemReadFrame(SYS_SPK_TYPE_A, 0));
+        pumpedCommand.AddCommand(BuildSystemReadFrame(SYS_SPK_TYPE_A, 0));
     }
-    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    ASSERT_TRUE(pumpedLink.ConnectSerial(device.Name()));
     ASSERT_TRUE(WaitUntil([&] { return pumped.Waiting() == WM_OUTMAP_RECEIVED; }, kPatience));
 
-    ASSERT_TRUE(link.DisconnectSerial());
+    ASSERT_TRUE(pumpedLink.DisconnectSerial());
     EXPECT_TRUE(pumped.Served());
-    EXPECT_FALSE(link.Port().IsMonitorAlive());
+    EXPECT_FALSE(pumpedLink.Port().IsMonitorAlive());
 }
 
 TEST_F(SerialLinkTest, APortNameThatNamesNoTerminalIsRefusedAndLeavesThePortClosed)

@@ -128,8 +128,12 @@ protected:
     }
     void Connect(const LinkTimings& timings = FastTimings(), int receiveTimeoutMs = 200)
     {
-        link = std::make_unique<CDeviceLink>(&view);
-        link->m_ktvCommand.SetOwner(&view);
+        ConnectFor(&view, timings, receiveTimeoutMs);
+    }
+    // The same with another view receiving the link's messages.
+    void ConnectFor(MessageTarget* to, const LinkTimings& timings = FastTimings(), int receiveTimeoutMs = 200)
+    {
+        link = std::make_unique<CDeviceLink>(to);
         link->SetDataSet(data.get());
         link->SetTimings(timings);
         link->m_netSocket.SetReceiveTimeout(receiveTimeoutMs);
@@ -277,9 +281,8 @@ private:
 
 TEST_F(NetWorker, StopServesTheOutputMapMessageTheWorkerIsWaitingOn)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect());
     WindowThreadView window;
-    link->m_ktvCommand.SetOwner(&window);
+    ASSERT_NO_FATAL_FAILURE(ConnectFor(&window));
     link->SetMessagePump([&] { window.Pump(); });
     {
         CommandLock lock(g_csCommand);
@@ -291,6 +294,7 @@ TEST_F(NetWorker, StopServesTheOutputMapMessageTheWorkerIsWaitingOn)
     EXPECT_EQ(link->StopTransfer(true), 1);
     EXPECT_EQ(window.Handled(), std::vector<unsigned>{WM_OUTMAP_RECEIVED});
     EXPECT_FALSE(link->HasWorker());
+    link.reset();   // it must not outlive the view it was built for
 }
 
 // --- Over USB, through a stand-in HID device ---------------------------------------------
@@ -308,7 +312,6 @@ protected:
     {
         devices.answers = deviceAnswers;
         link = std::make_unique<CDeviceLink>(&view, devices.Backend());
-        link->m_ktvCommand.SetOwner(&view);
         link->SetDataSet(data.get());
         link->SetTimings(timings);
         ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
