@@ -1,6 +1,5 @@
 #include "DeviceLink.h"
 
-#include "FrameBuilder.h"
 #include "LinkFlags.h"
 #include "Sync.h"
 

@@ -1,7 +1,6 @@
 #include "SerialPort.h"
 
 #include "DataDefine.h"
-#include "FrameBuilder.h"
 #include "KTVCommand.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
