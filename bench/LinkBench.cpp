@@ -281,15 +281,16 @@ void BM_SetterToAcknowledge(benchmark::State& state)
             CommandLock lock(g_csCommand);
             c.data->GetOut(2).SetGain(gain);
         }
-        const CSendData* item = nullptr;
         bool answered = false;
         while (Clock::now() - t0 < kPatience) {
             {
+                // The scan clears the group's pending flag as it queues the
+                // item, into an empty queue: once neither holds it, the
+                // device has acknowledged it. (Watching for the frame itself
+                // missed it when it came and went between two looks.)
                 CommandLock lock(g_csCommand);
-                const CSendData* head = c.link->m_ktvCommand.GetHead();
-                if (!item && IsGainItemOfOutput2(head))
-                    item = head;
-                answered = item && head != item;
+                answered = !c.data->GetOut(2).GetBasicPending() &&
+                           !IsGainItemOfOutput2(c.link->m_ktvCommand.GetHead());
             }
             if (answered)
                 break;
