@@ -168,7 +168,7 @@ protected:
         InitData();
         ClearCommFlags();
         g_bChinese = 0;
-        g_linkType = 2;
+        g_linkType = LinkType::Network;
         cmd.SetOwner(&view);
         g_pNotifyView = &notify;
         // Distinct bytes everywhere, so a write in the wrong place shows.

@@ -103,7 +103,7 @@ protected:
         InitData();
         ClearLinkFlags();
         ClearCommFlags();
-        g_linkType = 3;
+        g_linkType = LinkType::Serial;
         g_pNotifyView = &view;
         command.SetOwner(&view);
         InstallPrompt([this](const std::string& text, int, int) {
