@@ -26,6 +26,7 @@
 #include "Sync.h"
 #include "TextFields.h"
 #include "Units.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ protected:
         data.reset();
         g_bChinese = 0;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }

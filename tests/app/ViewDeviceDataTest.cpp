@@ -24,6 +24,7 @@
 #include "TextFields.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -110,6 +111,7 @@ protected:
         g_bChinese = 0;
         g_nFwStepCode = 0;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }

@@ -24,6 +24,7 @@
 #include "Sync.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -132,6 +133,7 @@ protected:
         g_bChinese = 0;
         g_pUpdateStatus = nullptr;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
@@ -600,4 +602,23 @@ TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Name")).toString(), QStringLiteral("/tmp/updates/dsp.bin"));
     EXPECT_TRUE(settings->contains(QStringLiteral("DspMcu/Path")));
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Language")).toString(), QStringLiteral("Chinese"));
+}
+
+TEST_F(ViewLink, TheLinksRouteToTheViewOpensWithItsInitialUpdateAndClosesWithIt)
+{
+    EXPECT_EQ(g_pNotifyView.load(), static_cast<MessageTarget*>(view.get()));
+    EXPECT_EQ(g_pView, view.get());
+    view.reset();
+    EXPECT_EQ(g_pNotifyView.load(), nullptr);
+    EXPECT_EQ(g_pView, nullptr);
+}
+
+TEST_F(ViewLink, TheViewsGlobalsGoBackToTheirStartUpState)
+{
+    g_freeHidPaths = {"/dev/hidraw-standin-0"};
+    g_nLinkRetries = 2;
+    ResetViewGlobals();
+    EXPECT_EQ(g_pView, nullptr);
+    EXPECT_TRUE(g_freeHidPaths.empty());
+    EXPECT_EQ(g_nLinkRetries, 0);
 }
