@@ -380,7 +380,6 @@ void CQMX540View::ShowPresetName(const QString&) {}
 // --- Forwards to the helpers ----------------------------------------------------------
 
 CDeviceLink& CQMX540View::DeviceLink() { return m_link->Link(); }
-CSerialLink& CQMX540View::SerialLink() { return m_link->Serial(); }
 bool CQMX540View::IsConnected() const { return m_link->IsConnected(); }
 bool CQMX540View::IsConnecting() const { return m_link->IsConnecting(); }
 

@@ -31,7 +31,6 @@ class CGradientProgressCtrl;
 class CKTV_Data;
 class CLockDataDlg;
 class CDisplayDlg;
-class CSerialLink;
 class CShow_Link;
 class CXPButton;
 class DeviceNotices;
@@ -71,7 +70,7 @@ public:
     // changed the input source or a level, so they cannot undo it.
     static constexpr std::chrono::milliseconds kInputChangeGuard{1000};
 
-    // data: the preset data set (not owned; it outlives the view).
+    // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
     explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr);
     CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid);
@@ -208,9 +207,8 @@ public:
     // Tests choose without a menu on screen.
     virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
 
-    // --- What the helpers and tests reach ---
+    // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
-    CSerialLink& SerialLink();
     SendSequences& Sequences() { return *m_sends; }
     bool IsConnected() const;
     // True while a network connect attempt runs off the window thread.

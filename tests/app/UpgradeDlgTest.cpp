@@ -249,9 +249,12 @@ TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensThe
     const QString address = QString::fromUtf8(DEFAULT_DEVICE_IP);
     const Case cases[] = {
         {"one device and the network", {"/dev/a"}, true, {"USB", address}, address, "network", LinkType::Network},
-        {"one device and the network, USB chosen", {"/dev/a"}, true, {"USB", address}, "USB", "usb /dev/a", LinkType::Usb},
-        {"three devices", {"/dev/a", "/dev/b", "/dev/c"}, false, {"USB1", "USB2", "USB3"}, "USB2", "usb /dev/b", LinkType::Usb},
-        {"two devices and the network", {"/dev/a", "/dev/b"}, true, {"USB1", "USB2", address}, "USB1", "usb /dev/a", LinkType::Usb},
+        {"one device and the network, USB chosen", {"/dev/a"}, true, {"USB", address}, "USB", "usb /dev/a",
+         LinkType::Usb},
+        {"three devices", {"/dev/a", "/dev/b", "/dev/c"}, false, {"USB1", "USB2", "USB3"}, "USB2", "usb /dev/b",
+         LinkType::Usb},
+        {"two devices and the network", {"/dev/a", "/dev/b"}, true, {"USB1", "USB2", address}, "USB1", "usb /dev/a",
+         LinkType::Usb},
         {"the network alone", {}, true, {}, {}, "network", LinkType::Network},
     };
     for (const Case& c : cases) {

@@ -566,7 +566,8 @@ TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsRep
     };
     const Case cases[] = {
         {LinkType::Usb, "Connected Usb", {"Connection failure!", "The firmware update failed!"}, ""},
-        {LinkType::Network, "Connected NetWork", {"Connection failure!", "The firmware update failed"}, "The firmware update failed"},
+        {LinkType::Network, "Connected NetWork", {"Connection failure!", "The firmware update failed"},
+         "The firmware update failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.linkType));
