@@ -101,6 +101,9 @@ LinkControl::~LinkControl()
 
 void LinkControl::Shutdown()
 {
+    if (m_bShutDown)
+        return;
+    m_bShutDown = true;
     JoinConnectThread();
     m_deviceLink.StopTransfer(false);
     m_deviceLink.m_hidDevice.ReleaseDeviceMark();

@@ -55,6 +55,7 @@ public:
 
     // The view goes: stops the connect attempt, the worker, the serial link
     // and the reachability poll, and releases the USB device's in-use mark.
+    // Once; the destructor calls it for an owner that did not.
     void Shutdown();
 
     // --- Opening ---
@@ -122,4 +123,5 @@ private:
     std::atomic<bool> m_bConnecting{false};   // a connect attempt runs
     bool m_bStoppingLink = false;             // StopLink is waiting for the worker
     bool m_bClosePending = false;             // the connect button's close is due
+    bool m_bShutDown = false;                 // Shutdown has run
 };
