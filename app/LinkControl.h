@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CKTV_Data;
 class CQMX540View;
