@@ -210,6 +210,14 @@ protected:
             for (const auto& [offset, size] : ChannelBlocks())
                 sim.SetImageBytes(p, offset, Bytes(size, static_cast<uint8_t>(fill++)));
         }
+        // The status the emulator reports agrees with its input and master
+        // blocks, as a device's does: a report that lands after a transfer
+        // then cannot move the master byte away from what the device holds.
+        const Bytes input = sim.System(SYS_SOURCE_SET);
+        Bytes status(DEVICE_STATUS_COUNT, 0);
+        std::copy(input.begin(), input.end(), status.begin());
+        status[14] = sim.System(SYS_SYSTEM_DATA)[SYS_MASTER_ENABLE];
+        sim.SetSystem(SYS_STATUS, status);
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
         MakeView();
         SetDeviceAddress("127.0.0.1", server.Port());
