@@ -1,16 +1,19 @@
 #include "QMX540View.h"
 
 #include "DataDefine.h"
+#include "DeviceNotices.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
-#include "FrameRequest.h"
+#include "FirmwareUpdateHost.h"
 #include "GradientProgressCtrl.h"
-#include "InputRoute.h"
 #include "KTV_Data.h"
 #include "Language.h"
-#include "LinkFlags.h"
+#include "LinkControl.h"
+#include "LinkTexts.h"
 #include "LockDataDlg.h"
 #include "OutputMap.h"
+#include "SendSequences.h"
+#include "SequenceWindow.h"
 #include "Show_Link.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
@@ -19,14 +22,7 @@
 #include "XPButton.h"
 
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTimerEvent>
-
-#include <algorithm>
-#include <cstring>
-#include <iterator>
-
-CQMX540View* g_pView = nullptr;
 
 namespace {
 // Template 101, in dialog units of Arial 8.
@@ -39,52 +35,18 @@ constexpr int kViewWidth = 1280;
 constexpr int kViewHeight = 730;
 constexpr COLORREF kProgressBack = RGB(128, 128, 128);
 
-// --- The device's system bytes and status reply, as the view reads them ---
-constexpr int SYS_INPUT_SOURCE = 0;      // g_sysInput: source type
-constexpr int SYS_INPUT_MODE = 1;        //             input mode
-constexpr int SYS_INPUT_FIRST_LEVEL = 2; //             levels, bytes 2..7
-constexpr int SYS_MASTER_MUTE_ALL = 4;   // g_sysMaster: mute-all flag
-
-// Source types the device knows: 0 digital, 1 high level, 2 Bluetooth,
-// 3 AUX, 4 and 5 without an entry in the source list. Input modes pick one
-// of the routing tables.
-constexpr int SOURCE_TYPE_COUNT = 6;
-constexpr int INPUT_MODE_COUNT = ROUTE_INPUT_TYPES;
-
-bool IsSourceType(int type)
-{
-    return type >= 0 && type < SOURCE_TYPE_COUNT;
-}
-
-// What the status reply carries where (one entry per byte).
-constexpr int STATUS_SOURCE_TYPE = 0;
-constexpr int STATUS_FIRST_LEVEL = 2;
-constexpr int STATUS_LEVEL_COUNT = 6;    // entries 2..7 = g_sysInput bytes 2..7
-constexpr int STATUS_MASTER_ENABLE = 14;
-
-// The two frames that carry the speaker positions: sub-type 6 those of
-// outputs 1..8, sub-type 7 those of outputs 9..12 (and four further bytes).
-struct PositionFrame {
-    int subType;
-    int firstOutput;
-    int outputCount;
+// The connect button's on-state pictures by language and link state. The
+// off-state pictures stay 0.
+struct LinkLook {
+    int normal;
+    int hover;
+    int pressed;
 };
-constexpr PositionFrame kPositionFrames[] = {
-    {SYS_SPK_TYPE_A, 0, 8},
-    {SYS_SPK_TYPE_B, 8, 4},
+// [Chinese][connected]
+constexpr LinkLook kLinkLooks[2][2] = {
+    {{8753, 8742, 8742}, {8743, 8752, 8752}},
+    {{8751, 8740, 8740}, {8741, 8750, 8750}},
 };
-constexpr int FIRST_FRAME_OUTPUTS = kPositionFrames[0].outputCount;
-
-int PositionFrameOf(int output)
-{
-    return output < kPositionFrames[1].firstOutput ? 0 : 1;
-}
-
-// A position the device sent; anything beyond the last position means none.
-uint8_t ReceivedPosition(uint8_t byte)
-{
-    return byte <= MAX_POSITION ? byte : static_cast<uint8_t>(POS_NONE);
-}
 
 // What the preset-name button shows for the current data's name.
 QString PresetNameCaption(const std::string& name)
@@ -93,49 +55,28 @@ QString PresetNameCaption(const std::string& name)
         return QString::fromUtf8(Tr("自定义", g_strCustom.c_str()));
     return QString::fromStdString(name);
 }
+} // namespace
 
-// The characters of text that take one byte in the device's encoding.
-std::string SingleByteCharacters(const std::string& text)
-{
-    std::string kept;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
-                 [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 0; });
-    return kept;
-}
-}
+CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
     : QWidget(parent),
-      m_deviceLink(this, std::move(hid)),
-      m_ktvCommand(m_deviceLink.m_ktvCommand),
-      m_netSocket(m_deviceLink.m_netSocket),
-      m_hidDevice(m_deviceLink.m_hidDevice),
-      m_serialPort(m_deviceLink.m_ktvCommand, this),
-      m_firmware(m_deviceLink, this),
-      m_bConnected(m_deviceLink.m_bConnected),
       m_pKtvData(data),
-      m_strFirmwareFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString())
+      m_link(std::make_unique<LinkControl>(*this, *data, std::move(hid))),
+      m_sequenceWindow(std::make_unique<SequenceWindow>(*this)),
+      m_sends(std::make_unique<SendSequences>(m_link->Link().m_ktvCommand, *data, m_link->Link().m_bConnected,
+                                              *m_sequenceWindow)),
+      m_update(std::make_unique<FirmwareUpdateHost>(*this, *m_link)),
+      m_notices(std::make_unique<DeviceNotices>(*this, *m_link))
 {
-    m_deviceLink.SetDataSet(m_pKtvData);
-    m_deviceLink.SetMessagePump([this] { PumpWhileStopping(); });
-    m_serialPort.SetDataSet(m_pKtvData);
-    m_serialPort.Port().SetWaitPump([this] { PumpWhileStopping(); });
 }
 
 CQMX540View::~CQMX540View()
 {
     // From here on the link's messages are only answered, not acted on.
     m_bClosing = true;
-    // The notice thread calls into this view; it ends before anything goes.
-    m_hidDevice.UnregisterHidNotification();
-    JoinConnectThread();
-    m_deviceLink.StopTransfer(false);
-    m_hidDevice.ReleaseDeviceMark();
-    m_netSocket.StopPolling(false);
-    m_serialPort.DisconnectSerial();
-    // The data set may go before the link members do.
-    m_serialPort.SetDataSet(nullptr);
-    m_deviceLink.SetDataSet(nullptr);
+    m_notices->Unregister();
+    m_link->Shutdown();
     {
         CommandLock lock(g_csCommand);
         if (g_pTransferProgress.load() == m_pDisplayDlg)
@@ -148,7 +89,7 @@ CQMX540View::~CQMX540View()
 void CQMX540View::OnInitialUpdate()
 {
     g_pView = this;
-    m_bConnected = 0;
+    m_link->Link().m_bConnected = 0;
 
     const QFont templateFont = DialogFont(kTemplateFontPoints);
     setFixedSize(kViewWidth, kViewHeight);
@@ -182,10 +123,7 @@ void CQMX540View::OnInitialUpdate()
         g_pTransferProgress = m_pDisplayDlg;
     }
 
-    // Without a notice source (no udev) a device plugged in later is found
-    // by the connect button.
-    m_hidDevice.RegisterHidNotification(
-        [this](HidNotice notice, const std::string& path) { OnHidNotice(notice, path); });
+    m_notices->Register();
 
     // Menu 114.
     m_menuLink = new QMenu(this);
@@ -195,9 +133,11 @@ void CQMX540View::OnInitialUpdate()
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();
 
-    m_hidDevice.EnumHidDevices();
+    m_link->Link().m_hidDevice.EnumHidDevices();
     Post(WM_VIEW_STARTUP, 0, 0);
 }
+
+// --- Messages ---------------------------------------------------------------------------
 
 void CQMX540View::Post(unsigned msg, intptr_t wParam, intptr_t lParam)
 {
@@ -209,13 +149,6 @@ intptr_t CQMX540View::Send(unsigned msg, intptr_t wParam, intptr_t lParam)
     return SendWindowMessage(this, msg, wParam, lParam);
 }
 
-void CQMX540View::PumpWhileStopping()
-{
-    // Only what the link's threads send (they wait for it); posted messages
-    // and input wait until the stop is over, so nothing re-enters the link.
-    DeliverSentMessages();
-}
-
 void CQMX540View::customEvent(QEvent* event)
 {
     if (event->type() != WindowEvent::EventType()) {
@@ -225,70 +158,45 @@ void CQMX540View::customEvent(QEvent* event)
     // A sent message that is not handled still answers 0 when the event ends.
     if (m_bClosing)
         return;
-    auto* message = static_cast<WindowEvent*>(event);
-    const intptr_t wParam = message->WParam();
-    const intptr_t lParam = message->LParam();
-    switch (message->Message()) {
-    case WM_VIEW_STARTUP:
-        OnViewStartup();
-        break;
-    case WM_LINK_LOST:
-        OnLinkLost();
-        break;
-    case WM_DEVICE_ABNORMAL:
-        OnDeviceAbnormal();
-        break;
-    case WM_VERSION_RECEIVED:
-        OnDeviceVersion();
-        break;
-    case WM_WIFI_RESET_DONE:
-        OnWifiResetDone(lParam);
-        break;
-    case WM_DEVICE_REACHABLE:
-        OnDeviceReachable();
-        break;
-    case WM_NET_CONNECTED:
-        OnNetConnected();
-        break;
-    case WM_FWUPDATE_FAILED:
-        OnFwUpdateFailed();
-        break;
-    case WM_LINK_RETRY:
-        OnLinkRetry();
-        break;
-    case WM_PACKET_DONE:
-        OnPacketDone();
-        break;
-    case WM_PRESET_RECEIVED:
-        OnPresetReceived(static_cast<int>(wParam));
-        break;
-    case WM_ALLPRESETS_RECEIVED:
-        OnAllPresetsReceived();
-        break;
-    case WM_OUTMAP_RECEIVED:
-        OnOutputMapReceived(static_cast<int>(wParam));
-        break;
-    case WM_INPUTSTATUS_RECEIVED:
-        OnInputStatusReceived(static_cast<int>(lParam));
-        break;
-    case WM_PRESETNAME_SENT:
-        OnPresetNameSent();
-        break;
-    case WM_HID_NOTICE:
-        TakeHidNotices();
-        break;
-    case WM_NET_CONNECT_DONE:
-        OnNetConnectDone(static_cast<NetConnectPurpose>(wParam), lParam != 0);
-        break;
-    case WM_FWUPDATE_DONE:
-        m_firmware.OnFirmwareDone(lParam, [this] { CloseLink(); });
-        break;
-    case WM_UPDATE_LINK_FAILED:
-        OnUpdateLinkFailed(static_cast<int>(wParam));
-        break;
-    default:
-        break;
-    }
+    const auto* message = static_cast<WindowEvent*>(event);
+    Dispatch(message->Message(), message->WParam(), message->LParam());
+}
+
+void CQMX540View::Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam)
+{
+    using Handler = void (*)(CQMX540View&, intptr_t wParam, intptr_t lParam);
+    struct Entry {
+        unsigned message;
+        Handler handler;
+    };
+    static constexpr Entry kMessageMap[] = {
+        {WM_VIEW_STARTUP, [](CQMX540View& v, intptr_t, intptr_t) { v.OnViewStartup(); }},
+        {WM_LINK_LOST, [](CQMX540View& v, intptr_t, intptr_t) { v.OnLinkLost(); }},
+        {WM_DEVICE_ABNORMAL, [](CQMX540View& v, intptr_t, intptr_t) { v.OnDeviceAbnormal(); }},
+        {WM_VERSION_RECEIVED, [](CQMX540View& v, intptr_t, intptr_t) { v.OnDeviceVersion(); }},
+        {WM_WIFI_RESET_DONE, [](CQMX540View& v, intptr_t, intptr_t l) { v.OnWifiResetDone(l); }},
+        {WM_DEVICE_REACHABLE, [](CQMX540View& v, intptr_t, intptr_t) { v.OnDeviceReachable(); }},
+        {WM_NET_CONNECTED, [](CQMX540View& v, intptr_t, intptr_t) { v.OnNetConnected(); }},
+        {WM_FWUPDATE_FAILED, [](CQMX540View& v, intptr_t, intptr_t) { v.OnFwUpdateFailed(); }},
+        {WM_LINK_RETRY, [](CQMX540View& v, intptr_t, intptr_t) { v.OnLinkRetry(); }},
+        {WM_PACKET_DONE, [](CQMX540View& v, intptr_t, intptr_t) { v.OnPacketDone(); }},
+        {WM_PRESET_RECEIVED, [](CQMX540View& v, intptr_t w, intptr_t) { v.OnPresetReceived(static_cast<int>(w)); }},
+        {WM_ALLPRESETS_RECEIVED, [](CQMX540View& v, intptr_t, intptr_t) { v.OnAllPresetsReceived(); }},
+        {WM_OUTMAP_RECEIVED, [](CQMX540View& v, intptr_t w, intptr_t) { v.OnOutputMapReceived(static_cast<int>(w)); }},
+        {WM_INPUTSTATUS_RECEIVED,
+         [](CQMX540View& v, intptr_t, intptr_t l) { v.OnInputStatusReceived(static_cast<int>(l)); }},
+        {WM_PRESETNAME_SENT, [](CQMX540View& v, intptr_t, intptr_t) { v.OnPresetNameSent(); }},
+        {WM_HID_NOTICE, [](CQMX540View& v, intptr_t, intptr_t) { v.m_notices->TakeHidNotices(); }},
+        {WM_NET_CONNECT_DONE, [](CQMX540View& v, intptr_t w, intptr_t l) { v.m_link->OnNetConnectDone(w, l != 0); }},
+        {WM_FWUPDATE_DONE, [](CQMX540View& v, intptr_t, intptr_t l) { v.m_update->OnFirmwareDone(l); }},
+        {WM_UPDATE_LINK_FAILED,
+         [](CQMX540View& v, intptr_t w, intptr_t) { v.m_update->OnUpdateLinkFailed(static_cast<LinkType>(w)); }},
+    };
+    for (const Entry& entry : kMessageMap)
+        if (entry.message == msg) {
+            entry.handler(*this, wParam, lParam);
+            return;
+        }
 }
 
 QAction* CQMX540View::RunPopupMenu(QMenu& menu, const QPoint& at)
@@ -302,8 +210,7 @@ void CQMX540View::OnPresetReceived(int preset)
 {
     CommandLock lock(g_csCommand);
     FixTweeterCrossover();
-    if (m_pKtvData)
-        m_pKtvData->LoadFromImage(g_curPresetImage, preset);
+    m_pKtvData->LoadFromImage(g_curPresetImage, preset);
     g_bChangeSent = 0;
     RefreshChannelViews();
     RefreshStrips();
@@ -322,74 +229,16 @@ void CQMX540View::OnAllPresetsReceived()
 // The worker waits while this runs: it only applies the bytes and queues.
 void CQMX540View::OnOutputMapReceived(int half)
 {
-    // Positions of outputs 9..12 count only once their own frame arrived;
-    // until then those outputs keep the positions they had.
-    const int received = half == 1 ? MAP_OUTPUTS : FIRST_FRAME_OUTPUTS;
-    MapHalves corrected{};
-    int sourceType = 0;
+    OutputMapReceipt receipt;
     {
         CommandLock lock(g_csCommand);
-        g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
-
-        // The input mode picks the routing table, the source type its row; a
-        // pair outside the tables selects nothing. The device's own variant
-        // then stands; 255 (none) or any other number past the variants
-        // counts as none.
-        g_inputRouteTables.Select(g_sysInput[SYS_INPUT_MODE], g_sysInput[SYS_INPUT_SOURCE]);
-        const uint8_t variant = g_sysMisc[SYS_MISC_ROUTE_VARIANT];
-        g_inputRouteTables.m_nVariant = variant < ROUTE_DEFAULT_VARIANT ? variant : ROUTE_DEFAULT_VARIANT;
-
-        corrected = RebuildOutputMap(received);
-        if (m_pKtvData)
-            for (int k = 0; k < MAP_OUTPUTS; ++k)
-                m_pKtvData->GetOut(k).SetOutputMapPosition(MapPosition(k));
-        RecomputeOutputMapStates();
-        g_outputMapLocked = 0;
+        receipt = m_pKtvData->ApplyReceivedOutputMap(half);
         RefreshStrips();
-
-        sourceType = g_sysInput[SYS_INPUT_SOURCE];
-        if (IsSourceType(sourceType))
-            g_curInput = sourceType;
-        if (g_sysInput[SYS_INPUT_MODE] < INPUT_MODE_COUNT)
-            g_inputMode = g_sysInput[SYS_INPUT_MODE];
     }
-    SendCorrectedPositions(corrected);
-    if (IsSourceType(sourceType))
-        SetInputSource(sourceType, false);
+    m_sends->SendPositionFrames(receipt.corrected);
+    if (receipt.sourceType)
+        SetInputSource(*receipt.sourceType, false);
     SendSystemCommand(SYS_PRESET_NAME, 0);
-}
-
-CQMX540View::MapHalves CQMX540View::RebuildOutputMap(int count)
-{
-    uint8_t positions[MAP_OUTPUTS];
-    for (int k = 0; k < MAP_OUTPUTS; ++k)
-        positions[k] = k < count ? ReceivedPosition(g_sysOutputMap[k]) : MapPosition(k);
-
-    ResetOutputMapStates();
-    for (int k = 0; k < MAP_OUTPUTS; ++k)
-        MapPosition(k) = positions[k];
-    RemoveDuplicatePositions();
-
-    MapHalves changed{};
-    for (int k = 0; k < MAP_OUTPUTS; ++k) {
-        if (k >= count) {
-            // Not received this time: such an output keeps its position even
-            // when it repeats a received one; its own frame decides.
-            MapPosition(k) = positions[k];
-            continue;
-        }
-        if (MapPosition(k) != positions[k])
-            changed[PositionFrameOf(k)] = true;
-        g_sysOutputMap[k] = MapPosition(k);
-    }
-    return changed;
-}
-
-void CQMX540View::SendCorrectedPositions(const MapHalves& changed)
-{
-    for (size_t i = 0; i < std::size(kPositionFrames); ++i)
-        if (changed[i])
-            SendSystemCommand(kPositionFrames[i].subType, 0);
 }
 
 void CQMX540View::RecheckOutputMap(bool keepLock)
@@ -397,80 +246,34 @@ void CQMX540View::RecheckOutputMap(bool keepLock)
     bool corrected = false;
     {
         CommandLock lock(g_csCommand);
-        const MapHalves changed = RebuildOutputMap(MAP_OUTPUTS);
-        corrected = changed[0] || changed[1];
-        RecomputeOutputMapStates();
-        if (!keepLock)
-            g_outputMapLocked = 0;
+        corrected = RecheckDevicePositions(keepLock);
     }
     if (corrected)
-        SendCorrectedPositions({true, true});
+        m_sends->SendPositionFrames({true, true});
 }
 
 void CQMX540View::OnInputStatusReceived(int byteCount)
 {
     // A report from a link that is down, or one that would undo the user's
     // change of a moment ago, is not applied.
-    if (!m_bConnected || m_bInputChangeBusy)
+    if (!IsConnected() || m_bInputChangeBusy)
         return;
-    bool sourceChanged = false;
-    bool levelsChanged = false;
-    int sourceType = 0;
-    {
-        CommandLock lock(g_csCommand);
-        // Entries beyond the reply's length still hold an older report.
-        const int count = std::clamp(byteCount, 0, DEVICE_STATUS_COUNT);
-        const int reported = count > STATUS_SOURCE_TYPE ? g_deviceStatus[STATUS_SOURCE_TYPE] : -1;
-        if (IsSourceType(reported) && reported != g_sysInput[SYS_INPUT_SOURCE]) {
-            g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(reported);
-            sourceChanged = true;
-        }
-        if (count > STATUS_MASTER_ENABLE) {
-            const int* levels = g_deviceStatus + STATUS_FIRST_LEVEL;
-            uint8_t* ours = g_sysInput + SYS_INPUT_FIRST_LEVEL;
-            levelsChanged = !std::equal(levels, levels + STATUS_LEVEL_COUNT, ours) ||
-                            g_deviceStatus[STATUS_MASTER_ENABLE] != g_sysMaster[SYS_MASTER_ENABLE];
-            if (levelsChanged) {
-                std::transform(levels, levels + STATUS_LEVEL_COUNT, ours,
-                               [](int level) { return static_cast<uint8_t>(level); });
-                g_sysMaster[SYS_MASTER_ENABLE] = static_cast<uint8_t>(g_deviceStatus[STATUS_MASTER_ENABLE]);
-            }
-        }
-        sourceType = g_sysInput[SYS_INPUT_SOURCE];
-    }
-    if (sourceChanged)
-        SetInputSource(sourceType, false);
-    else if (levelsChanged)
+    const InputStatusReceipt receipt = m_pKtvData->ApplyInputStatus(byteCount);
+    if (receipt.sourceChanged)
+        SetInputSource(receipt.sourceType, false);
+    else if (receipt.levelsChanged)
         ShowMasterLevel();
 }
 
 void CQMX540View::OnPresetNameSent()
 {
-    std::string name;
-    {
-        CommandLock lock(g_csCommand);
-        name = FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
-    }
-    ShowPresetName(PresetNameCaption(name));
-    // The scan sends the name once more, as the name of the current data.
-    g_bPresetNamePending = 1;
+    ShowPresetName(PresetNameCaption(m_pKtvData->CurrentPresetName()));
+    m_pKtvData->RepeatPresetNameAsCurrent();
 }
 
 void CQMX540View::SetPresetName(const std::string& text)
 {
-    std::string name = SingleByteCharacters(text);
-    if (name.empty())
-        name = g_strCustom;
-    // Encoded outside the lock: an over-long name is refused with a message.
-    uint8_t field[PRESET_NAME_SIZE];
-    if (!CStringToFixed(field, PRESET_NAME_SIZE, name))
-        return;
-    {
-        CommandLock lock(g_csCommand);
-        std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
-        g_strLastPresetName = name;
-    }
-    g_bPresetNamePending = 1;
+    m_pKtvData->SetPresetName(text);
 }
 
 void CQMX540View::SetInputSource(int type, bool send)
@@ -478,14 +281,7 @@ void CQMX540View::SetInputSource(int type, bool send)
     if (!IsSourceType(type))
         return;
     if (send) {
-        bool unmute = false;
-        {
-            CommandLock lock(g_csCommand);
-            g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(type);
-            unmute = g_sysMaster[SYS_MASTER_MUTE_ALL] != 0;
-            g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
-        }
-        if (unmute)
+        if (m_pKtvData->StoreInputSource(type))
             SendSystemCommand(SYS_SYSTEM_DATA, 0);
         SendSystemCommand(SYS_SOURCE_SET, 0);
     }
@@ -519,6 +315,29 @@ void CQMX540View::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
 }
 
+// --- The link's state on the view -----------------------------------------------------
+
+void CQMX540View::ShowLinkState(bool connected)
+{
+    const LinkLook& look = kLinkLooks[g_bChinese ? 1 : 0][connected ? 1 : 0];
+    m_btnConnect->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
+    m_stcLinkStatus->SetText(LinkTextOf(connected ? LinkText::Connected : LinkText::NotConnected));
+    if (connected)
+        m_stcLinkStatus->StopBlink();
+    else
+        m_stcLinkStatus->StartBlink();
+}
+
+// Of the view's device-status area only the progress bar exists yet; the
+// status texts and toggle come with the view's layout.
+void CQMX540View::ShowLinkClosed()
+{
+    m_progress->SetPos(0);
+    if (g_pDisplayDlg)
+        g_pDisplayDlg->HideTransfer();
+    ShowLinkState(false);
+}
+
 // --- Operations of later subsystems ---------------------------------------------------
 
 bool CQMX540View::OnChooseAllPresetsFile()
@@ -530,8 +349,7 @@ void CQMX540View::SaveAllPresetsFile() {}
 
 void CQMX540View::RefreshChannelViews()
 {
-    if (m_pKtvData)
-        m_pKtvData->InitLinkGroups();
+    m_pKtvData->InitLinkGroups();
 }
 
 void CQMX540View::RefreshStrips()
@@ -544,3 +362,89 @@ void CQMX540View::RefreshOutputBands() {}
 void CQMX540View::ShowMasterLevel() {}
 
 void CQMX540View::ShowPresetName(const QString&) {}
+
+// --- Forwards to the helpers ----------------------------------------------------------
+
+CDeviceLink& CQMX540View::DeviceLink() { return m_link->Link(); }
+bool CQMX540View::IsConnected() const { return m_link->IsConnected(); }
+bool CQMX540View::IsConnecting() const { return m_link->IsConnecting(); }
+
+void CQMX540View::OnViewStartup() { m_link->OnViewStartup(); }
+int CQMX540View::ConnectNetwork() { return m_link->ConnectNetwork(); }
+void CQMX540View::DisconnectNetwork() { m_link->DisconnectNetwork(); }
+void CQMX540View::CloseUsb() { m_link->CloseUsb(); }
+void CQMX540View::CloseSerial() { m_link->CloseSerial(); }
+void CQMX540View::CloseLink() { m_link->CloseLink(); }
+int CQMX540View::ToggleConnection() { return m_link->ToggleConnection(); }
+void CQMX540View::ReconnectLink() { m_link->ReconnectLink(); }
+void CQMX540View::OnConnectButton() { m_link->OnConnectButton(); }
+void CQMX540View::OnCommand(int id) { m_link->OnCommand(id); }
+void CQMX540View::OnDeviceVersion() { m_link->OnDeviceVersion(); }
+void CQMX540View::OnLinkLost() { m_link->OnLinkLost(); }
+void CQMX540View::OnDeviceAbnormal() { m_link->OnDeviceAbnormal(); }
+void CQMX540View::OnWifiResetDone(intptr_t result) { m_link->OnWifiResetDone(result); }
+void CQMX540View::OnDeviceReachable() { m_link->OnDeviceReachable(); }
+void CQMX540View::OnNetConnected() { m_link->OnNetConnected(); }
+void CQMX540View::OnFwUpdateFailed() { m_link->OnFwUpdateFailed(); }
+void CQMX540View::OnLinkRetry() { m_link->OnLinkRetry(); }
+bool CQMX540View::ConnectSerial(const std::string& portName) { return m_link->ConnectSerial(portName); }
+bool CQMX540View::DisconnectSerial() { return m_link->DisconnectSerial(); }
+void CQMX540View::ShowConnectFailure() { m_link->ShowConnectFailure(); }
+
+void CQMX540View::ShowUsbConnectFailure()
+{
+    if (!g_statusFlags[SF_FIRMWARE_MODE])
+        ShowConnectFailureFor(this, LinkType::Usb);
+}
+
+void CQMX540View::OnFirmwareMenu() { m_update->OnFirmwareMenu(); }
+void CQMX540View::StopLinkForUpdate() { m_update->StopLinkForUpdate(); }
+std::vector<std::string> CQMX540View::ListFreeUsbDevices() { return m_update->ListFreeUsbDevices(); }
+bool CQMX540View::IsNetworkReachable() { return m_update->IsNetworkReachable(); }
+bool CQMX540View::ChooseFirmwareFile() { return m_update->ChooseFirmwareFile(); }
+void CQMX540View::SaveDspMcuSettings() { m_update->SaveDspMcuSettings(); }
+bool CQMX540View::LoadUpdateFile() { return m_update->LoadUpdateFile(); }
+void CQMX540View::StartUpdateTransfer() { m_update->StartUpdateTransfer(); }
+void CQMX540View::CancelUpdateLink() { m_update->CancelUpdateLink(); }
+int CQMX540View::ConnectUsbForUpdate(const std::string& path) { return m_update->ConnectUsbForUpdate(path); }
+int CQMX540View::ConnectNetworkForUpdate() { return m_update->ConnectNetworkForUpdate(); }
+int CQMX540View::ReconnectForUpdate(bool keepTrying) { return m_update->ReconnectForUpdate(keepTrying); }
+void CQMX540View::DiscardUpdateLink() { m_update->DiscardUpdateLink(); }
+
+void CQMX540View::OnHidNotice(HidNotice notice, const std::string& path) { m_notices->OnHidNotice(notice, path); }
+int CQMX540View::OnDeviceChange(HidNotice notice, const std::string& path)
+{
+    return m_notices->OnDeviceChange(notice, path);
+}
+void CQMX540View::StopLinkOnRemoval() { m_notices->StopLinkOnRemoval(); }
+
+void CQMX540View::SendAllPresets() { m_sends->SendAllPresets(); }
+void CQMX540View::SendCurrentAsPreset(int preset, bool whole) { m_sends->SendCurrentAsPreset(preset, whole); }
+void CQMX540View::ReadAllPresets() { m_sends->ReadAllPresets(); }
+void CQMX540View::ReadCurrentData(int preset, int) { m_sends->ReadCurrentData(preset); }
+void CQMX540View::RequestDeviceInfo(bool all) { m_sends->RequestDeviceInfo(all); }
+void CQMX540View::SendSystemCommand(int subType, int preset) { m_sends->SendSystemCommand(subType, preset); }
+void CQMX540View::SendChannelData(int output, int mode) { m_sends->SendChannelData(output, mode); }
+void CQMX540View::RecallPreset(int preset) { m_sends->RecallPreset(preset); }
+void CQMX540View::MuteMaster(bool restore) { m_sends->MuteMaster(restore); }
+void CQMX540View::RequestSystemDataSend(bool on) { m_sends->RequestSystemDataSend(on); }
+void CQMX540View::RequestSourceSetSend(bool on) { m_sends->RequestSourceSetSend(on); }
+void CQMX540View::SendMusicInputBlock(int input, int) { m_sends->SendMusicInputBlock(input); }
+void CQMX540View::SendOutputBlockLocked(int output) { m_sends->SendOutputBlock(output); }
+void CQMX540View::SendOutputBlock(int output) { m_sends->SendOutputBlock(output); }
+void CQMX540View::SendOutputOnState(int output) { m_sends->SendOutputOnState(output); }
+void CQMX540View::CopyOutputAndSend(int from, int to) { m_sends->CopyOutputAndSend(from, to); }
+void CQMX540View::CopyOutputAndSendChecked(int from, int to) { m_sends->CopyOutputAndSendChecked(from, to); }
+void CQMX540View::SetTransferRange() { m_sends->SetTransferRange(); }
+void CQMX540View::ResetMusicInputEq(int input) { m_sends->ResetMusicInputEq(input); }
+
+void CQMX540View::ResetOutputEq()
+{
+    m_sends->ResetOutputEq();
+    RefreshOutputBands();
+}
+
+void CQMX540View::OnPacketDone()
+{
+    g_bTransferActive = 0;
+}

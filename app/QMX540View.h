@@ -1,64 +1,54 @@
-// The main view: the program's one working window. It owns the device link
-// (command object, transports, worker), the serial link, the firmware update,
-// the transfer window and the data log window, keeps a pointer to the preset
-// data set, receives every private message of the program and hosts the
-// firmware update dialog.
+// The main view: the program's one working window. It owns the pages and
+// strips, the device link and the transfer and data log windows, keeps a
+// pointer to the preset data set and receives every private message of the
+// program. Its members keep the names the rest of the program calls them by;
+// the work is done by helpers, one per job:
+//   LinkControl         connecting, closing, retries, the version check
+//   DeviceNotices       USB devices coming and going
+//   FirmwareUpdateHost  the firmware update dialog's host
+//   SendSequences       the send entry points and bulk transfers (link/)
+// and the model applies what the device sent (CKTV_Data, OutputMap).
 //
-// This class is built up by several source files:
-//   QMX540View.cpp      construction, initial update, message dispatch, the
-//                       device's data (presets, output map, input status)
-//   QMX540ViewLink.cpp  connecting, closing, the connect button, the version
-//                       check, USB device arrival and removal
-//   QMX540ViewSend.cpp  the send entry points and bulk transfers
-// The pages, strips and menus of the view come with their own subsystems.
+// Pages and dialogs include this header only: it names no link header.
 //
 // Threads: everything here runs on the window thread unless a method says
-// otherwise. Work that may block (the network connect with its ping, the wait
-// before a reconnect) runs on a thread of its own and reports back by a
-// private message, so the window never freezes.
+// otherwise.
 #pragma once
 
-#include "DeviceLink.h"
-#include "Firmware.h"
-#include "SerialPort.h"
-#include "UpgradeDlg.h"
 #include "WindowMessage.h"
 
-#include <QString>
 #include <QWidget>
 
-#include <array>
 #include <atomic>
 #include <chrono>
-#include <deque>
+#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
-class CDisplayDlg;
+class CDeviceLink;
 class CGradientProgressCtrl;
 class CKTV_Data;
 class CLockDataDlg;
+class CDisplayDlg;
 class CShow_Link;
 class CXPButton;
+class DeviceNotices;
+class FirmwareUpdateHost;
+class LinkControl;
 class QAction;
 class QMenu;
+class SendSequences;
+class SequenceWindow;
+enum class HidNotice;
+struct HidBackend;
 
 class CQMX540View;
 
 // The one view, set first in its initial update; window thread only.
 extern CQMX540View* g_pView;
-// The free USB devices the connect button (and the update dialog) offer;
-// window thread only.
-extern std::vector<std::string> g_freeHidPaths;
-// Reconnects tried by WM_LINK_RETRY; reset when a link opens. Window thread only.
-extern int g_nLinkRetries;
 
-class CQMX540View : public QWidget, public MessageTarget, public UpgradeHost {
+class CQMX540View : public QWidget, public MessageTarget {
 public:
     static constexpr int IDC_CONNECT = 1413;
     static constexpr int IDC_PROGRESS = 1414;
@@ -80,15 +70,10 @@ public:
     // changed the input source or a level, so they cannot undo it.
     static constexpr std::chrono::milliseconds kInputChangeGuard{1000};
 
-    // The view gives the connect button's close this long after stopping the
-    // worker, so the device finishes the frame it was answering.
-    static constexpr std::chrono::milliseconds kCloseDelay{500};
-    // WM_LINK_RETRY waits this long between closing and connecting again.
-    static constexpr std::chrono::milliseconds kRetryPause{500};
-
-    // data: the preset data set (not owned; it outlives the view).
+    // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
-    explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr, HidBackend hid = HidApiBackend());
+    explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr);
+    CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid);
     // Stops the worker, the serial link, the reachability poll and any
     // connect attempt, and releases the USB device's in-use mark.
     ~CQMX540View() override;
@@ -101,25 +86,16 @@ public:
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override;
     intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override;
 
-    // --- Connection lifecycle (QMX540ViewLink.cpp) ---
+    // --- Connection lifecycle (LinkControl) ---
     void OnViewStartup();
-    // What follows every USB open: queue reset, device info request, worker.
-    void StartUsbLink();
-    // Starts a network connect off the window thread; 0 when a link (or a
-    // connect attempt) is already there. The result arrives as
-    // WM_NET_CONNECT_DONE and finishes the start, or shows the failure.
     int ConnectNetwork();
     void DisconnectNetwork();
     void CloseUsb();
-    // Closes the serial link (and its display like every other close).
     void CloseSerial();
-    // The close of the current link type.
     void CloseLink();
-    void ShowLinkState(bool connected);
     int ToggleConnection();
     void ReconnectLink();
     void OnConnectButton();
-    // Menu 114 and the device list: 732, 733, 6600..6700.
     void OnCommand(int id);
     void OnDeviceVersion();
     void OnLinkLost();
@@ -129,47 +105,34 @@ public:
     void OnNetConnected();
     void OnFwUpdateFailed();
     void OnLinkRetry();
-
-    // --- Serial link ---
     bool ConnectSerial(const std::string& portName);
     bool DisconnectSerial();
+    void ShowConnectFailure();
+    void ShowUsbConnectFailure();
 
-    // --- Firmware update ---
-    // Menu command 727: the update dialog, modal.
+    // --- Firmware update (FirmwareUpdateHost) ---
     void OnFirmwareMenu();
-    // What the update dialog asks of the view. Window thread:
-    void StopLinkForUpdate() override;
-    // The present USB devices no running copy of the program uses; also
-    // kept in g_freeHidPaths.
-    std::vector<std::string> ListFreeUsbDevices() override;
-    bool IsNetworkReachable() override;
-    bool ChooseFirmwareFile() override;
-    // Name (the firmware file), Path (its folder) and Language in the DspMcu group.
+    void StopLinkForUpdate();
+    std::vector<std::string> ListFreeUsbDevices();
+    bool IsNetworkReachable();
+    bool ChooseFirmwareFile();
     void SaveDspMcuSettings();
-    bool LoadUpdateFile() override;
-    void StartUpdateTransfer() override;
-    void CancelUpdateLink() override;
-    // The update's poll thread: these open (or close) the transport only;
-    // what the window must show is posted to the view.
-    int ConnectUsbForUpdate(const std::string& path) override;
-    int ConnectNetworkForUpdate() override;
-    int ReconnectForUpdate(bool keepTrying) override;
-    void DiscardUpdateLink() override;
-    // The open USB device was removed (the device-change handling calls it).
+    bool LoadUpdateFile();
+    void StartUpdateTransfer();
+    void CancelUpdateLink();
+    // The update's poll thread.
+    int ConnectUsbForUpdate(const std::string& path);
+    int ConnectNetworkForUpdate();
+    int ReconnectForUpdate(bool keepTrying);
+    void DiscardUpdateLink();
+
+    // --- USB device arrival and removal (DeviceNotices) ---
+    // Any thread.
+    void OnHidNotice(HidNotice notice, const std::string& path);
+    int OnDeviceChange(HidNotice notice, const std::string& path);
     void StopLinkOnRemoval();
 
-    // --- USB device arrival and removal (QMX540ViewLink.cpp) ---
-    // The notice source's callback, any thread: queues the notice and posts
-    // WM_HID_NOTICE, so the handling runs on the window thread.
-    void OnHidNotice(HidNotice notice, const std::string& path);
-    // An arrival connects when no link is up; the removal of the open device
-    // closes the link; any other removal refreshes the device list. Returns 1.
-    int OnDeviceChange(HidNotice notice, const std::string& path);
-
-    // --- Send entry points and bulk transfers (QMX540ViewSend.cpp) ---
-    // Each takes g_csCommand for its whole build-and-queue; "not connected"
-    // queues nothing. Arguments that select a preset, channel or output
-    // outside their range are ignored.
+    // --- Send entry points and bulk transfers (SendSequences) ---
     void SendAllPresets();
     void SendCurrentAsPreset(int preset, bool whole);
     void ReadAllPresets();
@@ -190,8 +153,6 @@ public:
     void ResetOutputEq();
     void ResetMusicInputEq(int input);
     void SetTransferRange();
-    void ShowConnectFailure();
-    void ShowUsbConnectFailure();
     void OnPacketDone();
 
     // --- Data the device sent ---
@@ -207,8 +168,7 @@ public:
     // The output map from the device's positions with duplicates removed; the
     // corrected positions go back to the device. keepLock keeps the map lock.
     void RecheckOutputMap(bool keepLock);
-    // The name of the current data as the user typed it (single-byte
-    // characters only); the next scan sends it.
+    // The name of the current data as the user typed it; the next scan sends it.
     void SetPresetName(const std::string& text);
     // type 0..5; with send it is stored and queued for the device.
     void SetInputSource(int type, bool send);
@@ -238,105 +198,41 @@ public:
     // The preset-name button shows text; completed with that button.
     void ShowPresetName(const QString& text);
 
-    // --- The link, reached by the pages and dialogs through the view ---
-    CDeviceLink m_deviceLink;
-    CKTVCommand& m_ktvCommand;
-    CNet_Socket& m_netSocket;
-    CHidDevice& m_hidDevice;
-    CSerialLink m_serialPort;
-    CFirmware m_firmware;             // installs its steps into the link
-    std::atomic<int>& m_bConnected;   // the link is up
-    int m_nProgressCount = 0;         // number of the next frame of a bulk sequence
-    int m_nSavedOnState = 0;          // on switch of the channel whose block is being sent
-    int m_nSavedMasterEnable = 0;     // master enable byte saved by MuteMaster
-    CKTV_Data* m_pKtvData;
-    std::string m_strComPort;         // the serial port last connected
-    std::string m_strFirmwareFolder;  // where the firmware file dialog starts
-
-    CXPButton* ConnectButton() const { return m_btnConnect; }
-    CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
-    // True while a network connect attempt runs off the window thread.
-    bool IsConnecting() const { return m_bConnecting; }
-
-protected:
-    void customEvent(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    // --- The link's state on the view ---
+    void ShowLinkState(bool connected);
+    // A link closed: the bars back to 0, the transfer window hidden, the
+    // state shown.
+    void ShowLinkClosed();
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
     virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
 
+    // --- What the view's helpers and the tests reach; pages use the members above ---
+    CDeviceLink& DeviceLink();
+    SendSequences& Sequences() { return *m_sends; }
+    bool IsConnected() const;
+    // True while a network connect attempt runs off the window thread.
+    bool IsConnecting() const;
+    // The view is going away: the link's messages are no longer acted on.
+    bool IsClosing() const { return m_bClosing; }
+    CXPButton* ConnectButton() const { return m_btnConnect; }
+    CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
+    QMenu& LinkMenu() const { return *m_menuLink; }
+
+protected:
+    void customEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
-    // The link's texts (QMX540ViewLink.cpp).
-    enum class LinkText {
-        Connected,
-        NotConnected,
-        UsbFailure,
-        WifiFailure,
-        NothingToOpen,
-        DeviceAbnormal,
-        UpdateFailed,
-        UpdateFailedExcl,
-        WifiResetOk,
-        WifiResetFailed,
-        ConnectingUsb,
-        ConnectingNetwork,
-    };
-    static QString Text(LinkText which);
-    // Through MsgBoxTimeout with an OK button; code 2000 or 2001.
-    void ShowLinkMessage(LinkText which, int code);
-    void ShowConnectFailureFor(int linkType);
-    // The update dialog's tip text, when the dialog is there; any thread.
-    static void SetUpdateTip(LinkText which);
+    // Runs the handler of a private message, by the message map.
+    void Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam);
 
-    enum class NetConnectPurpose { Connect, Retry };
-    // Runs the reachability test and the connect on a thread of its own,
-    // after pause; the result comes back as WM_NET_CONNECT_DONE.
-    bool StartNetConnect(NetConnectPurpose purpose, std::chrono::milliseconds pause);
-    void OnNetConnectDone(NetConnectPurpose purpose, bool connected);
-    void FinishNetworkStart();
-    void JoinConnectThread();
-    // Stops the worker; failure messages it sends meanwhile are left to the
-    // close that follows.
-    void StopLink();
-    void CloseCommon();
-    void CloseDeferred();
-    void ShowDeviceMenu(bool withNetwork);
-    void ConnectFreeUsb(size_t index);
-    void OnUpdateLinkFailed(int linkType);
-    // Answers the messages the link's threads send while a stop waits for them.
-    void PumpWhileStopping();
-    // Handles the queued USB notices one after the other; a notice that comes
-    // while one is handled (a message box is up) waits for it.
-    void TakeHidNotices();
-    bool IsOpenUsbDevice(const std::string& path) const;
-
-    // --- The device's output map (QMX540View.cpp) ---
-    // Which of the two position frames (sub-types 6 and 7) changed.
-    using MapHalves = std::array<bool, 2>;
-    // Under g_csCommand: the map's positions of outputs 0..count-1 from the
-    // device's bytes (the others keep theirs), duplicates removed, the result
-    // written back to the device's bytes. The map's states are left to the
-    // caller's RecomputeOutputMapStates.
-    static MapHalves RebuildOutputMap(int count);
-    void SendCorrectedPositions(const MapHalves& changed);
-
-    // --- Sequence helpers (QMX540ViewSend.cpp) ---
-    enum class EndMark { None, EndOfWrite, EndOfRead };
-    enum class Count { Advance, Keep };
-    void Queue(std::unique_ptr<CSendData> frame);
-    void QueueRequest(const std::optional<FrameRequest>& request);
-    void QueueNumbered(std::unique_ptr<CSendData> frame, EndMark mark = EndMark::None, Count count = Count::Advance);
-    // The 4 music-input blocks, then the 12 output blocks, numbered; the last
-    // carries mark and count. From the current image with preset byte preset,
-    // or from stored preset preset.
-    void QueueChannelBlocks(int preset, bool fromCurrent, EndMark mark, Count count);
-    void QueueChannelReads(int preset, bool toCurrent, EndMark mark, Count count);
-    void FinishSequence(int ownerMode);
-    template <class Channel>
-    void QueueOffState(Channel& channel);
-    template <class Channel>
-    void QueueWholeChannel(Channel& channel, int blockType, int index);
-    void QueueWholeOutput(int output);
+    CKTV_Data* m_pKtvData;
+    std::unique_ptr<LinkControl> m_link;
+    std::unique_ptr<SequenceWindow> m_sequenceWindow;
+    std::unique_ptr<SendSequences> m_sends;
+    std::unique_ptr<FirmwareUpdateHost> m_update;
+    std::unique_ptr<DeviceNotices> m_notices;
 
     CXPButton* m_btnConnect = nullptr;
     CShow_Link* m_stcLinkStatus = nullptr;
@@ -345,16 +241,7 @@ private:
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)
     CLockDataDlg* m_pLockDataDlg = nullptr;       // the data log window, hidden
 
-    std::thread m_connectThread;                  // window thread only
-    std::atomic<bool> m_bConnecting{false};       // a connect attempt runs
-    bool m_bStoppingLink = false;                 // StopLink is waiting for the worker
-    bool m_bClosePending = false;                 // the connect button's close is due
-    std::atomic<bool> m_bClosing{false};          // the view is going away
-
+    std::atomic<bool> m_bClosing{false};          // the view is going away; read by the connect thread
     bool m_bInputChangeBusy = false;              // the user's input change is guarded
     int m_nInputGuardTimer = 0;                   // the running guard timer, 0 none
-
-    std::mutex m_noticeMutex;
-    std::deque<std::pair<HidNotice, std::string>> m_hidNotices;   // under m_noticeMutex
-    bool m_bHandlingDeviceChange = false;         // window thread only
 };

@@ -180,7 +180,7 @@ struct ConnectedSerialLink {
         command = std::make_unique<CKTVCommand>(&view);
         link = std::make_unique<CSerialLink>(*command, &view);
         link->SetDataSet(data.get());
-        g_linkType = 3;
+        g_linkType = LinkType::Serial;
         if (!link->ConnectSerial(terminal)) {
             error = "the emulator's terminal did not open";
             return false;

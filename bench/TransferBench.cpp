@@ -6,6 +6,7 @@
 #include "QMX540View.h"
 
 #include "DataDefine.h"
+#include "DeviceLink.h"
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "Drawing.h"
@@ -74,10 +75,10 @@ struct ConnectedView {
         PollTimings poll;
         poll.period = 50ms;
         poll.settle = 50ms;
-        view->m_netSocket.SetPollTimings(poll);
-        view->m_deviceLink.SetTimings(timings);
+        view->DeviceLink().m_netSocket.SetPollTimings(poll);
+        view->DeviceLink().SetTimings(timings);
         view->OnInitialUpdate();
-        return PumpUntil([&] { return view->m_bConnected == 1 && g_editFlag == 1 && g_bTransferActive == 0; });
+        return PumpUntil([&] { return view->DeviceLink().m_bConnected == 1 && g_editFlag == 1 && g_bTransferActive == 0; });
     }
     ~ConnectedView()
     {

@@ -30,12 +30,12 @@ struct LinkRadio {
     int id;
     const char* chinese;
     const char* english;
-    int linkType;
+    LinkType linkType;
 };
 constexpr LinkRadio kLinkRadios[] = {
-    {ConnectDlg::IDC_RADIO_USB, "使用USB连接到设备", "Use the USB connect to the device", 1},
-    {ConnectDlg::IDC_RADIO_WIFI, "使用WIFI无线连接到设备", "Use the WIFI connect to the device", 2},
-    {ConnectDlg::IDC_RADIO_COM, "使用COM连接到设备", "Use the COM connect to the device", 3},
+    {ConnectDlg::IDC_RADIO_USB, "使用USB连接到设备", "Use the USB connect to the device", LinkType::Usb},
+    {ConnectDlg::IDC_RADIO_WIFI, "使用WIFI无线连接到设备", "Use the WIFI connect to the device", LinkType::Network},
+    {ConnectDlg::IDC_RADIO_COM, "使用COM连接到设备", "Use the COM connect to the device", LinkType::Serial},
 };
 constexpr int kComLink = 2;
 

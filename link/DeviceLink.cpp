@@ -190,10 +190,10 @@ void CDeviceLink::FirmwareCycle()
     }
     const std::function<void()>* step = nullptr;
     bool up = false;
-    if (g_linkType == 1) {
+    if (g_linkType == LinkType::Usb) {
         step = &m_usbFirmwareStep;
         up = g_bLinkRunning != 0;
-    } else if (g_linkType == 2) {
+    } else if (g_linkType == LinkType::Network) {
         step = &m_netFirmwareStep;
         up = g_netLinkOpen != 0;
     }
@@ -211,9 +211,9 @@ void CDeviceLink::DataCycle()
         m_linkEvents[EVENT_DATA].Reset();
         return;
     }
-    if (g_linkType == 1) {
+    if (g_linkType == LinkType::Usb) {
         UsbDataStep();
-    } else if (g_linkType == 2) {
+    } else if (g_linkType == LinkType::Network) {
         if (g_netLinkOpen)
             NetDataStep();
         else

@@ -234,7 +234,7 @@ int CHidDevice::OpenHidDevice()
 int CHidDevice::ConnectUsb()
 {
     if (FindFreeDevice() && OpenHidDevice()) {
-        g_linkType = 1;
+        g_linkType = LinkType::Usb;
         return 1;
     }
     // The first choice is held by another program: try the others in order.
@@ -243,7 +243,7 @@ int CHidDevice::ConnectUsb()
             continue;
         SetHidPath(path);
         if (OpenHidDevice()) {
-            g_linkType = 1;
+            g_linkType = LinkType::Usb;
             return 1;
         }
     }
@@ -258,7 +258,7 @@ int CHidDevice::ConnectUsbPath(const std::string& path)
     SetHidPath(path);
     if (!OpenHidDevice())
         return 0;
-    g_linkType = 1;
+    g_linkType = LinkType::Usb;
     return 1;
 }
 

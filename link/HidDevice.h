@@ -85,7 +85,7 @@ public:
     // and marks the path in use.
     int OpenHidDevice();
     // FindFreeDevice and OpenHidDevice, then every listed free path in turn;
-    // success sets g_linkType 1.
+    // success sets g_linkType to USB.
     int ConnectUsb();
     // Opens path when it is free; the caller starts the link on success.
     int ConnectUsbPath(const std::string& path);

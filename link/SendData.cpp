@@ -29,21 +29,21 @@ int CSendData::CopyNextChunk()
 // gone out; the other transports hand a frame over whole.
 bool CSendData::IsEndOfRead() const
 {
-    if (g_linkType == 0)
+    if (g_linkType == LinkType::None)
         return m_nCursor == m_nLength && m_bEndOfRead;
     return m_bEndOfRead;
 }
 
 bool CSendData::IsEndOfWrite() const
 {
-    if (g_linkType == 0)
+    if (g_linkType == LinkType::None)
         return m_nCursor >= m_nLength && m_bEndOfWrite;
     return m_bEndOfWrite;
 }
 
 bool CSendData::HasMore() const
 {
-    if (g_linkType == 0)
+    if (g_linkType == LinkType::None)
         return m_nCursor < m_nLength;
     return m_bMore;
 }

@@ -55,9 +55,6 @@ constexpr Text kCancelQuestion = {"更新未完成，强行退出会损坏设备
                                   "Update is not completed, will be forced to exit the damaged equipment, "
                                   "whether to exit?"};
 
-constexpr int kLinkUsb = 1;
-constexpr int kLinkNetwork = 2;
-
 } // namespace
 
 CUpgradeDlg::CUpgradeDlg(UpgradeHost& host, QWidget* parent, std::chrono::milliseconds pollPeriod)
@@ -289,7 +286,7 @@ void CUpgradeDlg::OnUsbDeviceMenu(int command)
         UpdateViaUsb(m_usbPaths[index]);
 }
 
-bool CUpgradeDlg::PrepareUpdate(int linkType)
+bool CUpgradeDlg::PrepareUpdate(LinkType linkType)
 {
     g_bLinkPaused = 0;
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
@@ -306,7 +303,7 @@ bool CUpgradeDlg::PrepareUpdate(int linkType)
 
 void CUpgradeDlg::UpdateViaUsb(const std::string& path)
 {
-    if (!PrepareUpdate(kLinkUsb))
+    if (!PrepareUpdate(LinkType::Usb))
         return;
     UpgradeHost& host = m_host;
     m_pThread->StartPolling(m_pollPeriod, [&host, path] { return host.ConnectUsbForUpdate(path); });
@@ -314,7 +311,7 @@ void CUpgradeDlg::UpdateViaUsb(const std::string& path)
 
 void CUpgradeDlg::UpdateViaNetwork()
 {
-    if (!PrepareUpdate(kLinkNetwork))
+    if (!PrepareUpdate(LinkType::Network))
         return;
     UpgradeHost& host = m_host;
     m_pThread->StartPolling(m_pollPeriod, [&host] { return host.ConnectNetworkForUpdate(); });

@@ -10,6 +10,7 @@
 // sets its tip text through g_pUpdateProgress and g_pUpdateStatus.
 #pragma once
 
+#include "LinkFlags.h"
 #include "TransferProgress.h"
 
 #include <QDialog>
@@ -54,7 +55,7 @@ public:
 
     // --- Poll thread: may block (ping, connect); shows no window (posts),
     // starts no worker ---
-    // Opens the free device path (g_linkType 1); 1 on success.
+    // Opens the free device path (g_linkType USB); 1 on success.
     virtual int ConnectUsbForUpdate(const std::string& path) = 0;
     // Opens the network link when the device is reachable; 1 on success.
     virtual int ConnectNetworkForUpdate() = 0;
@@ -131,7 +132,7 @@ private:
     void ApplyLanguage();
     void ShowLinkMenu(bool withNetwork);
     // Everything before the open; the open itself runs on the poll thread.
-    bool PrepareUpdate(int linkType);
+    bool PrepareUpdate(LinkType linkType);
     void CloseDialog();
     void ReleaseUpdateDisplay();
 

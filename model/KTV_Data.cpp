@@ -1,6 +1,7 @@
 #include "KTV_Data.h"
 
 #include "Archive.h"
+#include "InputRoute.h"
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "Sync.h"
@@ -13,6 +14,25 @@
 #include <vector>
 
 namespace {
+
+// The speaker positions of outputs 1..8 come in the first position frame.
+constexpr int FIRST_FRAME_OUTPUTS = 8;
+constexpr int INPUT_MODE_COUNT = ROUTE_INPUT_TYPES;
+
+// What the status reply carries where (one entry per byte).
+constexpr int STATUS_SOURCE_TYPE = 0;
+constexpr int STATUS_FIRST_LEVEL = 2;
+constexpr int STATUS_LEVEL_COUNT = 6;    // entries 2..7 = g_sysInput bytes 2..7
+constexpr int STATUS_MASTER_ENABLE = 14;
+
+// The characters of text that take one byte in the device's encoding.
+std::string SingleByteCharacters(const std::string& text)
+{
+    std::string kept;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
+                 [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 0; });
+    return kept;
+}
 
 // Only the current data and stored preset 6 bring their effect set along.
 constexpr int kEffectLoadModes[] = {0, PRESET_COUNT};
@@ -170,6 +190,104 @@ std::optional<FrameRequest> CKTV_Data::RenameToCustom()
     }
     PostToView(WM_PRESETNAME_SENT, 0, 0);
     return FrameRequest::SystemWrite(SYS_PRESET_NAME);
+}
+
+OutputMapReceipt CKTV_Data::ApplyReceivedOutputMap(int half)
+{
+    // Positions of outputs 9..12 count only once their own frame arrived;
+    // until then those outputs keep the positions they had.
+    const int received = half == 1 ? MAP_OUTPUTS : FIRST_FRAME_OUTPUTS;
+    OutputMapReceipt receipt;
+    CommandLock lock(g_csCommand);
+    g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
+
+    // The input mode picks the routing table, the source type its row; a
+    // pair outside the tables selects nothing. The device's own variant then
+    // stands; 255 (none) or any other number past the variants counts as none.
+    g_inputRouteTables.Select(g_sysInput[SYS_INPUT_MODE], g_sysInput[SYS_INPUT_SOURCE]);
+    const uint8_t variant = g_sysMisc[SYS_MISC_ROUTE_VARIANT];
+    g_inputRouteTables.m_nVariant = variant < ROUTE_DEFAULT_VARIANT ? variant : ROUTE_DEFAULT_VARIANT;
+
+    receipt.corrected = RebuildOutputMap(received);
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        GetOut(k).SetOutputMapPosition(MapPosition(k));
+    RecomputeOutputMapStates();
+    g_outputMapLocked = 0;
+
+    const int sourceType = g_sysInput[SYS_INPUT_SOURCE];
+    if (IsSourceType(sourceType)) {
+        g_curInput = sourceType;
+        receipt.sourceType = sourceType;
+    }
+    if (g_sysInput[SYS_INPUT_MODE] < INPUT_MODE_COUNT)
+        g_inputMode = g_sysInput[SYS_INPUT_MODE];
+    return receipt;
+}
+
+InputStatusReceipt CKTV_Data::ApplyInputStatus(int byteCount)
+{
+    InputStatusReceipt receipt;
+    CommandLock lock(g_csCommand);
+    // Entries beyond the reply's length still hold an older report.
+    const int count = std::clamp(byteCount, 0, DEVICE_STATUS_COUNT);
+    const int reported = count > STATUS_SOURCE_TYPE ? g_deviceStatus[STATUS_SOURCE_TYPE] : -1;
+    if (IsSourceType(reported) && reported != g_sysInput[SYS_INPUT_SOURCE]) {
+        g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(reported);
+        receipt.sourceChanged = true;
+    }
+    if (count > STATUS_MASTER_ENABLE) {
+        const int* levels = g_deviceStatus + STATUS_FIRST_LEVEL;
+        uint8_t* ours = g_sysInput + SYS_INPUT_FIRST_LEVEL;
+        receipt.levelsChanged = !std::equal(levels, levels + STATUS_LEVEL_COUNT, ours) ||
+                                g_deviceStatus[STATUS_MASTER_ENABLE] != g_sysMaster[SYS_MASTER_ENABLE];
+        if (receipt.levelsChanged) {
+            std::transform(levels, levels + STATUS_LEVEL_COUNT, ours,
+                           [](int level) { return static_cast<uint8_t>(level); });
+            g_sysMaster[SYS_MASTER_ENABLE] = static_cast<uint8_t>(g_deviceStatus[STATUS_MASTER_ENABLE]);
+        }
+    }
+    receipt.sourceType = g_sysInput[SYS_INPUT_SOURCE];
+    return receipt;
+}
+
+bool CKTV_Data::StoreInputSource(int type)
+{
+    if (!IsSourceType(type))
+        return false;
+    CommandLock lock(g_csCommand);
+    g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(type);
+    const bool wasMuted = g_sysMaster[SYS_MASTER_MUTE_ALL] != 0;
+    g_sysMaster[SYS_MASTER_MUTE_ALL] = 0;
+    return wasMuted;
+}
+
+std::string CKTV_Data::CurrentPresetName() const
+{
+    CommandLock lock(g_csCommand);
+    return FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+}
+
+bool CKTV_Data::SetPresetName(const std::string& text)
+{
+    std::string name = SingleByteCharacters(text);
+    if (name.empty())
+        name = g_strCustom;
+    // Encoded outside the lock: an over-long name is refused with a message.
+    uint8_t field[PRESET_NAME_SIZE];
+    if (!CStringToFixed(field, PRESET_NAME_SIZE, name))
+        return false;
+    {
+        CommandLock lock(g_csCommand);
+        std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
+        g_strLastPresetName = name;
+    }
+    g_bPresetNamePending = 1;
+    return true;
+}
+
+void CKTV_Data::RepeatPresetNameAsCurrent()
+{
+    g_bPresetNamePending = 1;
 }
 
 CMIC_InData& CKTV_Data::GetMic(int index)

@@ -13,6 +13,7 @@
 #include "KTV_MicRoute.h"
 #include "KTV_MusicRoute.h"
 #include "KTV_OutRoute.h"
+#include "OutputMap.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,34 @@ class CArchive;
 
 // LoadFromImage modes: the preset number the image came from, or a file load.
 constexpr int LOAD_FROM_FILE = -1;
+
+// The device's system bytes as the data set reads them.
+constexpr int SYS_INPUT_SOURCE = 0;       // g_sysInput: source type
+constexpr int SYS_INPUT_MODE = 1;         //             input mode
+constexpr int SYS_INPUT_FIRST_LEVEL = 2;  //             levels, bytes 2..7
+constexpr int SYS_MASTER_MUTE_ALL = 4;    // g_sysMaster: mute-all flag
+
+// Source types the device knows: 0 digital, 1 high level, 2 Bluetooth,
+// 3 AUX, 4 and 5 without an entry in the source list.
+constexpr int SOURCE_TYPE_COUNT = 6;
+constexpr bool IsSourceType(int type)
+{
+    return type >= 0 && type < SOURCE_TYPE_COUNT;
+}
+
+// What a received output map changed: the position frames to send back
+// corrected, and the device's source type when it is one.
+struct OutputMapReceipt {
+    PositionFrames corrected{};
+    std::optional<int> sourceType;
+};
+
+// What a status report changed.
+struct InputStatusReceipt {
+    bool sourceChanged = false;
+    bool levelsChanged = false;
+    int sourceType = 0;
+};
 
 class CKTV_Data {
 public:
@@ -72,6 +101,30 @@ public:
 
     // The preset name as the scan last read it from the image; empty at first.
     std::string GetPresetName() const;
+
+    // --- The device's system data, applied under g_csCommand ---
+    // The speaker positions of outputs 1..8 (half 0) or 1..12 (half 1) as
+    // the device sent them, duplicates removed, with the input side the
+    // device reported; the map lock ends. Queues nothing.
+    OutputMapReceipt ApplyReceivedOutputMap(int half);
+    // The device's input status report of byteCount bytes (g_deviceStatus):
+    // the source type and the levels and master enable it carries.
+    InputStatusReceipt ApplyInputStatus(int byteCount);
+    // The user chose source type type: stored, and mute-all cleared. True
+    // when mute-all was set (the master block must follow). Refused (false,
+    // nothing stored) for a type the device does not know.
+    bool StoreInputSource(int type);
+
+    // --- Preset name ---
+    // The name of the current image.
+    std::string CurrentPresetName() const;
+    // The name as the user typed it (single-byte characters only, "Custom"
+    // when none are left) into the current image, for the next scan to send.
+    // An over-long name is refused with its message and sets nothing.
+    bool SetPresetName(const std::string& text);
+    // The view has shown the "Custom" name the scan sent for a stored
+    // preset: the scan sends it once more, as the name of the current data.
+    void RepeatPresetNameAsCurrent();
 
 private:
     struct Unpublished {};

@@ -1,5 +1,7 @@
 #include "OutputMap.h"
 
+#include "DataDefine.h"
+#include "FrameRequest.h"
 #include "Language.h"
 
 uint8_t g_outputMap[OUTPUT_MAP_SIZE];
@@ -369,6 +371,69 @@ bool RemoveDuplicatePositions()
         }
     }
     return changed;
+}
+
+namespace {
+
+struct PositionFrame {
+    int subType;
+    int firstOutput;
+};
+constexpr PositionFrame kPositionFrames[POSITION_FRAME_COUNT] = {
+    {SYS_SPK_TYPE_A, 0},
+    {SYS_SPK_TYPE_B, 8},
+};
+
+int PositionFrameOf(int output)
+{
+    return output < kPositionFrames[1].firstOutput ? 0 : 1;
+}
+
+uint8_t ReceivedPosition(uint8_t byte)
+{
+    return byte <= MAX_POSITION ? byte : static_cast<uint8_t>(POS_NONE);
+}
+
+} // namespace
+
+int PositionFrameSubType(int frame)
+{
+    return kPositionFrames[frame].subType;
+}
+
+PositionFrames RebuildOutputMap(int received)
+{
+    uint8_t positions[MAP_OUTPUTS];
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        positions[k] = k < received ? ReceivedPosition(g_sysOutputMap[k]) : MapPosition(k);
+
+    ResetOutputMapStates();
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        MapPosition(k) = positions[k];
+    RemoveDuplicatePositions();
+
+    PositionFrames changed{};
+    for (int k = 0; k < MAP_OUTPUTS; ++k) {
+        if (k >= received) {
+            // Not received this time: such an output keeps its position even
+            // when it repeats a received one; its own frame decides.
+            MapPosition(k) = positions[k];
+            continue;
+        }
+        if (MapPosition(k) != positions[k])
+            changed[PositionFrameOf(k)] = true;
+        g_sysOutputMap[k] = MapPosition(k);
+    }
+    return changed;
+}
+
+bool RecheckDevicePositions(bool keepLock)
+{
+    const PositionFrames changed = RebuildOutputMap(MAP_OUTPUTS);
+    RecomputeOutputMapStates();
+    if (!keepLock)
+        g_outputMapLocked = 0;
+    return changed[0] || changed[1];
 }
 
 int FindLinkPairs()

@@ -3,6 +3,7 @@
 // keep the layout consistent, and the left/right link pairs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int POSITION_COUNT = 25;          // 0 none, 1..24
@@ -92,6 +93,24 @@ void ReleaseSpeakerPosition(int position, int output);
 int AnyOutputOf1To8Assigned();
 // Later outputs repeating an earlier output's position lose it; true when any did.
 bool RemoveDuplicatePositions();
+
+// The two system frames that carry the device's speaker positions: the first
+// those of outputs 1..8, the second those of outputs 9..12.
+constexpr int POSITION_FRAME_COUNT = 2;
+using PositionFrames = std::array<bool, POSITION_FRAME_COUNT>;
+// The system sub-type of position frame i.
+int PositionFrameSubType(int frame);
+// Caller holds g_csCommand. The map's positions of outputs 0..received-1 from
+// the device's bytes (g_sysOutputMap; past the last position means none), the
+// others keep theirs; duplicates removed, the result written back to the
+// device's bytes. Returns the frames whose outputs changed. The map's states
+// are left to the caller's RecomputeOutputMapStates.
+PositionFrames RebuildOutputMap(int received);
+// Caller holds g_csCommand. The whole map again from the device's positions,
+// its states recomputed; unless keepLock the map lock ends. True when a
+// repeated position was removed (both position frames must go back).
+bool RecheckDevicePositions(bool keepLock);
+
 int FindLinkPairs();
 int FindLinkPairsLeftFirst();
 int GetOutputSide(int output);

@@ -5,7 +5,7 @@ std::atomic<int> g_bLinkPaused{0};
 std::atomic<int> g_bDeviceFault{0};
 std::atomic<int> g_bUpdateDone{0};
 std::atomic<int> g_netLinkOpen{0};
-std::atomic<int> g_linkType{0};
+std::atomic<LinkType> g_linkType{LinkType::None};
 std::atomic<int> g_bTransferActive{0};
 std::atomic<int> g_statusFlags[STATUS_FLAG_COUNT];
 std::atomic<int> g_usbTransferState[3];
@@ -14,8 +14,9 @@ std::atomic<int> g_netTransferState[2];
 void ClearLinkFlags()
 {
     for (std::atomic<int>* f : {&g_bLinkRunning, &g_bLinkPaused, &g_bDeviceFault, &g_bUpdateDone,
-                                &g_netLinkOpen, &g_linkType, &g_bTransferActive})
+                                &g_netLinkOpen, &g_bTransferActive})
         f->store(0);
+    g_linkType = LinkType::None;
     for (auto& f : g_statusFlags)
         f.store(0);
     for (auto& f : g_usbTransferState)

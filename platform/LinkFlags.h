@@ -4,12 +4,15 @@
 
 #include <atomic>
 
+// Which transport carries the link.
+enum class LinkType { None = 0, Usb = 1, Network = 2, Serial = 3 };
+
 extern std::atomic<int> g_bLinkRunning;     // transport running
 extern std::atomic<int> g_bLinkPaused;      // set while an update is being cancelled
 extern std::atomic<int> g_bDeviceFault;     // the device sent an empty data reply
 extern std::atomic<int> g_bUpdateDone;      // a firmware update has just finished
 extern std::atomic<int> g_netLinkOpen;      // the TCP link is open
-extern std::atomic<int> g_linkType;         // 0 none, 1 USB, 2 network, 3 serial
+extern std::atomic<LinkType> g_linkType;
 extern std::atomic<int> g_bTransferActive;  // a bulk transfer or long command is under way
 
 // Flag words addressed by entry number.

@@ -1,9 +1,12 @@
-// The view's send entry points and bulk transfers: the frames each queues
-// (order, numbering, end marks, transfer range), what happens without a link
-// or with arguments out of range, and the whole road over TCP against the
-// device emulator: start-up connect, version, information read, a bulk read
-// of all presets and a store-as-preset.
+// The view's send entry points on its windows (the transfer window, the file
+// choice, the failure message; the frames themselves are the sequences' own
+// tests in tests/link), and the whole road over TCP against the device
+// emulator: start-up connect, version, information read, a bulk read of all
+// presets and a store-as-preset.
 #include "QMX540View.h"
+
+#include "DeviceLink.h"
+#include "HidDevice.h"
 
 #include "ByteOrder.h"
 #include "DataDefine.h"
@@ -23,6 +26,7 @@
 #include "Sync.h"
 #include "TextFields.h"
 #include "Units.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -39,95 +43,6 @@ using namespace std::chrono_literals;
 using devsim::Bytes;
 using devsim::DeviceSim;
 using linktest::NoUsbDevices;
-
-constexpr uint8_t W = CMD_WRITE;
-constexpr uint8_t R = CMD_READ;
-constexpr int UNNUMBERED = -1;
-
-// One queued frame as the tests look at it.
-struct QueuedFrame {
-    uint8_t command;
-    int preset;
-    int block;
-    int channel;   // or the system sub-type
-    int item;
-    bool bulk;
-    int number;
-    bool endOfWrite;
-    bool endOfRead;
-    bool longWait;
-    Bytes payload;
-};
-
-// Empties the queue into a list, head first.
-std::vector<QueuedFrame> TakeQueue(CKTVCommand& command)
-{
-    CommandLock lock(g_csCommand);
-    std::vector<QueuedFrame> frames;
-    while (const CSendData* f = command.GetHead()) {
-        // Header bytes: 4 command, 6 preset, 7 block, 8 channel, 9 item, 12..13 payload length.
-        const uint8_t* b = f->GetBuffer();
-        const int length = ReadU16LE(b + FRAME_HEADER_SIZE - 2);
-        const int number = f->GetBulkMark() ? f->GetProgress() : UNNUMBERED;
-        frames.push_back({b[4], b[6], b[7], b[8], b[9], f->GetBulkMark(), number,
-                          f->IsEndOfWrite(), f->IsEndOfRead(), f->IsLongWait(),
-                          Bytes(b + FRAME_HEADER_SIZE, b + FRAME_HEADER_SIZE + length)});
-        command.SendNext();
-    }
-    return frames;
-}
-
-// A run of frames that differ only in their channel (counting up from first)
-// and their number (counting up from number, or none).
-struct FrameRun {
-    int count;
-    uint8_t command;
-    int preset;
-    int block;
-    int first;
-    int number;
-    int item = 0;
-};
-
-void ExpectRuns(const std::vector<QueuedFrame>& frames, const std::vector<FrameRun>& runs)
-{
-    size_t at = 0;
-    for (const FrameRun& run : runs)
-        for (int i = 0; i < run.count; ++i, ++at) {
-            SCOPED_TRACE(testing::Message() << "frame " << at);
-            ASSERT_LT(at, frames.size());
-            const QueuedFrame& f = frames[at];
-            EXPECT_EQ(f.command, run.command);
-            EXPECT_EQ(f.preset, run.preset);
-            EXPECT_EQ(f.block, run.block);
-            EXPECT_EQ(f.channel, run.first + i);
-            EXPECT_EQ(f.item, run.item);
-            EXPECT_EQ(f.number, run.number == UNNUMBERED ? UNNUMBERED : run.number + i);
-        }
-    EXPECT_EQ(frames.size(), at);
-}
-
-// Indexes of the frames that carry an end mark.
-std::vector<size_t> EndMarked(const std::vector<QueuedFrame>& frames, bool write)
-{
-    std::vector<size_t> marked;
-    for (size_t i = 0; i < frames.size(); ++i)
-        if (write ? frames[i].endOfWrite : frames[i].endOfRead)
-            marked.push_back(i);
-    return marked;
-}
-
-// The channel blocks of one preset: 4 music inputs, then 12 outputs.
-void AddPresetBlocks(std::vector<FrameRun>& runs, uint8_t command, int preset, int firstNumber, int item = 0)
-{
-    runs.push_back({MUSIC_COUNT, command, preset, BLOCK_MUSIC_IN, 0, firstNumber, item});
-    runs.push_back({OUTPUT_COUNT, command, preset, BLOCK_OUTPUT, 0, firstNumber + MUSIC_COUNT, item});
-}
-
-FrameRun System(uint8_t command, int preset, int subType, int number = UNNUMBERED)
-{
-    return {1, command, preset, BLOCK_SYSTEM, subType, number};
-}
 
 class BoxRecorder {
 public:
@@ -148,7 +63,7 @@ public:
     using CQMX540View::CQMX540View;
     bool OnChooseAllPresetsFile() override
     {
-        queuedWhenAsked.push_back(m_ktvCommand.GetCount());
+        queuedWhenAsked.push_back(DeviceLink().m_ktvCommand.GetCount());
         return chooseFile;
     }
     void SaveAllPresetsFile() override { ++saves; }
@@ -175,6 +90,7 @@ protected:
         data.reset();
         g_bChinese = 0;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }
@@ -184,113 +100,29 @@ protected:
     std::unique_ptr<TestView> view;
 };
 
-// --- The frames of each sequence, with a link that is up but no worker ---------------
+// --- The sequences on the view's windows -----------------------------------------------
 
-class BulkSequences : public ViewFixture {
+class ViewSequences : public ViewFixture {
 protected:
     void SetUp() override
     {
         MakeView();
         view->OnInitialUpdate();
         Deliver();
-        view->m_netSocket.StopPolling(true);
-        g_linkType = 1;
-        view->m_bConnected = 1;
+        view->DeviceLink().m_netSocket.StopPolling(true);
+        g_linkType = LinkType::Usb;
+        view->DeviceLink().m_bConnected = 1;
     }
-    std::vector<QueuedFrame> Queued() { return TakeQueue(view->m_ktvCommand); }
 };
 
-TEST_F(BulkSequences, SendAllPresetsQueues123FramesNumbered0To117AndEndsTheWriteOnce)
-{
-    g_sysMaster[SYS_MASTER_ENABLE] = 1;
-    PresetImage(3)[OutputOffset(5) + OUT_GAIN] = 0x5A;
-    g_bChangeSent = 1;
-
-    view->SendAllPresets();
-    const std::vector<QueuedFrame> frames = Queued();
-
-    std::vector<FrameRun> runs = {System(W, 0, SYS_SYSTEM_DATA), System(W, 0, SYS_SPK_TYPE_A),
-                                  System(W, 0, SYS_SPK_TYPE_B)};
-    AddPresetBlocks(runs, W, 0, 0);
-    for (int p = 1; p <= PRESET_COUNT; ++p) {
-        const int first = 16 + 17 * (p - 1);
-        runs.push_back(System(W, p, SYS_PRESET_NAME, first));
-        AddPresetBlocks(runs, W, p, first + 1);
-    }
-    runs.push_back(System(W, 0, SYS_SOURCE_SET));
-    runs.push_back(System(W, 0, SYS_SYSTEM_DATA));
-    ExpectRuns(frames, runs);
-    ASSERT_EQ(frames.size(), 123u);
-
-    EXPECT_EQ(EndMarked(frames, true), std::vector<size_t>{120});
-    EXPECT_EQ(frames[120].number, 117);
-    EXPECT_TRUE(EndMarked(frames, false).empty());
-    EXPECT_EQ(Range(), 118);
-    // Master off around the transfer, back on at the end.
-    EXPECT_EQ(frames.front().payload[SYS_MASTER_ENABLE], 0);
-    EXPECT_EQ(frames.back().payload[SYS_MASTER_ENABLE], 1);
-    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
-    // Stored preset blocks come from the store.
-    const QueuedFrame& p3out5 = frames[3 + 16 + 17 * 2 + 1 + 4 + 5];
-    ASSERT_EQ(p3out5.preset, 3);
-    ASSERT_EQ(p3out5.channel, 5);
-    EXPECT_EQ(p3out5.payload[OUT_GAIN], 0x5A);
-    // A whole-preset write is no edit, and the machine-preset dialog's owner mode is used.
-    EXPECT_EQ(g_bChangeSent, 0);
-    EXPECT_EQ(g_bTransferActive, 1);
-    EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_TRUE(view->isEnabled());
-}
-
-TEST_F(BulkSequences, SendCurrentAsPresetWritesTheCurrentImageUnderThePresetNumber)
-{
-    struct Case {
-        bool whole;
-        std::vector<FrameRun> runs;
-        size_t endIndex;
-        int range;
-    };
-    std::vector<FrameRun> plain = {System(W, 0, SYS_SYSTEM_DATA), System(W, 3, SYS_PRESET_NAME, 0)};
-    AddPresetBlocks(plain, W, 3, 1);
-    plain.push_back(System(W, 0, SYS_SYSTEM_DATA));
-    std::vector<FrameRun> whole = {System(W, 3, SYS_PRESET_NAME, 0), System(W, 0, SYS_PRESET_NAME, 1),
-                              System(W, 0, SYS_CUR_PRESET, 2)};
-    AddPresetBlocks(whole, W, 3, 3);
-    const Case cases[] = {{false, plain, 17, 16}, {true, whole, 18, 18}};
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.whole);
-        // The image and the model agree, so the packing of a whole send keeps it.
-        WriteU16LE(g_curPresetImage + OutputOffset(11) + OUT_GAIN, 0x133);
-        {
-            CommandLock lock(g_csCommand);
-            data->GetOut(11).SetGain(0x133);
-        }
-        view->SendCurrentAsPreset(3, c.whole);
-        const std::vector<QueuedFrame> frames = Queued();
-        ExpectRuns(frames, c.runs);
-        // The last block keeps the count: its number ends the range.
-        EXPECT_EQ(EndMarked(frames, true), std::vector<size_t>{c.endIndex});
-        EXPECT_EQ(frames[c.endIndex].number, c.range);
-        EXPECT_EQ(Range(), c.range);
-        EXPECT_EQ(frames[c.endIndex].payload[OUT_GAIN], 0x33);
-        EXPECT_EQ(g_curPresetNo, 3);
-    }
-}
-
-TEST_F(BulkSequences, ReadAllPresetsAsksForTheFileFirstAndQueues96Reads)
+TEST_F(ViewSequences, AReadOfAllPresetsAsksTheViewForTheFileShowsItsRangeAndSavesWhenDone)
 {
     view->ReadAllPresets();
-    const std::vector<QueuedFrame> frames = Queued();
-
     EXPECT_EQ(view->queuedWhenAsked, std::vector<int>{0});
-    std::vector<FrameRun> runs;
-    for (int p = 1; p <= PRESET_COUNT; ++p)
-        AddPresetBlocks(runs, R, p, 16 * (p - 1), ITEM_WHOLE_BLOCK);
-    ExpectRuns(frames, runs);
-    EXPECT_EQ(EndMarked(frames, false), std::vector<size_t>{95});
+    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 96);
     EXPECT_EQ(Range(), 96);
-    EXPECT_EQ(g_bTransferActive, 1);
+    EXPECT_TRUE(g_pDisplayDlg->isVisible());
+    EXPECT_TRUE(view->isEnabled());
 
     // The read ends with the file written and the transfer over.
     view->Post(WM_ALLPRESETS_RECEIVED, PRESET_COUNT, 0);
@@ -299,321 +131,41 @@ TEST_F(BulkSequences, ReadAllPresetsAsksForTheFileFirstAndQueues96Reads)
     EXPECT_EQ(g_bTransferActive, 0);
 }
 
-TEST_F(BulkSequences, ACancelledFileChoiceReadsNothing)
+TEST_F(ViewSequences, TheReadAfterTheVersionHoldsTheMainView)
 {
-    view->chooseFile = false;
-    view->ReadAllPresets();
-    EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
-    EXPECT_EQ(g_bTransferActive, 0);
-}
-
-TEST_F(BulkSequences, TheReadAfterTheVersionNumbersOnFromTheInformationReadAndHoldsTheMainView)
-{
-    view->RequestDeviceInfo(false);
-    EXPECT_EQ(g_statusFlags[SF_HANDSHAKE_PENDING], 1);
     view->RequestDeviceInfo(true);
     view->ReadCurrentData(0);
-    const std::vector<QueuedFrame> frames = Queued();
-    ASSERT_EQ(frames.size(), 30u);
-
-    ExpectRuns(std::vector<QueuedFrame>(frames.begin(), frames.begin() + 2),
-               {System(R, 0, SYS_HANDSHAKE), System(R, 0, SYS_VERSION)});
-    // The names of presets 1..6, numbered from 0.
-    for (int p = 1; p <= PRESET_COUNT; ++p) {
-        SCOPED_TRACE(p);
-        const QueuedFrame& name = frames[1 + p];
-        EXPECT_EQ(name.command, R);
-        EXPECT_EQ(name.preset, p);
-        EXPECT_EQ(name.channel, SYS_PRESET_NAME);
-        EXPECT_EQ(name.number, p - 1);
-    }
-    // The system blocks in the read order, the version left out.
-    const int systemOrder[] = {SYS_PRESET_NAME, SYS_CUR_PRESET, SYS_SOURCE_SET,
-                               SYS_SYSTEM_DATA, SYS_SPK_TYPE_A,  SYS_SPK_TYPE_B};
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        const QueuedFrame& f = frames[8 + i];
-        EXPECT_EQ(f.preset, 0);
-        EXPECT_EQ(f.channel, systemOrder[i]);
-        EXPECT_EQ(f.number, 6 + i);
-    }
-    std::vector<FrameRun> reads;
-    AddPresetBlocks(reads, R, 0, 12, ITEM_WHOLE_BLOCK);
-    ExpectRuns(std::vector<QueuedFrame>(frames.begin() + 14, frames.end()), reads);
-    EXPECT_EQ(EndMarked(frames, false), std::vector<size_t>{29});
-    EXPECT_EQ(frames[29].number, 27);
-    EXPECT_EQ(Range(), 27);
-    EXPECT_EQ(g_editFlag, 0);
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
     EXPECT_FALSE(view->isEnabled());
 }
 
-TEST_F(BulkSequences, LoadingADevicePresetMutesAroundItsReadsAndNumbersTheNameLikeTheLastRead)
+TEST_F(ViewSequences, AWifiResetRunsTheTransferWindowsOwnBar)
 {
-    g_editFlag = 1;
-    view->ReadCurrentData(2);
-    const std::vector<QueuedFrame> frames = Queued();
-
-    // Item 0: the device delivers its preset 2 as the current data. The last
-    // read keeps its count, so the name write shares number 15 with it.
-    ExpectRuns(frames, {System(W, 0, SYS_SYSTEM_DATA),
-                        {MUSIC_COUNT, R, 2, BLOCK_MUSIC_IN, 0, 0},
-                        {OUTPUT_COUNT - 1, R, 2, BLOCK_OUTPUT, 0, 4},
-                        {1, R, 2, BLOCK_OUTPUT, OUTPUT_COUNT - 1, 15},
-                        System(W, 0, SYS_PRESET_NAME, 15),
-                        System(W, 0, SYS_SYSTEM_DATA)});
-    EXPECT_EQ(EndMarked(frames, false), std::vector<size_t>{16});
-    EXPECT_EQ(Range(), 15);
-    EXPECT_EQ(g_editFlag, 0);
-    EXPECT_EQ(g_curPresetNo, 2);
-    // The machine-preset dialog's owner mode: the main view stays enabled.
-    EXPECT_TRUE(view->isEnabled());
+    view->SendSystemCommand(SYS_WIFI_RESET, 0);
+    EXPECT_EQ(g_bTransferActive, 1);
+    EXPECT_TRUE(g_pDisplayDlg->isVisible());
 }
 
-TEST_F(BulkSequences, WithoutALinkNothingIsQueuedAndOnlyTheTransfersThatNeedOneSaySo)
+TEST_F(ViewSequences, WithoutALinkTheTransfersThatNeedOneNameTheLinkTypeInTheirMessage)
 {
-    struct Call {
-        const char* name;
-        std::function<void(CQMX540View&)> run;
-        bool tellsTheUser;
-    };
-    const Call calls[] = {
-        {"SendAllPresets", [](CQMX540View& v) { v.SendAllPresets(); }, false},
-        {"SendCurrentAsPreset 0", [](CQMX540View& v) { v.SendCurrentAsPreset(0, false); }, false},
-        {"SendCurrentAsPreset 3", [](CQMX540View& v) { v.SendCurrentAsPreset(3, true); }, true},
-        {"ReadAllPresets", [](CQMX540View& v) { v.ReadAllPresets(); }, true},
-        {"ReadCurrentData", [](CQMX540View& v) { v.ReadCurrentData(2); }, true},
-        {"SendSystemCommand", [](CQMX540View& v) { v.SendSystemCommand(SYS_WIFI_RESET, 0); }, false},
-        {"SendChannelData", [](CQMX540View& v) { v.SendChannelData(3, 1); }, false},
-        {"RecallPreset", [](CQMX540View& v) { v.RecallPreset(2); }, false},
-        {"MuteMaster", [](CQMX540View& v) { v.MuteMaster(false); }, false},
-        {"SendMusicInputBlock", [](CQMX540View& v) { v.SendMusicInputBlock(1); }, false},
-        {"SendOutputBlock", [](CQMX540View& v) { v.SendOutputBlockLocked(4); }, false},
-        {"SendOutputOnState", [](CQMX540View& v) { v.SendOutputOnState(4); }, false},
-        {"CopyOutputAndSend", [](CQMX540View& v) { v.CopyOutputAndSendChecked(1, 2); }, false},
-        {"ResetOutputEq", [](CQMX540View& v) { v.ResetOutputEq(); }, false},
-        {"ResetMusicInputEq", [](CQMX540View& v) { v.ResetMusicInputEq(0); }, false},
-    };
     struct LinkCase {
-        int linkType;
+        LinkType type;
         const char* text;
     };
     const LinkCase links[] = {
-        {0, nullptr},
-        {1, "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"},
-        {2, "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!"},
+        {LinkType::None, nullptr},
+        {LinkType::Usb, "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"},
+        {LinkType::Network, "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!"},
     };
-    view->m_bConnected = 0;
+    view->DeviceLink().m_bConnected = 0;
     g_bChinese = 1;
-    for (const LinkCase& link : links)
-        for (const Call& call : calls) {
-            SCOPED_TRACE(testing::Message() << call.name << " link " << link.linkType);
-            g_linkType = link.linkType;
-            g_editFlag = 1;
-            boxes.texts.clear();
-            call.run(*view);
-            EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
-            EXPECT_EQ(g_bTransferActive, 0);
-            const bool told = call.tellsTheUser && link.text;
-            EXPECT_EQ(boxes.texts, told ? QStringList{QString::fromUtf8(link.text)} : QStringList{});
-        }
-    EXPECT_TRUE(view->queuedWhenAsked.empty());
-}
-
-TEST_F(BulkSequences, ArgumentsOutOfRangeAreIgnored)
-{
-    const std::function<void(CQMX540View&)> calls[] = {
-        [](CQMX540View& v) { v.SendCurrentAsPreset(-1, false); },
-        [](CQMX540View& v) { v.SendCurrentAsPreset(7, true); },
-        [](CQMX540View& v) { v.ReadCurrentData(7); },
-        [](CQMX540View& v) { v.ReadCurrentData(-1); },
-        [](CQMX540View& v) { v.SendSystemCommand(SYS_SOURCE_SET, 7); },
-        [](CQMX540View& v) { v.SendSystemCommand(1, 0); },   // no such sub-type
-        [](CQMX540View& v) { v.RecallPreset(0); },
-        [](CQMX540View& v) { v.RecallPreset(7); },
-        [](CQMX540View& v) { v.SendChannelData(12, 0); },
-        [](CQMX540View& v) { v.SendChannelData(-1, 0); },
-        [](CQMX540View& v) { v.SendMusicInputBlock(4); },
-        [](CQMX540View& v) { v.SendOutputBlock(12); },
-        [](CQMX540View& v) { v.SendOutputOnState(-1); },
-        [](CQMX540View& v) { v.CopyOutputAndSend(0, 12); },
-        [](CQMX540View& v) { v.CopyOutputAndSendChecked(12, 0); },
-        [](CQMX540View& v) { v.ResetMusicInputEq(4); },
-        [](CQMX540View& v) {
-            g_curOutput = OUTPUT_COUNT;
-            v.ResetOutputEq();
-        },
-    };
-    const uint8_t masterEnable = g_sysMaster[SYS_MASTER_ENABLE];
-    for (size_t i = 0; i < std::size(calls); ++i) {
-        SCOPED_TRACE(i);
-        calls[i](*view);
-        EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
-        EXPECT_EQ(g_bTransferActive, 0);
-        EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], masterEnable);
-    }
-    EXPECT_TRUE(boxes.texts.isEmpty());
-}
-
-// --- Whole channels --------------------------------------------------------------------
-
-// The basic item starts at the on byte.
-uint8_t OnByteOfBasicItem(const QueuedFrame& f)
-{
-    return f.payload[0];
-}
-
-TEST_F(BulkSequences, TheOffStateBeforeAnOutputBlockGoesOutTwiceAndTheBlockEndsWithTheSwitchBack)
-{
-    {
-        CommandLock lock(g_csCommand);
-        data->GetOut(4).SetOn(1);
-    }
-    view->SendOutputOnState(4);
-    view->SendOutputBlock(4);
-    const std::vector<QueuedFrame> frames = Queued();
-
-    ASSERT_EQ(frames.size(), 4u);
-    const int basicItem = data->GetOut(4).GetBasicSlot();
-    for (size_t i : {0u, 1u, 3u}) {
-        EXPECT_EQ(frames[i].block, BLOCK_OUTPUT);
-        EXPECT_EQ(frames[i].channel, 4);
-        EXPECT_EQ(frames[i].item, basicItem);
-    }
-    EXPECT_EQ(OnByteOfBasicItem(frames[0]), 0);
-    EXPECT_EQ(OnByteOfBasicItem(frames[1]), 0);
-    EXPECT_EQ(frames[2].payload.size(), static_cast<size_t>(OUTPUT_SIZE));
-    EXPECT_EQ(frames[2].payload[OUT_ON], 0);
-    EXPECT_EQ(OnByteOfBasicItem(frames[3]), 1);
-    CommandLock lock(g_csCommand);
-    EXPECT_EQ(data->GetOut(4).GetOn(), 1);
-    EXPECT_EQ(data->GetOut(4).GetBasicPending(), 0);
-}
-
-TEST_F(BulkSequences, AMusicInputBlockIsSentBetweenMasterOffAndBackOn)
-{
-    view->SendMusicInputBlock(1);
-    const std::vector<QueuedFrame> frames = Queued();
-    ASSERT_EQ(frames.size(), 5u);
-    EXPECT_EQ(frames[0].channel, SYS_SYSTEM_DATA);
-    EXPECT_EQ(frames[1].block, BLOCK_MUSIC_IN);
-    EXPECT_EQ(frames[2].block, BLOCK_MUSIC_IN);
-    EXPECT_EQ(frames[2].payload.size(), static_cast<size_t>(MUSIC_SIZE));
-    EXPECT_EQ(frames[3].block, BLOCK_MUSIC_IN);
-    EXPECT_EQ(frames[4].channel, SYS_SYSTEM_DATA);
-    for (const QueuedFrame& f : frames)
-        EXPECT_EQ(f.channel, f.block == BLOCK_MUSIC_IN ? 1 : SYS_SYSTEM_DATA);
-}
-
-TEST_F(BulkSequences, ACheckedCopyKeepsATweetersHighPassOn)
-{
-    // The filters hold their frequencies at 20 Hz and above, so of the
-    // tweeter rule only the switched-off high-pass can show.
-    struct Case {
-        int position;
-        uint8_t highPassSlope;
-    };
-    const Case cases[] = {
-        {POS_FR_TWEETER, 1},
-        {POS_C_TWEETER, 1},
-        {POS_FL_WOOFER, SLOPE_OFF},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        {
-            CommandLock lock(g_csCommand);
-            MapPosition(6) = static_cast<uint8_t>(c.position);
-            BandSlot xover{};
-            WriteU16LE(&xover[XO_HP_FREQ], 15);
-            xover[XO_HP_SLOPE] = SLOPE_OFF;
-            WriteU16LE(&xover[XO_LP_FREQ], 18);
-            data->GetOut(1).SetCrossover(xover.data());
-        }
-        view->CopyOutputAndSendChecked(1, 6);
-        const std::vector<QueuedFrame> frames = Queued();
-
-        const BandSlot result = data->GetOut(6).GetCrossover();
-        EXPECT_GE(ReadU16LE(&result[XO_HP_FREQ]), 20);
-        EXPECT_EQ(result[XO_HP_SLOPE], c.highPassSlope);
-        ExpectRuns(frames, {System(W, 0, SYS_SYSTEM_DATA), {1, W, 0, BLOCK_OUTPUT, 6, UNNUMBERED},
-                            System(W, 0, SYS_SYSTEM_DATA)});
-        EXPECT_EQ(frames[1].payload[OUT_XOVER + static_cast<int>(XO_HP_SLOPE)], c.highPassSlope);
-    }
-}
-
-TEST_F(BulkSequences, ResettingTheOutputEqualiserCoversItsLinkGroupInIndexOrder)
-{
-    g_curOutput = 5;
-    g_linkGroup[2] = g_linkGroup[5];
-    {
-        CommandLock lock(g_csCommand);
-        for (int k : {2, 3, 5})
-            data->GetOut(k).GetBand(7)->SetFreq(5000, 1);
-    }
-    view->ResetOutputEq();
-    const std::vector<QueuedFrame> frames = Queued();
-
-    ExpectRuns(frames, {System(W, 0, SYS_SYSTEM_DATA), {1, W, 0, BLOCK_OUTPUT, 5, UNNUMBERED},
-                        {1, W, 0, BLOCK_OUTPUT, 2, UNNUMBERED}, System(W, 0, SYS_SYSTEM_DATA)});
-    CommandLock lock(g_csCommand);
-    for (int band = 0; band < OUTPUT_BAND_COUNT; ++band) {
-        EXPECT_EQ(data->GetOut(5).GetBand(band)->GetFreq(), g_isoBandFreq[band]);
-        EXPECT_EQ(data->GetOut(2).GetBand(band)->GetFreq(), g_isoBandFreq[band]);
-    }
-    EXPECT_EQ(data->GetOut(3).GetBand(7)->GetFreq(), 5000);
-}
-
-TEST_F(BulkSequences, ResettingAMusicInputEqualiserSpreadsTheLowerBandsOverTheAxis)
-{
-    view->ResetMusicInputEq(2);
-    const std::vector<QueuedFrame> frames = Queued();
-
-    ExpectRuns(frames, {System(W, 0, SYS_SYSTEM_DATA), {1, W, 0, BLOCK_MUSIC_IN, 2, UNNUMBERED},
-                        System(W, 0, SYS_SYSTEM_DATA)});
-    CommandLock lock(g_csCommand);
-    CMusic_InData& music = data->GetMusic(2);
-    EXPECT_EQ(music.GetBand(0).GetFreq(), 20);
-    EXPECT_EQ(music.GetBand(14).GetFreq(), 20000);
-    EXPECT_EQ(music.GetBand(15).GetFreq(), 630);
-    EXPECT_EQ(music.GetBand(30).GetFreq(), 20000);
-}
-
-TEST_F(BulkSequences, SystemCommandsRecallAndSpeakerPositions)
-{
-    view->SendSystemCommand(SYS_WIFI_RESET, 0);
-    std::vector<QueuedFrame> frames = Queued();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_TRUE(frames[0].longWait);
-    EXPECT_EQ(g_bTransferActive, 1);
-    EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    g_bTransferActive = 0;
-    g_pDisplayDlg->HideTransfer();
-
-    view->SendSystemCommand(SYS_SOURCE_SET, 0);
-    frames = Queued();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_FALSE(frames[0].longWait);
-    EXPECT_EQ(g_bTransferActive, 0);
-
-    g_curPresetNo = 3;
-    view->RecallPreset(4);
-    frames = Queued();
-    ExpectRuns(frames, {System(W, 4, SYS_PRESET_NAME), System(W, 0, SYS_CUR_PRESET)});
-    EXPECT_EQ(frames[1].payload[0], 0);
-
-    view->SendChannelData(3, 0);
-    frames = Queued();
-    ASSERT_EQ(frames.size(), 3u);
-    ExpectRuns({frames[0], frames[1]}, {System(W, 0, SYS_SPK_TYPE_A), System(W, 0, SYS_SPK_TYPE_B)});
-    EXPECT_EQ(frames[2].channel, 3);
-    EXPECT_EQ(frames[2].item, OUT_XOVER / ITEM_SIZE);
-
-    view->SendChannelData(0, 1);
-    frames = Queued();
-    ASSERT_EQ(frames.size(), 2u + OUTPUT_COUNT);
-    for (int k = 0; k < OUTPUT_COUNT; ++k) {
-        EXPECT_EQ(frames[2 + k].channel, k);
-        EXPECT_EQ(frames[2 + k].item, OUT_XOVER / ITEM_SIZE);
+    for (const LinkCase& link : links) {
+        SCOPED_TRACE(static_cast<int>(link.type));
+        g_linkType = link.type;
+        boxes.texts.clear();
+        view->ReadCurrentData(2);
+        EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
+        EXPECT_EQ(boxes.texts, link.text ? QStringList{QString::fromUtf8(link.text)} : QStringList{});
     }
 }
 
@@ -658,13 +210,21 @@ protected:
             for (const auto& [offset, size] : ChannelBlocks())
                 sim.SetImageBytes(p, offset, Bytes(size, static_cast<uint8_t>(fill++)));
         }
+        // The status the emulator reports agrees with its input and master
+        // blocks, as a device's does: a report that lands after a transfer
+        // then cannot move the master byte away from what the device holds.
+        const Bytes input = sim.System(SYS_SOURCE_SET);
+        Bytes status(DEVICE_STATUS_COUNT, 0);
+        std::copy(input.begin(), input.end(), status.begin());
+        status[14] = sim.System(SYS_SYSTEM_DATA)[SYS_MASTER_ENABLE];
+        sim.SetSystem(SYS_STATUS, status);
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
         MakeView();
         SetDeviceAddress("127.0.0.1", server.Port());
         PollTimings fast;
         fast.period = 50ms;
         fast.settle = 50ms;
-        view->m_netSocket.SetPollTimings(fast);
+        view->DeviceLink().m_netSocket.SetPollTimings(fast);
     }
     void TearDown() override
     {
@@ -677,9 +237,9 @@ protected:
     {
         view->OnInitialUpdate();
         ASSERT_TRUE(WaitFor([&] {
-            return view->m_bConnected == 1 && g_editFlag == 1 && g_bTransferActive == 0;
+            return view->IsConnected() && g_editFlag == 1 && g_bTransferActive == 0;
         }));
-        ASSERT_EQ(g_linkType, 2);
+        ASSERT_EQ(g_linkType.load(), LinkType::Network);
     }
 
     DeviceSim sim;
@@ -730,7 +290,7 @@ TEST_F(ViewOverTcp, AStoreAsPresetLandsInTheDevicesPreset)
         CStringToFixed(PresetImage(4) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Stage left");
     }
     view->SendCurrentAsPreset(4, false);
-    ASSERT_TRUE(WaitFor([&] { return g_bTransferActive == 0 && view->m_ktvCommand.GetCount() <= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return g_bTransferActive == 0 && view->DeviceLink().m_ktvCommand.GetCount() <= 1; }));
     ASSERT_TRUE(WaitFor([&] { return Region(sim.System(SYS_SYSTEM_DATA), 0, 8) ==
                                      Bytes(g_sysMaster, g_sysMaster + 8); }));
 
@@ -739,7 +299,7 @@ TEST_F(ViewOverTcp, AStoreAsPresetLandsInTheDevicesPreset)
     for (const auto& [offset, size] : ChannelBlocks())
         EXPECT_EQ(Region(device, offset, size), Region(g_curPresetImage, offset, size)) << offset;
     EXPECT_EQ(FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), "Stage left");
-    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_TRUE(view->IsConnected());
 }
 
 } // namespace

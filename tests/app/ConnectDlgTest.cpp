@@ -19,12 +19,12 @@ protected:
     {
         CreateSharedDrawingObjects();
         g_bChinese = 0;
-        g_linkType = 0;
+        g_linkType = LinkType::None;
     }
     void TearDown() override
     {
         g_bChinese = 0;
-        g_linkType = 0;
+        g_linkType = LinkType::None;
     }
 
     static CButtonRadio* Radio(ConnectDlg& dlg, int id) { return static_cast<CButtonRadio*>(FindCtrl(&dlg, id)); }
@@ -38,17 +38,17 @@ protected:
 TEST_F(ConnectDlgTest, TheLinkInUseIsChosenAndOnlyTheSerialChoiceEnablesThePortList)
 {
     struct Case {
-        int linkType;
+        LinkType linkType;
         int checked;
     };
     const Case cases[] = {
-        {0, ConnectDlg::IDC_RADIO_USB},
-        {1, ConnectDlg::IDC_RADIO_USB},
-        {2, ConnectDlg::IDC_RADIO_WIFI},
-        {3, ConnectDlg::IDC_RADIO_COM},
+        {LinkType::None, ConnectDlg::IDC_RADIO_USB},
+        {LinkType::Usb, ConnectDlg::IDC_RADIO_USB},
+        {LinkType::Network, ConnectDlg::IDC_RADIO_WIFI},
+        {LinkType::Serial, ConnectDlg::IDC_RADIO_COM},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.linkType);
+        SCOPED_TRACE(static_cast<int>(c.linkType));
         g_linkType = c.linkType;
         ConnectDlg dlg;
         for (int id : {ConnectDlg::IDC_RADIO_USB, ConnectDlg::IDC_RADIO_WIFI, ConnectDlg::IDC_RADIO_COM})
@@ -59,7 +59,7 @@ TEST_F(ConnectDlgTest, TheLinkInUseIsChosenAndOnlyTheSerialChoiceEnablesThePortL
 
 TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAndHandsThatPortOver)
 {
-    g_linkType = 2;
+    g_linkType = LinkType::Network;
     std::vector<SerialPortEntry> ports;
     EnumSerialPorts(ports);
     const ComPortChoice listed = ChooseComPort(ports, "");
@@ -84,7 +84,7 @@ TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAnd
     QTest::mouseClick(Ok(dlg), Qt::LeftButton);
 
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(g_linkType, 3);
+    EXPECT_EQ(g_linkType.load(), LinkType::Serial);
     EXPECT_EQ(dlg.GetLink(), 2);
     EXPECT_EQ(dlg.GetPortName(), listed.names[last]);
 }

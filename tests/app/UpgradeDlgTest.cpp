@@ -195,7 +195,7 @@ TEST_F(UpgradeDlgTest, UpdateOpensTheOnlyDeviceOffTheWindowThreadThenSetsTheBarA
 
     Click(dlg, CUpgradeDlg::IDC_UPDATE);
     EXPECT_EQ(view.loadedFile, "/images/typed.bin") << "the edit's text is the file";
-    EXPECT_EQ(g_linkType, 1);
+    EXPECT_EQ(g_linkType.load(), LinkType::Usb);
     EXPECT_EQ(view.stops, 2) << "the link is released before the choice and again before the open";
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.transfersStarted > 0; }, kPatienceMs));
 
@@ -244,15 +244,18 @@ TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensThe
         QStringList offered;
         QString pick;
         std::string opened;
-        int linkType;
+        LinkType linkType;
     };
     const QString address = QString::fromUtf8(DEFAULT_DEVICE_IP);
     const Case cases[] = {
-        {"one device and the network", {"/dev/a"}, true, {"USB", address}, address, "network", 2},
-        {"one device and the network, USB chosen", {"/dev/a"}, true, {"USB", address}, "USB", "usb /dev/a", 1},
-        {"three devices", {"/dev/a", "/dev/b", "/dev/c"}, false, {"USB1", "USB2", "USB3"}, "USB2", "usb /dev/b", 1},
-        {"two devices and the network", {"/dev/a", "/dev/b"}, true, {"USB1", "USB2", address}, "USB1", "usb /dev/a", 1},
-        {"the network alone", {}, true, {}, {}, "network", 2},
+        {"one device and the network", {"/dev/a"}, true, {"USB", address}, address, "network", LinkType::Network},
+        {"one device and the network, USB chosen", {"/dev/a"}, true, {"USB", address}, "USB", "usb /dev/a",
+         LinkType::Usb},
+        {"three devices", {"/dev/a", "/dev/b", "/dev/c"}, false, {"USB1", "USB2", "USB3"}, "USB2", "usb /dev/b",
+         LinkType::Usb},
+        {"two devices and the network", {"/dev/a", "/dev/b"}, true, {"USB1", "USB2", address}, "USB1", "usb /dev/a",
+         LinkType::Usb},
+        {"the network alone", {}, true, {}, {}, "network", LinkType::Network},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +269,7 @@ TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensThe
         EXPECT_EQ(dlg.shown, c.offered);
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.transfersStarted > 0; }, kPatienceMs));
         EXPECT_EQ(host.Attempts(), std::vector<std::string>{c.opened});
-        EXPECT_EQ(g_linkType, c.linkType);
+        EXPECT_EQ(g_linkType.load(), c.linkType);
     }
 }
 

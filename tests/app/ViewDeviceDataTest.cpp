@@ -4,6 +4,8 @@
 // device is the emulator behind a stand-in USB device.
 #include "QMX540View.h"
 
+#include "DeviceLink.h"
+
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
@@ -22,6 +24,7 @@
 #include "TextFields.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -93,11 +96,11 @@ protected:
         InstallMessageBoxService();
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->m_deviceLink.SetTimings(FastTimings());
+        view->DeviceLink().SetTimings(FastTimings());
         view->OnInitialUpdate();
         Deliver();   // the start-up message: no device yet
-        view->m_netSocket.StopPolling(true);
-        view->m_netSocket.SetReachable(false);
+        view->DeviceLink().m_netSocket.StopPolling(true);
+        view->DeviceLink().m_netSocket.SetReachable(false);
     }
     void TearDown() override
     {
@@ -108,6 +111,7 @@ protected:
         g_bChinese = 0;
         g_nFwStepCode = 0;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
@@ -123,13 +127,13 @@ protected:
         devices.paths.push_back(path);
         view->OnCommand(CQMX540View::ID_LINK_USB);
         ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_EQ(g_linkType, 1);
+        ASSERT_EQ(g_linkType.load(), LinkType::Usb);
     }
     // Up as far as the view knows, without a worker behind it.
     void PretendConnected()
     {
-        g_linkType = 1;
-        view->m_bConnected = 1;
+        g_linkType = LinkType::Usb;
+        view->DeviceLink().m_bConnected = 1;
     }
     std::string OpenPath() const
     {
@@ -227,11 +231,11 @@ TEST_F(ViewDeviceData, TheRecheckQueuesBothPositionFramesOnlyWhenItRemovedARepea
     };
     PretendConnected();
     for (const Case& c : cases) {
-        view->m_ktvCommand.ClearQueue();
+        view->DeviceLink().m_ktvCommand.ClearQueue();
         g_outputMapLocked = 1;
         SetReceivedPositions(c.received);
         view->RecheckOutputMap(c.keepLock);
-        EXPECT_EQ(view->m_ktvCommand.GetCount(), c.framesQueued);
+        EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), c.framesQueued);
         EXPECT_EQ(g_outputMapLocked, c.lockAfter);
         EXPECT_EQ(MapPositions()[11], 0);
     }
@@ -290,7 +294,7 @@ TEST_F(ViewDeviceData, AStatusReportIsIgnoredWhileDisconnectedOrGuardedAndOnlyWh
                 g_deviceStatus[i] = 18 + i;
             g_deviceStatus[14] = 1;
         }
-        view->m_bConnected = c.connected ? 1 : 0;
+        view->DeviceLink().m_bConnected = c.connected ? 1 : 0;
         if (c.guarded)
             view->StartInputChangeGuard();
 
@@ -329,16 +333,16 @@ TEST_F(ViewDeviceData, ChoosingTheSourceStoresItAndSendsItUnmutingFirstWhenMuted
     };
     PretendConnected();
     for (const Case& c : {Case{0, 1}, Case{1, 2}}) {
-        view->m_ktvCommand.ClearQueue();
+        view->DeviceLink().m_ktvCommand.ClearQueue();
         g_sysMaster[4] = static_cast<uint8_t>(c.muteAll);
         view->SetInputSource(2, true);
         EXPECT_EQ(g_sysInput[0], 2);
         EXPECT_EQ(g_sysMaster[4], 0);
-        EXPECT_EQ(view->m_ktvCommand.GetCount(), c.framesQueued);
+        EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), c.framesQueued);
     }
-    view->m_ktvCommand.ClearQueue();
+    view->DeviceLink().m_ktvCommand.ClearQueue();
     view->SetInputSource(2, false);
-    EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
 }
 
 // --- Preset name ------------------------------------------------------------------------
@@ -403,13 +407,13 @@ TEST_F(ViewDeviceData, AnArrivingDeviceConnectsOnlyWhenNoLinkIsUpAndNoUpdateIsPo
 
     g_statusFlags[SF_FW_POLL_RUNNING] = 1;
     EXPECT_EQ(view->OnDeviceChange(HidNotice::Arrival, first), 1);
-    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
 
     // The notice source calls from a thread of its own.
     std::thread([&] { view->OnHidNotice(HidNotice::Arrival, first); }).join();
     Deliver();
-    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     EXPECT_EQ(OpenPath(), first);
     ASSERT_TRUE(sim.WaitForFrames(2, 10s));
     EXPECT_EQ(sim.ReceivedFrames()[0].channel, SYS_HANDSHAKE);
@@ -417,7 +421,7 @@ TEST_F(ViewDeviceData, AnArrivingDeviceConnectsOnlyWhenNoLinkIsUpAndNoUpdateIsPo
 
     view->OnDeviceChange(HidNotice::Arrival, second);
     EXPECT_EQ(OpenPath(), first);
-    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(second), 1);
+    EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(second), 1);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -454,17 +458,17 @@ TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsIt
         view->OnHidNotice(HidNotice::RemovalComplete, c.ours ? ours : other);
         Deliver();
 
-        EXPECT_EQ(view->m_bConnected, c.linkStaysUp ? 1 : 0);
-        EXPECT_EQ(g_linkType, c.linkStaysUp ? 1 : 0);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, c.linkStaysUp ? 1 : 0);
+        EXPECT_EQ(g_linkType.load(), c.linkStaysUp ? LinkType::Usb : LinkType::None);
         EXPECT_EQ(g_bLinkRunning, c.linkRunning);
         EXPECT_EQ(boxes, c.texts);
         if (c.linkStaysUp) {
             EXPECT_EQ(OpenPath(), ours);
-            EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(ours), 0);
+            EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(ours), 0);
             view->StopLinkForUpdate();
         } else {
             EXPECT_EQ(OpenPath(), "");
-            EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(ours), 1);
+            EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(ours), 1);
             EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
         }
         g_nFwStepCode = 0;
@@ -481,16 +485,16 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
     duringBox = [&] {
         view->OnHidNotice(HidNotice::Arrival, arrived);
         Deliver();
-        EXPECT_EQ(view->m_bConnected, 0) << "not while the removal is being handled";
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0) << "not while the removal is being handled";
     };
 
     view->OnHidNotice(HidNotice::RemovalComplete, removed);
     Deliver();
 
     EXPECT_EQ(boxes, QStringList{"Connection failure!"});
-    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     EXPECT_EQ(OpenPath(), arrived);
-    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";
+    EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";
 }
 
 // --- The connect button's pictures --------------------------------------------------

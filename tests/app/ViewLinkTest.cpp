@@ -5,6 +5,8 @@
 // 127.0.0.1.
 #include "QMX540View.h"
 
+#include "DeviceLink.h"
+
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "DevsimServer.h"
@@ -22,6 +24,7 @@
 #include "Sync.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -114,13 +117,13 @@ protected:
         }
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
-        view->m_deviceLink.SetTimings(FastTimings());
+        view->DeviceLink().SetTimings(FastTimings());
         view->OnInitialUpdate();
         // The start-up message: no device yet, so no link opens.
         Deliver();
         // The reachability is the test's to set.
-        view->m_netSocket.StopPolling(true);
-        view->m_netSocket.SetReachable(false);
+        view->DeviceLink().m_netSocket.StopPolling(true);
+        view->DeviceLink().m_netSocket.SetReachable(false);
     }
     void TearDown() override
     {
@@ -130,6 +133,7 @@ protected:
         g_bChinese = 0;
         g_pUpdateStatus = nullptr;
         ClearLinkFlags();
+        ResetViewGlobals();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
@@ -147,8 +151,8 @@ protected:
     {
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
         SetDeviceAddress("127.0.0.1", server.Port());
-        view->m_netSocket.SetReceiveTimeout(200);
-        view->m_netSocket.SetReachable(true);
+        view->DeviceLink().m_netSocket.SetReceiveTimeout(200);
+        view->DeviceLink().m_netSocket.SetReachable(true);
     }
     // Connected over USB, the version accepted and the device's data read.
     void ConnectOverUsb()
@@ -156,13 +160,13 @@ protected:
         AddDevices(1);
         view->OnCommand(CQMX540View::ID_LINK_USB);
         ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_EQ(g_linkType, 1);
+        ASSERT_EQ(g_linkType.load(), LinkType::Usb);
     }
     // A link that is up as far as the view knows, without a worker behind it.
     void PretendConnected()
     {
-        g_linkType = 1;
-        view->m_bConnected = 1;
+        g_linkType = LinkType::Usb;
+        view->DeviceLink().m_bConnected = 1;
         view->RequestDeviceInfo(false);
     }
     QString LabelText() const { return view->LinkStatus()->text(); }
@@ -219,11 +223,11 @@ TEST_F(ViewLink, TheAcceptedVersionQueuesTheInformationReadAndLetsEditsThrough)
     PostToViewAndDeliver(WM_VERSION_RECEIVED);
 
     // Handshake and version, six names, six system blocks and sixteen channel blocks.
-    EXPECT_EQ(view->m_ktvCommand.GetCount(), 2 + 6 + 6 + 16);
+    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 2 + 6 + 6 + 16);
     EXPECT_EQ(g_editFlag, 1);
     EXPECT_EQ(g_bTransferActive, 1);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     // The main view waits for the read (owner mode 0).
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
     EXPECT_FALSE(view->isEnabled());
@@ -239,7 +243,7 @@ TEST_F(ViewLink, AnotherVersionIsDisconnectedWithItsExplanationOrSilentlyWhenFor
         SetDeviceVersion(c.version);
         PostToViewAndDeliver(WM_VERSION_RECEIVED);
 
-        EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+        EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
         if (c.box) {
             ASSERT_EQ(boxes.boxes.size(), 1u);
             EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8(c.box));
@@ -250,8 +254,8 @@ TEST_F(ViewLink, AnotherVersionIsDisconnectedWithItsExplanationOrSilentlyWhenFor
         }
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE),
                   std::string(VERSION_TEXT_SIZE, ' '));
-        ASSERT_TRUE(WaitFor([] { return g_linkType == 0; }));
-        EXPECT_EQ(view->m_bConnected, 0);
+        ASSERT_TRUE(WaitFor([] { return g_linkType == LinkType::None; }));
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
         EXPECT_EQ(g_editFlag, 0);
         EXPECT_EQ(LabelText(), QString::fromUtf8(c.chinese ? "未连接设备" : "Not connected devices"));
     }
@@ -263,7 +267,7 @@ TEST_F(ViewLink, AVersionArrivingAfterItsLinkClosedChangesNothing)
     PostToViewAndDeliver(WM_VERSION_RECEIVED);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(view->menus.empty());
-    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
 }
 
 // --- Link-state display -----------------------------------------------------------
@@ -323,7 +327,7 @@ TEST_P(ConnectButton, ChoosesByFreeDevicesAndReachability)
 {
     const ButtonCase& c = GetParam();
     AddDevices(c.devices);
-    view->m_netSocket.SetReachable(c.reachable);
+    view->DeviceLink().m_netSocket.SetReachable(c.reachable);
     view->choice = c.choice;
 
     view->OnConnectButton();
@@ -334,12 +338,12 @@ TEST_P(ConnectButton, ChoosesByFreeDevicesAndReachability)
         EXPECT_EQ(view->menus, std::vector<QStringList>{c.menu});
     EXPECT_TRUE(boxes.boxes.empty());
     if (c.connectedDevice < 0) {
-        EXPECT_EQ(view->m_bConnected, 0);
-        EXPECT_EQ(g_linkType, 0);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
         return;
     }
-    EXPECT_EQ(view->m_bConnected, 1);
-    EXPECT_EQ(g_linkType, 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
+    EXPECT_EQ(g_linkType.load(), LinkType::Usb);
     EXPECT_EQ(LabelText(), QStringLiteral("Connected device"));
     {
         CommandLock lock(g_csCommand);
@@ -367,17 +371,17 @@ TEST_F(ViewLink, WithNothingToOpenTheButtonSaysSoAndAnUnreachableNetworkFailsWit
     // reports the failure.
     boxes.boxes.clear();
     g_bChinese = 1;
-    view->m_netSocket.SetReachable(true);
+    view->DeviceLink().m_netSocket.SetReachable(true);
     view->OnConnectButton();
     EXPECT_TRUE(view->IsConnecting());
-    EXPECT_EQ(g_linkType, 2);
+    EXPECT_EQ(g_linkType.load(), LinkType::Network);
     ASSERT_TRUE(WaitFor([&] { return !view->IsConnecting(); }));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
               QString::fromUtf8("连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!"));
     EXPECT_EQ(boxes.boxes[0].caption, QString::fromUtf8("提示"));
-    EXPECT_EQ(g_linkType, 0);
-    EXPECT_EQ(view->m_bConnected, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
 }
 
 TEST_F(ViewLink, ChoosingWifiInTheMenuConnectsOverTheNetwork)
@@ -389,8 +393,8 @@ TEST_F(ViewLink, ChoosingWifiInTheMenuConnectsOverTheNetwork)
     view->OnConnectButton();
 
     ASSERT_EQ(view->menus, std::vector<QStringList>{QStringList({"USB", "WIFI"})});
-    ASSERT_TRUE(WaitFor([&] { return view->m_bConnected == 1; }));
-    EXPECT_EQ(g_linkType, 2);
+    ASSERT_TRUE(WaitFor([&] { return view->DeviceLink().m_bConnected == 1; }));
+    EXPECT_EQ(g_linkType.load(), LinkType::Network);
     ASSERT_TRUE(devices.sim.WaitForFrames(2, 10s));
     EXPECT_EQ(devices.sim.ReceivedFrames()[0].channel, SYS_HANDSHAKE);
     // The emulator's version is accepted over this link too.
@@ -408,11 +412,11 @@ TEST_F(ViewLink, AFailedUsbCommandLeavesTheNetworkToConnectAfterwards)
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
               QString::fromUtf8("连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"));
-    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
 
     view->OnCommand(CQMX540View::ID_LINK_NETWORK);
-    ASSERT_TRUE(WaitFor([&] { return view->m_bConnected == 1; }));
-    EXPECT_EQ(g_linkType, 2);
+    ASSERT_TRUE(WaitFor([&] { return view->DeviceLink().m_bConnected == 1; }));
+    EXPECT_EQ(g_linkType.load(), LinkType::Network);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
@@ -422,15 +426,15 @@ TEST_F(ViewLink, TheButtonOfAnOpenLinkClosesItAfterItsPauseAndIgnoresPressesMean
     const std::string path = devices.paths[0];
 
     view->OnConnectButton();
-    EXPECT_EQ(view->m_bConnected, 0);
-    EXPECT_EQ(g_linkType, 1);   // closed once the pause is over
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::Usb);   // closed once the pause is over
     view->OnConnectButton();
     EXPECT_TRUE(view->menus.empty());
     EXPECT_TRUE(boxes.boxes.empty());
 
-    ASSERT_TRUE(WaitFor([] { return g_linkType == 0; }));
+    ASSERT_TRUE(WaitFor([] { return g_linkType == LinkType::None; }));
     EXPECT_EQ(LabelText(), QStringLiteral("Not connected devices"));
-    EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(path), 1);
+    EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(path), 1);
 }
 
 // --- Failure messages -----------------------------------------------------------------
@@ -475,12 +479,12 @@ TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
         EXPECT_EQ(tip.texts, c.firmwareMode ? std::vector<std::string>{"The firmware update failed"}
                                             : std::vector<std::string>{});
         EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
-        EXPECT_EQ(g_linkType, 0);
-        EXPECT_EQ(view->m_bConnected, 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
         EXPECT_EQ(g_editFlag, 0);
-        EXPECT_EQ(view->m_ktvCommand.GetCount(), 0);
+        EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
         EXPECT_EQ(LabelText(), QStringLiteral("Not connected devices"));
-        EXPECT_EQ(view->m_hidDevice.IsDevicePathFree(devices.paths[0]), 1);
+        EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(devices.paths[0]), 1);
         {
             CommandLock lock(g_csCommand);
             EXPECT_EQ(data->GetOut(2).GetBasicPending(), 0);
@@ -498,8 +502,8 @@ TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarning)
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please Update the Firmware!"));
     EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(boxes.boxes[0].selfCloseMs, 2001);
-    EXPECT_EQ(g_linkType, 0);
-    EXPECT_EQ(view->m_bConnected, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
 }
 
 TEST_F(ViewLink, TheWifiResetResultOverUsbEndsTheTransferWithItsText)
@@ -516,7 +520,7 @@ TEST_F(ViewLink, TheWifiResetResultOverUsbEndsTheTransferWithItsText)
         PostToViewAndDeliver(WM_WIFI_RESET_DONE, c.result);
         EXPECT_EQ(boxes.Texts(), QStringList{c.text});
         EXPECT_EQ(g_bTransferActive, 0);
-        EXPECT_EQ(view->m_bConnected, 1);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     }
 }
 
@@ -534,38 +538,39 @@ int OnPollThread(const std::function<int()>& attempt)
 TEST_F(ViewLink, AnUpdateOpensTheNetworkOffTheWindowThreadAndTheWindowStartsTheWorker)
 {
     ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
-    g_linkType = 2;
+    g_linkType = LinkType::Network;
 
     ASSERT_EQ(OnPollThread([&] { return view->ConnectNetworkForUpdate(); }), 1);
-    EXPECT_FALSE(view->m_deviceLink.HasWorker());
+    EXPECT_FALSE(view->DeviceLink().HasWorker());
 
     view->StartUpdateTransfer();
-    EXPECT_TRUE(view->m_deviceLink.HasWorker());
+    EXPECT_TRUE(view->DeviceLink().HasWorker());
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 1);
     EXPECT_EQ(g_netLinkOpen, 1);
-    EXPECT_EQ(view->m_bConnected, 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
 
     view->CancelUpdateLink();
-    EXPECT_FALSE(view->m_deviceLink.HasWorker());
+    EXPECT_FALSE(view->DeviceLink().HasWorker());
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
-    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
     EXPECT_EQ(boxes.Texts(), QStringList{"The firmware update failed!"});
 }
 
 TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsReportedOnTheWindowThread)
 {
     struct Case {
-        int linkType;
+        LinkType linkType;
         std::string quietTip;
         QStringList lastBoxes;
         std::string lastTip;   // empty: the tip keeps the quiet one
     };
     const Case cases[] = {
-        {1, "Connected Usb", {"Connection failure!", "The firmware update failed!"}, ""},
-        {2, "Connected NetWork", {"Connection failure!", "The firmware update failed"}, "The firmware update failed"},
+        {LinkType::Usb, "Connected Usb", {"Connection failure!", "The firmware update failed!"}, ""},
+        {LinkType::Network, "Connected NetWork", {"Connection failure!", "The firmware update failed"},
+         "The firmware update failed"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.linkType);
+        SCOPED_TRACE(static_cast<int>(c.linkType));
         TipRecorder tip;
         g_pUpdateStatus = &tip;
         boxes.boxes.clear();
@@ -598,4 +603,23 @@ TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Name")).toString(), QStringLiteral("/tmp/updates/dsp.bin"));
     EXPECT_TRUE(settings->contains(QStringLiteral("DspMcu/Path")));
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Language")).toString(), QStringLiteral("Chinese"));
+}
+
+TEST_F(ViewLink, TheLinksRouteToTheViewLivesAsLongAsTheView)
+{
+    EXPECT_EQ(g_pNotifyView.load(), static_cast<MessageTarget*>(view.get()));
+    EXPECT_EQ(g_pView, view.get());
+    view.reset();
+    EXPECT_EQ(g_pNotifyView.load(), nullptr);
+    EXPECT_EQ(g_pView, nullptr);
+}
+
+TEST_F(ViewLink, TheViewsGlobalsGoBackToTheirStartUpState)
+{
+    g_freeHidPaths = {"/dev/hidraw-standin-0"};
+    g_nLinkRetries = 2;
+    ResetViewGlobals();
+    EXPECT_EQ(g_pView, nullptr);
+    EXPECT_TRUE(g_freeHidPaths.empty());
+    EXPECT_EQ(g_nLinkRetries, 0);
 }

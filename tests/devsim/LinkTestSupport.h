@@ -127,7 +127,7 @@ inline bool ConnectToEmulator(CDeviceLink& link, uint16_t port)
     link.m_netSocket.SetReachable(true);
     if (link.m_netSocket.Connect() != 1)
         return false;
-    g_linkType = 2;
+    g_linkType = LinkType::Network;
     g_netLinkOpen = 1;
     return true;
 }

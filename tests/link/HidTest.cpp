@@ -120,7 +120,7 @@ TEST_F(HidTransport, EnumerationWithNoDeviceFindsNothingAndClearsStaleMarks)
     EXPECT_EQ(device.IsDevicePathFree("/dev/hidraw9"), 1);
     EXPECT_EQ(device.ConnectUsb(), 0);
     EXPECT_TRUE(g_strHidPath.empty());
-    EXPECT_EQ(g_linkType, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.Read(nullptr, 0, std::chrono::milliseconds(0)).status, IoResult::Closed);
 
@@ -223,7 +223,7 @@ TEST_F(HidTransport, TwoCopiesTakeDifferentDevicesAndAPathThatWillNotOpenIsPasse
     ASSERT_EQ(first.ConnectUsb(), 1);
     EXPECT_EQ(g_strHidPath, "/dev/hidraw2");
     EXPECT_EQ(g_bLinkRunning, 1);
-    EXPECT_EQ(g_linkType, 1);
+    EXPECT_EQ(g_linkType.load(), LinkType::Usb);
 
     ForgetDevice();   // the second copy remembers no device of its own
     ASSERT_EQ(second.ConnectUsb(), 1);

@@ -168,7 +168,7 @@ protected:
         InitData();
         ClearCommFlags();
         g_bChinese = 0;
-        g_linkType = 2;
+        g_linkType = LinkType::Network;
         // Distinct bytes everywhere, so a write in the wrong place shows.
         for (int p = 0; p <= PRESET_COUNT; ++p) {
             const Bytes fill = Pattern(IMAGE_SIZE, 100 + p);

@@ -111,23 +111,23 @@ TEST_F(SendDataTest, ChunksNeverReadPastTheHeldBytes)
 TEST_F(SendDataTest, EndMarksAndMoreFollowTheCursorOnlyWithoutALinkType)
 {
     struct Case {
-        int linkType;
+        LinkType linkType;
         int chunksSent;   // of the two of a 70-byte frame
         bool endOfRead, endOfWrite, more;
         bool expectEndOfRead, expectEndOfWrite, expectMore;
     };
     const Case cases[] = {
-        {0, 0, true, true, true, false, false, true},
-        {0, 1, true, true, false, false, false, true},
-        {0, 2, true, true, true, true, true, false},
-        {0, 2, false, false, true, false, false, false},
-        {1, 0, true, true, true, true, true, true},
-        {1, 2, false, false, true, false, false, true},
-        {2, 2, false, true, false, false, true, false},
-        {2, 0, true, false, false, true, false, false},
+        {LinkType::None, 0, true, true, true, false, false, true},
+        {LinkType::None, 1, true, true, false, false, false, true},
+        {LinkType::None, 2, true, true, true, true, true, false},
+        {LinkType::None, 2, false, false, true, false, false, false},
+        {LinkType::Usb, 0, true, true, true, true, true, true},
+        {LinkType::Usb, 2, false, false, true, false, false, true},
+        {LinkType::Network, 2, false, true, false, false, true, false},
+        {LinkType::Network, 0, true, false, false, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "link type " << c.linkType << " chunks " << c.chunksSent);
+        SCOPED_TRACE(::testing::Message() << "link type " << static_cast<int>(c.linkType) << " chunks " << c.chunksSent);
         g_linkType = c.linkType;
         auto f = FrameOf(70);
         f->SetEndOfRead(c.endOfRead);
@@ -143,12 +143,12 @@ TEST_F(SendDataTest, EndMarksAndMoreFollowTheCursorOnlyWithoutALinkType)
 
 TEST_F(SendDataTest, FreshFrameHasMoreWheneverALinkTypeIsSet)
 {
-    for (int linkType : {1, 2}) {
+    for (LinkType linkType : {LinkType::Usb, LinkType::Network}) {
         g_linkType = linkType;
         EXPECT_TRUE(CSendData().HasMore());
         EXPECT_TRUE(FrameOf(24)->HasMore());
     }
-    g_linkType = 0;
+    g_linkType = LinkType::None;
     EXPECT_FALSE(CSendData().HasMore()) << "an empty frame has nothing to send";
 }
 

@@ -103,7 +103,7 @@ protected:
         InitData();
         ClearLinkFlags();
         ClearCommFlags();
-        g_linkType = 3;
+        g_linkType = LinkType::Serial;
         InstallPrompt([this](const std::string& text, int, int) {
             prompts.push_back(text);
             return IDOK;

@@ -315,7 +315,7 @@ protected:
         link->SetDataSet(data.get());
         link->SetTimings(timings);
         ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
-        ASSERT_EQ(g_linkType, 1);
+        ASSERT_EQ(g_linkType.load(), LinkType::Usb);
     }
 
     StandInDevices devices{sim, {"/dev/hidraw-standin"}};

@@ -2,6 +2,7 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
 #include "FrameBuilder.h"
+#include "InputRoute.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "ModelTestSupport.h"
@@ -752,6 +753,167 @@ TEST_F(PresetDataSet, EditsDuringTheScanAllReachTheDeviceWhole)
         EXPECT_EQ(ReadU16LE(basic.data() + 6), gainOf(lastRound, 50 + k));
         EXPECT_EQ(ReadU16LE(band.data() + BAND_FREQ), freqOf(lastRound, 50 + k));
     }
+}
+
+// --- The device's system data ------------------------------------------------------
+
+void SetDevicePositions(const std::array<int, MAP_OUTPUTS>& positions)
+{
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        g_sysOutputMap[k] = static_cast<uint8_t>(positions[k]);
+}
+
+TEST_F(PresetDataSet, AReceivedOutputMapReachesTheOutputsAndTheInputSideAndEndsTheMapLock)
+{
+    struct Case {
+        const char* what;
+        int half;
+        std::array<uint8_t, 2> input;   // g_sysInput bytes 0 (source) and 1 (mode)
+        uint8_t variant;
+        std::array<int, MAP_OUTPUTS> positions;   // of the outputs afterwards
+        PositionFrames corrected;
+        std::optional<int> sourceType;
+        int curInput;
+        int inputMode;
+        int variantAfter;
+    };
+    // Before each: outputs 9..12 at 22, 23, 0, 24; the device sends 1, 7, 1
+    // for outputs 1..3 and 7, 23, 0, 0 for 9..12.
+    const Case cases[] = {
+        {"first half", 0, {3, 1}, 255, {1, 7, 0, 0, 0, 0, 0, 0, 22, 23, 0, 24}, {true, false}, 3, 3, 1,
+         ROUTE_DEFAULT_VARIANT},
+        {"both halves", 1, {2, 0}, 4, {1, 7, 0, 0, 0, 0, 0, 0, 0, 23, 0, 0}, {true, true}, 2, 2, 0, 4},
+        {"unknown source type and mode", 1, {9, 5}, 6, {1, 7, 0, 0, 0, 0, 0, 0, 0, 23, 0, 0}, {true, true},
+         std::nullopt, 1, 2, ROUTE_DEFAULT_VARIANT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_curInput = 1;
+        g_inputMode = 2;
+        const int earlier[4] = {22, 23, 0, 24};
+        for (int k = 8; k < MAP_OUTPUTS; ++k)
+            MapPosition(k) = static_cast<uint8_t>(earlier[k - 8]);
+        SetDevicePositions({1, 7, 1, 0, 0, 0, 0, 0, 7, 23, 0, 0});
+        g_sysInput[0] = c.input[0];
+        g_sysInput[1] = c.input[1];
+        g_sysMisc[SYS_MISC_ROUTE_VARIANT] = c.variant;
+        g_sysMaster[SYS_MASTER_MUTE_ALL] = 1;
+        g_outputMapLocked = 1;
+
+        const OutputMapReceipt receipt = data->ApplyReceivedOutputMap(c.half);
+
+        EXPECT_EQ(receipt.corrected, c.corrected);
+        EXPECT_EQ(receipt.sourceType, c.sourceType);
+        for (int k = 0; k < MAP_OUTPUTS; ++k) {
+            EXPECT_EQ(MapPosition(k), c.positions[k]) << "output " << k + 1;
+            EXPECT_EQ(data->GetOut(k).GetOutputMapPosition(), c.positions[k]) << "output " << k + 1;
+        }
+        EXPECT_EQ(g_curInput, c.curInput);
+        EXPECT_EQ(g_inputMode, c.inputMode);
+        EXPECT_EQ(g_inputRouteTables.m_nVariant, c.variantAfter);
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_MUTE_ALL], 0);
+        EXPECT_EQ(g_outputMapLocked, 0);
+        EXPECT_EQ(data->GetOut(0).GetBasicPending(), 0) << "a received position is nothing to send";
+    }
+}
+
+TEST_F(PresetDataSet, AStatusReportAppliesOnlyWhatItCarries)
+{
+    struct Case {
+        const char* what;
+        int source;
+        int byteCount;
+        std::array<uint8_t, 8> input;   // g_sysInput afterwards
+        int masterEnable;
+        bool sourceChanged;
+        bool levelsChanged;
+    };
+    // Before each report: source 1, mode 0, levels 60, master enable 0. The
+    // report: the given source, levels 20..25, master enable 1.
+    const Case cases[] = {
+        {"whole report", 3, DEVICE_STATUS_COUNT, {3, 0, 20, 21, 22, 23, 24, 25}, 1, true, true},
+        {"the same source", 1, DEVICE_STATUS_COUNT, {1, 0, 20, 21, 22, 23, 24, 25}, 1, false, true},
+        {"no master enable in it", 3, 14, {3, 0, 60, 60, 60, 60, 60, 60}, 0, true, false},
+        {"unknown source type", 9, DEVICE_STATUS_COUNT, {1, 0, 20, 21, 22, 23, 24, 25}, 1, false, true},
+        {"empty", 3, 0, {1, 0, 60, 60, 60, 60, 60, 60}, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint8_t before[8] = {1, 0, 60, 60, 60, 60, 60, 60};
+        std::memcpy(g_sysInput, before, sizeof before);
+        g_sysMaster[SYS_MASTER_ENABLE] = 0;
+        g_deviceStatus[0] = c.source;
+        for (int i = 2; i <= 7; ++i)
+            g_deviceStatus[i] = 18 + i;
+        g_deviceStatus[14] = 1;
+
+        const InputStatusReceipt receipt = data->ApplyInputStatus(c.byteCount);
+
+        EXPECT_TRUE(std::equal(c.input.begin(), c.input.end(), g_sysInput));
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], c.masterEnable);
+        EXPECT_EQ(receipt.sourceChanged, c.sourceChanged);
+        EXPECT_EQ(receipt.levelsChanged, c.levelsChanged);
+        EXPECT_EQ(receipt.sourceType, g_sysInput[0]);
+    }
+}
+
+TEST_F(PresetDataSet, AChosenSourceIsStoredAndEndsMuteAll)
+{
+    struct Case {
+        int type;
+        int muteAll;
+        bool answer;
+        int stored;
+    };
+    const Case cases[] = {{2, 0, false, 2}, {3, 1, true, 3}, {6, 1, false, 1}, {-1, 0, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        g_sysInput[0] = 1;
+        g_sysMaster[SYS_MASTER_MUTE_ALL] = static_cast<uint8_t>(c.muteAll);
+        EXPECT_EQ(data->StoreInputSource(c.type), c.answer);
+        EXPECT_EQ(g_sysInput[0], c.stored);
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_MUTE_ALL], IsSourceType(c.type) ? 0 : c.muteAll);
+    }
+}
+
+// --- Preset name ------------------------------------------------------------------------
+
+TEST_F(PresetDataSet, ATypedPresetNameKeepsItsSingleByteCharactersOrIsRefused)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;   // null: refused, the old name stays
+    };
+    const Case cases[] = {
+        {"Bass 低音 Mix", "Bass  Mix"},
+        {"低音", "Custom"},
+        {"", "Custom"},
+        {"A name far too long", nullptr},
+    };
+    modeltest::PromptRecorder prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.texts.clear();
+        SetImageName("Old");
+        g_strLastPresetName = "Old";
+        g_bPresetNamePending = 0;
+        EXPECT_EQ(data->SetPresetName(c.typed), c.stored != nullptr);
+        EXPECT_EQ(data->CurrentPresetName(), c.stored ? c.stored : "Old");
+        EXPECT_EQ(g_strLastPresetName, c.stored ? c.stored : "Old");
+        EXPECT_EQ(g_bPresetNamePending, c.stored ? 1 : 0);
+        EXPECT_EQ(prompts.texts, c.stored ? std::vector<std::string>{} : std::vector<std::string>{"Char len error!"});
+    }
+}
+
+TEST_F(PresetDataSet, AfterTheViewShowedTheRenameTheNameGoesOutOnceMoreAsTheCurrentData)
+{
+    g_curPresetNo = 3;
+    data->RepeatPresetNameAsCurrent();
+    EXPECT_EQ(g_bPresetNamePending, 1);
+    EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_PRESET_NAME));
+    EXPECT_EQ(g_curPresetNo, 0);
+    EXPECT_EQ(g_bPresetNamePending, 0);
+    EXPECT_EQ(data->SendNextChange(), FrameRequest::Status());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DataDefine.h"
+#include "FrameRequest.h"
 #include "Language.h"
 #include "OutputMap.h"
 
@@ -292,6 +293,78 @@ TEST_F(OutputMapTest, PositionNamesFollowTheLanguage)
     EXPECT_STREQ(SpeakerPositionName(4), "前置左中高频");
     EXPECT_STREQ(SpeakerPositionName(-1), "");
     g_bChinese = language;
+}
+
+// --- Rebuild from the device's positions -----------------------------------------------
+
+TEST_F(OutputMapTest, TheRebuildTakesTheReceivedPositionsDropsRepeatsAndMarksTheFramesThatChanged)
+{
+    struct Case {
+        const char* what;
+        Positions before;     // the map's positions
+        Positions received;   // g_sysOutputMap
+        int count;            // outputs received
+        Positions map;        // afterwards
+        Positions device;     // g_sysOutputMap afterwards
+        PositionFrames changed;
+    };
+    const Case cases[] = {
+        {"all twelve, no repeat", {}, {1, 7, 18, 0, 0, 0, 0, 0, 22, 23, 0, 0}, MAP_OUTPUTS,
+         {1, 7, 18, 0, 0, 0, 0, 0, 22, 23, 0, 0}, {1, 7, 18, 0, 0, 0, 0, 0, 22, 23, 0, 0}, {false, false}},
+        {"a repeat among 1..8", {}, {1, 7, 1, 18, 0, 0, 0, 0, 0, 0, 0, 0}, MAP_OUTPUTS,
+         {1, 7, 0, 18, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 7, 0, 18, 0, 0, 0, 0, 0, 0, 0, 0}, {true, false}},
+        {"9..12 repeat 1..8, past the last position is none", {}, {1, 7, 0, 0, 0, 0, 0, 0, 7, 23, 40, 0},
+         MAP_OUTPUTS, {1, 7, 0, 0, 0, 0, 0, 0, 0, 23, 0, 0}, {1, 7, 0, 0, 0, 0, 0, 0, 0, 23, 0, 0},
+         {false, true}},
+        {"the first frame alone leaves 9..12 as they were", {0, 0, 0, 0, 0, 0, 0, 0, 22, 23, 0, 24},
+         {22, 1, 1, 30, 0, 0, 0, 0, 1, 22, 7, 30}, 8, {22, 1, 0, 0, 0, 0, 0, 0, 22, 23, 0, 24},
+         {22, 1, 0, 0, 0, 0, 0, 0, 1, 22, 7, 30}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPositions(c.before);
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            g_sysOutputMap[k] = static_cast<uint8_t>(c.received[k]);
+        EXPECT_EQ(RebuildOutputMap(c.count), c.changed);
+        EXPECT_EQ(GetPositions(), c.map);
+        Positions device{};
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            device[k] = g_sysOutputMap[k];
+        EXPECT_EQ(device, c.device);
+    }
+}
+
+TEST_F(OutputMapTest, TheRecheckSaysWhetherItRemovedARepeatAndKeepsTheLockOnRequest)
+{
+    struct Case {
+        Positions received;
+        bool keepLock;
+        bool corrected;
+        int lockAfter;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, false, 0},
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, false, 1},
+        {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 3}, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        g_outputMapLocked = 1;
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            g_sysOutputMap[k] = static_cast<uint8_t>(c.received[k]);
+        EXPECT_EQ(RecheckDevicePositions(c.keepLock), c.corrected);
+        EXPECT_EQ(g_outputMapLocked, c.lockAfter);
+        EXPECT_EQ(GetPositions()[11], 0);
+        // The states follow the positions.
+        for (int position : {1, 2})
+            EXPECT_EQ(g_outputMap[position], STATE_CHOSEN) << position;
+    }
+    g_outputMapLocked = 0;
+}
+
+TEST_F(OutputMapTest, ThePositionFramesAreTheTwoSpeakerTypeSubTypes)
+{
+    EXPECT_EQ(PositionFrameSubType(0), SYS_SPK_TYPE_A);
+    EXPECT_EQ(PositionFrameSubType(1), SYS_SPK_TYPE_B);
 }
 
 }  // namespace

@@ -1,20 +1,11 @@
-// What the user interface sends besides live edits: whole-preset transfers in
-// both directions, the device-information read after a connect, single system
-// commands, whole-block sends of one channel and the equaliser resets.
-//
-// Every operation holds g_csCommand from its first image change to its last
-// queued frame, so the worker never sends half a sequence or a half-packed
-// image. Message boxes are shown before the lock is taken.
-#include "QMX540View.h"
+#include "SendSequences.h"
 
 #include "ByteOrder.h"
 #include "DataDefine.h"
-#include "DisplayDlg.h"
 #include "FrameBuilder.h"
-#include "GradientProgressCtrl.h"
+#include "KTVCommand.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
-#include "OutputMap.h"
 #include "Sync.h"
 #include "Units.h"
 
@@ -74,20 +65,26 @@ void ClampTweeterCrossover(BandSlot& xover)
 
 } // namespace
 
-// --- Building blocks ------------------------------------------------------------------
-
-void CQMX540View::Queue(std::unique_ptr<CSendData> frame)
+SendSequences::SendSequences(CKTVCommand& command, CKTV_Data& data, const std::atomic<int>& connected,
+                             Window& window)
+    : m_command(command), m_data(data), m_connected(connected), m_window(window)
 {
-    m_ktvCommand.AddCommand(std::move(frame));
 }
 
-void CQMX540View::QueueRequest(const std::optional<FrameRequest>& request)
+// --- Building blocks ------------------------------------------------------------------
+
+void SendSequences::Queue(std::unique_ptr<CSendData> frame)
+{
+    m_command.AddCommand(std::move(frame));
+}
+
+void SendSequences::QueueRequest(const std::optional<FrameRequest>& request)
 {
     if (request)
         Queue(BuildRequestedFrame(*request));
 }
 
-void CQMX540View::QueueNumbered(std::unique_ptr<CSendData> frame, EndMark mark, Count count)
+void SendSequences::QueueNumbered(std::unique_ptr<CSendData> frame, EndMark mark, Count count)
 {
     if (!frame)
         return;
@@ -100,7 +97,7 @@ void CQMX540View::QueueNumbered(std::unique_ptr<CSendData> frame, EndMark mark, 
         ++m_nProgressCount;
 }
 
-void CQMX540View::QueueChannelBlocks(int preset, bool fromCurrent, EndMark mark, Count count)
+void SendSequences::QueueChannelBlocks(int preset, bool fromCurrent, EndMark mark, Count count)
 {
     for (const PresetBlocks& blocks : kPresetBlocks)
         for (int channel = 0; channel < blocks.count; ++channel) {
@@ -110,7 +107,7 @@ void CQMX540View::QueueChannelBlocks(int preset, bool fromCurrent, EndMark mark,
         }
 }
 
-void CQMX540View::QueueChannelReads(int preset, bool toCurrent, EndMark mark, Count count)
+void SendSequences::QueueChannelReads(int preset, bool toCurrent, EndMark mark, Count count)
 {
     for (const PresetBlocks& blocks : kPresetBlocks)
         for (int channel = 0; channel < blocks.count; ++channel) {
@@ -120,25 +117,21 @@ void CQMX540View::QueueChannelReads(int preset, bool toCurrent, EndMark mark, Co
         }
 }
 
-void CQMX540View::FinishSequence(int ownerMode)
+void SendSequences::FinishSequence(int ownerMode)
 {
     SetTransferRange();
     g_bTransferActive = 1;
-    if (g_pDisplayDlg)
-        g_pDisplayDlg->ShowTransfer(ownerMode);
+    m_window.ShowTransfer(ownerMode);
 }
 
-void CQMX540View::SetTransferRange()
+void SendSequences::SetTransferRange()
 {
-    if (!g_pDisplayDlg)
-        return;
-    g_pDisplayDlg->Progress()->SetRange(0, m_nProgressCount);
-    g_pDisplayDlg->Progress()->SetPos(0);
+    m_window.SetTransferRange(m_nProgressCount);
 }
 
 // Step 1 of a whole-channel send: the channel goes quiet while its block is rewritten.
 template <class Channel>
-void CQMX540View::QueueOffState(Channel& channel)
+void SendSequences::QueueOffState(Channel& channel)
 {
     m_nSavedOnState = channel.GetOn();
     channel.SetOn(0);
@@ -147,7 +140,7 @@ void CQMX540View::QueueOffState(Channel& channel)
 }
 
 template <class Channel>
-void CQMX540View::QueueWholeChannel(Channel& channel, int blockType, int index)
+void SendSequences::QueueWholeChannel(Channel& channel, int blockType, int index)
 {
     QueueOffState(channel);
     channel.WriteAllToImage();
@@ -157,17 +150,17 @@ void CQMX540View::QueueWholeChannel(Channel& channel, int blockType, int index)
     QueueRequest(channel.WriteBasicToImage(true));
 }
 
-void CQMX540View::QueueWholeOutput(int output)
+void SendSequences::QueueWholeOutput(int output)
 {
-    m_pKtvData->GetOut(output).WriteAllToImage();
+    m_data.GetOut(output).WriteAllToImage();
     Queue(BuildBlockFrame(0, BLOCK_OUTPUT, output, true, false));
 }
 
 // --- Whole presets --------------------------------------------------------------------
 
-void CQMX540View::SendAllPresets()
+void SendSequences::SendAllPresets()
 {
-    if (!m_bConnected)
+    if (!IsConnected())
         return;
     CommandLock lock(g_csCommand);
     const uint8_t masterEnable = g_sysMaster[SYS_MASTER_ENABLE];
@@ -191,18 +184,18 @@ void CQMX540View::SendAllPresets()
     FinishSequence(1);
 }
 
-void CQMX540View::SendCurrentAsPreset(int preset, bool whole)
+void SendSequences::SendCurrentAsPreset(int preset, bool whole)
 {
     if (!InRange(preset, 0, LAST_PRESET))
         return;
-    if (!m_bConnected) {
+    if (!IsConnected()) {
         if (preset != 0)
-            ShowConnectFailure();
+            m_window.ShowConnectFailure();
         return;
     }
     CommandLock lock(g_csCommand);
     if (whole)
-        m_pKtvData->WriteAllToImage();
+        m_data.WriteAllToImage();
     else
         MuteMaster(false);
     g_curPresetNo = static_cast<uint8_t>(preset);
@@ -221,15 +214,15 @@ void CQMX540View::SendCurrentAsPreset(int preset, bool whole)
     FinishSequence(1);
 }
 
-void CQMX540View::ReadAllPresets()
+void SendSequences::ReadAllPresets()
 {
-    if (!m_bConnected) {
-        ShowConnectFailure();
+    if (!IsConnected()) {
+        m_window.ShowConnectFailure();
         return;
     }
     // The file comes first: a cancelled choice reads nothing. The link may
     // have gone while the question was open.
-    if (!OnChooseAllPresetsFile() || !m_bConnected)
+    if (!m_window.ChooseAllPresetsFile() || !IsConnected())
         return;
     CommandLock lock(g_csCommand);
     m_nProgressCount = 0;
@@ -239,13 +232,13 @@ void CQMX540View::ReadAllPresets()
     FinishSequence(1);
 }
 
-void CQMX540View::ReadCurrentData(int preset, int)
+void SendSequences::ReadCurrentData(int preset)
 {
     if (!InRange(preset, 0, LAST_PRESET))
         return;
-    if (!m_bConnected) {
+    if (!IsConnected()) {
         g_editFlag = 0;
-        ShowConnectFailure();
+        m_window.ShowConnectFailure();
         return;
     }
     CommandLock lock(g_csCommand);
@@ -263,15 +256,14 @@ void CQMX540View::ReadCurrentData(int preset, int)
     if (preset != 0) {
         QueueNumbered(BuildSystemFrame(SYS_PRESET_NAME, 0));
         MuteMaster(true);
-        if (g_pDisplayDlg)
-            g_pDisplayDlg->ShowTransfer(1);
-    } else if (g_pDisplayDlg) {
-        g_pDisplayDlg->ShowTransfer(0);
+        m_window.ShowTransfer(1);
+    } else {
+        m_window.ShowTransfer(0);
     }
     g_bChangeSent = 0;
 }
 
-void CQMX540View::RequestDeviceInfo(bool all)
+void SendSequences::RequestDeviceInfo(bool all)
 {
     CommandLock lock(g_csCommand);
     // The version is the last entry of the read order; the connect asks for
@@ -291,9 +283,9 @@ void CQMX540View::RequestDeviceInfo(bool all)
 
 // --- System commands --------------------------------------------------------------------
 
-void CQMX540View::SendSystemCommand(int subType, int preset)
+void SendSequences::SendSystemCommand(int subType, int preset)
 {
-    if (!m_bConnected || !InRange(preset, 0, LAST_PRESET))
+    if (!IsConnected() || !InRange(preset, 0, LAST_PRESET))
         return;
     CommandLock lock(g_csCommand);
     std::unique_ptr<CSendData> frame = BuildSystemFrame(subType, preset);
@@ -308,13 +300,11 @@ void CQMX540View::SendSystemCommand(int subType, int preset)
     frame->SetLongWait(true);
     g_bTransferActive = 1;
     Queue(std::move(frame));
-    if (g_pDisplayDlg) {
-        g_pDisplayDlg->StartProgress(0);
-        g_pDisplayDlg->ShowTransfer(1);
-    }
+    m_window.StartProgress();
+    m_window.ShowTransfer(1);
 }
 
-void CQMX540View::MuteMaster(bool restore)
+void SendSequences::MuteMaster(bool restore)
 {
     CommandLock lock(g_csCommand);
     if (restore) {
@@ -323,13 +313,13 @@ void CQMX540View::MuteMaster(bool restore)
         m_nSavedMasterEnable = g_sysMaster[SYS_MASTER_ENABLE];
         g_sysMaster[SYS_MASTER_ENABLE] = 0;
     }
-    if (m_bConnected)
+    if (IsConnected())
         Queue(BuildSystemFrame(SYS_SYSTEM_DATA, 0));
 }
 
-void CQMX540View::RecallPreset(int preset)
+void SendSequences::RecallPreset(int preset)
 {
-    if (!m_bConnected || !InRange(preset, 1, LAST_PRESET))
+    if (!IsConnected() || !InRange(preset, 1, LAST_PRESET))
         return;
     CommandLock lock(g_csCommand);
     Queue(BuildSystemFrame(SYS_PRESET_NAME, preset));
@@ -337,107 +327,109 @@ void CQMX540View::RecallPreset(int preset)
     Queue(BuildSystemFrame(SYS_CUR_PRESET, 0));
 }
 
-void CQMX540View::RequestSystemDataSend(bool on)
+void SendSequences::RequestSystemDataSend(bool on)
 {
-    g_statusFlags[SF_SEND_MASTER] = m_bConnected && on ? 1 : 0;
+    g_statusFlags[SF_SEND_MASTER] = IsConnected() && on ? 1 : 0;
 }
 
-void CQMX540View::RequestSourceSetSend(bool on)
+void SendSequences::RequestSourceSetSend(bool on)
 {
-    g_statusFlags[SF_SEND_INPUT] = m_bConnected && on ? 1 : 0;
+    g_statusFlags[SF_SEND_INPUT] = IsConnected() && on ? 1 : 0;
+}
+
+void SendSequences::SendPositionFrames(const PositionFrames& frames)
+{
+    for (int i = 0; i < POSITION_FRAME_COUNT; ++i)
+        if (frames[i])
+            SendSystemCommand(PositionFrameSubType(i), 0);
 }
 
 // --- Channels -----------------------------------------------------------------------
 
-void CQMX540View::SendChannelData(int output, int mode)
+void SendSequences::SendChannelData(int output, int mode)
 {
     CommandLock lock(g_csCommand);
     if (mode == 0) {
         if (!InRange(output, 0, LAST_OUTPUT))
             return;
         // The position's crossover preset applies whether or not a device listens.
-        CKTV_OutData& out = m_pKtvData->GetOut(output);
+        CKTV_OutData& out = m_data.GetOut(output);
         out.SetOutputMapPreset(MapPosition(output));
-        if (!m_bConnected)
+        if (!IsConnected())
             return;
         Queue(BuildSystemFrame(SYS_SPK_TYPE_A, 0));
         Queue(BuildSystemFrame(SYS_SPK_TYPE_B, 0));
         Queue(BuildRequestedFrame(out.CommitCrossover()));
-    } else if (mode == 1 && m_bConnected) {
+    } else if (mode == 1 && IsConnected()) {
         Queue(BuildSystemFrame(SYS_SPK_TYPE_A, 0));
         Queue(BuildSystemFrame(SYS_SPK_TYPE_B, 0));
         for (int k = 0; k < OUTPUT_COUNT; ++k)
-            Queue(BuildRequestedFrame(m_pKtvData->GetOut(k).CommitCrossover()));
+            Queue(BuildRequestedFrame(m_data.GetOut(k).CommitCrossover()));
     }
 }
 
-void CQMX540View::SendOutputBlock(int output)
+void SendSequences::SendOutputBlock(int output)
 {
-    if (!m_bConnected || !InRange(output, 0, LAST_OUTPUT))
+    if (!IsConnected() || !InRange(output, 0, LAST_OUTPUT))
         return;
     CommandLock lock(g_csCommand);
-    QueueWholeChannel(m_pKtvData->GetOut(output), BLOCK_OUTPUT, output);
+    QueueWholeChannel(m_data.GetOut(output), BLOCK_OUTPUT, output);
 }
 
-void CQMX540View::SendOutputBlockLocked(int output)
+void SendSequences::SendMusicInputBlock(int input)
 {
-    SendOutputBlock(output);
-}
-
-void CQMX540View::SendMusicInputBlock(int input, int)
-{
-    if (!m_bConnected || !InRange(input, 0, LAST_MUSIC_INPUT))
+    if (!IsConnected() || !InRange(input, 0, LAST_MUSIC_INPUT))
         return;
     CommandLock lock(g_csCommand);
     MuteMaster(false);
-    QueueWholeChannel(m_pKtvData->GetMusic(input), BLOCK_MUSIC_IN, input);
+    QueueWholeChannel(m_data.GetMusic(input), BLOCK_MUSIC_IN, input);
     MuteMaster(true);
 }
 
-void CQMX540View::SendOutputOnState(int output)
+void SendSequences::SendOutputOnState(int output)
 {
-    if (!m_bConnected || !InRange(output, 0, LAST_OUTPUT))
+    if (!IsConnected() || !InRange(output, 0, LAST_OUTPUT))
         return;
     CommandLock lock(g_csCommand);
-    CKTV_OutData& out = m_pKtvData->GetOut(output);
+    CKTV_OutData& out = m_data.GetOut(output);
     QueueOffState(out);
     // The model keeps its switch; the block send that follows carries it.
     out.SetOn(static_cast<uint8_t>(m_nSavedOnState));
     out.SetBasicPending(0);
 }
 
-void CQMX540View::CopyOutputAndSend(int from, int to)
+void SendSequences::CopyOutputAndSend(int from, int to)
 {
     if (!InRange(from, 0, LAST_OUTPUT) || !InRange(to, 0, LAST_OUTPUT))
         return;
     CommandLock lock(g_csCommand);
     if (from != to)
-        m_pKtvData->GetOut(to).CopyEqAndDynamics(m_pKtvData->GetOut(from));
-    if (m_bConnected)
+        m_data.GetOut(to).CopyEqAndDynamics(m_data.GetOut(from));
+    if (IsConnected())
         QueueWholeOutput(to);
 }
 
-void CQMX540View::CopyOutputAndSendChecked(int from, int to)
+void SendSequences::CopyOutputAndSendChecked(int from, int to)
 {
     if (!InRange(from, 0, LAST_OUTPUT) || !InRange(to, 0, LAST_OUTPUT))
         return;
     CommandLock lock(g_csCommand);
-    CKTV_OutData& out = m_pKtvData->GetOut(to);
+    CKTV_OutData& out = m_data.GetOut(to);
     if (from != to)
-        out.CopyEqAndDynamics(m_pKtvData->GetOut(from));
+        out.CopyEqAndDynamics(m_data.GetOut(from));
     if (IsTweeterPosition(MapPosition(to))) {
         BandSlot xover = out.GetCrossover();
         ClampTweeterCrossover(xover);
         out.SetCrossover(xover.data());
     }
-    if (!m_bConnected)
+    if (!IsConnected())
         return;
     MuteMaster(false);
     QueueWholeOutput(to);
     MuteMaster(true);
 }
 
-void CQMX540View::ResetOutputEq()
+void SendSequences::ResetOutputEq()
 {
     const int current = g_curOutput;
     if (!InRange(current, 0, LAST_OUTPUT))
@@ -446,10 +438,10 @@ void CQMX540View::ResetOutputEq()
         CommandLock lock(g_csCommand);
         MuteMaster(false);
         auto reset = [this](int output) {
-            CKTV_OutData& out = m_pKtvData->GetOut(output);
+            CKTV_OutData& out = m_data.GetOut(output);
             for (int band = 0; band < OUTPUT_BAND_COUNT; ++band)
                 out.GetBand(band)->ResetBand(g_isoBandFreq[band]);
-            if (m_bConnected)
+            if (IsConnected())
                 QueueWholeOutput(output);
         };
         reset(current);
@@ -458,40 +450,21 @@ void CQMX540View::ResetOutputEq()
                 reset(k);
         MuteMaster(true);
     }
-    RefreshOutputBands();
 }
 
-void CQMX540View::ResetMusicInputEq(int input)
+void SendSequences::ResetMusicInputEq(int input)
 {
     if (!InRange(input, 0, LAST_MUSIC_INPUT))
         return;
     CommandLock lock(g_csCommand);
-    CMusic_InData& music = m_pKtvData->GetMusic(input);
+    CMusic_InData& music = m_data.GetMusic(input);
     // The lower half spreads over the axis' log-spaced points, the upper half
     // keeps the third-octave frequencies.
     for (int band = 0; band < MUSIC_BAND_COUNT; ++band)
         music.GetBand(band).ResetBand(band < AXIS_FREQ_COUNT ? g_axisFreq[band] : g_isoBandFreq[band]);
-    if (!m_bConnected)
+    if (!IsConnected())
         return;
     MuteMaster(false);
     Queue(BuildRequestedFrame(music.WriteAllToBlockFrame()));
     MuteMaster(true);
-}
-
-// --- Failures and the end of a sequence ---------------------------------------------
-
-void CQMX540View::ShowConnectFailure()
-{
-    ShowConnectFailureFor(g_linkType);
-}
-
-void CQMX540View::ShowUsbConnectFailure()
-{
-    if (!g_statusFlags[SF_FIRMWARE_MODE])
-        ShowConnectFailureFor(1);
-}
-
-void CQMX540View::OnPacketDone()
-{
-    g_bTransferActive = 0;
 }

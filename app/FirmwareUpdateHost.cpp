@@ -1,0 +1,180 @@
+#include "FirmwareUpdateHost.h"
+
+#include "DataDefine.h"
+#include "Language.h"
+#include "LinkControl.h"
+#include "LinkFlags.h"
+#include "LinkTexts.h"
+#include "Prompt.h"
+#include "QMX540View.h"
+#include "Settings.h"
+
+#include <QFileDialog>
+#include <QSettings>
+#include <QStandardPaths>
+
+FirmwareUpdateHost::FirmwareUpdateHost(CQMX540View& view, LinkControl& link)
+    : m_view(view),
+      m_link(link),
+      m_firmware(link.Link(), &view),
+      m_strFirmwareFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString())
+{
+}
+
+void FirmwareUpdateHost::OnFirmwareMenu()
+{
+    CUpgradeDlg dlg(*this, &m_view);
+    dlg.exec();
+}
+
+void FirmwareUpdateHost::OnFirmwareDone(intptr_t result)
+{
+    m_firmware.OnFirmwareDone(result, [this] { m_link.CloseLink(); });
+}
+
+void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
+{
+    ShowConnectFailureFor(&m_view, linkType);
+    if (g_pUpdateStatus.load())
+        ShowLinkMessage(&m_view, LinkText::UpdateFailedExcl, WARNING_TIMED);
+}
+
+void FirmwareUpdateHost::StopLinkForUpdate()
+{
+    if (m_link.IsConnected()) {
+        m_link.StopLink();
+        m_link.CloseLink();
+    }
+}
+
+std::vector<std::string> FirmwareUpdateHost::ListFreeUsbDevices()
+{
+    return m_link.ListFreeUsbDevices();
+}
+
+bool FirmwareUpdateHost::IsNetworkReachable()
+{
+    return m_link.Link().m_netSocket.IsReachable();
+}
+
+bool FirmwareUpdateHost::ChooseFirmwareFile()
+{
+    const QString path = QFileDialog::getOpenFileName(&m_view, QString(), QString::fromStdString(m_strFirmwareFolder),
+                                                      QStringLiteral("(*.bin)"));
+    if (path.isEmpty())
+        return false;
+    if (!AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder))
+        return false;
+    SaveDspMcuSettings();
+    return true;
+}
+
+void FirmwareUpdateHost::SaveDspMcuSettings()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    settings->beginGroup(QStringLiteral("DspMcu"));
+    settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
+    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
+    settings->setValue(QStringLiteral("Language"), g_bChinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    settings->endGroup();
+}
+
+bool FirmwareUpdateHost::LoadUpdateFile()
+{
+    return m_firmware.LoadUpdateFile();
+}
+
+void FirmwareUpdateHost::StartUpdateTransfer()
+{
+    m_link.Link().m_ktvCommand.ClearQueue();
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    if (g_linkType == LinkType::Network)
+        g_netLinkOpen = 1;
+    m_link.Link().StartTransfer();
+}
+
+void FirmwareUpdateHost::CancelUpdateLink()
+{
+    StopLinkForUpdate();
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    ShowLinkMessage(&m_view, LinkText::UpdateFailedExcl, WARNING_TIMED);
+}
+
+int FirmwareUpdateHost::ConnectUsbForUpdate(const std::string& path)
+{
+    return m_link.Link().m_hidDevice.ConnectUsbPath(path);
+}
+
+int FirmwareUpdateHost::ConnectNetworkForUpdate()
+{
+    CNet_Socket& socket = m_link.Link().m_netSocket;
+    return socket.IsReachable() && socket.Connect() ? 1 : 0;
+}
+
+int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
+{
+    CDeviceLink& link = m_link.Link();
+    switch (g_linkType.load()) {
+    case LinkType::Usb:
+        if (link.m_hidDevice.ConnectUsb())
+            break;
+        if (keepTrying) {
+            SetUpdateTip(LinkText::ConnectingUsb);
+            link.m_hidDevice.ReleaseDeviceMark();
+            return 0;
+        }
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        link.m_ktvCommand.ClearQueue();
+        m_view.Post(CQMX540View::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
+        return 0;
+    case LinkType::Network:
+        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect())
+            break;
+        if (keepTrying) {
+            SetUpdateTip(LinkText::ConnectingNetwork);
+            return 0;
+        }
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        link.m_ktvCommand.ClearQueue();
+        SetUpdateTip(LinkText::UpdateFailed);
+        m_view.Post(WM_FWUPDATE_FAILED, 0, 0);
+        return 0;
+    case LinkType::Serial:
+        // Only the last try opens the port again.
+        if (keepTrying)
+            return 0;
+        if (m_link.Serial().ConnectSerial(m_link.ComPort()))
+            break;
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        link.m_ktvCommand.ClearQueue();
+        return 0;
+    case LinkType::None:
+        return 0;
+    }
+    // The dialog starts the worker on the window thread (StartUpdateTransfer).
+    link.m_ktvCommand.ClearQueue();
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    return 1;
+}
+
+void FirmwareUpdateHost::DiscardUpdateLink()
+{
+    CDeviceLink& link = m_link.Link();
+    switch (g_linkType.load()) {
+    case LinkType::Usb:
+        link.m_hidDevice.CloseHid();
+        link.m_hidDevice.ReleaseDeviceMark();
+        break;
+    case LinkType::Network:
+        link.m_netSocket.Close();
+        g_netLinkOpen = 0;
+        break;
+    case LinkType::Serial:
+        m_link.Serial().DisconnectSerial();
+        break;
+    case LinkType::None:
+        return;
+    }
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    g_linkType = LinkType::None;
+}

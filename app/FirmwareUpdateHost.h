@@ -1,0 +1,53 @@
+// The main view's side of the firmware update: it runs the update dialog and
+// answers what the dialog asks of the link (release it, list the devices,
+// load the file, open the device again in firmware mode, start the worker).
+// It owns the firmware steps the worker runs while updating.
+#pragma once
+
+#include "Firmware.h"
+#include "UpgradeDlg.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQMX540View;
+class LinkControl;
+
+class FirmwareUpdateHost : public UpgradeHost {
+public:
+    // Neither is owned; both outlive this.
+    FirmwareUpdateHost(CQMX540View& view, LinkControl& link);
+    FirmwareUpdateHost(const FirmwareUpdateHost&) = delete;
+    FirmwareUpdateHost& operator=(const FirmwareUpdateHost&) = delete;
+
+    // Menu command 727: the update dialog, modal.
+    void OnFirmwareMenu();
+    // WM_FWUPDATE_DONE: the update ended.
+    void OnFirmwareDone(intptr_t result);
+    // WM_UPDATE_LINK_FAILED: the last reconnect of type linkType failed.
+    void OnUpdateLinkFailed(LinkType linkType);
+    // Name (the firmware file), Path (its folder) and Language in the DspMcu group.
+    void SaveDspMcuSettings();
+
+    // --- UpgradeHost; window thread ---
+    void StopLinkForUpdate() override;
+    std::vector<std::string> ListFreeUsbDevices() override;
+    bool IsNetworkReachable() override;
+    bool ChooseFirmwareFile() override;
+    bool LoadUpdateFile() override;
+    void StartUpdateTransfer() override;
+    void CancelUpdateLink() override;
+    // --- The update's poll thread: these open (or close) the transport
+    // only; what the window must show is posted to the view ---
+    int ConnectUsbForUpdate(const std::string& path) override;
+    int ConnectNetworkForUpdate() override;
+    int ReconnectForUpdate(bool keepTrying) override;
+    void DiscardUpdateLink() override;
+
+private:
+    CQMX540View& m_view;
+    LinkControl& m_link;
+    CFirmware m_firmware;             // installs its steps into the link
+    std::string m_strFirmwareFolder;  // where the firmware file dialog starts; window thread only
+};

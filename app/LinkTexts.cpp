@@ -1,0 +1,58 @@
+#include "LinkTexts.h"
+
+#include "MsgBox.h"
+#include "Prompt.h"
+#include "TransferProgress.h"
+#include "TwoLanguageText.h"
+
+#include <iterator>
+
+namespace {
+
+// Indexed by LinkText.
+constexpr TwoLanguageText kLinkTexts[] = {
+    {"已连接设备", "Connected device"},
+    {"未连接设备", "Not connected devices"},
+    {"连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!", "Connection failure!"},
+    {"连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!", "Connection failure!"},
+    {"没有连接可以打开", "No connection can be opened"},
+    {"设备异常 请更新固件!", "Please Update the Firmware!"},
+    {"固件更新失败", "The firmware update failed"},
+    {"固件更新失败!", "The firmware update failed!"},
+    {"恢复WIFI出厂设置成功", "Load WIFI factory default success"},
+    {"恢复WIFI出厂设置失败", "Load WIFI factory default failure"},
+    {"连接Usb", "Connected Usb"},
+    {"连接网络", "Connected NetWork"},
+};
+static_assert(std::size(kLinkTexts) == static_cast<size_t>(LinkText::ConnectingNetwork) + 1);
+
+std::string LinkTextUtf8(LinkText which)
+{
+    return kLinkTexts[static_cast<int>(which)].Current();
+}
+
+} // namespace
+
+QString LinkTextOf(LinkText which)
+{
+    return QString::fromStdString(LinkTextUtf8(which));
+}
+
+void ShowLinkMessage(QWidget* owner, LinkText which, int code)
+{
+    MsgBoxTimeout(owner, LinkTextOf(which), QString(), MB_OK, 0, code);
+}
+
+void ShowConnectFailureFor(QWidget* owner, LinkType type)
+{
+    if (type == LinkType::Usb)
+        ShowLinkMessage(owner, LinkText::UsbFailure, PROMPT_TIMED);
+    else if (type == LinkType::Network)
+        ShowLinkMessage(owner, LinkText::WifiFailure, PROMPT_TIMED);
+}
+
+void SetUpdateTip(LinkText which)
+{
+    if (UpdateStatusSink* tip = g_pUpdateStatus.load())
+        tip->SetText(LinkTextUtf8(which));
+}
