@@ -1,6 +1,7 @@
 #include "ConnectDlg.h"
 
 #include "ButtonRadio.h"
+#include "DialogSetup.h"
 #include "Drawing.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -64,13 +65,8 @@ ConnectDlg::ConnectDlg(QWidget* parent, const std::string& port) : QDialog(paren
 void ConnectDlg::BuildControls()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const QFont font = DialogFont(kTemplateFontPoints);
-    setFont(font);
-    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, g_brushDlgBack);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight,
+                                          DialogTemplate::Size::Fixed, DialogTemplate::Back::DialogBrush});
 
     CButtonRadio** radios[] = {&m_radioUsb, &m_radioWifi, &m_radioCom};
     const TemplateRect rects[] = {kUsbRect, kWifiRect, kComRect};
