@@ -16,6 +16,7 @@ extern uint8_t g_hidOutReport[HID_REPORT_SIZE];
 class CSendData {
 public:
     CSendData() = default;
+    ~CSendData();
     CSendData(const CSendData&) = delete;
     CSendData& operator=(const CSendData&) = delete;
 

@@ -21,6 +21,7 @@
 #include "OutputMap.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "Units.h"
 #include "WindowEvent.h"
@@ -162,10 +163,8 @@ class ViewFixture : public ::testing::Test {
 protected:
     void MakeView()
     {
-        ClearProgramState();
-        InitData();
+        ResetToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<TestView>(data.get(), nullptr, NoUsbDevices());
     }
@@ -173,8 +172,7 @@ protected:
     {
         view.reset();
         data.reset();
-        g_bChinese = 0;
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }

@@ -4,6 +4,7 @@
 // device is the emulator behind a stand-in USB device.
 #include "QMX540View.h"
 
+#include "controls/ControlTestSupport.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
@@ -19,12 +20,12 @@
 #include "Prompt.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
-#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,8 @@ class ViewDeviceData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
+        ResetToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
-        g_nFwStepCode = 0;
         SetMessageBoxRunner([this](CMessageBoxDlg& box) {
             boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
             if (duringBox)
@@ -103,11 +101,8 @@ protected:
     {
         view.reset();
         data.reset();
-        InstallPrompt(nullptr);
         SetMessageBoxRunner(nullptr);
-        g_bChinese = 0;
-        g_nFwStepCode = 0;
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }

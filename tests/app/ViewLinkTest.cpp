@@ -5,12 +5,13 @@
 // 127.0.0.1.
 #include "QMX540View.h"
 
+#include "controls/ControlTestSupport.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "DisplayDlg.h"
-#include "Firmware.h"
 #include "Drawing.h"
+#include "Firmware.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -20,11 +21,11 @@
 #include "Show_Link.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
-#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,8 @@ class ViewLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
+        ResetToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
-        ResetDeviceAddress();
-        {
-            CommandLock lock(g_csCommand);
-            g_strHidPath.clear();
-        }
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
         view->m_deviceLink.SetTimings(FastTimings());
@@ -127,9 +121,7 @@ protected:
         view.reset();
         data.reset();
         server.Stop();
-        g_bChinese = 0;
-        g_pUpdateStatus = nullptr;
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }

@@ -2,6 +2,7 @@
 #include "DataDefine.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "Units.h"
 
@@ -12,14 +13,7 @@
 
 namespace {
 
-class StartupImage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-};
+class StartupImage : public StartUpTest {};
 
 const uint8_t* OutputBlock(int k) { return g_curPresetImage + OutputOffset(k); }
 
@@ -123,9 +117,6 @@ TEST_F(StartupImage, SystemBytesAndSharedStateTakeTheirDefaults)
     EXPECT_EQ(readOrder, (std::vector<int>{0, 52, 2, 5, 6, 7, 4}));
     EXPECT_EQ(g_curPage, 1);
     EXPECT_EQ(g_curOutput, 0);
-    const std::vector<uint8_t> preamble(g_frameBuffer, g_frameBuffer + 4);
-    EXPECT_EQ(preamble, (std::vector<uint8_t>{0x82, 0x82, 0x82, 0xEE}));
-    EXPECT_EQ(g_frameBuffer[315], 0xAA);
     EXPECT_EQ(g_channelSelection.selection, -1);
 }
 

@@ -1,6 +1,7 @@
 #include "DataDefine.h"
 #include "Language.h"
 #include "OutputMap.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,8 @@ namespace {
 
 using Positions = std::array<int, MAP_OUTPUTS>;
 
-class OutputMapTest : public ::testing::Test {
+class OutputMapTest : public StartUpTest {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
 
     static void SetPositions(const Positions& positions)
     {
@@ -281,8 +277,6 @@ TEST_F(OutputMapTest, FirstEightOutputsCountAsAssignedOnlyWithAPosition)
 
 TEST_F(OutputMapTest, PositionNamesFollowTheLanguage)
 {
-    const int language = g_bChinese;
-    g_bChinese = 0;
     EXPECT_STREQ(SpeakerPositionName(0), "NULL");
     EXPECT_STREQ(SpeakerPositionName(4), "FL-M && T");
     EXPECT_STREQ(SpeakerPositionName(24), "Subwoofer");
@@ -291,7 +285,6 @@ TEST_F(OutputMapTest, PositionNamesFollowTheLanguage)
     EXPECT_STREQ(SpeakerPositionName(0), "空");
     EXPECT_STREQ(SpeakerPositionName(4), "前置左中高频");
     EXPECT_STREQ(SpeakerPositionName(-1), "");
-    g_bChinese = language;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace {
 
 using Positions = std::array<int, OUTPUT_COUNT>;
 
-class SpeakerGroupsTest : public ::testing::Test {
+class SpeakerGroupsTest : public StartUpTest {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
 
     static void SetPositions(const Positions& positions)
     {
