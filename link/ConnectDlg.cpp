@@ -29,14 +29,13 @@ constexpr TemplateRect kOkRect = {74, 66, 50, 15};
 // Each radio: its id, its texts, and the link type it stands for.
 struct LinkRadio {
     int id;
-    const char* chinese;
-    const char* english;
+    TwoLanguageText text;
     int linkType;
 };
 constexpr LinkRadio kLinkRadios[] = {
-    {ConnectDlg::IDC_RADIO_USB, "使用USB连接到设备", "Use the USB connect to the device", 1},
-    {ConnectDlg::IDC_RADIO_WIFI, "使用WIFI无线连接到设备", "Use the WIFI connect to the device", 2},
-    {ConnectDlg::IDC_RADIO_COM, "使用COM连接到设备", "Use the COM connect to the device", 3},
+    {ConnectDlg::IDC_RADIO_USB, {"使用USB连接到设备", "Use the USB connect to the device"}, 1},
+    {ConnectDlg::IDC_RADIO_WIFI, {"使用WIFI无线连接到设备", "Use the WIFI connect to the device"}, 2},
+    {ConnectDlg::IDC_RADIO_COM, {"使用COM连接到设备", "Use the COM connect to the device"}, 3},
 };
 constexpr int kComLink = 2;
 
@@ -97,7 +96,7 @@ void ConnectDlg::OnInitDialog()
     CButtonRadio* radios[] = {m_radioUsb, m_radioWifi, m_radioCom};
     for (size_t i = 0; i < std::size(kLinkRadios); ++i) {
         radios[i]->SetTextColor(RGB(0, 0, 0));
-        radios[i]->setText(QString::fromUtf8(Tr(kLinkRadios[i].chinese, kLinkRadios[i].english)));
+        radios[i]->setText(Shown(kLinkRadios[i].text));
     }
     m_btnOk->setText(QString::fromUtf8(Tr("联机", "Link")));
     setWindowTitle(QString::fromUtf8(Tr("联机", "Link")));
