@@ -1,5 +1,6 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
+#include "KTV_OutData.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
 #include "TestReset.h"
@@ -195,4 +196,34 @@ TEST(DefaultMixRow, FollowsThePositionGroupAndIgnoresUnknownPositions)
     SetDefaultMixRow(block, 25);
     for (int k = 0; k < MIX_INPUT_COUNT; ++k)
         EXPECT_EQ(block[OUT_MIX_1_8 + k], 7);
+}
+
+TEST(ProgramLoadState, ClearProgramStatePutsBackEveryGlobalOfTheModel)
+{
+    ResetToStartUp();
+    struct GlobalCase {
+        const char* name;
+        bool (*atLoadState)();
+    };
+    const GlobalCase cases[] = {
+        {"image", [] { return ReadU16LE(g_curPresetImage + OutputOffset(3) + BAND_FREQ) == 0; }},
+        {"stored preset names", [] { return PresetImage(6)[0] == 0; }},
+        {"factory records", [] { return g_defaultOutputRecords[11][OUT_ON] == 0; }},
+        {"system bytes", [] { return g_sysInput[0] == 0 && g_sysMisc[2] == 0 && g_sysReadOrder[1] == 0; }},
+        {"page", [] { return g_curPage == 0; }},
+        {"output map", [] { return MapPosition(0) == 0 && g_outputMapSaved[MAP_POSITIONS] == 0; }},
+        {"channel selection", [] { return g_channelSelection.selection == 0; }},
+        {"last preset name", [] { return g_strLastPresetName.empty(); }},
+        {"edit flag", [] { return g_editFlag == 0; }},
+        {"crossover table", [] { return g_xoverTable[4][XO_LP_FREQ] == 0; }},
+    };
+    // The start-up reset (and a little editing) leaves each of them changed.
+    g_strLastPresetName = "Custom";
+    g_editFlag = 1;
+    g_xoverTable[4][XO_LP_FREQ] = 0x20;
+    for (const GlobalCase& c : cases)
+        EXPECT_FALSE(c.atLoadState()) << c.name;
+    ClearProgramState();
+    for (const GlobalCase& c : cases)
+        EXPECT_TRUE(c.atLoadState()) << c.name;
 }
