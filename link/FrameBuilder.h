@@ -47,7 +47,7 @@ std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset);
 
 // A write frame of block type 9 carrying the given payload under a sub-type
 // byte (the firmware frames put their step code there); null when the
-// payload does not fit the staging buffer.
+// payload does not fit the largest frame.
 std::unique_ptr<CSendData> BuildSystemPayloadFrame(int subType, const uint8_t* payload, int length);
 
 // The frame a model request asks for: an item or whole block of the current
