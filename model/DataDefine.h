@@ -177,6 +177,7 @@ extern std::string g_strLockPassword;
 // --- Start-up --------------------------------------------------------------
 // Every global the model owns back to its state at program load (all zero);
 // the platform and the link reset their own. Tests start from it, then InitData.
+// A new global of the model gets its line here.
 void ClearProgramState();
 
 // The start-up reset, in its fixed order.
