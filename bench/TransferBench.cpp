@@ -68,6 +68,7 @@ struct ConnectedView {
         if (!server.Start("127.0.0.1", 0))
             return false;
         ClearProgramState();
+        ClearLinkFlags();
         InitData();
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<BenchView>(data.get(), nullptr, linktest::NoUsbDevices());

@@ -1,6 +1,7 @@
 #include "ConnectDlg.h"
 
 #include "ButtonRadio.h"
+#include "DialogSetup.h"
 #include "Drawing.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -28,14 +29,13 @@ constexpr TemplateRect kOkRect = {74, 66, 50, 15};
 // Each radio: its id, its texts, and the link type it stands for.
 struct LinkRadio {
     int id;
-    const char* chinese;
-    const char* english;
+    TwoLanguageText text;
     LinkType linkType;
 };
 constexpr LinkRadio kLinkRadios[] = {
-    {ConnectDlg::IDC_RADIO_USB, "使用USB连接到设备", "Use the USB connect to the device", LinkType::Usb},
-    {ConnectDlg::IDC_RADIO_WIFI, "使用WIFI无线连接到设备", "Use the WIFI connect to the device", LinkType::Network},
-    {ConnectDlg::IDC_RADIO_COM, "使用COM连接到设备", "Use the COM connect to the device", LinkType::Serial},
+    {ConnectDlg::IDC_RADIO_USB, {"使用USB连接到设备", "Use the USB connect to the device"}, LinkType::Usb},
+    {ConnectDlg::IDC_RADIO_WIFI, {"使用WIFI无线连接到设备", "Use the WIFI connect to the device"}, LinkType::Network},
+    {ConnectDlg::IDC_RADIO_COM, {"使用COM连接到设备", "Use the COM connect to the device"}, LinkType::Serial},
 };
 constexpr int kComLink = 2;
 
@@ -64,13 +64,8 @@ ConnectDlg::ConnectDlg(QWidget* parent, const std::string& port) : QDialog(paren
 void ConnectDlg::BuildControls()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const QFont font = DialogFont(kTemplateFontPoints);
-    setFont(font);
-    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, g_brushDlgBack);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight,
+                                          DialogTemplate::Size::Fixed, DialogTemplate::Back::DialogBrush});
 
     CButtonRadio** radios[] = {&m_radioUsb, &m_radioWifi, &m_radioCom};
     const TemplateRect rects[] = {kUsbRect, kWifiRect, kComRect};
@@ -101,7 +96,7 @@ void ConnectDlg::OnInitDialog()
     CButtonRadio* radios[] = {m_radioUsb, m_radioWifi, m_radioCom};
     for (size_t i = 0; i < std::size(kLinkRadios); ++i) {
         radios[i]->SetTextColor(RGB(0, 0, 0));
-        radios[i]->setText(QString::fromUtf8(Tr(kLinkRadios[i].chinese, kLinkRadios[i].english)));
+        radios[i]->setText(Shown(kLinkRadios[i].text));
     }
     m_btnOk->setText(QString::fromUtf8(Tr("联机", "Link")));
     setWindowTitle(QString::fromUtf8(Tr("联机", "Link")));

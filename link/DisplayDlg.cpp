@@ -1,5 +1,6 @@
 #include "DisplayDlg.h"
 
+#include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
 #include "GradientProgressCtrl.h"
@@ -56,9 +57,7 @@ CDisplayDlg::CDisplayDlg(QWidget* parent) : QDialog(parent), m_pParent(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Data transmission"));
-    const QFont font = DialogFont(kTemplateFontPoints);
-    setFont(font);
-    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
 
     m_label = new CFontStatic(this);
     m_label->setGeometry(DluToPixels(kLabelRect, font));

@@ -99,15 +99,20 @@ struct FrameHeader {
     int payloadSize;
 };
 
-uint8_t* Payload()
-{
-    return g_frameBuffer + FRAME_HEADER_SIZE;
-}
+// One frame being assembled: preamble, header and payload, up to a whole
+// output block. Each builder stages its frame in its own buffer.
+struct FrameStage {
+    uint8_t bytes[FRAME_STAGE_SIZE] = {FRAME_PREAMBLE, FRAME_PREAMBLE, FRAME_PREAMBLE, FRAME_START};
 
-// Bytes 4..13 of the staging buffer; the preamble stays as InitData wrote it.
-void WriteHeader(const FrameHeader& h)
+    uint8_t* Payload() { return bytes + FRAME_HEADER_SIZE; }
+    void WriteHeader(const FrameHeader& h);
+    std::unique_ptr<CSendData> Finish(int payloadSize) const;
+};
+
+// Bytes 4..13; the preamble is already in place.
+void FrameStage::WriteHeader(const FrameHeader& h)
 {
-    uint8_t* b = g_frameBuffer;
+    uint8_t* b = bytes;
     b[4] = h.command;
     b[5] = g_deviceAddress;
     b[6] = static_cast<uint8_t>(h.preset);
@@ -119,14 +124,23 @@ void WriteHeader(const FrameHeader& h)
     WriteU16LE(b + 12, static_cast<uint16_t>(h.payloadSize));
 }
 
-// Finishes the staged header and payload into a new frame.
-std::unique_ptr<CSendData> NewFrame(int payloadSize)
+// Copies the staged header and payload of an n-byte frame into frame, then
+// the checksum at n - 2 and 0xAA at n - 1.
+void FinishFrame(const FrameStage& stage, uint8_t* frame, int n)
+{
+    std::memcpy(frame, stage.bytes, n - 2);
+    frame[n - 2] = FrameChecksum(frame, n);
+    frame[n - 1] = FRAME_END;
+}
+
+// The finished frame as a new frame object.
+std::unique_ptr<CSendData> FrameStage::Finish(int payloadSize) const
 {
     const int n = payloadSize + FRAME_OVERHEAD;
-    std::vector<uint8_t> bytes(n);
-    FinishFrame(bytes.data(), n);
+    std::vector<uint8_t> frameBytes(n);
+    FinishFrame(*this, frameBytes.data(), n);
     auto frame = std::make_unique<CSendData>();
-    frame->SetBuffer(std::move(bytes));
+    frame->SetBuffer(std::move(frameBytes));
     frame->SetLength(n);
     g_pLastBuiltFrame = frame.get();
     return frame;
@@ -134,9 +148,10 @@ std::unique_ptr<CSendData> NewFrame(int payloadSize)
 
 std::unique_ptr<CSendData> BuildReadRequest(int preset, int blockType, int channel, int item)
 {
-    WriteHeader({CMD_READ, preset, blockType, channel, item, 0, READ_PAYLOAD_SIZE});
-    std::fill_n(Payload(), READ_PAYLOAD_SIZE, 0);
-    return NewFrame(READ_PAYLOAD_SIZE);
+    FrameStage stage;
+    stage.WriteHeader({CMD_READ, preset, blockType, channel, item, 0, READ_PAYLOAD_SIZE});
+    std::fill_n(stage.Payload(), READ_PAYLOAD_SIZE, 0);
+    return stage.Finish(READ_PAYLOAD_SIZE);
 }
 
 // Output items that tell the device about the link: the bands, the crossover
@@ -198,9 +213,8 @@ void ApplyLockState(uint8_t* block)
     }
 }
 
-void StageSystemPayload(const SystemEntry& e, const uint8_t* image)
+void StageSystemPayload(const SystemEntry& e, const uint8_t* image, uint8_t* payload)
 {
-    uint8_t* payload = Payload();
     switch (e.kind) {
     case SysPayload::Copy:
         std::memcpy(payload, e.source, e.size);
@@ -228,15 +242,6 @@ uint8_t FrameChecksum(const uint8_t* frame, int n)
     return sum;
 }
 
-void FinishFrame(uint8_t* frame, int n)
-{
-    if (!frame || n < FRAME_OVERHEAD || n > FRAME_BUFFER_SIZE)
-        return;
-    std::memcpy(frame, g_frameBuffer, n - 2);
-    frame[n - 2] = FrameChecksum(frame, n);
-    frame[n - 1] = FRAME_END;
-}
-
 BlockSource BlockLocation(int blockType, int channel)
 {
     const BlockRegion* r = FindRegion(blockType, channel);
@@ -254,9 +259,10 @@ std::unique_ptr<CSendData> BuildItemFrame(int blockType, int channel, int item)
     if (!r || item < 0 || (item + 1) * ITEM_SIZE > r->regionSize)
         return nullptr;
     const int linkFlag = blockType == BLOCK_OUTPUT && ItemCarriesLinkFlag(item) ? IsOutputLinked(channel) : 0;
-    WriteHeader({CMD_WRITE, 0, blockType, channel, item, linkFlag, ITEM_SIZE});
-    std::memcpy(Payload(), g_curPresetImage + RegionOffset(*r, channel) + item * ITEM_SIZE, ITEM_SIZE);
-    return NewFrame(ITEM_SIZE);
+    FrameStage stage;
+    stage.WriteHeader({CMD_WRITE, 0, blockType, channel, item, linkFlag, ITEM_SIZE});
+    std::memcpy(stage.Payload(), g_curPresetImage + RegionOffset(*r, channel) + item * ITEM_SIZE, ITEM_SIZE);
+    return stage.Finish(ITEM_SIZE);
 }
 
 std::unique_ptr<CSendData> BuildBlockFrame(int preset, int blockType, int channel, bool fromCurrent, bool fromStored)
@@ -269,15 +275,16 @@ std::unique_ptr<CSendData> BuildBlockFrame(int preset, int blockType, int channe
         return nullptr;
 
     const int linkFlag = blockType == BLOCK_OUTPUT ? IsOutputLinked(channel) : 0;
-    WriteHeader({CMD_WRITE, preset, blockType, channel, 0, linkFlag, r->sentSize});
-    std::memcpy(Payload(), source, r->sentSize);
+    FrameStage stage;
+    stage.WriteHeader({CMD_WRITE, preset, blockType, channel, 0, linkFlag, r->sentSize});
+    std::memcpy(stage.Payload(), source, r->sentSize);
     if (fromCurrent) {
         if (blockType == BLOCK_OUTPUT && channel == 0)
-            ApplyLockState(Payload());
+            ApplyLockState(stage.Payload());
         if (blockType == BLOCK_MUSIC_IN || blockType == BLOCK_OUTPUT)
             g_bChangeSent = 1;
     }
-    return NewFrame(r->sentSize);
+    return stage.Finish(r->sentSize);
 }
 
 std::unique_ptr<CSendData> BuildBlockReadFrame(int preset, int blockType, int channel, bool toCurrent, bool whole)
@@ -303,9 +310,10 @@ std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset)
     const uint8_t* image = PresetImage(preset);
     if (!e || e->kind == SysPayload::ReadOnly || !image)
         return nullptr;
-    WriteHeader({CMD_WRITE, preset, BLOCK_SYSTEM, subType, 0, 0, e->size});
-    StageSystemPayload(*e, image);
-    return NewFrame(e->size);
+    FrameStage stage;
+    stage.WriteHeader({CMD_WRITE, preset, BLOCK_SYSTEM, subType, 0, 0, e->size});
+    StageSystemPayload(*e, image, stage.Payload());
+    return stage.Finish(e->size);
 }
 
 std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request)
@@ -325,10 +333,11 @@ std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request)
 
 std::unique_ptr<CSendData> BuildSystemPayloadFrame(int subType, const uint8_t* payload, int length)
 {
-    if (length < 0 || length + FRAME_OVERHEAD > FRAME_BUFFER_SIZE || (length > 0 && !payload))
+    if (length < 0 || length + FRAME_OVERHEAD > FRAME_STAGE_SIZE || (length > 0 && !payload))
         return nullptr;
-    WriteHeader({CMD_WRITE, 0, BLOCK_SYSTEM, subType, 0, 0, length});
+    FrameStage stage;
+    stage.WriteHeader({CMD_WRITE, 0, BLOCK_SYSTEM, subType, 0, 0, length});
     if (length > 0)
-        std::memcpy(Payload(), payload, length);
-    return NewFrame(length);
+        std::memcpy(stage.Payload(), payload, length);
+    return stage.Finish(length);
 }

@@ -1,8 +1,8 @@
 // The command frame and its builders. A frame is
 //   82 82 82 EE | cmd | address | preset | block type | channel/sub-type | item
 //   | link flag | 0 | payload length (u16 LE) | payload | XOR checksum | AA
-// Builders read the device image and the system bytes and use the shared
-// staging buffer, so callers hold g_csCommand while they build.
+// Builders read the device image and the system bytes and set the last-built
+// frame, so callers hold g_csCommand while they build.
 #pragma once
 
 #include "FrameRequest.h"
@@ -28,16 +28,15 @@ constexpr int FRAME_OVERHEAD = 16;     // header + checksum + end byte
 constexpr uint8_t FRAME_PREAMBLE = 0x82;
 constexpr uint8_t FRAME_START = 0xEE;
 constexpr uint8_t FRAME_END = 0xAA;
+// The largest frame: header, a whole output block, checksum and end byte.
+constexpr int FRAME_STAGE_SIZE = 316;
 
 // The frame most recently built (not owned; the serial monitor reads it).
+// Under g_csCommand; the frame clears it when it is deleted.
 extern CSendData* g_pLastBuiltFrame;
 
 // XOR of frame bytes 4 .. n-3.
 uint8_t FrameChecksum(const uint8_t* frame, int n);
-
-// Copies header and payload from g_frameBuffer into frame, then the checksum
-// at n - 2 and 0xAA at n - 1.
-void FinishFrame(uint8_t* frame, int n);
 
 std::unique_ptr<CSendData> BuildItemFrame(int blockType, int channel, int item);
 std::unique_ptr<CSendData> BuildBlockFrame(int preset, int blockType, int channel, bool fromCurrent, bool fromStored);
@@ -48,7 +47,7 @@ std::unique_ptr<CSendData> BuildSystemFrame(int subType, int preset);
 
 // A write frame of block type 9 carrying the given payload under a sub-type
 // byte (the firmware frames put their step code there); null when the
-// payload does not fit the staging buffer.
+// payload does not fit the largest frame.
 std::unique_ptr<CSendData> BuildSystemPayloadFrame(int subType, const uint8_t* payload, int length);
 
 // The frame a model request asks for: an item or whole block of the current

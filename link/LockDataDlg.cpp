@@ -1,5 +1,6 @@
 #include "LockDataDlg.h"
 
+#include "DialogSetup.h"
 #include "Drawing.h"
 #include "Units.h"
 
@@ -39,9 +40,7 @@ QString DelayText()
 CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Lock"));
-    const QFont font = DialogFont(kTemplateFontPoints);
-    setFont(font);
-    setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
 
     auto* sentLabel = new QLabel(QStringLiteral("写数据"), this);
     sentLabel->setGeometry(DluToPixels(kSentLabelRect, font));

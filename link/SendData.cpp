@@ -1,11 +1,19 @@
 #include "SendData.h"
 
+#include "FrameBuilder.h"
 #include "LinkFlags.h"
 
 #include <algorithm>
 #include <cstring>
 
 uint8_t g_hidOutReport[HID_REPORT_SIZE];
+
+// The last-built pointer never outlives its frame.
+CSendData::~CSendData()
+{
+    if (g_pLastBuiltFrame == this)
+        g_pLastBuiltFrame = nullptr;
+}
 
 void CSendData::SetBuffer(std::vector<uint8_t> bytes)
 {

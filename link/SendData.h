@@ -16,6 +16,7 @@ extern uint8_t g_hidOutReport[HID_REPORT_SIZE];
 class CSendData {
 public:
     CSendData() = default;
+    ~CSendData();
     CSendData(const CSendData&) = delete;
     CSendData& operator=(const CSendData&) = delete;
 
@@ -41,14 +42,6 @@ public:
     bool IsLongWait() const { return m_bLongWait; }
     void SetRefused(bool on) { m_bRefused = on; }
     bool IsRefused() const { return m_bRefused; }
-    void SetSpareA(int v) { m_nSpareA = v; }
-    int GetSpareA() const { return m_nSpareA; }
-    void SetSpareB(int v) { m_nSpareB = v; }
-    int GetSpareB() const { return m_nSpareB; }
-    void SetSpareC(int v) { m_nSpareC = v; }
-    int GetSpareC() const { return m_nSpareC; }
-    void SetSpareD(int v) { m_nSpareD = v; }
-    int GetSpareD() const { return m_nSpareD; }
     int GetCursor() const { return m_nCursor; }
 
     // Copies the next at most 64 frame bytes into g_hidOutReport[1..64], the
@@ -70,11 +63,12 @@ private:
     int m_nProgress = 0;
     bool m_bEndOfRead = false;
     bool m_bEndOfWrite = false;
-    int m_nSpareA = 0;
-    int m_nSpareB = 0;
+    // The spare words of the frame record: nothing reads or writes them.
+    [[maybe_unused]] int m_nSpareA = 0;
+    [[maybe_unused]] int m_nSpareB = 0;
     int m_nCursor = 0;
-    int m_nSpareC = 0;
-    int m_nSpareD = 0;
+    [[maybe_unused]] int m_nSpareC = 0;
+    [[maybe_unused]] int m_nSpareD = 0;
     int m_nFirmwareCode = 0;
     int m_nDoneMark = 0;
     bool m_bLongWait = false;

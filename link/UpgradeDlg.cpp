@@ -2,6 +2,7 @@
 
 #include "ButtonRadio.h"
 #include "ConnectDlg.h"
+#include "DialogSetup.h"
 #include "Drawing.h"
 #include "Firmware.h"
 #include "GradientProgressCtrl.h"
@@ -74,13 +75,9 @@ void CUpgradeDlg::BuildControls()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("软件升级"));
-    const QFont font = DialogFont(kTemplateFontPoints);
-    setFont(font);
-    resize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, g_brushDlgBack);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // Sized from the template first; the shown size is fixed once the controls stand.
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight,
+                                          DialogTemplate::Size::Initial, DialogTemplate::Back::DialogBrush});
 
     m_editFile = new QLineEdit(this);
     m_editFile->setGeometry(DluToPixels(kEditFileRect, font));

@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "InputRoute.h"
+#include "KTV_OutData.h"
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
@@ -32,7 +33,6 @@ int g_inputMode;
 int g_graphOutputFlags[OUTPUT_COUNT];
 int g_linkGroup[OUTPUT_COUNT];
 std::string g_strLockPassword;
-uint8_t g_frameBuffer[FRAME_BUFFER_SIZE];
 
 std::atomic<int> g_editFlag{0};
 std::atomic<int> g_bPresetNamePending{0};
@@ -152,15 +152,6 @@ void ResetPageState()
     g_inputMode = 0;
 }
 
-void ResetFrameBuffer()
-{
-    g_frameBuffer[0] = 0x82;
-    g_frameBuffer[1] = 0x82;
-    g_frameBuffer[2] = 0x82;
-    g_frameBuffer[3] = 0xEE;
-    g_frameBuffer[315] = 0xAA;
-}
-
 void ResetDefaultPositions()
 {
     for (int k = 0; k < OUTPUT_COUNT; ++k)
@@ -259,11 +250,10 @@ void ClearProgramState()
     std::memset(g_linkGroup, 0, sizeof g_linkGroup);
     g_strLockPassword.clear();
     g_strLastPresetName.clear();
-    std::memset(g_frameBuffer, 0, sizeof g_frameBuffer);
     g_editFlag = 0;
     g_bPresetNamePending = 0;
     g_bChangeSent = 0;
-    ClearLinkFlags();
+    std::memset(g_xoverTable, 0, sizeof g_xoverTable);   // g_linkOutputs: the output route that fills it clears it
 
     std::memset(g_outputMap, 0, sizeof g_outputMap);
     std::memset(g_outputMapSaved, 0, sizeof g_outputMapSaved);
@@ -275,7 +265,6 @@ void ClearProgramState()
     g_outputMapLocked = 0;
     g_speakerGroups = {};
     g_channelSelection = {};
-    g_hexParseState = {};
     g_inputRouteTables = CInputRoute{};
 }
 
@@ -289,7 +278,6 @@ void InitData()
     ResetStoredPresetNames();
     ResetSystemBytes();
     ResetPageState();
-    ResetFrameBuffer();
     std::memset(g_deviceStatus, 0, sizeof g_deviceStatus);
     std::memcpy(g_sysReadOrder, kSysReadOrder, sizeof g_sysReadOrder);
     ResetOutputMapStates();

@@ -174,14 +174,10 @@ extern int g_linkGroup[OUTPUT_COUNT];
 // The data-lock password (UTF-8); its first six bytes go into output 1's lock text.
 extern std::string g_strLockPassword;
 
-// Staging buffer of the frame builders: header, payload up to a whole output
-// block, checksum and end byte.
-constexpr int FRAME_BUFFER_SIZE = 316;
-extern uint8_t g_frameBuffer[FRAME_BUFFER_SIZE];
-
 // --- Start-up --------------------------------------------------------------
-// Every global of the model, the link flags included, back to its state at
-// program load (all zero). Tests call it before InitData.
+// Every global the model owns back to its state at program load (all zero);
+// the platform and the link reset their own. Tests start from it, then InitData.
+// A new global of the model gets its line here.
 void ClearProgramState();
 
 // The start-up reset, in its fixed order.

@@ -92,9 +92,7 @@ void CEffect_Data::PackCrossover()
 
 void CEffect_Data::UpdateCurveGeometry(const PlotRect& plot)
 {
-    m_nPlotHeight = plot.Height();
-    m_nPlotWidth = plot.Width();
-    LayCurveOnPlot(plot, m_curve, m_curveF);
+    m_plot.SetPlot(plot);
     m_eq.SetPlotRect(plot);
     UpdateCurve();
 }
@@ -102,22 +100,15 @@ void CEffect_Data::UpdateCurveGeometry(const PlotRect& plot)
 void CEffect_Data::UpdateCurve()
 {
     m_eq.SumCurve();
-    const CurvePoints& sum = m_eq.GetCurve();
-    const CurvePointsF& sumF = m_eq.GetSmoothCurve();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        m_curve[i].y = sum[i].y;
-        m_curveF[i].y = sumF[i].y;
-    }
+    m_plot.TakePoints(m_eq);
+    m_plot.TakeSmooth(m_eq);
 }
 
 // --- Bypass and pending ----------------------------------------------------------------
 
 void CEffect_Data::UpdateAllBypassed()
 {
-    bool all = true;
-    for (int i = 0; i < m_eq.GetCount(); ++i)
-        all = all && m_eq.GetAt(i).GetBypass() != 0;
-    m_bAllBypassed = all ? 1 : 0;
+    m_bAllBypassed = m_eq.AllBypassed(m_eq.GetCount());
 }
 
 void CEffect_Data::SetAllPending(int value)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <cstdint>
@@ -35,8 +36,8 @@ public:
     // --- Curve -------------------------------------------------------------------
     void UpdateCurveGeometry(const PlotRect& plot);
     void UpdateCurve();
-    const CurvePoints& GetCurve() const { return m_curve; }
-    const CurvePointsF& GetCurveF() const { return m_curveF; }
+    const CurvePoints& GetCurve() const { return m_plot.Points(); }
+    const CurvePointsF& GetCurveF() const { return m_plot.Smooth(); }
 
     // --- Bypass and pending ------------------------------------------------------
     void UpdateAllBypassed();
@@ -103,8 +104,8 @@ public:
     int GetSpare() const { return m_nSpare; }
     void SetHandleColor(COLORREF c) { m_crHandle = c; }
     void SetCurveColor(ARGBColor c) { m_argbCurve = c; }
-    int GetPlotHeight() const { return m_nPlotHeight; }
-    int GetPlotWidth() const { return m_nPlotWidth; }
+    int GetPlotHeight() const { return m_plot.PlotHeight(); }
+    int GetPlotWidth() const { return m_plot.PlotWidth(); }
 
     int GetNamePending() const { return m_bNamePending; }
     int GetGroupAPending() const { return m_bGroupAPending; }
@@ -156,11 +157,8 @@ private:
     int m_nPreDelay = 0;      // ms
     int m_nGroupBItem = 10;
     CKTVEQ m_eq;
-    CurvePoints m_curve{};
-    CurvePointsF m_curveF{};
+    ChannelCurve m_plot;
     int m_nSpare = 0;
-    int m_nPlotHeight = 0;
-    int m_nPlotWidth = 0;
     int m_nChannel = 0;
     COLORREF m_crHandle = RGB(255, 0, 0);
     ARGBColor m_argbCurve = g_effectColor;

@@ -202,7 +202,6 @@ public:
 private:
     void Replace();            // the handle of a band or of a crossover filter
     void MarkPendingFromEdit();
-    bool Flat() const;         // the response is 0 dB everywhere
     void ApplyShelf(int type, int slope);
     bool HasPlot() const;      // drags need a plot size to divide by
     bool DragCutoffWith(PlotPoint pt, int limit, const CutoffDragRule& rule);

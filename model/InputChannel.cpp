@@ -57,10 +57,7 @@ void CInputChannel::BypassFilters(int count, int on)
 
 int CInputChannel::AllBypassed(int count)
 {
-    bool all = true;
-    for (int i = 0; i < count; ++i)
-        all = all && m_eq.GetAt(i).GetBypass() != 0;
-    m_bAllBypassed = all ? 1 : 0;
+    m_bAllBypassed = m_eq.AllBypassed(count);
     return m_bAllBypassed;
 }
 
@@ -75,37 +72,29 @@ BandSlot CInputChannel::PackSettledCrossover()
 
 void CInputChannel::SetCurveRect(const PlotRect& rect)
 {
-    m_nPlotHeight = rect.Height();
-    m_nPlotWidth = rect.Width();
-    LayCurveOnPlot(rect, m_curve, m_curveF);
+    m_plot.SetPlot(rect);
     m_eq.SetPlotRect(rect);
     RecalcCurve();
 }
 
 void CInputChannel::UpdateZeroLine()
 {
-    m_nZeroLine = DbToY(0.0, m_nPlotHeight) + PLOT_TOP;
+    m_plot.UpdateZeroLine();
 }
 
 void CInputChannel::RecalcCurve()
 {
     UpdateZeroLine();
     m_eq.SumCurve();
-    const CurvePoints& sum = m_eq.GetCurve();
-    const CurvePointsF& sumF = m_eq.GetSmoothCurve();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        m_curve[i].y = sum[i].y;
-        m_curveF[i].y = sumF[i].y;
-    }
+    m_plot.TakePoints(m_eq);
+    m_plot.TakeSmooth(m_eq);
 }
 
 void CInputChannel::RecalcBandCurve(int band)
 {
     UpdateZeroLine();
     m_eq.BandCurve(band);
-    const CurvePoints& points = m_eq.GetCurve();
-    for (int i = 0; i < FREQ_POINTS; ++i)
-        m_curve[i].y = points[i].y;
+    m_plot.TakePoints(m_eq);
 }
 
 namespace InputText {

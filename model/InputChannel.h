@@ -5,6 +5,7 @@
 
 #include "Colors.h"
 #include "FrameRequest.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <cstdint>
@@ -59,9 +60,9 @@ public:
     // Only band's own response, into the integer points' y.
     void RecalcBandCurve(int band);
     void UpdateZeroLine();
-    int GetZeroLine() const { return m_nZeroLine; }
-    const CurvePoints& GetCurve() const { return m_curve; }
-    const CurvePointsF& GetSmoothCurve() const { return m_curveF; }
+    int GetZeroLine() const { return m_plot.ZeroLine(); }
+    const CurvePoints& GetCurve() const { return m_plot.Points(); }
+    const CurvePointsF& GetSmoothCurve() const { return m_plot.Smooth(); }
 
 protected:
     CInputChannel() = default;
@@ -87,11 +88,7 @@ protected:
     int m_bAllBypassed = 0;      // the last all-bypassed test; archived by the microphone
 
 private:
-    CurvePoints m_curve{};
-    CurvePointsF m_curveF{};
-    int m_nZeroLine = 0;
-    int m_nPlotHeight = 0;
-    int m_nPlotWidth = 0;
+    ChannelCurve m_plot;
     COLORREF m_crColor = 0;
     ARGBColor m_argbColor = ARGB(255, 0, 0, 0);
     int m_nSpareFlag = 1;

@@ -168,13 +168,12 @@ void CKTVEQ::BuildOutputEq(int lastBand, int slot, int hpMode, int hpHz, int lpH
 
 // --- Curves -------------------------------------------------------------------------
 
-void LayCurveOnPlot(const PlotRect& rect, CurvePoints& points, CurvePointsF& smooth)
+int CKTVEQ::AllBypassed(int count) const
 {
-    const int width = rect.Width();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        points[i] = {PLOT_LEFT + FreqToX(g_freqTable[i], width), rect.Height() / 2};
-        smooth[i].x = static_cast<float>(PLOT_LEFT + FreqToXExact(g_freqTable[i], width));
-    }
+    for (int i = 0; i < count; ++i)
+        if (GetAt(i).GetBypass() == 0)
+            return 0;
+    return 1;
 }
 
 void CKTVEQ::SetPlotRect(const PlotRect& rect)

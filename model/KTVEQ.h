@@ -29,10 +29,6 @@ struct PlotPointF {
 using CurvePoints = std::array<PlotPoint, FREQ_POINTS>;
 using CurvePointsF = std::array<PlotPointF, FREQ_POINTS>;
 
-// Lays a channel's curve over the plot's grid: x from the frequencies, y at
-// mid-height until the summed response is taken.
-void LayCurveOnPlot(const PlotRect& rect, CurvePoints& points, CurvePointsF& smooth);
-
 class CKTVEQ {
 public:
     CKTVEQ() = default;
@@ -57,6 +53,8 @@ public:
     CFilter& GetHpf();
     CFilter& GetLpf();
     uint8_t GetBandNumber(int index) const { return GetAt(index).GetBandNumberByte(); }
+    // 1 when the first count filters are all bypassed, else 0.
+    int AllBypassed(int count) const;
     int GetSpare() const { return m_nSpare; }
 
     // --- Curves ---------------------------------------------------------------

@@ -409,10 +409,7 @@ void CKTV_OutData::BypassAllBands(int on)
 
 int CKTV_OutData::UpdateAllBypassed()
 {
-    bool all = true;
-    for (int i = 0; i < m_eq.GetCount(); ++i)
-        all = all && m_eq.GetAt(i).GetBypass() != 0;
-    m_bAllBypassed = all ? 1 : 0;
+    m_bAllBypassed = m_eq.AllBypassed(m_eq.GetCount());
     return m_bAllBypassed;
 }
 
@@ -420,16 +417,14 @@ int CKTV_OutData::UpdateAllBypassed()
 
 void CKTV_OutData::SetCurveRect(const PlotRect& rect)
 {
-    m_nPlotHeight = rect.Height();
-    m_nPlotWidth = rect.Width();
-    LayCurveOnPlot(rect, m_curve, m_curveF);
+    m_plot.SetPlot(rect);
     m_eq.SetPlotRect(rect);
     RecalcCurve();
 }
 
 void CKTV_OutData::UpdateZeroLine()
 {
-    m_nZeroLine = DbToY(0.0, m_nPlotHeight) + PLOT_TOP;
+    m_plot.UpdateZeroLine();
 }
 
 // The set's curves already hang from the same 0 dB line as the zero line.
@@ -437,9 +432,7 @@ void CKTV_OutData::RecalcCurve()
 {
     UpdateZeroLine();
     m_eq.SumCurveFloat();
-    const CurvePointsF& sum = m_eq.GetSmoothCurve();
-    for (int i = 0; i < FREQ_POINTS; ++i)
-        m_curveF[i].y = sum[i].y;
+    m_plot.TakeSmooth(m_eq);
 }
 
 // The integer curve shows one band alone; the smooth curve keeps the sum.
@@ -449,12 +442,8 @@ void CKTV_OutData::RecalcBandCurve(int band)
         return;
     UpdateZeroLine();
     m_eq.BandCurve(band);
-    const CurvePoints& curve = m_eq.GetCurve();
-    const CurvePointsF& smooth = m_eq.GetSmoothCurve();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
-        m_curve[i].y = curve[i].y;
-        m_curveF[i].y = smooth[i].y;
-    }
+    m_plot.TakePoints(m_eq);
+    m_plot.TakeSmooth(m_eq);
 }
 
 // --- Copy and archive ----------------------------------------------------------------------------

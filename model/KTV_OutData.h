@@ -13,6 +13,7 @@
 #include "Colors.h"
 #include "DataDefine.h"
 #include "FrameRequest.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>
@@ -254,9 +255,9 @@ public:
     void RecalcCurve();
     void RecalcBandCurve(int band);
     void UpdateZeroLine();
-    int GetZeroLine() const { return m_nZeroLine; }
-    const CurvePoints& GetCurve() const { return m_curve; }
-    const CurvePointsF& GetSmoothCurve() const { return m_curveF; }
+    int GetZeroLine() const { return m_plot.ZeroLine(); }
+    const CurvePoints& GetCurve() const { return m_plot.Points(); }
+    const CurvePointsF& GetSmoothCurve() const { return m_plot.Smooth(); }
 
     // --- Copy and archive ------------------------------------------------------------------
     // The equaliser, gain, EQ mode and limiter of another output; nothing pending.
@@ -335,11 +336,7 @@ private:
     void PackItem(int item, const uint8_t* bytes) const;
     std::string GetSwitchText(int bit) const;
 
-    CurvePoints m_curve{};
-    CurvePointsF m_curveF{};
-    int m_nZeroLine = 0;
-    int m_nPlotHeight = 0;
-    int m_nPlotWidth = 0;
+    ChannelCurve m_plot;
     std::string m_strName;
     CKTVEQ m_eq;
     uint8_t m_nPolarity = 0;

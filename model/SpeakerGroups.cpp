@@ -2,7 +2,6 @@
 
 #include "ByteOrder.h"
 #include "DataDefine.h"
-#include "LinkFlags.h"
 #include "OutputMap.h"
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 
 SpeakerGroups g_speakerGroups;
 ChannelSelection g_channelSelection;
-HexParseState g_hexParseState;
 
 namespace {
 
@@ -156,30 +154,6 @@ void ResetChannelSelection()
 {
     g_channelSelection.selection = NONE;
     std::fill(std::begin(g_channelSelection.flags), std::end(g_channelSelection.flags), 0);
-}
-
-void ResetTransferState()
-{
-    ResetUsbTransferState();
-    ResetNetTransferState();
-}
-
-void ResetUsbTransferState()
-{
-    for (auto& state : g_usbTransferState)
-        state = 0;
-}
-
-void ResetNetTransferState()
-{
-    g_netLinkOpen = 0;
-    for (auto& state : g_netTransferState)
-        state = 0;
-}
-
-void ResetHexParseState()
-{
-    g_hexParseState = HexParseState{};
 }
 
 namespace {

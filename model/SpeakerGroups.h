@@ -1,6 +1,6 @@
 // Small routines beside the device image: the link test of an output, the
 // lock markers, the tweeter crossover clamp, the speaker groups derived from
-// the positions, the channel selection and the transfer-state resets.
+// the positions and the channel selection.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +36,6 @@ struct ChannelSelection {
 };
 extern ChannelSelection g_channelSelection;
 
-// State of reading a firmware image in Intel HEX form.
-struct HexParseState {
-    uint32_t address;
-    int recordCount;
-    int byteCount;
-    uint8_t record[11];
-};
-extern HexParseState g_hexParseState;
-
 int IsOutputLinked(int output);
 int IsAnyOutputLocked();
 void SetOutputLockMarkers(bool locked);
@@ -52,10 +43,6 @@ void FixTweeterCrossover();
 // Rebuilds the groups from the output map, then runs hideWindow when given.
 void BuildSpeakerGroups(const std::function<void()>& hideWindow = nullptr);
 void ResetChannelSelection();
-void ResetTransferState();
-void ResetUsbTransferState();
-void ResetNetTransferState();
-void ResetHexParseState();
 
 // Access to the setting byte g_sysMisc[1].
 int GetMiscSetting();

@@ -10,6 +10,31 @@ std::atomic<int> g_bTransferActive{0};
 std::atomic<int> g_statusFlags[STATUS_FLAG_COUNT];
 std::atomic<int> g_usbTransferState[3];
 std::atomic<int> g_netTransferState[2];
+HexParseState g_hexParseState;
+
+void ResetTransferState()
+{
+    ResetUsbTransferState();
+    ResetNetTransferState();
+}
+
+void ResetUsbTransferState()
+{
+    for (auto& state : g_usbTransferState)
+        state = 0;
+}
+
+void ResetNetTransferState()
+{
+    g_netLinkOpen = 0;
+    for (auto& state : g_netTransferState)
+        state = 0;
+}
+
+void ResetHexParseState()
+{
+    g_hexParseState = HexParseState{};
+}
 
 void ClearLinkFlags()
 {
@@ -23,4 +48,5 @@ void ClearLinkFlags()
         f.store(0);
     for (auto& f : g_netTransferState)
         f.store(0);
+    ResetHexParseState();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // Which transport carries the link.
 enum class LinkType { None = 0, Usb = 1, Network = 2, Serial = 3 };
@@ -39,5 +40,21 @@ inline std::atomic<int>& g_bDataUnlocked = g_statusFlags[SF_DATA_UNLOCKED];
 extern std::atomic<int> g_usbTransferState[3];
 extern std::atomic<int> g_netTransferState[2];
 
-// Every flag above back to 0.
+// State of reading a firmware image in Intel HEX form. Window thread only.
+struct HexParseState {
+    uint32_t address;
+    int recordCount;
+    int byteCount;
+    uint8_t record[11];
+};
+extern HexParseState g_hexParseState;
+
+// The USB half, then the network half (g_netLinkOpen included).
+void ResetTransferState();
+void ResetUsbTransferState();
+void ResetNetTransferState();
+// Before a firmware file is read.
+void ResetHexParseState();
+
+// Every flag and state above back to 0.
 void ClearLinkFlags();

@@ -24,9 +24,11 @@
 #include "OutputMap.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "Units.h"
 #include "ViewGlobals.h"
+#include "ViewTestSupport.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +79,8 @@ class ViewFixture : public ::testing::Test {
 protected:
     void MakeView()
     {
-        ClearProgramState();
-        InitData();
+        viewtest::ResetViewToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<TestView>(data.get(), nullptr, NoUsbDevices());
     }
@@ -88,9 +88,7 @@ protected:
     {
         view.reset();
         data.reset();
-        g_bChinese = 0;
-        ClearLinkFlags();
-        ResetViewGlobals();
+        viewtest::ResetViewTestState();
     }
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "LinkFlags.h"
 #include "SerialPort.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,9 @@ protected:
     void SetUp() override
     {
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
-        g_linkType = LinkType::None;
+        ResetAllProgramState();
     }
-    void TearDown() override
-    {
-        g_bChinese = 0;
-        g_linkType = LinkType::None;
-    }
+    void TearDown() override { ResetAllProgramState(); }
 
     static CButtonRadio* Radio(ConnectDlg& dlg, int id) { return static_cast<CButtonRadio*>(FindCtrl(&dlg, id)); }
     static QComboBox* Combo(ConnectDlg& dlg)

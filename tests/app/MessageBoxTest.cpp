@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "Prompt.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,7 @@ class MessageBoxTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        g_bChinese = 0;
-        InstallPrompt(nullptr);
+        ResetAllProgramState();
     }
     Recorder recorder;
 };

@@ -4,13 +4,14 @@
 #include "DisplayDlg.h"
 #include "LockDataDlg.h"
 
+#include "controls/ControlTestSupport.h"
 #include "Drawing.h"
 #include "FontStatic.h"
 #include "GradientProgressCtrl.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Sync.h"
-#include "controls/ControlTestSupport.h"
+#include "TestReset.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -29,16 +30,14 @@ class TransferWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_bChinese = 0;
-        g_bTransferActive = 0;
+        ResetAllProgramState();
         m_owner.resize(600, 400);
         m_owner.show();
         m_dlg = new CDisplayDlg(&m_owner);   // the owner deletes it
     }
     void TearDown() override
     {
-        g_bChinese = 0;
-        g_bTransferActive = 0;
+        ResetAllProgramState();
         g_pProgramDlg = nullptr;
         g_pAdvSeting = nullptr;
     }

@@ -8,6 +8,7 @@
 #include "LinkFlags.h"
 #include "Net_Socket.h"
 #include "Prompt.h"
+#include "TestReset.h"
 #include "TransparentStatic.h"
 #include "UpData_Thread.h"
 #include "UpgradeDlg.h"
@@ -135,10 +136,8 @@ protected:
     void SetUp() override
     {
         CreateSharedDrawingObjects();
-        ClearLinkFlags();
-        g_bChinese = 0;
+        ResetAllProgramState();
         g_strFirmwareFile = "/images/update.bin";
-        ResetDeviceAddress();
         InstallPrompt([this](const std::string& text, int type, int code) {
             prompts.push_back({text, type, code});
             return answer;
@@ -146,10 +145,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallPrompt(nullptr);
-        ClearLinkFlags();
-        g_strFirmwareFile.clear();
-        g_fwTotalSteps = 0;
+        ResetAllProgramState();
     }
     static QPushButton* Button(QWidget& dlg, int id) { return static_cast<QPushButton*>(FindCtrl(&dlg, id)); }
     static void Click(QWidget& dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }

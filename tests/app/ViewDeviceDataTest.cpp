@@ -21,6 +21,7 @@
 #include "Prompt.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
@@ -81,11 +82,8 @@ class ViewDeviceData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
+        viewtest::ResetViewToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
-        g_nFwStepCode = 0;
         SetMessageBoxRunner([this](CMessageBoxDlg& box) {
             boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
             if (duringBox)
@@ -106,12 +104,8 @@ protected:
     {
         view.reset();
         data.reset();
-        InstallPrompt(nullptr);
         SetMessageBoxRunner(nullptr);
-        g_bChinese = 0;
-        g_nFwStepCode = 0;
-        ClearLinkFlags();
-        ResetViewGlobals();
+        viewtest::ResetViewTestState();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }

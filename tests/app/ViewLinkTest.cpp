@@ -11,8 +11,8 @@
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "DisplayDlg.h"
-#include "Firmware.h"
 #include "Drawing.h"
+#include "Firmware.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -22,6 +22,7 @@
 #include "Show_Link.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
@@ -106,15 +107,8 @@ class ViewLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
+        viewtest::ResetViewToStartUp();
         CreateSharedDrawingObjects();
-        g_bChinese = 0;
-        ResetDeviceAddress();
-        {
-            CommandLock lock(g_csCommand);
-            g_strHidPath.clear();
-        }
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
         view->DeviceLink().SetTimings(FastTimings());
@@ -130,10 +124,7 @@ protected:
         view.reset();
         data.reset();
         server.Stop();
-        g_bChinese = 0;
-        g_pUpdateStatus = nullptr;
-        ClearLinkFlags();
-        ResetViewGlobals();
+        viewtest::ResetViewTestState();
     }
 
     void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }

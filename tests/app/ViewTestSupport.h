@@ -3,6 +3,8 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "TestReset.h"
+#include "ViewGlobals.h"
 
 #include <QTest>
 
@@ -10,6 +12,19 @@
 #include <functional>
 
 namespace viewtest {
+
+// The one reset of every library, the view's globals included.
+inline void ResetViewTestState()
+{
+    ResetAllProgramState();
+    ResetViewGlobals();
+}
+
+inline void ResetViewToStartUp()
+{
+    ResetToStartUp();
+    ResetViewGlobals();
+}
 
 // The link's waits cut down so that a test's round trips take milliseconds.
 inline LinkTimings FastTimings()

@@ -11,6 +11,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "Skins.h"
+#include "TestReset.h"
 
 #include <QDir>
 #include <QPainter>
@@ -62,10 +63,9 @@ protected:
     }
 };
 
-class GalleryButtonsTest : public ::testing::Test {
+class GalleryButtonsTest : public StartUpTest {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(m_dir)); }
-    void TearDown() override { g_bChinese = 0; }
 
     // The control with a margin of the panel around it.
     void Save(const std::string& name, const Panel& panel, const QWidget* control)

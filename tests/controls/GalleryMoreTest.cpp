@@ -13,6 +13,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "Skins.h"
+#include "TestReset.h"
 
 #include <QDir>
 #include <QPainter>
@@ -44,18 +45,14 @@ struct Language {
 };
 constexpr Language kLanguages[] = {{0, "en"}, {1, "zh"}};
 
-class GalleryMoreTest : public ::testing::Test {
+class GalleryMoreTest : public StartUpTest {
 protected:
     void SetUp() override
     {
         CreateSharedDrawingObjects();
         ASSERT_TRUE(QDir().mkpath(m_dir));
     }
-    void TearDown() override
-    {
-        g_bChinese = 0;
-        CEnTabCtrl::EnableCustomLook(false, 0);
-    }
+    void TearDown() override { CEnTabCtrl::EnableCustomLook(false, 0); }
 
     void Save(const QString& name, QWidget& widget)
     {

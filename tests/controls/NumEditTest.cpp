@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "SpinBtn.h"
+#include "TestReset.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -60,12 +61,10 @@ constexpr FieldSetup kHz{8, 20, 20000, 0, 0, ""};
 constexpr FieldSetup kQ{11, 0, 295, 0, 0, ""};
 constexpr FieldSetup kGainOff{25, 0, 72, 1, 60, ""};
 
-class NumEditTest : public ::testing::Test {
+class NumEditTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        g_bChinese = 0;
-        g_curOutput = 0;
         page.resize(300, 120);
         other = new QLineEdit(&page);
         other->setGeometry(10, 60, 80, 20);
@@ -73,7 +72,6 @@ protected:
         page.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     }
-    void TearDown() override { g_bChinese = 0; }
 
     CNumEdit* MakeEdit(const FieldSetup& f, int value, int id = kEditId)
     {

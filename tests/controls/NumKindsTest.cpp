@@ -1,6 +1,7 @@
 #include "NumKinds.h"
 
 #include "Language.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,7 @@ std::optional<std::string> Text(const KindCase& c, int value)
     return FormatNumKind(c.kind, value, FieldOf(c));
 }
 
-class NumKindsTest : public ::testing::Test {
-protected:
-    void SetUp() override { g_bChinese = 0; }
-    void TearDown() override { g_bChinese = 0; }
-};
+class NumKindsTest : public StartUpTest {};
 
 // A value's text reads back as that value (or, where one text stands for
 // several values, as a value that shows the same text).

@@ -6,6 +6,7 @@
 #include "NumEdit.h"
 #include "Prompt.h"
 #include "SpinBtn.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <QTest>
@@ -31,11 +32,10 @@ struct Prompted {
     int code;
 };
 
-class NumSpinTest : public ::testing::Test {
+class NumSpinTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        g_bChinese = 0;
         InstallPrompt([this](const std::string& text, int type, int code) {
             prompts.push_back({text, type, code});
             return IDOK;
@@ -61,12 +61,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
         other->setFocus();
     }
-    void TearDown() override
-    {
-        InstallPrompt(nullptr);
-        g_bChinese = 0;
-    }
-
     void Field(int kind, int min, int max, int value, const char* unit = "")
     {
         edit->SetKind(kind, unit);

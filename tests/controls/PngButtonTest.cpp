@@ -4,6 +4,7 @@
 #include "ControlTestSupport.h"
 #include "Language.h"
 #include "Skins.h"
+#include "TestReset.h"
 
 #include <QPainter>
 #include <QTest>
@@ -17,16 +18,14 @@ constexpr int kRound[] = {9050, 9051, 9052, 9053, 9054, 9055, 9056, 9057};
 // The captioned set stands in for a Chinese set: its pictures differ from the round ones.
 constexpr int kPill[] = {9060, 9061, 9062, 9063, 9064, 9065};
 
-class PngButtonTest : public ::testing::Test {
+class PngButtonTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        g_bChinese = 0;
         button = new CBtnPng(&parent);
         button->move(20, 20);
         parent.show();
     }
-    void TearDown() override { g_bChinese = 0; }
 
     void SetFirstSet()
     {

@@ -1,5 +1,6 @@
 #include "Language.h"
 #include "Skins.h"
+#include "TestReset.h"
 
 #include <QImage>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-class SkinCatalogueTest : public ::testing::Test {
-protected:
-    void TearDown() override { g_bChinese = 0; }
-};
+class SkinCatalogueTest : public StartUpTest {};
 
 bool HasAlpha(SkinKind kind)
 {

@@ -4,6 +4,7 @@
 // the emulator and of GoogleTest, so a benchmark can include it alone.
 #pragma once
 
+#include "../TestReset.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "KTV_Data.h"
@@ -110,8 +111,7 @@ inline std::vector<uint8_t> WireFrame(uint8_t command, int preset, int block, in
 // "Custom", so an edit brings no rename frames along.
 inline std::unique_ptr<CKTV_Data> StartUpDataSetInCustomPreset()
 {
-    ClearProgramState();
-    InitData();
+    ResetToStartUp();
     auto data = std::make_unique<CKTV_Data>();
     CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, g_strCustom);
     g_strLastPresetName = g_strCustom;

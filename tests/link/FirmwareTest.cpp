@@ -9,11 +9,12 @@
 #include "Firmware.h"
 #include "LinkFlags.h"
 #include "LinkTestSupport.h"
+#include "model/ModelTestSupport.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "StandInHid.h"
+#include "TestReset.h"
 #include "UpData_Thread.h"
-#include "model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +115,10 @@ TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAUsableMcuPartAreUpdateFiles)
     }
 }
 
-class FirmwareLoadTest : public ::testing::Test {
+class FirmwareLoadTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
         dir = std::filesystem::temp_directory_path() / ("fw-load-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -127,8 +126,6 @@ protected:
     {
         OpenSettings()->remove(QStringLiteral("Device/ChecksumSeed"));
         std::filesystem::remove_all(dir);
-        g_strFirmwareFile.clear();
-        ClearLinkFlags();
     }
     std::string Write(const std::string& name, const Bytes& bytes)
     {
@@ -295,13 +292,10 @@ void ExpectImage(const Bytes& rebuilt, const Bytes& original, size_t frameBytes,
                             [fill](uint8_t b) { return b == fill; }));
 }
 
-class FirmwareUpdate : public ::testing::Test {
+class FirmwareUpdate : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
-        ClearLinkFlags();
         InstallPrompt([](const std::string&, int, int) { return IDOK; });
         dir = std::filesystem::temp_directory_path() / ("fw-update-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
@@ -315,10 +309,7 @@ protected:
         firmware.reset();
         link.reset();
         server.Stop();
-        InstallPrompt(nullptr);
         std::filesystem::remove_all(dir);
-        g_strFirmwareFile.clear();
-        ClearLinkFlags();
     }
     void MakeLink(HidBackend hid = HidApiBackend())
     {

@@ -2,6 +2,8 @@
 #include "FrameBuilder.h"
 #include "LinkFlags.h"
 #include "Prompt.h"
+#include "SendDataQueue.h"
+#include "TestReset.h"
 #include "TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +54,10 @@ const Bytes kZeros8(8, 0);
 uint8_t* StoredImage(int preset) { return g_presetStore + (preset - 1) * 5000; }
 uint8_t* EffectRecordRegion(int number) { return g_effectModeStore + (number - 21) * 168 + 16; }
 
-class FrameBuilderTest : public ::testing::Test {
+class FrameBuilderTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
         FillPattern(g_curPresetImage, sizeof g_curPresetImage, 1);
         FillPattern(g_presetStore, sizeof g_presetStore, 2);
         FillPattern(g_effectModeStore, sizeof g_effectModeStore, 3);
@@ -66,7 +66,6 @@ protected:
         g_linkGroup[9] = g_linkGroup[4];   // outputs 5 and 10 edited together
     }
 
-    void TearDown() override { InstallPrompt(nullptr); }
 };
 
 TEST_F(FrameBuilderTest, StatusPollIsTheKnownReadRequest)
@@ -140,6 +139,39 @@ TEST_F(FrameBuilderTest, ItemFramesOutsideAnyBlockAreRefused)
         EXPECT_EQ(BuildItemFrame(c.blockType, c.channel, c.item), nullptr);
         EXPECT_EQ(g_pLastBuiltFrame, previous.get());
     }
+}
+
+TEST_F(FrameBuilderTest, PayloadFramesFillTheLargestFrameAndRefuseMore)
+{
+    Bytes payload(300);
+    FillPattern(payload.data(), payload.size(), 4);
+    const auto largest = BuildSystemPayloadFrame('7', payload.data(), 300);
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->GetLength(), 316);
+    EXPECT_EQ(FrameBytes(*largest), ExpectedFrame(0xA1, 0, 9, '7', 0, 0, payload));
+    EXPECT_EQ(BuildSystemPayloadFrame('7', payload.data(), 301), nullptr);
+    EXPECT_EQ(g_pLastBuiltFrame, largest.get());
+
+    const auto empty = BuildSystemPayloadFrame(0xFF, nullptr, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(FrameBytes(*empty), ExpectedFrame(0xA1, 0, 9, 0xFF, 0, 0, {}));
+}
+
+TEST_F(FrameBuilderTest, LastBuiltFrameIsClearedOnlyWhenThatFrameIsDeleted)
+{
+    auto older = BuildItemFrame(4, 0, 0);
+    auto newest = BuildItemFrame(4, 1, 0);
+    older.reset();
+    EXPECT_EQ(g_pLastBuiltFrame, newest.get());   // an older frame leaves it alone
+    newest.reset();
+    EXPECT_EQ(g_pLastBuiltFrame, nullptr);
+
+    // The same when the command queue deletes the frame it owns.
+    CSendDataQueue queue;
+    queue.Add(BuildBlockFrame(0, BLOCK_OUTPUT, 2, true, false));
+    ASSERT_EQ(g_pLastBuiltFrame, queue.GetHead());
+    queue.RemoveHead();
+    EXPECT_EQ(g_pLastBuiltFrame, nullptr);
 }
 
 TEST_F(FrameBuilderTest, WholeBlockFramesCarryTheBlockOfTheChosenSource)
@@ -411,8 +443,7 @@ TEST_F(FrameBuilderTest, ChecksumCoversTheCommandByteToTheLastPayloadByte)
 
 TEST(RequestedFrame, EachRequestKindBuildsItsFrame)
 {
-    ClearProgramState();
-    InitData();
+    ResetToStartUp();
     const struct {
         FrameRequest request;
         std::unique_ptr<CSendData> expected;

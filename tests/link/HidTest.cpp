@@ -5,6 +5,7 @@
 #include "LinkFlags.h"
 #include "Settings.h"
 #include "Sync.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,12 @@ protected:
     void SetUp() override
     {
         OpenSettings()->remove(QStringLiteral("USB"));
-        ForgetDevice();
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
     void TearDown() override
     {
         OpenSettings()->remove(QStringLiteral("USB"));
-        ForgetDevice();
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
     ScriptedPort& OpenStandIn(CHidDevice& device, StandInDevices& devices)
     {

@@ -8,6 +8,7 @@
 #include "LinkTestSupport.h"
 #include "Settings.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TransferProgress.h"
 
 #include <gtest/gtest.h>
@@ -160,14 +161,10 @@ size_t BlockAt(int block, int channel)
     return block == BLOCK_OUTPUT ? 1448 + 296 * channel : 296 + 288 * channel;
 }
 
-class KTVCommandTest : public ::testing::Test {
+class KTVCommandTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
-        ClearCommFlags();
-        g_bChinese = 0;
         g_linkType = LinkType::Network;
         // Distinct bytes everywhere, so a write in the wrong place shows.
         for (int p = 0; p <= PRESET_COUNT; ++p) {
@@ -177,9 +174,7 @@ protected:
     }
     void TearDown() override
     {
-        g_pTransferProgress = nullptr;
-        g_pUpdateProgress = nullptr;
-        g_pUpdateStatus = nullptr;
+        ResetAllProgramState();
         EXPECT_TRUE(view.LockWasAlwaysFree());
     }
 

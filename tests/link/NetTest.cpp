@@ -9,6 +9,7 @@
 #include "Net_Socket.h"
 #include "Settings.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "WindowMessage.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +69,14 @@ PollTimings QuickPoll()
     return t;
 }
 
-class NetTransport : public ::testing::Test {
+class NetTransport : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
     }
     void TearDown() override
     {
         socket.reset();
-        ClearLinkFlags();
     }
     CNet_Socket& Socket(const std::string& ip, uint16_t port = DEFAULT_DEVICE_PORT)
     {

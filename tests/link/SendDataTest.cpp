@@ -2,6 +2,7 @@
 #include "LinkFlags.h"
 #include "SendData.h"
 #include "SendDataQueue.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,7 @@ std::vector<Bytes> SendAll(CSendData& f)
     return reports;
 }
 
-class SendDataTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-};
+class SendDataTest : public StartUpTest {};
 
 TEST_F(SendDataTest, FrameGoesOutIn64ByteChunksWithTheLastReportZeroFilled)
 {

@@ -2,13 +2,14 @@
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "FrameBuilder.h"
-#include "KTVCommand.h"
 #include "KTV_Data.h"
+#include "KTVCommand.h"
 #include "LinkFlags.h"
 #include "LinkTestSupport.h"
 #include "Prompt.h"
 #include "SerialPort.h"
 #include "Sync.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +96,10 @@ std::vector<Bytes> Encoded(const std::vector<devsim::Frame>& frames)
     return out;
 }
 
-class SerialLinkTest : public ::testing::Test {
+class SerialLinkTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
-        ClearLinkFlags();
-        ClearCommFlags();
         g_linkType = LinkType::Serial;
         InstallPrompt([this](const std::string& text, int, int) {
             prompts.push_back(text);

@@ -11,6 +11,7 @@
 #include "LinkTestSupport.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +98,7 @@ protected:
     {
         link.reset();
         data.reset();
-        g_editFlag = 0;
-        ClearLinkFlags();
+        ResetAllProgramState();
     }
     void SetGainOfOutput2(int16_t gain)
     {

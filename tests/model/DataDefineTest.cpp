@@ -1,7 +1,9 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
+#include "KTV_OutData.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "Units.h"
 
@@ -12,14 +14,7 @@
 
 namespace {
 
-class StartupImage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-};
+class StartupImage : public StartUpTest {};
 
 const uint8_t* OutputBlock(int k) { return g_curPresetImage + OutputOffset(k); }
 
@@ -123,9 +118,6 @@ TEST_F(StartupImage, SystemBytesAndSharedStateTakeTheirDefaults)
     EXPECT_EQ(readOrder, (std::vector<int>{0, 52, 2, 5, 6, 7, 4}));
     EXPECT_EQ(g_curPage, 1);
     EXPECT_EQ(g_curOutput, 0);
-    const std::vector<uint8_t> preamble(g_frameBuffer, g_frameBuffer + 4);
-    EXPECT_EQ(preamble, (std::vector<uint8_t>{0x82, 0x82, 0x82, 0xEE}));
-    EXPECT_EQ(g_frameBuffer[315], 0xAA);
     EXPECT_EQ(g_channelSelection.selection, -1);
 }
 
@@ -204,4 +196,34 @@ TEST(DefaultMixRow, FollowsThePositionGroupAndIgnoresUnknownPositions)
     SetDefaultMixRow(block, 25);
     for (int k = 0; k < MIX_INPUT_COUNT; ++k)
         EXPECT_EQ(block[OUT_MIX_1_8 + k], 7);
+}
+
+TEST(ProgramLoadState, ClearProgramStatePutsBackEveryGlobalOfTheModel)
+{
+    ResetToStartUp();
+    struct GlobalCase {
+        const char* name;
+        bool (*atLoadState)();
+    };
+    const GlobalCase cases[] = {
+        {"image", [] { return ReadU16LE(g_curPresetImage + OutputOffset(3) + BAND_FREQ) == 0; }},
+        {"stored preset names", [] { return PresetImage(6)[0] == 0; }},
+        {"factory records", [] { return g_defaultOutputRecords[11][OUT_ON] == 0; }},
+        {"system bytes", [] { return g_sysInput[0] == 0 && g_sysMisc[2] == 0 && g_sysReadOrder[1] == 0; }},
+        {"page", [] { return g_curPage == 0; }},
+        {"output map", [] { return MapPosition(0) == 0 && g_outputMapSaved[MAP_POSITIONS] == 0; }},
+        {"channel selection", [] { return g_channelSelection.selection == 0; }},
+        {"last preset name", [] { return g_strLastPresetName.empty(); }},
+        {"edit flag", [] { return g_editFlag == 0; }},
+        {"crossover table", [] { return g_xoverTable[4][XO_LP_FREQ] == 0; }},
+    };
+    // The start-up reset (and a little editing) leaves each of them changed.
+    g_strLastPresetName = "Custom";
+    g_editFlag = 1;
+    g_xoverTable[4][XO_LP_FREQ] = 0x20;
+    for (const GlobalCase& c : cases)
+        EXPECT_FALSE(c.atLoadState()) << c.name;
+    ClearProgramState();
+    for (const GlobalCase& c : cases)
+        EXPECT_TRUE(c.atLoadState()) << c.name;
 }

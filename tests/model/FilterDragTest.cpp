@@ -1,5 +1,6 @@
 #include "DataDefine.h"
 #include "Filter.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,12 @@ struct RecordingSlider : IBandSlider {
     void SetPosFromFrequency(int hz) override { freqs.push_back(hz); }
 };
 
-class FilterDragTest : public ::testing::Test {
+class FilterDragTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
         g_editFlag = 1;
     }
-    void TearDown() override { g_editFlag = 0; }
 
     static CFilter Band(int hz, int gainIndex, int type = FILTER_PEAKING, int number = 10)
     {

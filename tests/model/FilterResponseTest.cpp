@@ -1,5 +1,6 @@
 #include "DataDefine.h"
 #include "Filter.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ constexpr double EVAL_TWO_PI = 6.2831852;
 constexpr double SAMPLE_RATE = 96000;
 constexpr double DESIGN_W0_PER_HZ = 6.544985e-05;
 
-class FilterResponseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-};
+class FilterResponseTest : public StartUpTest {};
 
 // Reference: each section is its analog prototype H(s), s normalised to the
 // design frequency, taken through the pre-warped bilinear transform, i.e.

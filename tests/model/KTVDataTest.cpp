@@ -8,6 +8,7 @@
 #include "ModelTestSupport.h"
 #include "OutputMap.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "TextFields.h"
 #include "WindowMessage.h"
 
@@ -249,12 +250,10 @@ std::vector<OwnedRegion> OwnedRegions()
 
 // --- Fixture -----------------------------------------------------------------------
 
-class PresetDataSet : public ::testing::Test {
+class PresetDataSet : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
         data = std::make_unique<CKTV_Data>();
         g_editFlag = 1;
     }
@@ -263,7 +262,6 @@ protected:
     {
         g_pNotifyView = nullptr;
         data.reset();
-        g_editFlag = 0;
     }
 
     std::unique_ptr<CKTV_Data> data;

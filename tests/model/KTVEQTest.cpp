@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "KTVEQ.h"
 #include "ModelTestSupport.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,7 @@ namespace {
 
 using modeltest::Stored;
 
-class BandSet : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-    void TearDown() override { g_editFlag = 0; }
-};
+class BandSet : public StartUpTest {};
 
 const PlotRect kPlot{40, 10, 640, 250};   // 600 x 240
 

@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "ModelTestSupport.h"
 #include "OutputMap.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -73,20 +74,16 @@ FrameRequest Item(int channel, int item) { return FrameRequest::ItemWrite(BLOCK_
 
 uint8_t* Block(int output) { return g_curPresetImage + OutputOffset(output); }
 
-class OutputChannel : public ::testing::Test {
+class OutputChannel : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
         route = std::make_unique<CKTV_OutRoute>();
         LinkOutputs(*route);
     }
     void TearDown() override
     {
         route.reset();
-        g_editFlag = 0;
-        g_bChinese = 0;
     }
     CKTV_OutData& Out(int i) { return route->GetAt(i); }
 
@@ -270,8 +267,7 @@ TEST_F(OutputChannel, CommitCrossoverSendsTheSetFrequencyAtOnceAndLeavesNothingP
 
 TEST(OutputSetters, EachSetterRaisesExactlyItsGroupAndOnlyWhileEditsAreSent)
 {
-    ClearProgramState();
-    InitData();
+    ResetToStartUp();
     uint8_t record[ITEM_SIZE] = {};
     WriteU16LE(record + XO_HP_FREQ, 100);
     WriteU16LE(record + XO_LP_FREQ, 5000);
@@ -324,7 +320,6 @@ TEST(OutputSetters, EachSetterRaisesExactlyItsGroupAndOnlyWhileEditsAreSent)
             EXPECT_EQ(PendingGroups(o), editFlag || c.evenWhenEditsOff ? c.group : "");
         }
     }
-    g_editFlag = 0;
 }
 
 TEST_F(OutputChannel, StoredValuesReadBackThroughTheirGetters)

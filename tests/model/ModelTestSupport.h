@@ -6,6 +6,7 @@
 #include "DataDefine.h"
 #include "Language.h"
 #include "Prompt.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,9 @@
 
 namespace modeltest {
 
-// Starts each test from the program's start-up state and puts back what the
-// tests change besides: the edit flag, the language and the prompt hook.
-class StartUpState : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-    void TearDown() override
-    {
-        g_editFlag = 0;
-        g_bChinese = 0;
-        InstallPrompt(nullptr);
-    }
-};
+// Starts each test from the program's start-up state and leaves every
+// library's globals as at program load.
+using StartUpState = StartUpTest;
 
 // Keeps the text of every prompt shown while it lives and answers each with
 // OK, as a user who reads and closes the box.

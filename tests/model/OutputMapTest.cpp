@@ -2,6 +2,7 @@
 #include "FrameRequest.h"
 #include "Language.h"
 #include "OutputMap.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace {
 
 using Positions = std::array<int, MAP_OUTPUTS>;
 
-class OutputMapTest : public ::testing::Test {
+class OutputMapTest : public StartUpTest {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
 
     static void SetPositions(const Positions& positions)
     {
@@ -282,8 +278,6 @@ TEST_F(OutputMapTest, FirstEightOutputsCountAsAssignedOnlyWithAPosition)
 
 TEST_F(OutputMapTest, PositionNamesFollowTheLanguage)
 {
-    const int language = g_bChinese;
-    g_bChinese = 0;
     EXPECT_STREQ(SpeakerPositionName(0), "NULL");
     EXPECT_STREQ(SpeakerPositionName(4), "FL-M && T");
     EXPECT_STREQ(SpeakerPositionName(24), "Subwoofer");
@@ -292,7 +286,6 @@ TEST_F(OutputMapTest, PositionNamesFollowTheLanguage)
     EXPECT_STREQ(SpeakerPositionName(0), "空");
     EXPECT_STREQ(SpeakerPositionName(4), "前置左中高频");
     EXPECT_STREQ(SpeakerPositionName(-1), "");
-    g_bChinese = language;
 }
 
 // --- Rebuild from the device's positions -----------------------------------------------

@@ -1,9 +1,9 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
 #include "InputRoute.h"
-#include "LinkFlags.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,8 @@ namespace {
 
 using Positions = std::array<int, OUTPUT_COUNT>;
 
-class SpeakerGroupsTest : public ::testing::Test {
+class SpeakerGroupsTest : public StartUpTest {
 protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
 
     static void SetPositions(const Positions& positions)
     {
@@ -216,33 +211,6 @@ TEST_F(SpeakerGroupsTest, FactoryOutputRecordsAreUnlocked)
     for (int k = 0; k < OUTPUT_COUNT; ++k)
         std::memcpy(Block(k), g_defaultOutputRecords[k], OUTPUT_SIZE);
     EXPECT_EQ(IsAnyOutputLocked(), 0);
-}
-
-TEST_F(SpeakerGroupsTest, TransferStateResetsClearOnlyTheirOwnTransport)
-{
-    auto setAll = [] {
-        for (auto& s : g_usbTransferState)
-            s = 1;
-        for (auto& s : g_netTransferState)
-            s = 1;
-        g_netLinkOpen = 1;
-    };
-    setAll();
-    ResetUsbTransferState();
-    for (auto& s : g_usbTransferState)
-        EXPECT_EQ(s, 0);
-    EXPECT_EQ(g_netLinkOpen, 1);
-    EXPECT_EQ(g_netTransferState[1], 1);
-
-    setAll();
-    ResetNetTransferState();
-    EXPECT_EQ(g_netLinkOpen, 0);
-    for (auto& s : g_netTransferState)
-        EXPECT_EQ(s, 0);
-    EXPECT_EQ(g_usbTransferState[2], 1);
-
-    ResetTransferState();
-    EXPECT_EQ(g_usbTransferState[2], 0);
 }
 
 TEST_F(SpeakerGroupsTest, MiscSettingBitsChangeOneBitEach)

@@ -1,6 +1,7 @@
 #include "DataDefine.h"
 #include "Language.h"
 #include "Prompt.h"
+#include "TestReset.h"
 #include "TextFields.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,16 @@ struct PromptCall {
     int code;
 };
 
-class TextFieldsTest : public ::testing::Test {
+class TextFieldsTest : public StartUpTest {
 protected:
     void SetUp() override
     {
-        ClearProgramState();
-        InitData();
-        m_savedChinese = g_bChinese;
-        g_bChinese = 0;
         InstallPrompt([this](const std::string& text, int type, int code) {
             m_prompts.push_back({ text, type, code });
             return IDOK;
         });
     }
 
-    void TearDown() override
-    {
-        InstallPrompt(nullptr);
-        g_bChinese = m_savedChinese;
-    }
 
     template <size_t N>
     static std::array<uint8_t, N> Field(const char (&bytes)[N + 1])
@@ -47,7 +39,6 @@ protected:
     }
 
     std::vector<PromptCall> m_prompts;
-    int m_savedChinese = 0;
 };
 
 TEST_F(TextFieldsTest, FixedToCStringReadsUpToTheLastByteOrFirstZeroTrimmed)

@@ -1,4 +1,5 @@
 #include "DataDefine.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,7 @@
 
 namespace {
 
-class UnitsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearProgramState();
-        InitData();
-    }
-};
+class UnitsTest : public StartUpTest {};
 
 TEST_F(UnitsTest, GridIsTheDeviceTableNotAFormula)
 {

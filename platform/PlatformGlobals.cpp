@@ -1,0 +1,12 @@
+#include "PlatformGlobals.h"
+
+#include "Language.h"
+#include "LinkFlags.h"
+#include "Prompt.h"
+
+void ResetPlatformGlobals()
+{
+    g_bChinese = 0;
+    InstallPrompt(nullptr);
+    ClearLinkFlags();
+}

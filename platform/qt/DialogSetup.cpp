@@ -1,0 +1,25 @@
+#include "DialogSetup.h"
+
+#include "Drawing.h"
+
+#include <QPalette>
+#include <QWidget>
+
+QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
+{
+    const QFont font = DialogFont(t.fontPoints);
+    dialog->setFont(font);
+    const int w = DluToPixelsX(t.width, font);
+    const int h = DluToPixelsY(t.height, font);
+    if (t.size == DialogTemplate::Size::Fixed)
+        dialog->setFixedSize(w, h);
+    else
+        dialog->resize(w, h);
+    if (t.back == DialogTemplate::Back::DialogBrush) {
+        QPalette pal = dialog->palette();
+        pal.setBrush(QPalette::Window, g_brushDlgBack);
+        dialog->setPalette(pal);
+        dialog->setAutoFillBackground(true);
+    }
+    return font;
+}
