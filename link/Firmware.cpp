@@ -29,6 +29,18 @@ uint32_t g_fwAddress = 0;
 int g_bFwPreamble = 0;
 std::chrono::steady_clock::time_point g_fwStepStart;
 
+void ResetFirmwareGlobals()
+{
+    g_strFirmwareFile.clear();
+    g_fwTotalSteps = 0;
+    g_nFwStepCode = 0;
+    g_fwDspStage = 0;
+    g_fwMcuStage = 0;
+    g_fwAddress = 0;
+    g_bFwPreamble = 0;
+    g_fwStepStart = {};
+}
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -108,7 +120,7 @@ void ShowFileError()
     ShowPrompt(Tr(kFileError.chinese, kFileError.english), MB_OK, PROMPT_TIMED);
 }
 
-// A firmware frame from the staging buffer; caller holds g_csCommand.
+// A firmware frame around payload; caller holds g_csCommand.
 std::unique_ptr<CSendData> BuildFirmwareFrame(int code, const uint8_t* payload, int length, int progress)
 {
     auto frame = BuildSystemPayloadFrame(code, payload, length);

@@ -91,6 +91,8 @@ extern uint32_t g_fwAddress;  // target address of the next DSP data frame
 extern int g_bFwPreamble;     // the pattern burst is still due
 // Start of the current firmware step. Worker only.
 extern std::chrono::steady_clock::time_point g_fwStepStart;
+// The update file and the generator state as at program load.
+void ResetFirmwareGlobals();
 
 // The waits of the firmware steps. Tests shorten them; the program keeps these.
 struct FirmwareTimings {

@@ -15,6 +15,11 @@
 
 CSendData* g_pLastBuiltFrame = nullptr;
 
+void ResetFrameBuilderGlobals()
+{
+    g_pLastBuiltFrame = nullptr;
+}
+
 namespace {
 
 constexpr int READ_PAYLOAD_SIZE = 8;   // every read request carries eight zero bytes

@@ -34,6 +34,8 @@ constexpr int FRAME_STAGE_SIZE = 316;
 // The frame most recently built (not owned; the serial monitor reads it).
 // Under g_csCommand; the frame clears it when it is deleted.
 extern CSendData* g_pLastBuiltFrame;
+// Forgets the last-built frame, as at program load.
+void ResetFrameBuilderGlobals();
 
 // XOR of frame bytes 4 .. n-3.
 uint8_t FrameChecksum(const uint8_t* frame, int n);

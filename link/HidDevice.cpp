@@ -19,6 +19,13 @@ uint8_t g_hidInReport[HID_REPORT_SIZE];
 std::vector<std::string> g_hidPaths;
 std::string g_strHidPath;
 
+void ResetHidGlobals()
+{
+    std::memset(g_hidInReport, 0, sizeof g_hidInReport);
+    g_hidPaths.clear();
+    g_strHidPath.clear();
+}
+
 namespace {
 
 // Reports a freshly opened device may still hold from before; more than this

@@ -33,6 +33,8 @@ extern uint8_t g_hidInReport[HID_REPORT_SIZE];
 // device's path (empty when none). Under g_csCommand.
 extern std::vector<std::string> g_hidPaths;
 extern std::string g_strHidPath;
+// The report, the listing and the chosen path as at program load.
+void ResetHidGlobals();
 
 // One open HID device as hidapi presents it; a stand-in device replaces it in
 // tests. Results as hidapi gives them: bytes moved, 0 for a read that timed

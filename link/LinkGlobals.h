@@ -1,7 +1,6 @@
-// The link library's globals as one: the frame and report buffers, the
-// progress sinks, the firmware step state, the module's address, the HID
-// paths and the receiver's flags. A new global of the link gets its line in
-// ResetLinkGlobals.
+// The link library's one reset. Each file of the link resets the globals it
+// defines next to their definitions; a new file with globals adds its reset
+// here.
 #pragma once
 
 // Every global of the link back to its state at program load. Window thread,

@@ -28,6 +28,12 @@ uint8_t g_netRecvBuf[NET_RECV_BUFFER_SIZE];
 std::string g_strDeviceIp = DEFAULT_DEVICE_IP;
 std::atomic<uint16_t> g_nDevicePort{DEFAULT_DEVICE_PORT};
 
+void ResetNetGlobals()
+{
+    std::memset(g_netRecvBuf, 0, sizeof g_netRecvBuf);
+    ResetDeviceAddress();
+}
+
 namespace {
 
 using std::chrono::milliseconds;

@@ -33,6 +33,8 @@ extern std::atomic<uint16_t> g_nDevicePort;
 void LoadDeviceAddress();
 // Back to the module's defaults (after its factory reset).
 void ResetDeviceAddress();
+// The receive buffer and the module's address as at program load.
+void ResetNetGlobals();
 void SetDeviceAddress(const std::string& ip, uint16_t port);
 std::string GetDeviceIp();
 

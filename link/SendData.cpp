@@ -8,6 +8,11 @@
 
 uint8_t g_hidOutReport[HID_REPORT_SIZE];
 
+void ResetSendDataGlobals()
+{
+    std::memset(g_hidOutReport, 0, sizeof g_hidOutReport);
+}
+
 // The last-built pointer never outlives its frame.
 CSendData::~CSendData()
 {

@@ -12,6 +12,8 @@ constexpr int HID_CHUNK_SIZE = 64;
 
 // The one HID output report; written only by the thread that writes to the device.
 extern uint8_t g_hidOutReport[HID_REPORT_SIZE];
+// Clears the output report, as at program load.
+void ResetSendDataGlobals();
 
 class CSendData {
 public:

@@ -34,3 +34,11 @@ struct UpdateStatusSink {
 inline std::atomic<TransferProgressSink*> g_pTransferProgress{nullptr};
 inline std::atomic<UpdateProgressSink*> g_pUpdateProgress{nullptr};
 inline std::atomic<UpdateStatusSink*> g_pUpdateStatus{nullptr};
+
+// No display attached, as at program load.
+inline void ResetTransferProgressSinks()
+{
+    g_pTransferProgress = nullptr;
+    g_pUpdateProgress = nullptr;
+    g_pUpdateStatus = nullptr;
+}
