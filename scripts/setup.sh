@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program and its tests need, when missing.
+# Further packages a script needs may be named as arguments.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
   iputils-ping xauth xvfb
+  "$@"
 )
 
 missing=()

@@ -493,7 +493,7 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
 
 // --- The connect button's pictures --------------------------------------------------
 
-TEST_F(ViewDeviceData, TheConnectButtonTakesThePictureOfEachLinkStateInEachLanguage)
+TEST_F(ViewDeviceData, GalleryConnectButtonTakesThePictureOfEachLinkStateInEachLanguage)
 {
     const QString dir = QStringLiteral(GALLERY_DIR "/windows");
     ASSERT_TRUE(QDir().mkpath(dir));

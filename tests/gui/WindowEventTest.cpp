@@ -42,6 +42,30 @@ void PumpUntil(const std::function<bool()>& done)
     }
 }
 
+// Deletes the receiver when the window thread is woken for a message sent
+// from another thread: the first event of a registered kind, not a window
+// message, that reaches a plain QObject other than the receiver (the wake-up
+// is posted only after the send is queued).
+class DeleteOnWakeUp : public QObject {
+public:
+    explicit DeleteOnWakeUp(Receiver* receiver) : m_receiver(receiver) {}
+    bool Killed() const { return m_receiver == nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (m_receiver && watched != m_receiver && watched->metaObject() == &QObject::staticMetaObject &&
+            e->type() >= QEvent::User && e->type() != WindowEvent::EventType()) {
+            delete m_receiver;
+            m_receiver = nullptr;
+        }
+        return false;
+    }
+
+private:
+    Receiver* m_receiver;
+};
+
 } // namespace
 
 TEST(WindowEvent, PostedMessagesArriveInOrderOnTheReceiversThread)
@@ -75,15 +99,19 @@ TEST(WindowEvent, SendFromAnotherThreadWaitsForTheHandler)
 
 TEST(WindowEvent, SendToAReceiverThatDiesReleasesTheSender)
 {
+    QCoreApplication::processEvents();   // nothing of earlier tests left to mistake for the wake-up
     auto* r = new Receiver;
+    // Destroys the receiver once the sender has queued its message and woken
+    // the window thread, before that thread ever runs the handler.
+    DeleteOnWakeUp killer(r);
+    QCoreApplication::instance()->installEventFilter(&killer);
     std::atomic<intptr_t> result{-1};
     std::thread worker([&] { result = SendWindowMessage(r, WM_OUTMAP_RECEIVED, 1, 1); });
-    // Destroy the receiver before its thread ever runs the handler.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    delete r;
     PumpUntil([&] { return result != -1; });
     worker.join();
-    EXPECT_EQ(result, 0);
+    QCoreApplication::instance()->removeEventFilter(&killer);
+    EXPECT_TRUE(killer.Killed());
+    EXPECT_EQ(result, 0) << "a living receiver would answer 2";
 }
 
 TEST(ControlIds, FindTheControlByItsId)
