@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "QMX540View.h"
 #include "Settings.h"
+#include "UpgradeDlg.h"
 
 #include <QFileDialog>
 #include <QSettings>

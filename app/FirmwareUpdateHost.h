@@ -5,7 +5,8 @@
 #pragma once
 
 #include "Firmware.h"
-#include "UpgradeDlg.h"
+#include "LinkFlags.h"
+#include "UpgradeHost.h"
 
 #include <cstdint>
 #include <string>

@@ -16,7 +16,8 @@ public:
     // The reachable flag of the network link.
     virtual bool IsNetworkReachable() = 0;
     // The file-open dialog of the firmware file; true when a ".bin" file was
-    // chosen (g_strFirmwareFile holds any chosen path).
+    // chosen and accepted (g_strFirmwareFile holds it then; a refused
+    // choice changes nothing).
     virtual bool ChooseFirmwareFile() = 0;
     // Loads g_strFirmwareFile (CFirmware::LoadUpdateFile).
     virtual bool LoadUpdateFile() = 0;

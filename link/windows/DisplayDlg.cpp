@@ -21,6 +21,13 @@ CDisplayDlg* g_pDisplayDlg = nullptr;
 QWidget* g_pProgramDlg = nullptr;
 QWidget* g_pAdvSeting = nullptr;
 
+void ResetLinkWindowGlobals()
+{
+    g_pDisplayDlg = nullptr;
+    g_pProgramDlg = nullptr;
+    g_pAdvSeting = nullptr;
+}
+
 namespace {
 // Template 104, in dialog units of Arial 10.
 constexpr int kTemplateFontPoints = 10;

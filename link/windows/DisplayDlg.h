@@ -86,3 +86,6 @@ extern CDisplayDlg* g_pDisplayDlg;
 // so it stays null). Window thread only.
 extern QWidget* g_pProgramDlg;
 extern QWidget* g_pAdvSeting;
+
+// The link windows' globals as at program load (no window known).
+void ResetLinkWindowGlobals();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "DisplayDlg.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
 
@@ -17,12 +18,14 @@ namespace viewtest {
 inline void ResetViewTestState()
 {
     ResetAllProgramState();
+    ResetLinkWindowGlobals();
     ResetViewGlobals();
 }
 
 inline void ResetViewToStartUp()
 {
     ResetToStartUp();
+    ResetLinkWindowGlobals();
     ResetViewGlobals();
 }
 

@@ -5,6 +5,7 @@
 #include "LinkFlags.h"
 #include "LinkTestSupport.h"
 #include "Sync.h"
+#include "TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 
 // What the feed queues when it asks for something to send: the head frame's
 // bytes, after each call.
-class ChangeFeedTest : public ::testing::Test {
+class ChangeFeedTest : public StartUpTest {
 protected:
     void SetUp() override
     {
@@ -30,8 +31,6 @@ protected:
     {
         command.ClearQueue();
         data.reset();
-        g_editFlag = 0;
-        ClearLinkFlags();
     }
     // Asks once; the frame queued, or nothing. The queue is emptied again.
     Bytes Ask()

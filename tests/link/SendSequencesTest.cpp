@@ -13,6 +13,7 @@
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "Sync.h"
+#include "TestReset.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -140,27 +141,14 @@ private:
     const CKTVCommand& m_command;
 };
 
-// The program's start-up state, taken before the fixture's members are built.
-struct StartUpState {
-    StartUpState()
-    {
-        ClearProgramState();
-        InitData();
-        ClearLinkFlags();
-        g_linkType = LinkType::Usb;
-    }
-};
-
-// A link that is up, with no worker behind it.
-class BulkSequences : public ::testing::Test, private StartUpState {
+// A USB link that is up, with no worker behind it.
+class BulkSequences : public StartUpTest {
 protected:
+    BulkSequences() { g_linkType = LinkType::Usb; }
     void TearDown() override
     {
-        {
-            CommandLock lock(g_csCommand);
-            command.ClearQueue();
-        }
-        ClearLinkFlags();
+        CommandLock lock(g_csCommand);
+        command.ClearQueue();
     }
     std::vector<QueuedFrame> Queued() { return TakeQueue(command); }
     int Range() const { return window.range; }

@@ -38,8 +38,7 @@ protected:
     void TearDown() override
     {
         ResetAllProgramState();
-        g_pProgramDlg = nullptr;
-        g_pAdvSeting = nullptr;
+        ResetLinkWindowGlobals();
     }
 
     // Ticks until the window hides itself; the number of ticks it took.
