@@ -59,16 +59,15 @@ const ButtonSet& ButtonSetOf(unsigned type)
 // negative codes fix it.
 struct CaptionCode {
     int code;
-    const char* chinese;
-    const char* english;
+    TwoLanguageText caption;
 };
 constexpr CaptionCode kCaptionCodes[] = {
-    {PROMPT_TIMED, "提示", "Prompting"},
-    {WARNING_TIMED, "警告", "Warning"},
-    {PROMPT_CAPTION_CN, "提示", "提示"},
-    {PROMPT_CAPTION_EN, "Prompting", "Prompting"},
-    {WARNING_CAPTION_CN, "警告", "警告"},
-    {WARNING_CAPTION_EN, "Warning", "Warning"},
+    {PROMPT_TIMED, {"提示", "Prompting"}},
+    {WARNING_TIMED, {"警告", "Warning"}},
+    {PROMPT_CAPTION_CN, {"提示", "提示"}},
+    {PROMPT_CAPTION_EN, {"Prompting", "Prompting"}},
+    {WARNING_CAPTION_CN, {"警告", "警告"}},
+    {WARNING_CAPTION_EN, {"Warning", "Warning"}},
 };
 
 }
@@ -124,7 +123,7 @@ void CMessageBoxDlg::InitDialog(const QString& text, unsigned type, const QStrin
     QString shownCaption = caption;
     for (const CaptionCode& entry : kCaptionCodes) {
         if (entry.code == code)
-            shownCaption = QString::fromUtf8(Tr(entry.chinese, entry.english));
+            shownCaption = Shown(entry.caption);
     }
     setWindowTitle(shownCaption);
 

@@ -78,8 +78,8 @@ public:
     // connect attempt, and releases the USB device's in-use mark.
     ~CQMX540View() override;
 
-    // Creates the view's windows, publishes the view to the link and posts
-    // WM_VIEW_STARTUP to itself.
+    // Creates the view's windows, publishes g_pView and posts
+    // WM_VIEW_STARTUP to itself. The link has had the view since it was built.
     void OnInitialUpdate();
 
     // --- MessageTarget: what the link posts and sends to ---

@@ -117,7 +117,7 @@ void ShowTip(const Text& text)
 
 void ShowFileError()
 {
-    ShowPrompt(Tr(kFileError.chinese, kFileError.english), MB_OK, PROMPT_TIMED);
+    ShowPrompt(kFileError.Current(), MB_OK, PROMPT_TIMED);
 }
 
 // A firmware frame around payload; caller holds g_csCommand.
@@ -647,5 +647,5 @@ void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& clo
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
     if (closeLink)
         closeLink();
-    ShowPrompt(Tr(kUpdateDone.chinese, kUpdateDone.english), MB_OK, PROMPT_TIMED);
+    ShowPrompt(kUpdateDone.Current(), MB_OK, PROMPT_TIMED);
 }

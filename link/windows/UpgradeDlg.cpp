@@ -225,7 +225,7 @@ void CUpgradeDlg::OnUpdate()
     } else if (reachable) {
         UpdateViaNetwork();
     } else if (m_usbPaths.empty()) {
-        ShowPrompt(Tr(kNothingToOpen.chinese, kNothingToOpen.english), MB_OK, PROMPT_TIMED);
+        ShowPrompt(kNothingToOpen.Current(), MB_OK, PROMPT_TIMED);
     } else if (m_usbPaths.size() == 1) {
         UpdateViaUsb(m_usbPaths.front());
     } else {
@@ -332,7 +332,7 @@ void CUpgradeDlg::OnCancel()
 {
     if (g_statusFlags[SF_FIRMWARE_MODE]) {
         const int answer =
-            ShowPrompt(Tr(kCancelQuestion.chinese, kCancelQuestion.english), MB_YESNO, WARNING_CAPTION_CN);
+            ShowPrompt(kCancelQuestion.Current(), MB_YESNO, WARNING_CAPTION_CN);
         if (answer != IDYES)
             return;
         // Paused, the worker's waits end and the parser leaves the display alone.
