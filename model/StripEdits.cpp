@@ -6,38 +6,36 @@
 
 #include <cstring>
 
+namespace {
+
+// Writes value into one basic setting of the output when it differs.
+template <class T>
+bool WriteIfNew(CKTV_OutData& out, T (CKTV_OutData::*get)() const, void (CKTV_OutData::*set)(T), int value)
+{
+    if ((out.*get)() == value)
+        return false;
+    (out.*set)(static_cast<T>(value));
+    return true;
+}
+
+} // namespace
+
 bool StripEdits::SetOn(int output, int on)
 {
-    if (!IsOutputIndex(output) || !IsSwitchValue(on))
-        return false;
-    CKTV_OutData& out = m_data.GetOut(output);
-    if (out.GetOn() == on)
-        return false;
-    out.SetOn(static_cast<uint8_t>(on));
-    return true;
+    return IsOutputIndex(output) && IsSwitchValue(on) &&
+           WriteIfNew(m_data.GetOut(output), &CKTV_OutData::GetOn, &CKTV_OutData::SetOn, on);
 }
 
 bool StripEdits::SetPolarity(int output, int polarity)
 {
-    if (!IsOutputIndex(output) || !IsSwitchValue(polarity))
-        return false;
-    CKTV_OutData& out = m_data.GetOut(output);
-    if (out.GetPolarity() == polarity)
-        return false;
-    out.SetPolarity(static_cast<uint8_t>(polarity));
-    return true;
+    return IsOutputIndex(output) && IsSwitchValue(polarity) &&
+           WriteIfNew(m_data.GetOut(output), &CKTV_OutData::GetPolarity, &CKTV_OutData::SetPolarity, polarity);
 }
 
 bool StripEdits::SetDelay(int output, int stripDelay)
 {
-    if (!IsOutputIndex(output) || stripDelay < 0 || stripDelay > STRIP_DELAY_MAX)
-        return false;
-    CKTV_OutData& out = m_data.GetOut(output);
-    const auto delay = static_cast<int16_t>(2 * stripDelay);
-    if (out.GetDelay() == delay)
-        return false;
-    out.SetDelay(delay);
-    return true;
+    return IsOutputIndex(output) && stripDelay >= 0 && stripDelay <= STRIP_DELAY_MAX &&
+           WriteIfNew(m_data.GetOut(output), &CKTV_OutData::GetDelay, &CKTV_OutData::SetDelay, 2 * stripDelay);
 }
 
 GainEdit StripEdits::SetGain(int output, int gain)
