@@ -21,6 +21,8 @@ constexpr intptr_t MakeWParam(unsigned low, unsigned high)
 {
     return static_cast<intptr_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }
+constexpr unsigned LowWord(intptr_t value) { return static_cast<unsigned>(value) & 0xFFFF; }
+constexpr unsigned HighWord(intptr_t value) { return (static_cast<unsigned>(value) >> 16) & 0xFFFF; }
 
 // Graph and equaliser.
 constexpr unsigned WM_CURVE_BAND_DRAG = WM_USER + 100;
@@ -57,6 +59,7 @@ constexpr unsigned WM_OUTSTRIP_POLARITY = WM_USER + 207;
 constexpr unsigned WM_OUTSTRIP_DELAY = WM_USER + 208;
 constexpr unsigned WM_OUTSTRIP_INPUT1 = WM_USER + 209;      // input k: WM_OUTSTRIP_INPUT1 + k - 1
 constexpr unsigned WM_OUTSTRIP_INPUT16 = WM_USER + 224;
+static_assert(WM_OUTSTRIP_INPUT16 - WM_OUTSTRIP_INPUT1 == 15, "one message per mix input");
 constexpr unsigned WM_OUTSTRIP_POSITION = WM_USER + 225;
 constexpr unsigned WM_OUTPUT_DEFAULTMIX = WM_USER + 226;
 constexpr unsigned WM_BITBTN_CLICK = WM_USER + 220;         // bitmap button 2830 to its parent
@@ -94,6 +97,8 @@ constexpr unsigned WM_MIXPAGE_TOGGLE = WM_USER + 8026;
 constexpr unsigned WM_MIX_HILITE_INPUT = WM_USER + 8028;
 constexpr unsigned WM_MIX_COLUMN_CLICK = WM_USER + 8029;
 constexpr unsigned WM_MIX_LEVEL = WM_USER + 8030;
+// wParam MakeWParam(output, input 1..16), lParam the level: the values
+// themselves, so nothing is read back from the column later.
 constexpr unsigned WM_MIX_LEVEL_RELAY = WM_USER + 8031;
 constexpr unsigned WM_MIX_COLUMN_RELAY = WM_USER + 8032;
 
