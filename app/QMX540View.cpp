@@ -171,17 +171,32 @@ QString LanguageItemText()
     return QLocale::system().name() == QStringLiteral("zh_CN") ? QStringLiteral("中文") : QStringLiteral("Chinese");
 }
 
+QString MenuItemText(const MenuItem& item)
+{
+    return item.id == CQMX540View::ID_LANGUAGE ? LanguageItemText() : Shown(item.text);
+}
+
 void FillMenu(QMenu* menu, std::span<const MenuItem> items)
 {
     for (const MenuItem& item : items) {
-        if (item.id == 0) {
+        if (item.id == 0)
             menu->addSeparator();
-            continue;
-        }
-        const QString text = item.id == CQMX540View::ID_LANGUAGE ? LanguageItemText() : Shown(item.text);
-        menu->addAction(text)->setData(item.id);
+        else
+            menu->addAction(MenuItemText(item))->setData(item.id);
     }
 }
+
+// The items' texts in the current language, by command id.
+void RetextMenu(QMenu* menu, std::span<const MenuItem> items)
+{
+    for (QAction* action : menu->actions())
+        for (const MenuItem& item : items)
+            if (item.id != 0 && action->data().toInt() == item.id)
+                action->setText(MenuItemText(item));
+}
+
+// The list item of each source type; types without an item select nothing.
+constexpr int kSourceItemOfType[] = {2, 0, 3, 1};
 
 // The level byte of source type t in g_sysInput; -1 for a type without one.
 int LevelByteOf(int sourceType)
@@ -638,8 +653,8 @@ void CQMX540View::SetLanguage(bool toggle)
     update();
 }
 
-// The view's own buttons, the link state and the strips' backgrounds and
-// captions; the menus' texts and the pages' own language follow with them.
+// The view's buttons, lists, menus and link state, and the strips' and
+// pages' language, in the order the language switch applies them.
 void CQMX540View::ApplyLanguageTexts()
 {
     m_btnPageInput->hide();
@@ -653,12 +668,25 @@ void CQMX540View::ApplyLanguageTexts()
     SetLook(m_btnPageVolume, kPageVolumeLooks.Current());
     SetLook(m_btnLock, kLockLooks.Current());
     SetLook(m_btnLinkLR, kLinkLRLooks.Current());
+    RetextMenu(m_menuTools, kToolsMenu);
+    m_cmbSource->ResetContent();
+    for (const TwoLanguageText& text : kSourceTexts)
+        m_cmbSource->AddString(Shown(text));
+    const int type = g_sysInput[SYS_INPUT_SOURCE];
+    if (type >= 0 && type < static_cast<int>(std::size(kSourceItemOfType)))
+        m_cmbSource->SetCurSel(kSourceItemOfType[type]);
     CXPButton* const menuButtons[] = {m_btnPresetMenu, m_btnToolsMenu};
     for (int i = 0; i < 2; ++i) {
         const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
         menuButtons[i]->SetBitmaps(look.normal, look.other, look.other, look.other, look.other, look.other);
     }
     ShowLinkState(g_editFlag != 0);
+    RetextMenu(m_menuPresets, kPresetsMenu);
+    // The default name reads in the language shown; any other name stays.
+    const QString custom = QString::fromStdString(g_strCustom);
+    const QString customCn = QStringLiteral("自定义");
+    if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
+        m_btnPresetName->setText(g_bChinese ? customCn : custom);
     m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
     for (COutRoute_Dlg* strip : m_outStrip) {
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);

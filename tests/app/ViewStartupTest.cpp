@@ -6,6 +6,7 @@
 #include "DeviceLink.h"
 
 #include "BitButton.h"
+#include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
@@ -332,6 +333,36 @@ TEST_F(ViewStartup, ShowPresetNameShowsTheImagesNameAndAsksForItsSending)
         EXPECT_EQ(g_bPresetNamePending, 1);
         view->ShowPresetName(false);
         EXPECT_EQ(g_bPresetNamePending, 0);
+    }
+}
+
+TEST_F(ViewStartup, MenusAndSourceListStartInTheLanguageAndSourceOfTheDevice)
+{
+    const struct {
+        int chinese;
+        int sourceType;
+        int item;   // of the source list
+        const char* loadPreset;
+        const char* language;
+    } cases[] = {
+        {1, 0, 2, "加载 机器预置场景(&E)", "English"},
+        {0, 3, 1, "Load Machine Preset(&E)", nullptr},   // the other language's own name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chinese);
+        OpenSettings()->clear();
+        ResetViewGlobals();
+        g_bChinese = c.chinese;
+        g_sysInput[0] = static_cast<uint8_t>(c.sourceType);
+        Start();
+        EXPECT_EQ(view->SourceList()->GetCurSel(), c.item);
+        EXPECT_EQ(view->PresetsMenu().actions().at(0)->text(), QString::fromUtf8(c.loadPreset));
+        const QString language = view->ToolsMenu().actions().at(0)->text();
+        if (c.language)
+            EXPECT_EQ(language, QString::fromUtf8(c.language));
+        else
+            EXPECT_TRUE(language == QStringLiteral("Chinese") || language == QStringLiteral("中文"));
+        EXPECT_EQ(view->ToolsMenu().actions().at(0)->data().toInt(), CQMX540View::ID_LANGUAGE);
     }
 }
 
