@@ -9,6 +9,7 @@
 #include "QMX540View.h"
 #include "Settings.h"
 #include "UpgradeDlg.h"
+#include "ViewGlobals.h"
 
 #include <QFileDialog>
 #include <QSettings>
@@ -77,6 +78,23 @@ void FirmwareUpdateHost::SaveDspMcuSettings()
     settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
     settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
     settings->setValue(QStringLiteral("Language"), g_bChinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    settings->endGroup();
+}
+
+void FirmwareUpdateHost::LoadDspMcuSettings()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    if (!settings->childGroups().contains(QStringLiteral("DspMcu"))) {
+        SaveDspMcuSettings();
+        return;
+    }
+    settings->beginGroup(QStringLiteral("DspMcu"));
+    g_strFirmwareFile = settings->value(QStringLiteral("Name")).toString().toStdString();
+    const QVariant folder = settings->value(QStringLiteral("Path"));
+    m_strFirmwareFolder = folder.toString().toStdString();
+    if (!folder.isValid() || CQMX540View::IsMissingFolder(m_strFirmwareFolder))
+        m_strFirmwareFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    g_strLanguage = settings->value(QStringLiteral("Language")).toString().toStdString();
     settings->endGroup();
 }
 

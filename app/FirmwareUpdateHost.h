@@ -30,6 +30,9 @@ public:
     void OnUpdateLinkFailed(LinkType linkType);
     // Name (the firmware file), Path (its folder) and Language in the DspMcu group.
     void SaveDspMcuSettings();
+    // Reads them back (Language into g_strLanguage); a folder that is gone
+    // reads as the documents folder. A missing group is written first.
+    void LoadDspMcuSettings();
 
     // --- UpgradeHost; window thread ---
     void StopLinkForUpdate() override;

@@ -1,39 +1,108 @@
 #include "QMX540View.h"
 
+#include "BitButton.h"
+#include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceNotices.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
+#include "EnTabCtrl.h"
+#include "Encryption.h"
 #include "FirmwareUpdateHost.h"
+#include "GainDlg.h"
 #include "GradientProgressCtrl.h"
+#include "InPutDlg.h"
 #include "KTV_Data.h"
+#include "KTV_OutData.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkTexts.h"
 #include "LockDataDlg.h"
+#include "MixInPutCom.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
 #include "OutputMap.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
+#include "Settings.h"
 #include "Show_Link.h"
+#include "Skins.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
 #include "TextFields.h"
+#include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QStandardPaths>
 #include <QTimerEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
 
 namespace {
 // Template 101, in dialog units of Arial 8.
 constexpr int kTemplateFontPoints = 8;
-constexpr TemplateRect kConnectRect = {796, 20, 38, 12};
-constexpr TemplateRect kProgressRect = {761, 20, 9, 13};
-constexpr TemplateRect kLinkStatusRect = {526, 7, 130, 14};
-// The size of the view's background pictures.
-constexpr int kViewWidth = 1280;
-constexpr int kViewHeight = 730;
 constexpr COLORREF kProgressBack = RGB(128, 128, 128);
+constexpr COLORREF kPresetNameText = RGB(0x0E, 0x0E, 0x8B);
+constexpr int kPresetNameIndent = 50;
+constexpr unsigned kAlignLeft = 0;   // DT_LEFT
+constexpr COLORREF kPageBack = RGB(0xE3, 0xE4, 0xEE);
+constexpr int kTabDrawWhole = 2;     // the tab control paints all of itself
+constexpr uint32_t kTabLookAll = 0x1F;
+constexpr int kMasterLevelMax = 66;
+
+// How a control of the template starts.
+enum class Start { Visible, Hidden, HiddenDisabled, VisibleDisabled };
+
+template <class Control>
+Control* Place(QWidget* view, const QFont& font, int id, const TemplateRect& rect, Start start)
+{
+    auto* control = new Control(view);
+    control->setGeometry(DluToPixels(rect, font));
+    SetCtrlId(control, id);
+    control->setVisible(start == Start::Visible || start == Start::VisibleDisabled);
+    control->setEnabled(start == Start::Visible || start == Start::Hidden);
+    return control;
+}
+
+// Six pictures of a bitmap button: normal, hover, pressed, checked normal,
+// checked hover, checked pressed; [English, Chinese].
+using ButtonLook = std::array<int, 6>;
+struct ButtonLooks {
+    ButtonLook english;
+    ButtonLook chinese;
+    const ButtonLook& Current() const { return g_bChinese ? chinese : english; }
+};
+constexpr ButtonLooks kMixerLooks{{1013, 1014, 1015, 1015, 1017, 1013}, {1011, 1010, 1012, 1012, 1016, 1011}};
+constexpr ButtonLooks kResetMapLooks{{4407, 4406, 4406, 0, 0, 0}, {4403, 4402, 4402, 0, 0, 0}};
+constexpr ButtonLooks kProcessorAmpLooks{{4300, 4301, 4302, 4302, 4302, 4302}, {4310, 4311, 4311, 4312, 4312, 4312}};
+constexpr ButtonLooks kPageInputLooks{{4303, 4304, 4305, 4305, 4305, 4305}, {4313, 4314, 4315, 4315, 4315, 4315}};
+constexpr ButtonLooks kPageVolumeLooks{{4306, 4307, 4308, 4308, 4308, 4308}, {4316, 4317, 4318, 4318, 4318, 4318}};
+constexpr ButtonLooks kLockLooks{{1129, 1130, 1130, 1131, 1210, 1210}, {1125, 1126, 1126, 1127, 1128, 1128}};
+constexpr ButtonLooks kLinkLRLooks{{1142, 1143, 1144, 1144, 1145, 1142}, {1138, 1139, 1140, 1140, 1141, 1138}};
+constexpr ButtonLook kMinimizeLook{4946, 4947, 4947, 0, 0, 0};
+constexpr ButtonLook kCloseLook{4948, 4949, 4949, 0, 0, 0};
+
+void SetLook(CBitButton* button, const ButtonLook& look)
+{
+    button->SetBitmaps(look[0], look[1], look[2], look[3], look[4], look[5]);
+}
+
+// The menu buttons 8801 + i: the normal picture, then one for every other state.
+struct MenuButtonLook {
+    int normal;
+    int other;
+};
+constexpr MenuButtonLook kMenuButtonLooks[2][2] = {{{8720, 8730}, {8721, 8731}}, {{8701, 8710}, {8702, 8711}}};
 
 // The connect button's on-state pictures by language and link state. The
 // off-state pictures stay 0.
@@ -48,6 +117,98 @@ constexpr LinkLook kLinkLooks[2][2] = {
     {{8751, 8740, 8740}, {8741, 8750, 8750}},
 };
 
+// The input-source list in its item order.
+constexpr TwoLanguageText kSourceTexts[] = {
+    {"高电平", "Hi.level"}, {"低电平", "AUX"}, {"数字", "SPDIF"}, {"蓝牙", "Phone"}};
+
+// The output strips' pictures.
+constexpr int kStripBackCn = 1151;
+constexpr int kStripBackEn = 1152;
+constexpr int kStripSelectFirst = 818;   // strip i: 818 + 3i normal, 817 + 3i pressed, 819 + 3i checked
+constexpr SliderSkin kStripSliderChannel{281, 281, false, RGB(0, 0, 0)};
+constexpr SliderSkin kStripSliderThumb{358, 280, false, RGB(0, 0, 0)};
+// The master strip's.
+constexpr int kMasterBackCn = 739;
+constexpr int kMasterBackEn = 1153;
+constexpr SliderSkin kMasterSliderChannel{357, 357, false, RGB(0, 0, 0)};
+constexpr SliderSkin kMasterSliderThumb{358, 282, false, RGB(0, 0, 0)};
+constexpr int kUnitNormal = 1148;
+constexpr int kUnitHover = 1147;
+// The delay units in list order, the same texts in both languages.
+constexpr const char* kUnitTexts[] = {"毫秒", "厘米", "英寸"};
+
+// The menus' items by position; id 0 is a separator.
+struct MenuItem {
+    int id;
+    TwoLanguageText text;
+};
+constexpr MenuItem kPresetsMenu[] = {
+    {720, {"加载 机器预置场景(&E)", "Load Machine Preset(&E)"}},
+    {721, {"另存为 机器预置场景(&I)", "Save As Machine Preset(&I)"}},
+    {722, {"删除 机器预置场景(&D)", "Delete Machine Preset(&D)"}},
+    {0, {"", ""}},
+    {723, {"加载 电脑上场景文件(&O)", "Load PC Presets File(&O)"}},
+    {725, {"另存为 电脑上场景文件(&S)", "Save As PC Presets File(&S)"}},
+    {0, {"", ""}},
+    {724, {"加载 整机场景", "Load All Presets"}},
+    {726, {"保存 整机场景", "Save All Presets"}},
+};
+// Item 729 names the other language; see LanguageItemText.
+constexpr MenuItem kToolsMenu[] = {
+    {729, {"English", "Chinese"}},
+    {728, {"高级", "Advanced"}},
+    {727, {"固件更新", "Firmware Update"}},
+    {730, {"帮助(&F)", "Help(&F)"}},
+    {731, {"关于(&A)...", "About(&A)"}},
+    {32775, {"恢复出厂设置", "Restore factory settings"}},
+};
+
+QString LanguageItemText()
+{
+    if (g_bChinese)
+        return QStringLiteral("English");
+    // An English user on a Chinese system finds the language by its own name.
+    return QLocale::system().name() == QStringLiteral("zh_CN") ? QStringLiteral("中文") : QStringLiteral("Chinese");
+}
+
+QString MenuItemText(const MenuItem& item)
+{
+    return item.id == CQMX540View::ID_LANGUAGE ? LanguageItemText() : Shown(item.text);
+}
+
+void FillMenu(QMenu* menu, std::span<const MenuItem> items)
+{
+    for (const MenuItem& item : items) {
+        if (item.id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(MenuItemText(item))->setData(item.id);
+    }
+}
+
+// The items' texts in the current language, by command id.
+void RetextMenu(QMenu* menu, std::span<const MenuItem> items)
+{
+    for (QAction* action : menu->actions())
+        for (const MenuItem& item : items)
+            if (item.id != 0 && action->data().toInt() == item.id)
+                action->setText(MenuItemText(item));
+}
+
+// The list item of each source type; types without an item select nothing.
+constexpr int kSourceItemOfType[] = {2, 0, 3, 1};
+
+// The level byte of source type t in g_sysInput; -1 for a type without one.
+int LevelByteOf(int sourceType)
+{
+    constexpr int kFirstLevel = 2;
+    constexpr int kType5Level = 7;
+    if (sourceType >= 0 && sourceType <= 3)
+        return kFirstLevel + sourceType;
+    return sourceType == 5 ? kType5Level : -1;
+}
+constexpr int kSourceTypeWithoutLevel = 4;
+
 // What the preset-name button shows for the current data's name.
 QString PresetNameCaption(const std::string& name)
 {
@@ -55,19 +216,30 @@ QString PresetNameCaption(const std::string& name)
         return QString::fromUtf8(Tr("自定义", g_strCustom.c_str()));
     return QString::fromStdString(name);
 }
+
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The PC_File values by folder index 1..4.
+constexpr const char* kFolderValues[] = {"File_Path", "AllFile_Path", "Map_Path", "Hex"};
+constexpr int kFolderCount = 4;
 } // namespace
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
     : QWidget(parent),
+      m_pDocumentData(data),
       m_pKtvData(data),
       m_link(std::make_unique<LinkControl>(*this, *data, std::move(hid))),
       m_sequenceWindow(std::make_unique<SequenceWindow>(*this)),
       m_sends(std::make_unique<SendSequences>(m_link->Link().m_ktvCommand, *data, m_link->Link().m_bConnected,
                                               *m_sequenceWindow)),
       m_update(std::make_unique<FirmwareUpdateHost>(*this, *m_link)),
-      m_notices(std::make_unique<DeviceNotices>(*this, *m_link))
+      m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
+      m_inputPage(std::make_unique<CInPutDlg>())
 {
 }
 
@@ -86,32 +258,148 @@ CQMX540View::~CQMX540View()
         g_pView = nullptr;
 }
 
+// The link's own steps (its owner, the worker's fields, the notify target)
+// were done when the link objects were built; the rest keeps its order.
 void CQMX540View::OnInitialUpdate()
 {
-    g_pView = this;
-    m_link->Link().m_bConnected = 0;
-
-    const QFont templateFont = DialogFont(kTemplateFontPoints);
     setFixedSize(kViewWidth, kViewHeight);
+    CreateControls();
+    g_pView = this;
+    m_bmpBackCn = LoadBitmap(285);
+    m_bmpBackEn = LoadBitmap(284);
+    m_bmpBackLockedCn = LoadBitmap(1208);
+    m_bmpBackLockedEn = LoadBitmap(1209);
+    AttachDataSet();
+    m_szStartFolder = QDir::currentPath().toStdString();
+    g_szWorkFolder = m_szStartFolder;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        g_linkGroup[i] = i;
+    // The help files come with the program, wherever it was started from.
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    g_szHelpFileCn = programFolder + "/CH_Help.chm";
+    g_szHelpFileEn = programFolder + "/EN_Help.chm";
+    m_szLastFolder[3] = DocumentsFolder().toStdString();
+    m_link->Link().m_bConnected = 0;
+    LoadDspMcuSettings();
+    // A language stored by an earlier run wins over the system's.
+    if (g_strLanguage.empty()) {
+        g_strLanguage = g_bChinese ? "Chinese" : "English";
+        SaveDspMcuSettings();
+    } else {
+        g_bChinese = g_strLanguage == "Chinese" ? 1 : 0;
+    }
+    CreateChildWindows();
+    SetLanguage(false);
+    ShowModeSlot(0, false);
+    ShowPage(g_curPage, false);
+    SetInputSource(g_sysInput[SYS_INPUT_SOURCE], false);
+    m_notices->Register();
+    UpdateTitle();
+    m_pLockDataDlg = new CLockDataDlg(this);
+    m_pLockDataDlg->hide();
+    LoadDspMcuSettings();
+    SaveFolderSetting(0);
+    LoadLineSet();
+    m_rcDrag = rect();
+    m_bDragging = false;
+    m_link->Link().m_hidDevice.EnumHidDevices();
+    Post(WM_VIEW_STARTUP, 0, 0);
+}
 
-    m_progress = new CGradientProgressCtrl(this);
-    m_progress->setGeometry(DluToPixels(kProgressRect, templateFont));
-    m_progress->SetBkColor(kProgressBack);
-    SetCtrlId(m_progress, IDC_PROGRESS);
-    m_progress->hide();
+void CQMX540View::CreateControls()
+{
+    const QFont font = DialogFont(kTemplateFontPoints);
+    // In the order the form binds them.
+    m_btnResetMap = Place<CBitButton>(this, font, IDC_RESET_MAP, {150, 20, 39, 12}, Start::Visible);
+    m_btnMixer = Place<CBitButton>(this, font, IDC_MIXER, {9, 20, 38, 12}, Start::Visible);
+    m_btnLinkLR = Place<CBitButton>(this, font, IDC_LINK_LR, {103, 20, 38, 12}, Start::Visible);
+    m_btnLock = Place<CBitButton>(this, font, IDC_LOCK, {56, 20, 38, 12}, Start::Visible);
+    m_btnPageToggle = Place<CBitButton>(this, font, IDC_PAGE_TOGGLE, {311, 0, 28, 10}, Start::HiddenDisabled);
+    m_stcLinkStatus = Place<CShow_Link>(this, font, IDC_LINK_STATUS, {526, 7, 130, 14}, Start::VisibleDisabled);
+    m_btnMinimize = Place<CBitButton>(this, font, IDC_MINIMIZE, {810, 3, 13, 10}, Start::Visible);
+    m_btnClose = Place<CBitButton>(this, font, IDC_CLOSE, {830, 3, 13, 10}, Start::Visible);
+    m_btnPresetName = Place<CBitButton>(this, font, IDC_PRESET_NAME, {46, 2, 50, 11}, Start::HiddenDisabled);
+    m_btnProcessorAmp = Place<CBitButton>(this, font, IDC_PROCESSOR_AMP, {261, 19, 55, 12}, Start::Visible);
+    m_btnPageInput = Place<CBitButton>(this, font, IDC_PAGE_INPUT, {369, 0, 80, 14}, Start::Visible);
+    m_btnPageVolume = Place<CBitButton>(this, font, IDC_PAGE_VOLUME, {449, 0, 80, 14}, Start::Visible);
+    for (int k = kModeSlots - 1; k >= 0; --k)
+        m_btnMode[k] = Place<CXPButton>(this, font, IDC_MODE_FIRST + k, {750, 56, 8, 8}, Start::Hidden);
+    m_edtPresetName = Place<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT, {765, 19, 6, 12}, Start::Hidden);
+    m_btnPresetMenu = Place<CXPButton>(this, font, IDC_PRESET_MENU, {107, 3, 38, 12}, Start::Visible);
+    m_btnSystem = Place<CXPButton>(this, font, IDC_SYSTEM, {663, 71, 38, 12}, Start::Hidden);
+    m_btnReport = Place<CXPButton>(this, font, IDC_REPORT, {590, 72, 48, 17}, Start::Hidden);
+    m_btnToolsMenu = Place<CXPButton>(this, font, IDC_TOOLS_MENU, {151, 3, 38, 12}, Start::Visible);
+    m_btnConnect = Place<CXPButton>(this, font, IDC_CONNECT, {796, 20, 38, 12}, Start::Visible);
+    m_progress = Place<CGradientProgressCtrl>(this, font, IDC_PROGRESS, {761, 20, 9, 13}, Start::Hidden);
+    m_tabPages = Place<CEnTabCtrl>(this, font, IDC_TAB_PAGES, {0, 37, 852, 255}, Start::Visible);
+    m_cmbSource = Place<CComBoxBtn>(this, font, IDC_SOURCE, {403, 21, 53, 12}, Start::Visible);
+    m_btnSystem->setText(QStringLiteral("System"));
+    m_btnReport->setText(QStringLiteral("Report"));
 
-    m_stcLinkStatus = new CShow_Link(this);
-    m_stcLinkStatus->setGeometry(DluToPixels(kLinkStatusRect, templateFont));
-    m_stcLinkStatus->setEnabled(false);
-    SetCtrlId(m_stcLinkStatus, IDC_LINK_STATUS);
-
-    m_btnConnect = new CXPButton(this);
-    m_btnConnect->setGeometry(DluToPixels(kConnectRect, templateFont));
-    SetCtrlId(m_btnConnect, IDC_CONNECT);
-    // The button only has pictures for its on state.
+    // The connect button only has pictures for its on state.
     m_btnConnect->SetCheck(1);
     connect(m_btnConnect, &QAbstractButton::clicked, this, [this] { OnConnectButton(); });
-    ShowLinkState(false);
+}
+
+void CQMX540View::CreateChildWindows()
+{
+    m_progress->SetBkColor(kProgressBack);
+
+    m_btnPresetName->SetDisabledBitmaps(718, 716);
+    m_btnPresetName->SetDisabledTextColor(kPresetNameText);
+    m_btnPresetName->SetDisabledTextAlign(kAlignLeft);
+    m_btnPresetName->SetDisabledTextIndent(kPresetNameIndent);
+    m_btnPresetName->setText(QString());
+
+    m_cmbSource->SetBitmaps(701, 702);
+    m_cmbSource->CreateDropList(this, IDC_SOURCE);
+    m_cmbSource->ResetContent();
+    for (const TwoLanguageText& text : kSourceTexts)
+        m_cmbSource->AddString(QString::fromUtf8(text.chinese));
+    m_cmbSource->EnableMouseNotify(true);
+
+    SetLook(m_btnMixer, kMixerLooks.chinese);
+    SetLook(m_btnLinkLR, kLinkLRLooks.chinese);
+    SetLook(m_btnLock, kLockLooks.Current());
+    m_stcLinkStatus->StartBlink();
+    SetLook(m_btnMinimize, kMinimizeLook);
+    SetLook(m_btnClose, kCloseLook);
+
+    m_tabPages->SetBkgndColor(kPageBack);
+    m_tabPages->SetDrawMode(kTabDrawWhole);
+    CEnTabCtrl::EnableCustomLook(true, kTabLookAll);
+    m_tabPages->update();
+
+    m_outputPage = new COutputDlg(m_tabPages);
+    m_outputPage->SetData(m_pKtvData);
+    m_picturePage = new CEncryption(m_tabPages);
+    m_mixPage = new CMixInPutCom(m_tabPages);
+    const QRect pageRect = m_tabPages->rect();
+    m_outputPage->ShowPage(0);
+    m_picturePage->hide();
+    m_mixPage->hide();
+    m_outputPage->setGeometry(pageRect);
+    m_mixPage->setGeometry(pageRect);
+    m_picturePage->setGeometry(pageRect);
+
+    m_fontText = ArialFont(20, 400);
+    m_fontTextMedium = ArialFont(20, 500);
+    m_edtPresetName->setFont(m_fontText);
+    m_btnPresetName->SetDisabledFont(&m_fontText);
+
+    m_outputPage->SetView(this);
+    m_outputPage->SetData(m_pKtvData);
+    m_outputPage->ShowPage(0);
+    m_outputPage->RefreshAll();
+
+    m_mixPage->SetView(this);
+    m_mixPage->hide();
+    m_mixPage->SetData(m_pKtvData);
+    m_mixPage->CreateColumns();
+    for (int i = 0; i < kOutStrips; ++i)
+        m_rcColumns[i] = m_mixPage->ColumnRect(i);
+
+    CreateStrips();
 
     // The transfer window, hidden until a transfer shows it.
     g_pDisplayDlg = nullptr;
@@ -123,18 +411,311 @@ void CQMX540View::OnInitialUpdate()
         g_pTransferProgress = m_pDisplayDlg;
     }
 
-    m_notices->Register();
+    CreateMenus();
+}
 
-    // Menu 114.
+void CQMX540View::CreateStrips()
+{
+    m_gainStrip = new CGainDlg(this);
+    m_gainStrip->SetBackgroundBitmap(kMasterBackCn);
+    m_gainStrip->SetView(this);
+    m_gainStrip->SetData(m_pKtvData);
+    m_gainStrip->SetUnitButtonBitmaps(kUnitNormal, kUnitHover);
+    for (const char* unit : kUnitTexts)
+        m_gainStrip->AddUnitText(QString::fromUtf8(unit));
+    m_gainStrip->SelectUnit(0);
+    m_gainStrip->SetSliderChannelBitmaps(kMasterSliderChannel);
+    m_gainStrip->SetSliderThumbBitmaps(kMasterSliderThumb);
+    m_gainStrip->SetLevelRange(0, kMasterLevelMax, false);
+    m_gainStrip->setGeometry(kMasterStripRect);
+    m_gainStrip->show();
+
+    for (int i = 0; i < kOutStrips; ++i) {
+        auto* strip = new COutRoute_Dlg(this);
+        m_outStrip[i] = strip;
+        strip->SetBackBitmap(kStripBackCn);
+        strip->SetSelectBitmaps(kStripSelectFirst + 3 * i, kStripSelectFirst - 1 + 3 * i, kStripSelectFirst + 1 + 3 * i);
+        strip->SetGainSliderBitmaps(kStripSliderChannel);
+        strip->SetGainThumbBitmaps(kStripSliderThumb);
+        strip->setGeometry(StripRect(i));
+        // The last two lie beyond the window's right edge and stay hidden.
+        strip->setVisible(i < kVisibleStrips);
+        strip->SetIndex(i);
+        strip->SetOutput(&m_pKtvData->GetOut(i));
+        strip->SetView(this);
+        strip->SetSelected(false);
+        strip->UpdateCaption();
+        strip->SetMemberMask(1 << i);
+    }
+    if (g_curOutput >= 0 && g_curOutput < kOutStrips)
+        m_outStrip[g_curOutput]->SetSelected(true);
+    ShowMasterLevel();
+    for (int i = 0; i < kOutStrips; ++i)
+        FillStrip(i);
+}
+
+void CQMX540View::CreateMenus()
+{
+    m_menuPresets = new QMenu(this);
+    FillMenu(m_menuPresets, kPresetsMenu);
+    m_menuTools = new QMenu(this);
+    FillMenu(m_menuTools, kToolsMenu);
     m_menuLink = new QMenu(this);
     m_menuLink->addAction(QStringLiteral("USB"))->setData(ID_LINK_USB);
     m_menuLink->addAction(QStringLiteral("WIFI"))->setData(ID_LINK_NETWORK);
+}
 
-    m_pLockDataDlg = new CLockDataDlg(this);
-    m_pLockDataDlg->hide();
+void CQMX540View::AttachDataSet()
+{
+    m_pKtvData = m_pDocumentData;
+}
 
-    m_link->Link().m_hidDevice.EnumHidDevices();
-    Post(WM_VIEW_STARTUP, 0, 0);
+// --- Settings ---------------------------------------------------------------------------
+
+void CQMX540View::LoadDspMcuSettings() { m_update->LoadDspMcuSettings(); }
+
+void CQMX540View::LoadLineSet()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = QStringLiteral("Line_Set");
+    if (!settings->childGroups().contains(group)) {
+        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(m_nLineSet));
+        return;
+    }
+    // Leading blanks, a sign, then digits up to the first other character.
+    const std::string text = settings->value(group + QStringLiteral("/Line_Set")).toString().toStdString();
+    m_nLineSet = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void CQMX540View::SaveLineSet()
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = QStringLiteral("Line_Set");
+    if (settings->childGroups().contains(group))
+        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(m_nLineSet));
+}
+
+void CQMX540View::LoadFolderSetting(int index)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = QStringLiteral("PC_File");
+    const std::string documents = DocumentsFolder().toStdString();
+    if (!settings->childGroups().contains(group)) {
+        SaveFolderSetting(0);
+        return;
+    }
+    if (index < 1 || index > kFolderCount)
+        return;
+    const QString key = group + '/' + QString::fromUtf8(kFolderValues[index - 1]);
+    const QVariant stored = settings->value(key);
+    std::string& folder = m_szLastFolder[index - 1];
+    folder = stored.toString().toStdString();
+    if (!stored.isValid() || IsMissingFolder(folder)) {
+        folder = documents;
+        settings->setValue(key, QString::fromStdString(folder));
+    }
+}
+
+void CQMX540View::SaveFolderSetting(int index)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = QStringLiteral("PC_File");
+    if (!settings->childGroups().contains(group)) {
+        const QString documents = DocumentsFolder();
+        for (int i = 0; i < kFolderCount; ++i) {
+            m_szLastFolder[i] = documents.toStdString();
+            settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[i]), documents);
+        }
+        return;
+    }
+    if (index >= 1 && index <= kFolderCount)
+        settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[index - 1]),
+                           QString::fromStdString(m_szLastFolder[index - 1]));
+}
+
+std::string CQMX540View::LastFolder(int text) const
+{
+    return text >= 0 && text < kFolderCount ? m_szLastFolder[text] : std::string();
+}
+
+void CQMX540View::SetLastFolder(int text, const std::string& folder)
+{
+    if (text >= 0 && text < kFolderCount)
+        m_szLastFolder[text] = folder;
+}
+
+bool CQMX540View::IsMissingFolder(const std::string& path)
+{
+    return !QFileInfo(QString::fromStdString(path)).isDir();
+}
+
+// --- Pages and strips -------------------------------------------------------------------
+
+void CQMX540View::RefreshStrips()
+{
+    BuildSpeakerGroups();
+    if (!m_outputPage)
+        return;
+    m_outputPage->RefreshAll();
+    m_mixPage->LoadColumns();
+    // A master word above the strip's range is the device's to keep: only
+    // what is shown is brought into range.
+    ShowMasterLevel();
+    for (int i = 0; i < kOutStrips; ++i) {
+        m_outStrip[i]->UpdateCaption();
+        FillStrip(i);
+    }
+}
+
+void CQMX540View::FillStrip(int i)
+{
+    COutRoute_Dlg* strip = m_outStrip[i];
+    const CKTV_OutData* out = strip->Output();
+    strip->SetGain(out->GetGain());
+    strip->SetDelay(out->GetDelay() / 2);
+    strip->SetOn(out->GetOn() != 0);
+    for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
+        strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
+}
+
+void CQMX540View::ShowMasterLevel()
+{
+    if (!m_gainStrip)
+        return;
+    int level = 0;
+    bool muted = false;
+    {
+        CommandLock lock(g_csCommand);
+        const int type = g_sysInput[SYS_INPUT_SOURCE];
+        const int levelByte = LevelByteOf(type);
+        // A type the device should not send leaves the strip as it was.
+        if (levelByte < 0 && type != kSourceTypeWithoutLevel)
+            return;
+        level = levelByte < 0 ? 0 : g_sysInput[levelByte];
+        muted = g_sysMaster[SYS_MASTER_ENABLE] == 0;
+    }
+    m_gainStrip->SetLevel(level);
+    m_gainStrip->SetMuteCheck(muted);
+}
+
+void CQMX540View::ShowPresetName(bool flag)
+{
+    const QString name = QString::fromStdString(m_pKtvData->CurrentPresetName());
+    m_btnPresetName->SetCheck(name.isEmpty() ? 0 : 1);
+    m_edtPresetName->setText(name);
+    m_btnPresetName->setText(name);
+    g_bPresetNamePending = flag ? 1 : 0;
+}
+
+void CQMX540View::ShowPresetName(const QString& text)
+{
+    m_btnPresetName->SetCheck(text.isEmpty() ? 0 : 1);
+    m_btnPresetName->setText(text);
+}
+
+void CQMX540View::ShowPage(int page, bool hideOld)
+{
+    if (hideOld) {
+        if (g_curPage == 0)
+            m_btnPageInput->SetCheck(0);
+        else if (g_curPage == 1)
+            m_outputPage->ShowPage(0);
+        else if (g_curPage == 2)
+            m_btnPageVolume->SetCheck(0);
+        g_curPage = page;
+    }
+    if (g_curPage == 0) {
+        m_btnPageInput->SetCheck(1);
+    } else if (g_curPage == 1) {
+        m_outputPage->ShowPage(1);
+        m_outputPage->RefreshChannel();
+    } else if (g_curPage == 2) {
+        m_btnPageVolume->SetCheck(1);
+    }
+}
+
+void CQMX540View::ShowModeSlot(int slot, bool select)
+{
+    uint8_t& current = g_sysBlock64[96];
+    const int shown = std::min<int>(current, kModeSlots - 1);
+    if (select && slot == current)
+        return;
+    m_btnMode[shown]->SetCheck(0);
+    if (select && slot >= 0 && slot < kModeSlots)
+        current = static_cast<uint8_t>(slot);
+}
+
+void CQMX540View::SetLanguage(bool toggle)
+{
+    if (toggle)
+        g_bChinese = g_bChinese ? 0 : 1;
+    ApplyLanguageTexts();
+    update();
+}
+
+// The view's buttons, lists, menus and link state, and the strips' and
+// pages' language, in the order the language switch applies them.
+void CQMX540View::ApplyLanguageTexts()
+{
+    m_btnPageInput->hide();
+    m_btnPageVolume->hide();
+    m_stcLinkStatus->hide();
+    g_strLanguage = g_bChinese ? "Chinese" : "English";
+    SetLook(m_btnMixer, kMixerLooks.Current());
+    SetLook(m_btnResetMap, kResetMapLooks.Current());
+    SetLook(m_btnProcessorAmp, kProcessorAmpLooks.Current());
+    SetLook(m_btnPageInput, kPageInputLooks.Current());
+    SetLook(m_btnPageVolume, kPageVolumeLooks.Current());
+    SetLook(m_btnLock, kLockLooks.Current());
+    SetLook(m_btnLinkLR, kLinkLRLooks.Current());
+    RetextMenu(m_menuTools, kToolsMenu);
+    m_cmbSource->ResetContent();
+    for (const TwoLanguageText& text : kSourceTexts)
+        m_cmbSource->AddString(Shown(text));
+    const int type = g_sysInput[SYS_INPUT_SOURCE];
+    if (type >= 0 && type < static_cast<int>(std::size(kSourceItemOfType)))
+        m_cmbSource->SetCurSel(kSourceItemOfType[type]);
+    CXPButton* const menuButtons[] = {m_btnPresetMenu, m_btnToolsMenu};
+    for (int i = 0; i < 2; ++i) {
+        const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
+        menuButtons[i]->SetBitmaps(look.normal, look.other, look.other, look.other, look.other, look.other);
+    }
+    ShowLinkState(g_editFlag != 0);
+    RetextMenu(m_menuPresets, kPresetsMenu);
+    // The default name reads in the language shown; any other name stays.
+    const QString custom = QString::fromStdString(g_strCustom);
+    const QString customCn = QStringLiteral("自定义");
+    if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
+        m_btnPresetName->setText(g_bChinese ? customCn : custom);
+    m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
+    for (COutRoute_Dlg* strip : m_outStrip) {
+        strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
+        strip->ApplyLanguage(g_bChinese != 0);
+        strip->UpdateCaption();
+    }
+    SaveDspMcuSettings();
+    m_outputPage->ApplyLanguage();
+    m_mixPage->RelabelColumns();
+    m_gainStrip->SetLanguageBitmaps();
+}
+
+void CQMX540View::UpdateTitle()
+{
+    window()->setWindowTitle(QString::fromStdString(g_strModelName));
+}
+
+QRect CQMX540View::MixColumnRect(int column) const
+{
+    return column >= 0 && column < kOutStrips ? m_rcColumns[column] : QRect();
+}
+
+void CQMX540View::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool locked = g_bDataLocked != 0;
+    const QPixmap& back =
+        g_bChinese ? (locked ? m_bmpBackLockedCn : m_bmpBackCn) : (locked ? m_bmpBackLockedEn : m_bmpBackEn);
+    painter.drawPixmap(0, 0, back);
 }
 
 // --- Messages ---------------------------------------------------------------------------
@@ -352,16 +933,7 @@ void CQMX540View::RefreshChannelViews()
     m_pKtvData->InitLinkGroups();
 }
 
-void CQMX540View::RefreshStrips()
-{
-    BuildSpeakerGroups();
-}
-
 void CQMX540View::RefreshOutputBands() {}
-
-void CQMX540View::ShowMasterLevel() {}
-
-void CQMX540View::ShowPresetName(const QString&) {}
 
 // --- Forwards to the helpers ----------------------------------------------------------
 

@@ -17,8 +17,14 @@
 
 #include "WindowMessage.h"
 
+#include <QFont>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,17 +32,27 @@
 #include <string>
 #include <vector>
 
+class CBitButton;
+class CComBoxBtn;
 class CDeviceLink;
+class CEncryption;
+class CEnTabCtrl;
+class CGainDlg;
 class CGradientProgressCtrl;
+class CInPutDlg;
 class CKTV_Data;
 class CLockDataDlg;
 class CDisplayDlg;
+class CMixInPutCom;
+class COutRoute_Dlg;
+class COutputDlg;
 class CShow_Link;
 class CXPButton;
 class DeviceNotices;
 class FirmwareUpdateHost;
 class LinkControl;
 class QAction;
+class QLineEdit;
 class QMenu;
 class SendSequences;
 class SequenceWindow;
@@ -50,9 +66,57 @@ extern CQMX540View* g_pView;
 
 class CQMX540View : public QWidget, public MessageTarget {
 public:
+    // The controls of the view's form.
     static constexpr int IDC_CONNECT = 1413;
+    static constexpr int IDC_TAB_PAGES = 1368;
+    static constexpr int IDC_PRESET_MENU = 8801;
+    static constexpr int IDC_TOOLS_MENU = 8802;
+    static constexpr int IDC_SYSTEM = 8803;
+    static constexpr int IDC_REPORT = 8804;
     static constexpr int IDC_PROGRESS = 1414;
+    static constexpr int IDC_PRESET_NAME_EDIT = 1002;
+    static constexpr int IDC_MODE_FIRST = 2066;          // mode slots 0..3: 2066..2069
+    static constexpr int IDC_PROCESSOR_AMP = 2561;
+    static constexpr int IDC_PAGE_INPUT = 2562;
+    static constexpr int IDC_PAGE_VOLUME = 2563;
+    static constexpr int IDC_PRESET_NAME = 2770;
+    static constexpr int IDC_MINIMIZE = 2772;
+    static constexpr int IDC_CLOSE = 2773;
     static constexpr int IDC_LINK_STATUS = 2776;
+    static constexpr int IDC_PAGE_TOGGLE = 2819;
+    static constexpr int IDC_SOURCE = 2820;
+    static constexpr int IDC_LOCK = 1415;
+    static constexpr int IDC_MIXER = 2855;
+    static constexpr int IDC_LINK_LR = 1417;
+    static constexpr int IDC_RESET_MAP = 2821;
+    static constexpr int kModeSlots = 4;
+    static constexpr int kOutStrips = 12;
+    static constexpr int kVisibleStrips = 10;
+    // The view's size: that of its background pictures.
+    static constexpr int kViewWidth = 1280;
+    static constexpr int kViewHeight = 730;
+    // The master strip and the output strips below the pages.
+    static constexpr QRect kMasterStripRect{6, 516, 94, 203};
+    static constexpr int kStripFirstX = 121;
+    static constexpr int kStripStepX = 117;
+    static constexpr int kStripY = 516;
+    static constexpr int kStripWidth = 91;
+    static constexpr int kStripHeight = 210;
+    static constexpr QRect StripRect(int i) { return {kStripFirstX + kStripStepX * i, kStripY, kStripWidth, kStripHeight}; }
+    // Menus 112 (presets) and 113 (tools); their items.
+    static constexpr int ID_LOAD_MACHINE_PRESET = 720;
+    static constexpr int ID_SAVE_MACHINE_PRESET = 721;
+    static constexpr int ID_DELETE_MACHINE_PRESET = 722;
+    static constexpr int ID_LOAD_PRESET_FILE = 723;
+    static constexpr int ID_LOAD_ALL_PRESETS = 724;
+    static constexpr int ID_SAVE_PRESET_FILE = 725;
+    static constexpr int ID_SAVE_ALL_PRESETS = 726;
+    static constexpr int ID_FIRMWARE_UPDATE = 727;
+    static constexpr int ID_ADVANCED = 728;
+    static constexpr int ID_LANGUAGE = 729;
+    static constexpr int ID_HELP = 730;
+    static constexpr int ID_ABOUT = 731;
+    static constexpr int ID_FACTORY_RESET = 32775;
     // Menu 114 and the device list the connect button builds.
     static constexpr int ID_LINK_USB = 732;
     static constexpr int ID_LINK_NETWORK = 733;
@@ -78,9 +142,58 @@ public:
     // connect attempt, and releases the USB device's in-use mark.
     ~CQMX540View() override;
 
-    // Creates the view's windows, publishes g_pView and posts
-    // WM_VIEW_STARTUP to itself. The link has had the view since it was built.
+    // Creates the view's windows, reads its settings, publishes g_pView and
+    // posts WM_VIEW_STARTUP to itself. The link has had the view since it
+    // was built.
     void OnInitialUpdate();
+    // The pages, the master strip, the output strips, the transfer window
+    // and the menus; part of the initial update.
+    void CreateChildWindows();
+    // m_pKtvData from the document's data set (the one given at construction).
+    void AttachDataSet();
+
+    // --- Settings: the DspMcu, Line_Set and PC_File groups ---
+    // Firmware file and folder and the stored language (g_strLanguage); a
+    // missing group is written from the current values.
+    void LoadDspMcuSettings();
+    // The line setting (1 unless stored); nothing uses it after loading.
+    void LoadLineSet();
+    // Writes the line setting when its group exists.
+    void SaveLineSet();
+    int LineSet() const { return m_nLineSet; }
+    // The last-used folders: index 1 presets, 2 all presets, 3 output map,
+    // 4 firmware. A missing group is made with the documents folder in all
+    // four; a stored folder that no longer exists reads as that folder.
+    void LoadFolderSetting(int index);
+    void SaveFolderSetting(int index);
+    std::string LastFolder(int text) const;
+    void SetLastFolder(int text, const std::string& folder);
+    // True when path names no existing folder.
+    static bool IsMissingFolder(const std::string& path);
+
+    // --- The pages and strips after a change of the model ---
+    // The twelve strips' values, the output and mixer pages and the master
+    // strip from the model; after bulk changes.
+    void RefreshStrips();
+    // The current source's level and the master mute on the master strip.
+    void ShowMasterLevel();
+    // The current image's name on the preset-name button; flag: the worker
+    // sends the name to the device next.
+    void ShowPresetName(bool flag);
+    // The preset-name button shows text, checked unless it is empty.
+    void ShowPresetName(const QString& text);
+    // page 1 is the output page; pages 0 and 2 are marked by their buttons.
+    // hideOld: leave the current page for `page`; else show it again.
+    void ShowPage(int page, bool hideOld);
+    // The hidden mode-slot buttons' check state (slot 0..3).
+    void ShowModeSlot(int slot, bool select);
+    // toggle: switch the language first. Then every text and picture in it.
+    void SetLanguage(bool toggle);
+    void ApplyLanguageTexts();
+    // The main window's caption.
+    void UpdateTitle();
+    // Where the mixer page put column i (page coordinates), for repaints.
+    QRect MixColumnRect(int column) const;
 
     // --- MessageTarget: what the link posts and sends to ---
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override;
@@ -188,15 +301,9 @@ public:
     // After a bulk change of the data set. The model's part runs now; the
     // pages and strips refresh themselves here once they exist.
     void RefreshChannelViews();
-    void RefreshStrips();
     // The output page reloads the current output's bands; completed with the
-    // output page (nothing shows the bands before it exists).
+    // page's band controls (nothing shows the bands before they exist).
     void RefreshOutputBands();
-    // The master strip shows the current source's level and the input-source
-    // list its type; completed with the master strip.
-    void ShowMasterLevel();
-    // The preset-name button shows text; completed with that button.
-    void ShowPresetName(const QString& text);
 
     // --- The link's state on the view ---
     void ShowLinkState(bool connected);
@@ -218,15 +325,35 @@ public:
     CXPButton* ConnectButton() const { return m_btnConnect; }
     CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
     QMenu& LinkMenu() const { return *m_menuLink; }
+    QMenu& PresetsMenu() const { return *m_menuPresets; }
+    QMenu& ToolsMenu() const { return *m_menuTools; }
+    COutputDlg* OutputPage() const { return m_outputPage; }
+    CMixInPutCom* MixPage() const { return m_mixPage; }
+    CEncryption* PicturePage() const { return m_picturePage; }
+    CInPutDlg& InputPage() const { return *m_inputPage; }
+    CGainDlg* GainStrip() const { return m_gainStrip; }
+    COutRoute_Dlg* OutStrip(int i) const { return m_outStrip.at(i); }
+    CEnTabCtrl* TabPages() const { return m_tabPages; }
+    CBitButton* PresetNameButton() const { return m_btnPresetName; }
+    CBitButton* MixerButton() const { return m_btnMixer; }
+    CComBoxBtn* SourceList() const { return m_cmbSource; }
 
 protected:
     void customEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Runs the handler of a private message, by the message map.
     void Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam);
+    // The controls of the form at their template places.
+    void CreateControls();
+    void CreateStrips();
+    void CreateMenus();
+    // Strip i's gain, delay, on switch and mix toggles from its output.
+    void FillStrip(int i);
 
+    CKTV_Data* const m_pDocumentData;   // the document's data set
     CKTV_Data* m_pKtvData;
     std::unique_ptr<LinkControl> m_link;
     std::unique_ptr<SequenceWindow> m_sequenceWindow;
@@ -234,10 +361,58 @@ private:
     std::unique_ptr<FirmwareUpdateHost> m_update;
     std::unique_ptr<DeviceNotices> m_notices;
 
-    CXPButton* m_btnConnect = nullptr;
+    // The form's controls (children of the view).
+    CBitButton* m_btnResetMap = nullptr;
+    CBitButton* m_btnMixer = nullptr;
+    CBitButton* m_btnLinkLR = nullptr;
+    CBitButton* m_btnLock = nullptr;
+    CBitButton* m_btnPageToggle = nullptr;
     CShow_Link* m_stcLinkStatus = nullptr;
+    CBitButton* m_btnMinimize = nullptr;
+    CBitButton* m_btnClose = nullptr;
+    CBitButton* m_btnPresetName = nullptr;
+    CBitButton* m_btnProcessorAmp = nullptr;
+    CBitButton* m_btnPageInput = nullptr;
+    CBitButton* m_btnPageVolume = nullptr;
+    std::array<CXPButton*, kModeSlots> m_btnMode{};   // slot k is button 2066 + k
+    QLineEdit* m_edtPresetName = nullptr;
+    CXPButton* m_btnPresetMenu = nullptr;
+    CXPButton* m_btnSystem = nullptr;
+    CXPButton* m_btnReport = nullptr;
+    CXPButton* m_btnToolsMenu = nullptr;
+    CXPButton* m_btnConnect = nullptr;
     CGradientProgressCtrl* m_progress = nullptr;
+    CEnTabCtrl* m_tabPages = nullptr;             // holds the pages; no tab items
+    CComBoxBtn* m_cmbSource = nullptr;
+
+    // Backgrounds by language, and while the data are locked.
+    QPixmap m_bmpBackCn;
+    QPixmap m_bmpBackEn;
+    QPixmap m_bmpBackLockedCn;
+    QPixmap m_bmpBackLockedEn;
+
+    QMenu* m_menuPresets = nullptr;               // menu 112
+    QMenu* m_menuTools = nullptr;                 // menu 113
     QMenu* m_menuLink = nullptr;                  // menu 114: "USB" 732, "WIFI" 733
+    std::array<QRect, kOutStrips> m_rcColumns{};  // the mixer page's columns
+
+    // The pages and strips (children of the page container or the view);
+    // the input page is never made a window.
+    std::unique_ptr<CInPutDlg> m_inputPage;
+    COutputDlg* m_outputPage = nullptr;
+    CEncryption* m_picturePage = nullptr;
+    CMixInPutCom* m_mixPage = nullptr;
+    CGainDlg* m_gainStrip = nullptr;
+    std::array<COutRoute_Dlg*, kOutStrips> m_outStrip{};
+
+    std::string m_szStartFolder;                  // current folder at the initial update
+    std::array<std::string, 4> m_szLastFolder;    // last-used folders by PC_File index - 1
+    int m_nLineSet = 1;
+    QFont m_fontText;
+    QFont m_fontTextMedium;
+    QRect m_rcDrag;                               // where a press may drag the window
+    bool m_bDragging = false;
+    QPoint m_ptDragStart;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)
     CLockDataDlg* m_pLockDataDlg = nullptr;       // the data log window, hidden
 

@@ -5,10 +5,18 @@
 CQMX540View* g_pView = nullptr;
 std::vector<std::string> g_freeHidPaths;
 int g_nLinkRetries = 0;
+std::string g_strLanguage;
+std::string g_szWorkFolder;
+std::string g_szHelpFileCn;
+std::string g_szHelpFileEn;
 
 void ResetViewGlobals()
 {
     g_pView = nullptr;
     g_freeHidPaths.clear();
     g_nLinkRetries = 0;
+    g_strLanguage.clear();
+    g_szWorkFolder.clear();
+    g_szHelpFileCn.clear();
+    g_szHelpFileEn.clear();
 }

@@ -10,5 +10,13 @@ extern std::vector<std::string> g_freeHidPaths;
 // Reconnects tried by WM_LINK_RETRY; reset when a link opens.
 extern int g_nLinkRetries;
 
-// g_pView, g_freeHidPaths and g_nLinkRetries back to their start-up state.
+// "Chinese" or "English": the language the DspMcu settings store; empty
+// until the view's initial update reads or decides it.
+extern std::string g_strLanguage;
+// The folder current at the view's initial update, and the help files beside it.
+extern std::string g_szWorkFolder;
+extern std::string g_szHelpFileCn;
+extern std::string g_szHelpFileEn;
+
+// The view's globals back to their start-up state.
 void ResetViewGlobals();

@@ -11,6 +11,115 @@ using K = SkinKind;
 using S = SkinState;
 
 constexpr std::array kSkins = {
+    // Backgrounds of the main view and its pages and strips. Pictures of one
+    // language carry that language's title in both fields; a locked look
+    // has its own frame.
+    SkinEntry{284, 1280, 730, K::Panel, S::Normal, "DSP Tuning", "DSP Tuning"},
+    SkinEntry{285, 1280, 730, K::Panel, S::Normal, "DSP 调音", "DSP 调音"},
+    SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
+    SkinEntry{287, 1280, 665, K::Panel, S::Normal, "输出", "输出"},
+
+    // The view's input-source drop-down.
+    SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
+    SkinEntry{702, 79, 16, K::DropList, S::Hover, nullptr, nullptr},
+
+    // The preset-name button, shown disabled; the button draws the name.
+    SkinEntry{716, 75, 15, K::Button, S::DisabledChecked, nullptr, nullptr},
+    SkinEntry{718, 75, 15, K::Button, S::Disabled, nullptr, nullptr},
+
+    // Master strip backgrounds, then the mixer page's (one for both languages).
+    SkinEntry{739, 94, 203, K::Panel, S::Normal, "总音量", "总音量"},
+    SkinEntry{993, 1280, 449, K::Panel, S::Normal, "Mixer", "混音"},
+
+    // The mixer / equaliser toggle.
+    SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
+    SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
+    SkinEntry{1012, 57, 16, K::Button, S::Checked, "混音", "混音"},
+    SkinEntry{1013, 57, 16, K::Button, S::Normal, "Mixer", "Mixer"},
+    SkinEntry{1014, 57, 16, K::Button, S::Hover, "Mixer", "Mixer"},
+    SkinEntry{1015, 57, 16, K::Button, S::Checked, "Mixer", "Mixer"},
+    SkinEntry{1016, 57, 16, K::Button, S::CheckedHover, "混音", "混音"},
+    SkinEntry{1017, 57, 16, K::Button, S::CheckedHover, "Mixer", "Mixer"},
+
+    // The data lock.
+    SkinEntry{1125, 57, 16, K::Button, S::Normal, "锁定", "锁定"},
+    SkinEntry{1126, 57, 16, K::Button, S::Hover, "锁定", "锁定"},
+    SkinEntry{1127, 57, 16, K::Button, S::Checked, "锁定", "锁定"},
+    SkinEntry{1128, 57, 16, K::Button, S::CheckedHover, "锁定", "锁定"},
+    SkinEntry{1129, 57, 16, K::Button, S::Normal, "Lock", "Lock"},
+    SkinEntry{1130, 57, 16, K::Button, S::Hover, "Lock", "Lock"},
+    SkinEntry{1131, 57, 16, K::Button, S::Checked, "Lock", "Lock"},
+
+    // The picture page.
+    SkinEntry{1135, 1280, 466, K::Panel, S::Normal, "调音", "调音"},
+    SkinEntry{1136, 1280, 466, K::Panel, S::Normal, "Tuning", "Tuning"},
+
+    // The left/right link.
+    SkinEntry{1138, 57, 16, K::Button, S::Normal, "左右联调", "左右联调"},
+    SkinEntry{1139, 57, 16, K::Button, S::Hover, "左右联调", "左右联调"},
+    SkinEntry{1140, 57, 16, K::Button, S::Checked, "左右联调", "左右联调"},
+    SkinEntry{1141, 57, 16, K::Button, S::CheckedHover, "左右联调", "左右联调"},
+    SkinEntry{1142, 57, 16, K::Button, S::Normal, "L/R Link", "L/R Link"},
+    SkinEntry{1143, 57, 16, K::Button, S::Hover, "L/R Link", "L/R Link"},
+    SkinEntry{1144, 57, 16, K::Button, S::Checked, "L/R Link", "L/R Link"},
+    SkinEntry{1145, 57, 16, K::Button, S::CheckedHover, "L/R Link", "L/R Link"},
+
+    // Output strip backgrounds, then the master strip's English one.
+    SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
+    SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
+    SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
+
+    // The view's background while the data are locked.
+    SkinEntry{1208, 1280, 730, K::Panel, S::Disabled, "DSP 调音", "DSP 调音"},
+    SkinEntry{1209, 1280, 730, K::Panel, S::Disabled, "DSP Tuning", "DSP Tuning"},
+    SkinEntry{1210, 57, 16, K::Button, S::CheckedHover, "Lock", "Lock"},
+    // The master strip while the data are locked.
+    SkinEntry{1211, 94, 203, K::Panel, S::Disabled, "总音量", "总音量"},
+    SkinEntry{1212, 94, 203, K::Panel, S::Disabled, "Master", "Master"},
+
+    // Processor + amplifier and the two page buttons, English then Chinese.
+    SkinEntry{4300, 82, 16, K::Button, S::Normal, "DSP+AMP", "DSP+AMP"},
+    SkinEntry{4301, 82, 16, K::Button, S::Hover, "DSP+AMP", "DSP+AMP"},
+    SkinEntry{4302, 82, 16, K::Button, S::Checked, "DSP+AMP", "DSP+AMP"},
+    SkinEntry{4303, 120, 19, K::Button, S::Normal, "Input", "Input"},
+    SkinEntry{4304, 120, 19, K::Button, S::Hover, "Input", "Input"},
+    SkinEntry{4305, 120, 19, K::Button, S::Checked, "Input", "Input"},
+    SkinEntry{4306, 120, 19, K::Button, S::Normal, "Volume", "Volume"},
+    SkinEntry{4307, 120, 19, K::Button, S::Hover, "Volume", "Volume"},
+    SkinEntry{4308, 120, 19, K::Button, S::Checked, "Volume", "Volume"},
+    SkinEntry{4310, 82, 16, K::Button, S::Normal, "处理器+功放", "处理器+功放"},
+    SkinEntry{4311, 82, 16, K::Button, S::Hover, "处理器+功放", "处理器+功放"},
+    SkinEntry{4312, 82, 16, K::Button, S::Checked, "处理器+功放", "处理器+功放"},
+    SkinEntry{4313, 120, 19, K::Button, S::Normal, "输入", "输入"},
+    SkinEntry{4314, 120, 19, K::Button, S::Hover, "输入", "输入"},
+    SkinEntry{4315, 120, 19, K::Button, S::Checked, "输入", "输入"},
+    SkinEntry{4316, 120, 19, K::Button, S::Normal, "音量", "音量"},
+    SkinEntry{4317, 120, 19, K::Button, S::Hover, "音量", "音量"},
+    SkinEntry{4318, 120, 19, K::Button, S::Checked, "音量", "音量"},
+
+    // The output-map reset.
+    SkinEntry{4402, 58, 16, K::Button, S::Hover, "输出复位", "输出复位"},
+    SkinEntry{4403, 58, 16, K::Button, S::Normal, "输出复位", "输出复位"},
+    SkinEntry{4406, 58, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
+    SkinEntry{4407, 58, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
+
+    // Minimise and close.
+    SkinEntry{4946, 19, 13, K::Button, S::Normal, "–", "–"},
+    SkinEntry{4947, 19, 13, K::Button, S::Hover, "–", "–"},
+    SkinEntry{4948, 19, 13, K::Button, S::Normal, "×", "×"},
+    SkinEntry{4949, 19, 13, K::Button, S::Hover, "×", "×"},
+
+    // The presets and tools menu buttons: Chinese normal, Chinese other
+    // states, English normal, English other states.
+    SkinEntry{8701, 57, 16, K::Button, S::Normal, "预设", "预设"},
+    SkinEntry{8702, 57, 16, K::Button, S::Normal, "工具", "工具"},
+    SkinEntry{8710, 57, 16, K::Button, S::Hover, "预设", "预设"},
+    SkinEntry{8711, 57, 16, K::Button, S::Hover, "工具", "工具"},
+    SkinEntry{8720, 57, 16, K::Button, S::Normal, "Presets", "Presets"},
+    SkinEntry{8721, 57, 16, K::Button, S::Normal, "Tools", "Tools"},
+    SkinEntry{8730, 57, 16, K::Button, S::Hover, "Presets", "Presets"},
+    SkinEntry{8731, 57, 16, K::Button, S::Hover, "Tools", "Tools"},
+
     // The view's connect button. Each language has its own pictures (the
     // view picks them by language), so a row carries its language's caption
     // in both fields. Not connected it offers to connect, connected to

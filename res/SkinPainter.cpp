@@ -149,6 +149,20 @@ void DrawCaption(QPainter& painter, const QRect& rect, SkinState state, const Lo
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
+// A window's background carries the window's name at its top left.
+void DrawPanelTitle(QPainter& painter, const QRect& rect, const Look& look, const QString& caption)
+{
+    if (caption.isEmpty())
+        return;
+    constexpr int kMargin = 4;
+    constexpr int kTitleHeight = 12;
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(ArialFont(kTitleHeight, 700));
+    painter.setPen(FromColorref(look.frame));
+    const QRect area(rect.left() + kMargin, rect.top() + kMargin, rect.width() - 2 * kMargin, kTitleHeight + 2);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
 QPixmap Render(const SkinEntry& entry)
 {
     QPixmap pixmap(entry.width, entry.height);
@@ -186,6 +200,7 @@ void DrawSkin(QPainter& painter, const QRect& rect, SkinKind kind, SkinState sta
         if (state != SkinState::Normal)
             look.frame = LookOf(SkinKind::Button, state).frame;
         DrawFace(painter, rect, kind, look, FrameWidth(state));
+        DrawPanelTitle(painter, rect, look, caption);
     } else {
         const Look& look = LookOf(kind, state);
         DrawFace(painter, rect, kind, look, FrameWidth(state));

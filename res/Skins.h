@@ -17,7 +17,7 @@ enum class SkinKind {
     RoundPng,   // round PNG button with alpha, for pages with a shaded skin
     PillPng,    // rounded PNG button with alpha
     DropList,   // drop-down button: a field with the arrow area on the right
-    Panel,      // flat background panel of a page, strip or dialog
+    Panel,      // flat background panel of a page, strip or dialog; a caption titles it
 };
 
 // The state a picture stands for; the looks differ clearly between them.

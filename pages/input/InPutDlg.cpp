@@ -1,0 +1,3 @@
+#include "InPutDlg.h"
+
+CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent) {}

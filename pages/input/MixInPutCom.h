@@ -1,0 +1,51 @@
+// The mixer page: one column of sixteen input levels per output. The view
+// creates it in its page container; CreateColumns places the columns (the
+// view takes their places for its repaints) and LoadColumns reads their
+// levels from the current image. The columns' controls come later and show
+// the levels kept here.
+//
+// Window thread only.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class CKTV_Data;
+class CQMX540View;
+
+class CMixInPutCom : public QWidget {
+public:
+    static constexpr int IDD = 965;
+    static constexpr int kColumns = 12;
+    static constexpr int kVisibleColumns = 10;
+    static constexpr int kInputs = 16;
+
+    explicit CMixInPutCom(QWidget* parent);
+
+    void SetView(CQMX540View* view) { m_pView = view; }
+    void SetData(CKTV_Data* data) { m_pKtvData = data; }
+
+    // Places the twelve columns (ten in view) and loads them.
+    void CreateColumns();
+    // Page coordinates of column i; empty for the two columns out of view
+    // and before CreateColumns.
+    QRect ColumnRect(int column) const;
+    // Every column's sixteen levels from the current image.
+    void LoadColumns();
+    // Level of input 1..16 into output `column`; 0 outside the ranges.
+    int ColumnLevel(int column, int input) const;
+    // Row texts in the current language.
+    void RelabelColumns();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CQMX540View* m_pView = nullptr;
+    CKTV_Data* m_pKtvData = nullptr;
+    std::array<QRect, kColumns> m_rcColumn{};
+    std::array<std::array<uint8_t, kInputs>, kColumns> m_levels{};
+};

@@ -1,0 +1,382 @@
+// The main view's start-up: its controls at their template places, the pages
+// and strips at their rectangles, the settings it reads and writes, the one
+// start-up message, and the strips and master strip filled from the model.
+#include "QMX540View.h"
+
+#include "DeviceLink.h"
+
+#include "BitButton.h"
+#include "ComBoxBtn.h"
+#include "DataDefine.h"
+#include "DeviceSim.h"
+#include "Drawing.h"
+#include "Encryption.h"
+#include "Firmware.h"
+#include "GainDlg.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "EnTabCtrl.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "MixInPutCom.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
+#include "OutputMap.h"
+#include "Settings.h"
+#include "StandInHid.h"
+#include "Sync.h"
+#include "ViewGlobals.h"
+#include "ViewTestSupport.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include <cstring>
+
+namespace {
+
+using viewtest::FastTimings;
+
+// Counts the start-up messages the view receives.
+class StartupCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == WindowEvent::EventType()
+            && static_cast<WindowEvent*>(event)->Message() == WM_VIEW_STARTUP)
+            ++count;
+        return false;
+    }
+};
+
+class ViewStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        OpenSettings()->clear();
+        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
+            ++boxes;
+            box.accept();
+        });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        data.reset();
+        SetMessageBoxRunner(nullptr);
+        viewtest::ResetViewTestState();
+    }
+
+    // One start of the program's view; a second call is the next start.
+    void Start()
+    {
+        view.reset();
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
+        view->DeviceLink().SetTimings(FastTimings());
+        view->installEventFilter(&startups);
+        view->OnInitialUpdate();
+        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+        view->DeviceLink().m_netSocket.StopPolling(true);
+    }
+    QString Setting(const char* key) const { return OpenSettings()->value(QString::fromUtf8(key)).toString(); }
+
+    devsim::DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    StartupCounter startups;
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+    int boxes = 0;
+};
+
+TEST_F(ViewStartup, ControlsStandAtTheirTemplatePlacesInTheirStartingStates)
+{
+    Start();
+    struct Case {
+        int id;
+        bool visible;
+        bool enabled;
+    };
+    // The page buttons and the link status start visible in the form; the
+    // language texts hide them.
+    const Case cases[] = {
+        {1413, true, true},  {1368, true, true},   {8801, true, true},   {8803, false, true},
+        {8804, false, true}, {1414, false, true},  {1002, false, true},  {8802, true, true},
+        {2066, false, true}, {2067, false, true},  {2068, false, true},  {2069, false, true},
+        {2561, true, true},  {2562, false, true},  {2563, false, true},  {2770, false, false},
+        {2772, true, true},  {2773, true, true},   {2776, false, false}, {2819, false, false},
+        {2820, true, true},  {1415, true, true},   {2855, true, true},   {1417, true, true},
+        {2821, true, true},
+    };
+    const QFont font = DialogFont(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget* control = FindCtrl(view.get(), c.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget(), view.get());
+        EXPECT_EQ(control->isVisibleTo(view.get()), c.visible);
+        EXPECT_EQ(control->isEnabled(), c.enabled);
+    }
+    // Skinned buttons take their picture's size; the place is the template's.
+    const struct {
+        int id;
+        TemplateRect rect;
+    } places[] = {{1413, {796, 20, 38, 12}}, {2855, {9, 20, 38, 12}}, {2821, {150, 20, 39, 12}},
+                  {2773, {830, 3, 13, 10}}, {2820, {403, 21, 53, 12}}, {2066, {750, 56, 8, 8}}};
+    for (const auto& place : places)
+        EXPECT_EQ(FindCtrl(view.get(), place.id)->pos(), DluToPixels(place.rect, font).topLeft()) << place.id;
+    EXPECT_EQ(FindCtrl(view.get(), 1368)->geometry(), DluToPixels({0, 37, 852, 255}, font));
+    EXPECT_EQ(view->size(), QSize(1280, 730));
+}
+
+TEST_F(ViewStartup, CreatesPagesAndStripsAtTheirRectanglesAndPostsOneStartupMessage)
+{
+    Start();
+    EXPECT_EQ(startups.count, 1);
+    EXPECT_EQ(g_pView, view.get());
+
+    EXPECT_EQ(view->GainStrip()->geometry(), QRect(6, 516, 94, 203));
+    EXPECT_TRUE(view->GainStrip()->isVisibleTo(view.get()));
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        COutRoute_Dlg* strip = view->OutStrip(i);
+        EXPECT_EQ(strip->geometry(), QRect(121 + 117 * i, 516, 91, 210));
+        EXPECT_EQ(strip->isVisibleTo(view.get()), i < 10);
+        EXPECT_EQ(strip->Index(), i);
+        EXPECT_EQ(strip->Output(), &data->GetOut(i));
+        EXPECT_EQ(strip->MemberMask(), 1 << i);
+        EXPECT_EQ(strip->IsSelected(), i == g_curOutput);
+        EXPECT_EQ(strip->BackBitmap(), g_bChinese ? 1151 : 1152);
+        EXPECT_EQ(strip->SelectBitmaps(), (std::array<int, 3>{818 + 3 * i, 817 + 3 * i, 819 + 3 * i}));
+        EXPECT_EQ(g_linkGroup[i], i);
+    }
+
+    const QRect pageRect = view->TabPages()->rect();
+    EXPECT_EQ(view->OutputPage()->geometry(), pageRect);
+    EXPECT_EQ(view->MixPage()->geometry(), pageRect);
+    EXPECT_TRUE(view->OutputPage()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->MixPage()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->PicturePage()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->OutputPage()->CurrentOutput(), &data->GetOut(g_curOutput));
+    EXPECT_EQ(view->MixColumnRect(0), QRect(112, 4, 92, 441));
+    EXPECT_EQ(view->MixColumnRect(9), QRect(112 + 117 * 9, 4, 92, 441));
+    EXPECT_TRUE(view->MixColumnRect(10).isNull());
+
+    EXPECT_EQ(view->GainStrip()->UnitTexts(), (QStringList{"毫秒", "厘米", "英寸"}));
+    EXPECT_EQ(view->GainStrip()->UnitSel(), 0);
+    EXPECT_EQ(view->PresetsMenu().actions().size(), 9);
+    EXPECT_EQ(view->ToolsMenu().actions().size(), 6);
+    EXPECT_EQ(view->ToolsMenu().actions().at(2)->data().toInt(), CQMX540View::ID_FIRMWARE_UPDATE);
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)
+{
+    g_bChinese = 0;
+    Start();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(Setting("DspMcu/Name"), QString());
+    EXPECT_EQ(Setting("DspMcu/Path"), documents);
+    EXPECT_EQ(Setting("DspMcu/Language"), QStringLiteral("English"));
+    EXPECT_EQ(Setting("Line_Set/Line_Set"), QStringLiteral("1"));
+    for (const char* key : {"PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path", "PC_File/Hex"})
+        EXPECT_EQ(Setting(key), documents) << key;
+    EXPECT_EQ(g_strLanguage, "English");
+    EXPECT_EQ(view->LineSet(), 1);
+}
+
+TEST_F(ViewStartup, ASecondStartKeepsTheStoredLanguageOverTheSystems)
+{
+    g_bChinese = 1;
+    Start();
+    EXPECT_EQ(Setting("DspMcu/Language"), QStringLiteral("Chinese"));
+
+    // The next run's system says English; the stored choice wins.
+    view.reset();
+    ResetViewGlobals();
+    g_bChinese = 0;
+    Start();
+    EXPECT_EQ(g_bChinese, 1);
+    EXPECT_EQ(g_strLanguage, "Chinese");
+    EXPECT_EQ(view->OutStrip(0)->BackBitmap(), 1151);
+}
+
+TEST_F(ViewStartup, OnlyTheExactWordChineseSelectsChinese)
+{
+    const struct {
+        const char* stored;
+        int chinese;
+    } cases[] = {{"Chinese", 1}, {"chinese", 0}, {"English", 0}, {"Klingon", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        OpenSettings()->setValue(QStringLiteral("DspMcu/Language"), QString::fromUtf8(c.stored));
+        ResetViewGlobals();
+        g_bChinese = 1 - c.chinese;
+        Start();
+        EXPECT_EQ(g_bChinese, c.chinese);
+    }
+}
+
+TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFallsBack)
+{
+    const QString existing = QDir::tempPath();
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Name"), QStringLiteral("/fw/dsp.bin"));
+    OpenSettings()->setValue(QStringLiteral("Line_Set/Line_Set"), QStringLiteral("  -7x"));
+    OpenSettings()->setValue(QStringLiteral("PC_File/File_Path"), existing);
+    OpenSettings()->setValue(QStringLiteral("PC_File/AllFile_Path"), QStringLiteral("/no/such/folder"));
+    Start();
+    EXPECT_EQ(g_strFirmwareFile, "/fw/dsp.bin");
+    EXPECT_EQ(view->LineSet(), -7);
+
+    view->LoadFolderSetting(1);
+    view->LoadFolderSetting(2);
+    EXPECT_EQ(view->LastFolder(0), existing.toStdString());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(view->LastFolder(1), documents.toStdString());
+    EXPECT_EQ(Setting("PC_File/AllFile_Path"), documents);
+    EXPECT_TRUE(CQMX540View::IsMissingFolder("/no/such/folder"));
+    EXPECT_FALSE(CQMX540View::IsMissingFolder(existing.toStdString()));
+}
+
+TEST_F(ViewStartup, RefreshStripsFillsEveryStripFromTheModel)
+{
+    Start();
+    struct Case {
+        int output;
+        int16_t gain;
+        int16_t delay;   // as the output stores it: twice the strip's value
+        uint8_t on;
+        int mixInput;    // this input mixed in at 40, all others off
+    };
+    const Case cases[] = {
+        {0, 600, 0, 1, 1}, {3, 250, 1919, 0, 16}, {9, 0, 1920, 1, 7}, {11, 420, 33, 0, 12},
+    };
+    for (const Case& c : cases) {
+        CKTV_OutData& out = data->GetOut(c.output);
+        out.SetGain(c.gain);
+        out.SetDelay(c.delay);
+        out.SetOn(c.on);
+        for (int k = 1; k <= 16; ++k)
+            out.SetMixInLevel(k, k == c.mixInput ? 40 : 0);
+    }
+    view->RefreshStrips();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const COutRoute_Dlg* strip = view->OutStrip(c.output);
+        EXPECT_EQ(strip->ShownGain(), data->GetOut(c.output).GetGain());
+        EXPECT_EQ(strip->ShownDelay(), c.delay / 2);
+        EXPECT_EQ(strip->IsOn(), c.on != 0);
+        for (int k = 1; k <= 16; ++k)
+            EXPECT_EQ(strip->IsMixOn(k), k == c.mixInput) << k;
+    }
+}
+
+TEST_F(ViewStartup, MasterStripShowsTheCurrentSourcesLevelWithinItsRange)
+{
+    Start();
+    {
+        CommandLock lock(g_csCommand);
+        const uint8_t levels[6] = {10, 20, 30, 40, 50, 90};
+        std::memcpy(g_sysInput + 2, levels, sizeof levels);
+        // The device's master word above the strip's range stays as sent.
+        g_sysMaster[0] = 80;
+        g_sysMaster[1] = 0;
+    }
+    struct Case {
+        int type;
+        uint8_t enable;
+        int level;   // shown
+        bool muted;
+    };
+    const Case cases[] = {
+        {0, 1, 10, false}, {1, 0, 20, true}, {2, 1, 30, false}, {3, 1, 40, false},
+        {4, 1, 0, false},  {5, 0, 66, true},  // byte 7 holds 90: shown at the top of the range
+        {9, 1, 66, true},                     // no such type: the strip keeps what it showed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        {
+            CommandLock lock(g_csCommand);
+            g_sysInput[0] = static_cast<uint8_t>(c.type);
+            g_sysMaster[6] = c.enable;
+        }
+        view->RefreshStrips();
+        EXPECT_EQ(view->GainStrip()->GetLevel(), c.level);
+        EXPECT_EQ(view->GainStrip()->GetMuteCheck(), c.muted);
+    }
+    EXPECT_EQ(g_sysMaster[0], 80);
+}
+
+TEST_F(ViewStartup, ShowPresetNameShowsTheImagesNameAndAsksForItsSending)
+{
+    Start();
+    for (const char* name : {"Club", ""}) {
+        SCOPED_TRACE(name);
+        {
+            CommandLock lock(g_csCommand);
+            std::memset(g_curPresetImage, ' ', 16);
+            std::memcpy(g_curPresetImage, name, std::strlen(name));
+        }
+        view->ShowPresetName(true);
+        EXPECT_EQ(view->PresetNameButton()->text(), QString::fromUtf8(name));
+        EXPECT_EQ(view->PresetNameButton()->GetCheck(), *name ? 1 : 0);
+        EXPECT_EQ(g_bPresetNamePending, 1);
+        view->ShowPresetName(false);
+        EXPECT_EQ(g_bPresetNamePending, 0);
+    }
+}
+
+TEST_F(ViewStartup, MenusAndSourceListStartInTheLanguageAndSourceOfTheDevice)
+{
+    const struct {
+        int chinese;
+        int sourceType;
+        int item;   // of the source list
+        const char* loadPreset;
+        const char* language;
+    } cases[] = {
+        {1, 0, 2, "加载 机器预置场景(&E)", "English"},
+        {0, 3, 1, "Load Machine Preset(&E)", nullptr},   // the other language's own name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chinese);
+        OpenSettings()->clear();
+        ResetViewGlobals();
+        g_bChinese = c.chinese;
+        g_sysInput[0] = static_cast<uint8_t>(c.sourceType);
+        Start();
+        EXPECT_EQ(view->SourceList()->GetCurSel(), c.item);
+        EXPECT_EQ(view->PresetsMenu().actions().at(0)->text(), QString::fromUtf8(c.loadPreset));
+        const QString language = view->ToolsMenu().actions().at(0)->text();
+        if (c.language)
+            EXPECT_EQ(language, QString::fromUtf8(c.language));
+        else
+            EXPECT_TRUE(language == QStringLiteral("Chinese") || language == QStringLiteral("中文"));
+        EXPECT_EQ(view->ToolsMenu().actions().at(0)->data().toInt(), CQMX540View::ID_LANGUAGE);
+    }
+}
+
+TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
+{
+    const QString dir = QStringLiteral(GALLERY_DIR "/main");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int chinese : {1, 0}) {
+        OpenSettings()->clear();
+        ResetViewGlobals();
+        g_bChinese = chinese;
+        Start();
+        EXPECT_TRUE(view->grab().save(dir + (chinese ? "/main_view_cn.png" : "/main_view_en.png")));
+    }
+}
+
+} // namespace

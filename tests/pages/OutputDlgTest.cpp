@@ -1,0 +1,80 @@
+// The output page follows the current output and writes a strip's edits to
+// the model only when they change something.
+#include "OutputDlg.h"
+
+#include "DataDefine.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "OutputMap.h"
+#include "TestReset.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputDlg : public StartUpTest {
+protected:
+    OutputDlg() { page.SetData(&data); }
+    CKTV_Data data;
+    COutputDlg page{nullptr};
+};
+
+TEST_F(OutputDlg, SetDataShowsOutputOneAndRefreshesFollowTheCurrentOutput)
+{
+    EXPECT_EQ(page.CurrentOutput(), &data.GetOut(0));
+    g_curOutput = 5;
+    g_lrLinkActive = 1;
+    g_outputMapLocked = 1;
+    page.RefreshAll();
+    EXPECT_EQ(page.CurrentOutput(), &data.GetOut(5));
+    EXPECT_TRUE(page.IsLinkChecked());
+    EXPECT_TRUE(page.IsMapLockChecked());
+}
+
+TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
+{
+    CKTV_OutData& out = data.GetOut(2);
+    out.SetPolarity(0);
+    out.SetDelay(100);
+    out.SetOn(1);
+    g_editFlag = 1;
+    out.SetBasicPending(0);
+
+    page.SetPolarity(2, 0);
+    page.SetDelay(2, 50);
+    page.SetOutputOn(2, true);
+    EXPECT_EQ(out.GetBasicPending(), 0);
+
+    page.SetPolarity(2, 1);
+    page.SetDelay(2, 960);
+    page.SetOutputOn(2, false);
+    EXPECT_EQ(out.GetPolarity(), 1);
+    EXPECT_EQ(out.GetDelay(), 1920);
+    EXPECT_EQ(out.GetOn(), 0);
+    EXPECT_EQ(out.GetBasicPending(), 1);
+
+    // Outputs that do not exist are left alone.
+    page.SetPolarity(12, 1);
+    page.SetDelay(-1, 3);
+}
+
+TEST_F(OutputDlg, MixLevelOfAStripToggleIsThePendingLevelOrZero)
+{
+    CKTV_OutData& out = data.GetOut(7);
+    page.SetPendingMixLevel(3, 64);
+    page.SetMixLevel3(7, true);
+    EXPECT_EQ(out.GetMixInLevel(3), 64);
+    page.SetMixLevel3(7, false);
+    EXPECT_EQ(out.GetMixInLevel(3), 0);
+    EXPECT_EQ(page.PendingMixLevel(3), 64);
+
+    // Only inputs 1..6 go through the page.
+    const int before = out.GetMixInLevel(9);
+    page.SetPendingMixLevel(9, before == 50 ? 60 : 50);
+    page.SetMixLevel(9, 7, true);
+    EXPECT_EQ(out.GetMixInLevel(9), before);
+    page.SetPendingMixLevel(1, 300);
+    EXPECT_EQ(page.PendingMixLevel(1), 100);
+}
+
+} // namespace
