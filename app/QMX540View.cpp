@@ -28,8 +28,10 @@
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
+#include "StripMessages.h"
 #include "Sync.h"
 #include "TextFields.h"
+#include "ViewWindows.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
@@ -239,6 +241,8 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
                                               *m_sequenceWindow)),
       m_update(std::make_unique<FirmwareUpdateHost>(*this, *m_link)),
       m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
+      m_windows(std::make_unique<ViewWindows>(*this)),
+      m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
 }
@@ -745,6 +749,9 @@ void CQMX540View::customEvent(QEvent* event)
 
 void CQMX540View::Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam)
 {
+    // The strips', master strip's and mixer page's messages have their own table.
+    if (m_strips->Dispatch(msg, wParam, lParam))
+        return;
     using Handler = void (*)(CQMX540View&, intptr_t wParam, intptr_t lParam);
     struct Entry {
         unsigned message;
@@ -790,6 +797,7 @@ QAction* CQMX540View::RunPopupMenu(QMenu& menu, const QPoint& at)
 void CQMX540View::OnPresetReceived(int preset)
 {
     CommandLock lock(g_csCommand);
+    m_strips->ApplyReceivedLockState();
     FixTweeterCrossover();
     m_pKtvData->LoadFromImage(g_curPresetImage, preset);
     g_bChangeSent = 0;
@@ -799,6 +807,7 @@ void CQMX540View::OnPresetReceived(int preset)
     g_editFlag = 1;
     g_bTransferActive = 0;
     ResetChannelSelection();
+    update();
 }
 
 void CQMX540View::OnAllPresetsReceived()
@@ -859,15 +868,29 @@ void CQMX540View::SetPresetName(const std::string& text)
 
 void CQMX540View::SetInputSource(int type, bool send)
 {
-    if (!IsSourceType(type))
-        return;
-    if (send) {
-        if (m_pKtvData->StoreInputSource(type))
-            SendSystemCommand(SYS_SYSTEM_DATA, 0);
-        SendSystemCommand(SYS_SOURCE_SET, 0);
-    }
-    ShowMasterLevel();
+    m_strips->SetInputSource(type, send);
 }
+
+// --- Strip, master strip and mixer messages -------------------------------------------
+
+void CQMX540View::OnOutStripOnOff(int output, int on) { m_strips->OnOutStripOnOff(output, on); }
+void CQMX540View::OnOutStripGain(int output, int gain) { m_strips->OnOutStripGain(output, gain); }
+void CQMX540View::OnOutStripPolarity(int output, int polarity) { m_strips->OnOutStripPolarity(output, polarity); }
+void CQMX540View::OnOutStripDelay(int output, int stripDelay) { m_strips->OnOutStripDelay(output, stripDelay); }
+void CQMX540View::OnOutStripInput(int input, int output, int on) { m_strips->OnOutStripInput(input, output, on); }
+void CQMX540View::OnOutStripPosition(int output, int position) { m_strips->OnOutStripPosition(output, position); }
+void CQMX540View::OnOutputDefaultMix(int output, int position) { m_strips->OnOutputDefaultMix(output, position); }
+void CQMX540View::SelectOutput(int output) { m_strips->SelectOutput(output); }
+void CQMX540View::OnInputSourceSelect(int controlId, int item) { m_strips->OnInputSourceSelect(controlId, item); }
+void CQMX540View::OnMasterLevel(int controlId, int level) { m_strips->OnMasterLevel(controlId, level); }
+void CQMX540View::OnMixPageToggle(int controlId, bool showMixer) { m_strips->OnMixPageToggle(controlId, showMixer); }
+void CQMX540View::OnMixLevelRelay(int output, int input, int level) { m_strips->OnMixLevelRelay(output, input, level); }
+void CQMX540View::OnApplyLockState() { m_strips->OnApplyLockState(); }
+void CQMX540View::OnEffectReceived() { m_strips->OnEffectReceived(); }
+void CQMX540View::SetStripsDelayUnit(int controlId, int unit) { m_strips->SetStripsDelayUnit(controlId, unit); }
+void CQMX540View::RefreshGroupStrips(int source, int group) { m_strips->RefreshGroupStrips(source, group); }
+void CQMX540View::SetDefaultMix(int output, int position) { m_strips->SetDefaultMix(output, position); }
+bool CQMX540View::ApplyLinkPairs(int direction) { return m_strips->ApplyLinkPairs(direction); }
 
 void CQMX540View::StartInputChangeGuard()
 {

@@ -56,6 +56,8 @@ class QLineEdit;
 class QMenu;
 class SendSequences;
 class SequenceWindow;
+class StripMessages;
+class ViewWindows;
 enum class HidNotice;
 struct HidBackend;
 
@@ -277,6 +279,27 @@ public:
     void OnInputStatusReceived(int byteCount);
     void OnPresetNameSent();
 
+    // --- What the strips, the master strip and the mixer page send (StripMessages) ---
+    void OnOutStripOnOff(int output, int on);
+    void OnOutStripGain(int output, int gain);
+    void OnOutStripPolarity(int output, int polarity);
+    void OnOutStripDelay(int output, int stripDelay);
+    // WM_OUTSTRIP_INPUT1..16: input 1..16 of the output switched on or off.
+    void OnOutStripInput(int input, int output, int on);
+    void OnOutStripPosition(int output, int position);
+    void OnOutputDefaultMix(int output, int position);
+    void SelectOutput(int output);
+    void OnInputSourceSelect(int controlId, int item);
+    void OnMasterLevel(int controlId, int level);
+    void OnMixPageToggle(int controlId, bool showMixer);
+    void OnMixLevelRelay(int output, int input, int level);
+    void OnApplyLockState();
+    void OnEffectReceived();
+    void SetStripsDelayUnit(int controlId, int unit);
+    void RefreshGroupStrips(int source, int group);
+    void SetDefaultMix(int output, int position);
+    bool ApplyLinkPairs(int direction);
+
     // --- The device's data, kept consistent by the view ---
     // The output map from the device's positions with duplicates removed; the
     // corrected positions go back to the device. keepLock keeps the map lock.
@@ -337,6 +360,7 @@ public:
     CBitButton* PresetNameButton() const { return m_btnPresetName; }
     CBitButton* MixerButton() const { return m_btnMixer; }
     CComBoxBtn* SourceList() const { return m_cmbSource; }
+    CBitButton* LockButton() const { return m_btnLock; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -360,6 +384,8 @@ private:
     std::unique_ptr<SendSequences> m_sends;
     std::unique_ptr<FirmwareUpdateHost> m_update;
     std::unique_ptr<DeviceNotices> m_notices;
+    std::unique_ptr<ViewWindows> m_windows;       // the windows as the strip handlers see them
+    std::unique_ptr<StripMessages> m_strips;
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;

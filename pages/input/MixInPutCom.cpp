@@ -2,10 +2,13 @@
 
 #include "DataDefine.h"
 #include "DialogSetup.h"
+#include "KTV_Data.h"
 #include "Skins.h"
 #include "Sync.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 // Template 965: 10 pt, 559 x 323 dialog units; the view fits it to its container.
@@ -55,6 +58,43 @@ int CMixInPutCom::ColumnLevel(int column, int input) const
 void CMixInPutCom::RelabelColumns()
 {
     update();
+}
+
+namespace {
+bool IsCell(int column, int input)
+{
+    return column >= 0 && column < CMixInPutCom::kColumns && input >= 1 && input <= CMixInPutCom::kInputs;
+}
+}
+
+int CMixInPutCom::RememberedLevel(int column, int input) const
+{
+    return IsCell(column, input) ? m_rowLevel[column][input - 1] : 0;
+}
+
+void CMixInPutCom::SetRememberedLevel(int column, int input, int level)
+{
+    if (IsCell(column, input))
+        m_rowLevel[column][input - 1] = level;
+}
+
+void CMixInPutCom::ShowRowLevel(int column, int input, int level)
+{
+    if (!IsCell(column, input))
+        return;
+    m_levels[column][input - 1] = static_cast<uint8_t>(std::clamp(level, 0, 255));
+    update(ColumnRect(column));
+}
+
+void CMixInPutCom::SetDefaultMix(int column, int)
+{
+    if (!m_pKtvData || column < 0 || column >= kColumns)
+        return;
+    CommandLock lock(g_csCommand);
+    const CKTV_OutData& out = m_pKtvData->GetOut(column);
+    for (int k = 1; k <= kInputs; ++k)
+        m_levels[column][k - 1] = static_cast<uint8_t>(out.GetMixInLevel(k));
+    update(ColumnRect(column));
 }
 
 void CMixInPutCom::paintEvent(QPaintEvent*)

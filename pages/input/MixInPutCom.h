@@ -40,6 +40,16 @@ public:
     // Row texts in the current language.
     void RelabelColumns();
 
+    // The level a column keeps for a row switched off, to give it back when
+    // the row is switched on again; 0 when none (or outside the ranges).
+    int RememberedLevel(int column, int input) const;
+    void SetRememberedLevel(int column, int input, int level);
+    // Shows level on row `input` of `column` (the row's edit, spin and slider).
+    void ShowRowLevel(int column, int input, int level);
+    // The column's levels after the default mix of `position` was applied to
+    // its output: read back from the output's channel object.
+    void SetDefaultMix(int column, int position);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -48,4 +58,5 @@ private:
     CKTV_Data* m_pKtvData = nullptr;
     std::array<QRect, kColumns> m_rcColumn{};
     std::array<std::array<uint8_t, kInputs>, kColumns> m_levels{};
+    std::array<std::array<int, kInputs>, kColumns> m_rowLevel{};   // remembered levels
 };

@@ -60,6 +60,21 @@ void COutputDlg::ApplyLanguage()
     update();
 }
 
+void COutputDlg::RefreshCrossover()
+{
+    RefreshChannel();
+}
+
+void COutputDlg::RedrawLinkedCurves(int)
+{
+    update();
+}
+
+void COutputDlg::RedrawGraph()
+{
+    update();
+}
+
 void COutputDlg::SetPolarity(int output, int polarity)
 {
     CKTV_OutData* out = OutputAt(output);

@@ -40,6 +40,13 @@ public:
     bool IsMapLockChecked() const { return m_bMapLockChecked; }
     // Repaints in the current language.
     void ApplyLanguage();
+    // The current output's crossover from the model; the crossover controls
+    // come with the page's controls, so this reloads what the page keeps.
+    void RefreshCrossover();
+    // The curves of the outputs linked with `output`, and the whole graph;
+    // they repaint the page until its graph exists.
+    void RedrawLinkedCurves(int output);
+    void RedrawGraph();
 
     // A strip's edit of output `output` (0..11), written to the model when it
     // differs; the model raises the pending flag. Other outputs are ignored.

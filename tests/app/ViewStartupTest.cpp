@@ -16,6 +16,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "Language.h"
+#include "LinkFlags.h"
 #include "EnTabCtrl.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
@@ -380,3 +381,36 @@ TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
 }
 
 } // namespace
+
+// The strips' and master strip's messages go through the view's one table to
+// the model and back to the strips; a locked preset hides the editing windows.
+TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
+{
+    Start();
+    const int gain = 450;
+    view->Post(WM_OUTSTRIP_GAIN, 3, gain);
+    view->Post(WM_OUTSTRIP_ONOFF, 5, 0);
+    QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+    // The strip shows its own edit already; the model follows it.
+    EXPECT_EQ(data->GetOut(3).GetGain(), gain);
+    EXPECT_EQ(data->GetOut(5).GetOn(), 0);
+
+    // A preset whose output block carries the lock marker.
+    {
+        CommandLock lock(g_csCommand);
+        g_curPresetImage[OutputOffset(0) + OUT_LOCK_MARKER] = LOCK_MARK;
+    }
+    view->Post(WM_PRESET_RECEIVED, 0, 0);
+    QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+    EXPECT_EQ(g_bDataLocked, 1);
+    EXPECT_EQ(view->LockButton()->GetCheck(), 1);
+    EXPECT_TRUE(view->TabPages()->isHidden());
+    EXPECT_TRUE(view->OutStrip(0)->isHidden());
+
+    // The received preset filled the strips; locked data refuse a strip's edit.
+    const int received = data->GetOut(3).GetGain();
+    EXPECT_EQ(view->OutStrip(3)->ShownGain(), received);
+    view->Post(WM_OUTSTRIP_GAIN, 3, received == 100 ? 200 : 100);
+    QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+    EXPECT_EQ(data->GetOut(3).GetGain(), received);
+}

@@ -1,0 +1,184 @@
+#include "ViewWindows.h"
+
+#include "BitButton.h"
+#include "ComBoxBtn.h"
+#include "EnTabCtrl.h"
+#include "Encryption.h"
+#include "GainDlg.h"
+#include "MixInPutCom.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
+#include "QMX540View.h"
+
+namespace {
+bool IsOutput(int output)
+{
+    return output >= 0 && output < CQMX540View::kOutStrips;
+}
+}
+
+// --- Output strips ----------------------------------------------------------------------
+
+void ViewWindows::SetStripSelected(int output, bool selected)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->SetSelected(selected);
+}
+
+bool ViewWindows::IsStripSelected(int output) const
+{
+    return IsOutput(output) && m_view.OutStrip(output)->IsSelected();
+}
+
+void ViewWindows::SetStripGain(int output, int gain)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->SetGain(gain);
+}
+
+void ViewWindows::SetStripOn(int output, bool on)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->SetOn(on);
+}
+
+void ViewWindows::SetStripMixButton(int output, int input, bool on)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->SetMixButton(input, on);
+}
+
+void ViewWindows::SetStripDelayUnit(int output, int unit)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->SetDelayUnit(unit);
+}
+
+void ViewWindows::UpdateStripCaption(int output)
+{
+    if (IsOutput(output))
+        m_view.OutStrip(output)->UpdateCaption();
+}
+
+void ViewWindows::ShowStrips(bool show)
+{
+    for (int i = 0; i < CQMX540View::kOutStrips; ++i)
+        m_view.OutStrip(i)->setVisible(show);
+}
+
+// --- Mixer columns ----------------------------------------------------------------------
+
+int ViewWindows::RememberedMixLevel(int output, int input) const
+{
+    return m_view.MixPage()->RememberedLevel(output, input);
+}
+
+void ViewWindows::SetRememberedMixLevel(int output, int input, int level)
+{
+    m_view.MixPage()->SetRememberedLevel(output, input, level);
+}
+
+void ViewWindows::ShowMixRow(int output, int input, int level)
+{
+    m_view.MixPage()->ShowRowLevel(output, input, level);
+}
+
+void ViewWindows::SetColumnDefaultMix(int output, int position)
+{
+    m_view.MixPage()->SetDefaultMix(output, position);
+}
+
+// The columns' sliders come with the mixer page's controls; until then the
+// levels are drawn without slider pictures, so there is nothing to swap.
+void ViewWindows::ClearSliderSkins(int) {}
+
+void ViewWindows::ApplySliderSkins(int) {}
+
+void ViewWindows::RepaintMixColumn(int output)
+{
+    m_view.MixPage()->update(m_view.MixColumnRect(output));
+}
+
+// --- Output page ------------------------------------------------------------------------
+
+void ViewWindows::RefreshChannel()
+{
+    m_view.OutputPage()->RefreshChannel();
+}
+
+void ViewWindows::RefreshCrossover()
+{
+    m_view.OutputPage()->RefreshCrossover();
+}
+
+void ViewWindows::RedrawLinkedCurves(int output)
+{
+    m_view.OutputPage()->RedrawLinkedCurves(output);
+}
+
+void ViewWindows::RedrawGraph()
+{
+    m_view.OutputPage()->RedrawGraph();
+}
+
+// --- The view's pages, buttons and master strip -----------------------------------------
+
+void ViewWindows::ShowOutputPage(bool show)
+{
+    m_view.OutputPage()->ShowPage(show ? 1 : 0);
+}
+
+void ViewWindows::ShowMixerPage(bool show)
+{
+    m_view.MixPage()->setVisible(show);
+}
+
+void ViewWindows::ShowPicturePage(bool show)
+{
+    m_view.PicturePage()->setVisible(show);
+}
+
+void ViewWindows::ShowPageContainer(bool show)
+{
+    m_view.TabPages()->setVisible(show);
+}
+
+bool ViewWindows::IsMixerButtonChecked() const
+{
+    return m_view.MixerButton()->GetCheck() != 0;
+}
+
+void ViewWindows::SetLockButton(bool checked)
+{
+    m_view.LockButton()->SetCheck(checked ? 1 : 0);
+}
+
+void ViewWindows::SelectSourceItem(int item)
+{
+    m_view.SourceList()->SetCurSel(item);
+}
+
+void ViewWindows::SetMasterEnableButton(bool checked)
+{
+    m_view.GainStrip()->SetMuteCheck(checked);
+}
+
+void ViewWindows::ShowMasterLevel()
+{
+    m_view.ShowMasterLevel();
+}
+
+void ViewWindows::RefreshStrips()
+{
+    m_view.RefreshStrips();
+}
+
+void ViewWindows::StartInputChangeGuard()
+{
+    m_view.StartInputChangeGuard();
+}
+
+void ViewWindows::RepaintView()
+{
+    m_view.update();
+}

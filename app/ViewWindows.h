@@ -1,0 +1,53 @@
+// The view's windows as the strip and device-data handlers see them: each
+// member of ViewSurface reaches the strip, page or button that does the work.
+//
+// Window thread only.
+#pragma once
+
+#include "ViewSurface.h"
+
+class CQMX540View;
+
+class ViewWindows final : public ViewSurface {
+public:
+    // The view outlives this; its windows exist once its initial update ran.
+    explicit ViewWindows(CQMX540View& view) : m_view(view) {}
+
+    void SetStripSelected(int output, bool selected) override;
+    bool IsStripSelected(int output) const override;
+    void SetStripGain(int output, int gain) override;
+    void SetStripOn(int output, bool on) override;
+    void SetStripMixButton(int output, int input, bool on) override;
+    void SetStripDelayUnit(int output, int unit) override;
+    void UpdateStripCaption(int output) override;
+    void ShowStrips(bool show) override;
+
+    int RememberedMixLevel(int output, int input) const override;
+    void SetRememberedMixLevel(int output, int input, int level) override;
+    void ShowMixRow(int output, int input, int level) override;
+    void SetColumnDefaultMix(int output, int position) override;
+    void ClearSliderSkins(int output) override;
+    void ApplySliderSkins(int output) override;
+    void RepaintMixColumn(int output) override;
+
+    void RefreshChannel() override;
+    void RefreshCrossover() override;
+    void RedrawLinkedCurves(int output) override;
+    void RedrawGraph() override;
+
+    void ShowOutputPage(bool show) override;
+    void ShowMixerPage(bool show) override;
+    void ShowPicturePage(bool show) override;
+    void ShowPageContainer(bool show) override;
+    bool IsMixerButtonChecked() const override;
+    void SetLockButton(bool checked) override;
+    void SelectSourceItem(int item) override;
+    void SetMasterEnableButton(bool checked) override;
+    void ShowMasterLevel() override;
+    void RefreshStrips() override;
+    void StartInputChangeGuard() override;
+    void RepaintView() override;
+
+private:
+    CQMX540View& m_view;
+};
