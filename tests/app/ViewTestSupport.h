@@ -14,6 +14,15 @@
 
 namespace viewtest {
 
+// The USB connection failure as the view shows it: the device's own text,
+// then what to check on Linux.
+inline const char* const kUsbFailureChinese =
+    "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!\n"
+    "并确认已安装 70-rvt48250c.rules (scripts/setup.sh) 后重新插拔设备";
+inline const char* const kUsbFailureEnglish =
+    "Connection failure!\nCheck the USB cable, that 70-rvt48250c.rules is installed (scripts/setup.sh) and replug "
+    "the device.";
+
 // The one reset of every library, the view's globals included.
 inline void ResetViewTestState()
 {
