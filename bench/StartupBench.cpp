@@ -9,9 +9,9 @@
 // the resident memory (VmRSS) and its peak (VmHWM) at that moment. The runs
 // use a settings folder of their own, removed afterwards. Without a display
 // the windows are drawn offscreen.
+#include "MainFrm.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
-#include "MainFrm.h"
 #include "QMX540App.h"
 
 #include <QApplication>

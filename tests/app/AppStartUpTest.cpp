@@ -47,7 +47,6 @@ protected:
     AppStartUp()
     {
         viewtest::ResetViewTestState();
-        ResetAppGlobals();
         // A box the start-up might show is answered at once.
         SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
     }
@@ -55,7 +54,6 @@ protected:
     {
         SetMessageBoxRunner(nullptr);
         viewtest::ResetViewTestState();
-        ResetAppGlobals();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "DeviceLink.h"
 #include "DisplayDlg.h"
+#include "QMX540App.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
 
@@ -29,6 +30,7 @@ inline void ResetViewTestState()
     ResetAllProgramState();
     ResetLinkWindowGlobals();
     ResetViewGlobals();
+    ResetAppGlobals();
 }
 
 inline void ResetViewToStartUp()
@@ -36,6 +38,7 @@ inline void ResetViewToStartUp()
     ResetToStartUp();
     ResetLinkWindowGlobals();
     ResetViewGlobals();
+    ResetAppGlobals();
 }
 
 // The link's waits cut down so that a test's round trips take milliseconds.
