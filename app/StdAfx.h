@@ -1,8 +1,8 @@
 // The shared start-up objects that are not drawing objects, and the small
 // helpers kept beside them. Window thread unless a function says otherwise.
+// The fourth helper, ClearCommFlags, lives with the flags it clears in the
+// link (KTVCommand.h), so that pages including this header reach no link header.
 #pragma once
-
-#include "KTVCommand.h"   // ClearCommFlags: it lives with the flags it clears
 
 #include <QImage>
 #include <QString>

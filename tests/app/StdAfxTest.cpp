@@ -1,5 +1,6 @@
 // The small shared helpers: radix text, delay text, the link's flag reset and
 // pictures as images.
+#include "KTVCommand.h"
 #include "Skins.h"
 #include "StdAfx.h"
 
