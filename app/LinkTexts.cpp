@@ -13,7 +13,11 @@ namespace {
 constexpr TwoLanguageText kLinkTexts[] = {
     {"已连接设备", "Connected device"},
     {"未连接设备", "Not connected devices"},
-    {"连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!", "Connection failure!"},
+    // The last line: on Linux a plain user opens the device through the udev rule.
+    {"连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!\n"
+     "并确认已安装 70-rvt48250c.rules (scripts/setup.sh) 后重新插拔设备",
+     "Connection failure!\nCheck the USB cable, that 70-rvt48250c.rules is installed (scripts/setup.sh) and replug "
+     "the device."},
     {"连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!", "Connection failure!"},
     {"没有连接可以打开", "No connection can be opened"},
     {"设备异常 请更新固件!", "Please Update the Firmware!"},

@@ -1,16 +1,125 @@
 #include "MainFrm.h"
 
-#include "KTV_Data.h"
-#include "QMX540View.h"
+#include "ChildFrm.h"
+#include "Language.h"
+#include "ProgramIcon.h"
+#include "StdAfx.h"
 #include "TextFields.h"
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_pKtvData(std::make_unique<CKTV_Data>())
+#include <QGuiApplication>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+QString ProductName()
 {
-    setWindowTitle(QString::fromStdString(g_strModelName));
-    m_pView = std::make_unique<CQMX540View>(m_pKtvData.get(), this);
-    setCentralWidget(m_pView.get());
-    m_pView->OnInitialUpdate();
+    return QString::fromStdString(g_strModelName);
+}
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setFixedSize(kFrameWidth, kFrameHeight);
+    setWindowTitle(ProductName());
+    setWindowIcon(ProgramIcon());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(CenteredOrigin(screen->availableGeometry(), size()));
+
+    m_pChildFrame = new CChildFrame(this);
+    setCentralWidget(m_pChildFrame);
+    ApplyWindowRegion();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+QPoint CMainFrame::CenteredOrigin(const QRect& area, const QSize& size)
+{
+    const int x = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
+    const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+    return {x, y};
+}
+
+void CMainFrame::OnDisplayChange()
+{
+    QScreen* screen = this->screen();
+    move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
+    show();
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case ID_START_VARIANT1:
+        OnStartVariant1();
+        break;
+    case ID_START_VARIANT2:
+        OnStartVariant2();
+        break;
+    case ID_SHOW_START_PAGE:
+        OnShowStartPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnShowStartPage() {}
+
+void CMainFrame::OnStartVariant1()
+{
+    StartVariant(1);
+}
+
+void CMainFrame::OnStartVariant2()
+{
+    StartVariant(2);
+}
+
+void CMainFrame::StartVariant(int variant)
+{
+    // The view these commands would open again comes from a template nothing
+    // provides, so only the variant, the language and the title change.
+    g_nProductVariant = variant;
+    g_bChinese = 0;
+    setWindowTitle(ProductName());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ApplyWindowRegion();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized) &&
+        (g_nProductVariant == 1 || g_nProductVariant == 2))
+        setWindowTitle(ProductName());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bWatchingWindow || !windowHandle())
+        return;
+    m_bWatchingWindow = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) { WatchScreen(screen); });
+    WatchScreen(windowHandle()->screen());
+}
+
+void CMainFrame::WatchScreen(QScreen* screen)
+{
+    disconnect(m_screenWatch);
+    if (screen)
+        m_screenWatch = connect(screen, &QScreen::geometryChanged, this, [this] { OnDisplayChange(); });
+}
+
+void CMainFrame::ApplyWindowRegion()
+{
+    setMask(QRegion(rect().adjusted(kMaskMargin, kMaskMargin, -kMaskMargin, -kMaskMargin)));
+}

@@ -152,7 +152,7 @@ TEST_F(ViewSequences, WithoutALinkTheTransfersThatNeedOneNameTheLinkTypeInTheirM
     };
     const LinkCase links[] = {
         {LinkType::None, nullptr},
-        {LinkType::Usb, "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"},
+        {LinkType::Usb, viewtest::kUsbFailureChinese},
         {LinkType::Network, "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!"},
     };
     view->DeviceLink().m_bConnected = 0;

@@ -434,7 +434,7 @@ TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsIt
         {"another device", false, 0, false, true, 1, {}},
         {"restart into the loader", true, '6', false, true, 0, {}},
         {"a step without a device", true, 0xFF, false, true, 1, {}},
-        {"ours", true, 0, false, false, 0, {"Connection failure!"}},
+        {"ours", true, 0, false, false, 0, {viewtest::kUsbFailureEnglish}},
         {"ours during an update", true, '3', true, false, 0, {"The firmware update failed"}},
     };
     const std::string ours = "/dev/hidraw-standin-0";
@@ -485,7 +485,7 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
     view->OnHidNotice(HidNotice::RemovalComplete, removed);
     Deliver();
 
-    EXPECT_EQ(boxes, QStringList{"Connection failure!"});
+    EXPECT_EQ(boxes, QStringList{viewtest::kUsbFailureEnglish});
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     EXPECT_EQ(OpenPath(), arrived);
     EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";

@@ -402,7 +402,7 @@ TEST_F(ViewLink, AFailedUsbCommandLeavesTheNetworkToConnectAfterwards)
     view->OnCommand(CQMX540View::ID_LINK_USB);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
-              QString::fromUtf8("连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"));
+              QString::fromUtf8(viewtest::kUsbFailureChinese));
     EXPECT_EQ(g_linkType.load(), LinkType::None);
 
     view->OnCommand(CQMX540View::ID_LINK_NETWORK);
@@ -444,8 +444,8 @@ TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
         std::vector<int> selfCloseMs;
     };
     const Case cases[] = {
-        {false, {"Connection failure!"}, {2000}},
-        {true, {"The firmware update failed", "Connection failure!"}, {2001, 2000}},
+        {false, {viewtest::kUsbFailureEnglish}, {2000}},
+        {true, {"The firmware update failed", viewtest::kUsbFailureEnglish}, {2001, 2000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firmwareMode);
@@ -556,7 +556,7 @@ TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsRep
         std::string lastTip;   // empty: the tip keeps the quiet one
     };
     const Case cases[] = {
-        {LinkType::Usb, "Connected Usb", {"Connection failure!", "The firmware update failed!"}, ""},
+        {LinkType::Usb, "Connected Usb", {viewtest::kUsbFailureEnglish, "The firmware update failed!"}, ""},
         {LinkType::Network, "Connected NetWork", {"Connection failure!", "The firmware update failed"},
          "The firmware update failed"},
     };

@@ -4,6 +4,7 @@
 
 #include "DeviceLink.h"
 #include "DisplayDlg.h"
+#include "QMX540App.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
 
@@ -14,12 +15,22 @@
 
 namespace viewtest {
 
+// The USB connection failure as the view shows it: the device's own text,
+// then what to check on Linux.
+inline const char* const kUsbFailureChinese =
+    "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!\n"
+    "并确认已安装 70-rvt48250c.rules (scripts/setup.sh) 后重新插拔设备";
+inline const char* const kUsbFailureEnglish =
+    "Connection failure!\nCheck the USB cable, that 70-rvt48250c.rules is installed (scripts/setup.sh) and replug "
+    "the device.";
+
 // The one reset of every library, the view's globals included.
 inline void ResetViewTestState()
 {
     ResetAllProgramState();
     ResetLinkWindowGlobals();
     ResetViewGlobals();
+    ResetAppGlobals();
 }
 
 inline void ResetViewToStartUp()
@@ -27,6 +38,7 @@ inline void ResetViewToStartUp()
     ResetToStartUp();
     ResetLinkWindowGlobals();
     ResetViewGlobals();
+    ResetAppGlobals();
 }
 
 // The link's waits cut down so that a test's round trips take milliseconds.

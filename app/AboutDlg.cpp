@@ -1,0 +1,46 @@
+#include "AboutDlg.h"
+
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "Language.h"
+#include "ProgramIcon.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// Template 100, in dialog units of its 8-point font.
+constexpr int kTemplateFontPoints = 8;
+constexpr int kDialogWidth = 235;
+constexpr int kDialogHeight = 56;
+constexpr TemplateRect kIconRect = {11, 17, 20, 20};
+constexpr TemplateRect kVersionRect = {40, 10, 119, 8};
+constexpr TemplateRect kOkRect = {178, 7, 50, 14};
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
+
+    auto* icon = new QLabel(this);
+    const QRect iconRect = DluToPixels(kIconRect, font);
+    icon->setGeometry(iconRect);
+    icon->setPixmap(QPixmap::fromImage(DrawProgramIcon(std::min(iconRect.width(), iconRect.height()))));
+
+    m_stcVersion = new QLabel(this);
+    m_stcVersion->setGeometry(DluToPixels(kVersionRect, font));
+    SetCtrlId(m_stcVersion, IDC_VERSION);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(DluToPixels(kOkRect, font));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    OnInitDialog();
+}
+
+void CAboutDlg::OnInitDialog()
+{
+    setWindowTitle(QString::fromUtf8(Tr("帮助", "About")));
+    m_stcVersion->setText(QStringLiteral("PX-300 Version 1.0"));
+}

@@ -1,0 +1,195 @@
+#include "QMX540App.h"
+
+#include "AboutDlg.h"
+#include "ChildFrm.h"
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "MainFrm.h"
+#include "MsgBox.h"
+#include "QMX540View.h"
+#include "StdAfx.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+CQMX540App theApp;
+
+namespace {
+const QLatin1String kSwitchSeparators("-/");
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+QString JoinArguments(int argc, char** argv)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    return words.join(QLatin1Char(' '));
+}
+} // namespace
+
+CQMX540App::CQMX540App() = default;
+
+CQMX540App::~CQMX540App() = default;
+
+int CQMX540App::Run(int argc, char** argv)
+{
+    m_strCmdLine = JoinArguments(argc, argv);
+    // The switches end the program before anything needs a screen.
+    if (!InitATL(m_strCmdLine))
+        return 0;
+    if (!HasDisplay()) {
+        const QString program = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("rvt48250c");
+        std::fputs(qPrintable(NoDisplayHint(program)), stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    if (!InitInstance()) {
+        ExitInstance();
+        return 1;
+    }
+    m_nExitCode = QApplication::exec();
+    return ExitInstance();
+}
+
+bool CQMX540App::InitATL(const QString& commandLine)
+{
+    m_bATLInited = true;
+    for (qsizetype at = 0; at < commandLine.size(); ++at) {
+        if (!kSwitchSeparators.contains(commandLine[at]))
+            continue;
+        const QString rest = commandLine.mid(at + 1);
+        if (rest.compare(QLatin1String("UnregServer"), Qt::CaseInsensitive) == 0 ||
+            rest.compare(QLatin1String("RegServer"), Qt::CaseInsensitive) == 0) {
+            // No class objects exist to register or unregister.
+            m_bATLInited = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CQMX540App::InitInstance()
+{
+    // Every box, the start-up's own included, is the skinned dialog.
+    InstallMessageBoxService();
+    // Windows are laid out in pixels at 96 DPI and Qt scales the whole window
+    // on high-DPI screens, so no system function needs patching. Settings are
+    // read where they are used; there is no profile to load here.
+    using Clock = std::chrono::steady_clock;
+    g_perfFreq = Clock::period::den / Clock::period::num;
+    ZeroGroupTables();
+    InitData();
+    CreateSharedDrawingObjects();
+    g_bChinese = LanguageOfLocale(SystemLocale());
+
+    m_pMainWnd = CreateMainFrame();
+    if (!m_pMainWnd)
+        return false;
+    OpenDocumentFile();
+    m_pMainWnd->show();
+    return true;
+}
+
+int CQMX540App::ExitInstance()
+{
+    // The view stops the worker and the polls as it goes; then the data set
+    // they read can go.
+    m_pView = nullptr;
+    m_pMainWnd.reset();
+    m_pKtvData.reset();
+    m_bATLInited = false;
+    return m_nExitCode;
+}
+
+int CQMX540App::DoMessageBox(const QString& text, unsigned type, int code)
+{
+    return AfxMessageBox(text, type, code);
+}
+
+int CQMX540App::FindFreeSlot() const
+{
+    for (int group = 0; group < kLinkGroups; ++group) {
+        if (m_linkGroupUsed[group] == 0)
+            return group;
+    }
+    return -1;
+}
+
+void CQMX540App::OnAppAbout()
+{
+    CAboutDlg about(m_pMainWnd.get());
+    about.exec();
+}
+
+void CQMX540App::ResetLinkTables()
+{
+    ZeroGroupTables();
+    for (LinkPending& pending : m_linkPending)
+        pending = {};
+}
+
+void CQMX540App::ZeroGroupTables()
+{
+    for (int i = 0; i < kOutputs; ++i) {
+        m_outEdited[i] = 0;
+        m_linkGroupUsed[i] = 0;
+        m_linkGroupSize[i] = 0;
+        m_linkGroupMask[i] = 0;
+    }
+}
+
+int CQMX540App::LanguageOfLocale(const QLocale& locale)
+{
+    // The system locale 0x0804: Chinese as written in mainland China.
+    return locale.language() == QLocale::Chinese && locale.territory() == QLocale::China ? 1 : 0;
+}
+
+bool CQMX540App::HasDisplay()
+{
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+QString CQMX540App::NoDisplayHint(const QString& program)
+{
+    return QStringLiteral(
+               "rvt48250c: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+               "Start it from a desktop session, or on a machine without a screen under a virtual one:\n"
+               "  xvfb-run %1\n")
+        .arg(program);
+}
+
+QLocale CQMX540App::SystemLocale() const
+{
+    return QLocale::system();
+}
+
+std::unique_ptr<CMainFrame> CQMX540App::CreateMainFrame()
+{
+    return std::make_unique<CMainFrame>();
+}
+
+void CQMX540App::OpenDocumentFile()
+{
+    m_pKtvData = std::make_unique<CKTV_Data>();
+    CChildFrame* child = m_pMainWnd->ChildFrame();
+    m_pView = new CQMX540View(m_pKtvData.get(), child);
+    child->SetView(m_pView);
+    m_pView->OnInitialUpdate();
+}
+
+void ResetAppGlobals()
+{
+    theApp.ResetLinkTables();
+    ResetSharedStartUpObjects();
+}

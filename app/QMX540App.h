@@ -1,0 +1,106 @@
+// The program's one application object. It brings the program up in a fixed
+// order (the device data at their defaults before any window exists), keeps
+// the output strips' link-group tables and takes the program down again.
+// Window thread only.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+
+class CKTV_Data;
+class CMainFrame;
+class CQMX540View;
+
+class CQMX540App {
+public:
+    static constexpr int kOutputs = 12;
+    static constexpr int kLinkGroups = 12;
+
+    // An output clicked out of its link group, waiting to join the group.
+    struct LinkPending {
+        int pending;
+        int group;
+    };
+
+    CQMX540App();
+    virtual ~CQMX540App();
+    CQMX540App(const CQMX540App&) = delete;
+    CQMX540App& operator=(const CQMX540App&) = delete;
+
+    // The whole run of the program, for main: the switches, the display
+    // check, the start-up, the event loop and the shut-down. The exit code.
+    int Run(int argc, char** argv);
+
+    // The "RegServer" / "UnregServer" switches of the command line (after a
+    // '-' or '/', the whole rest of the line, any letter case). Nothing is
+    // registered on Linux: a switch only ends the program. False for a switch.
+    bool InitATL(const QString& commandLine);
+
+    // The start-up, with the application object of Qt already built. False
+    // ends the program.
+    bool InitInstance();
+    // Closes the windows, then the data set; the exit code of the event loop.
+    int ExitInstance();
+
+    // Every message box of the program is the skinned dialog; its answer.
+    int DoMessageBox(const QString& text, unsigned type, int code);
+
+    // The first link group 0..11 not in use; -1 when all twelve are, so a
+    // caller never puts a thirteenth group onto group 0.
+    int FindFreeSlot() const;
+
+    // The About dialog; nothing in the program opens it.
+    void OnAppAbout();
+
+    // All five link tables back to 0.
+    void ResetLinkTables();
+
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    CQMX540View* View() const { return m_pView; }
+
+    // 1 (Chinese) for the system locale of mainland China, else 0 (English).
+    static int LanguageOfLocale(const QLocale& locale);
+    // True when Qt can reach a screen: an X or Wayland display, or a platform
+    // chosen by QT_QPA_PLATFORM.
+    static bool HasDisplay();
+    // How to start the program without a screen, for a person.
+    static QString NoDisplayHint(const QString& program);
+
+    // Written and read by the output strips' link logic and the output page.
+    int m_outEdited[kOutputs] = {};       // 1 once a value of that output was edited
+    int m_linkGroupUsed[kLinkGroups] = {};
+    int m_linkGroupSize[kLinkGroups] = {};
+    int m_linkGroupMask[kLinkGroups] = {}; // bit n: output n is in the group
+    LinkPending m_linkPending[kOutputs] = {};
+    bool m_bATLInited = false;             // a normal start passed the switches
+
+protected:
+    // Where the start-up reads the system language; tests choose one.
+    virtual QLocale SystemLocale() const;
+    // The borderless main window, sized and centred; not shown yet.
+    virtual std::unique_ptr<CMainFrame> CreateMainFrame();
+
+private:
+    // The edit marks and the group tables; the pending table stays as it is.
+    void ZeroGroupTables();
+    // The data set, the child frame and the view in it, and the view's
+    // initial update.
+    void OpenDocumentFile();
+
+    // The preset data set the view works on. The document will own it; until
+    // it exists the application does. Declared before the main frame so that
+    // the view, which stops the worker reading it, goes first.
+    std::unique_ptr<CKTV_Data> m_pKtvData;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    CQMX540View* m_pView = nullptr;        // owned by the child frame
+    QString m_strCmdLine;
+    int m_nExitCode = 0;
+};
+
+extern CQMX540App theApp;
+
+// theApp's link tables and the shared start-up objects back to their state at
+// program load.
+void ResetAppGlobals();

@@ -1,0 +1,33 @@
+// The shared start-up objects that are not drawing objects, and the small
+// helpers kept beside them. Window thread unless a function says otherwise.
+// The fourth helper, ClearCommFlags, lives with the flags it clears in the
+// link (KTVCommand.h), so that pages including this header reach no link header.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Ticks per second of the clock that times transfers; read once at start-up.
+extern int64_t g_perfFreq;
+// The product variant the graph and the export follow: 1 from the start; only
+// the main frame's two start-page commands would change it.
+extern int g_nProductVariant;
+
+// g_perfFreq and g_nProductVariant back to their state at program load.
+void ResetSharedStartUpObjects();
+
+// The value in radix 2..36, upper case: radix 10 signed, any other radix the
+// 32-bit pattern unsigned; radix 16 padded to at least four digits. Empty for
+// a radix outside 2..36. Any thread.
+QString FormatRadix(int value, int radix);
+
+// "延时(秒)=<seconds with six decimals> " for an interval of clock ticks.
+QString FormatDelayText(const int64_t* interval);
+
+// A new image of the picture with the low 16 bits of id. Our pictures are
+// drawn by code, not stored by type, so every non-empty type text names the
+// same catalogue. False, and out untouched, when there is no such picture.
+bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out);

@@ -1,0 +1,265 @@
+// The application's start-up and shut-down: its order, the language from the
+// locale, the switches, the link-group slots and the start without a screen.
+#include "ChildFrm.h"
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "Language.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "QMX540App.h"
+#include "QMX540View.h"
+#include "StdAfx.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <iterator>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Chooses the system language and looks at the program the moment its first
+// window is about to be built.
+class RecordingApp : public CQMX540App {
+public:
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
+    std::function<void()> atFirstWindow;
+
+protected:
+    QLocale SystemLocale() const override { return locale; }
+    std::unique_ptr<CMainFrame> CreateMainFrame() override
+    {
+        if (atFirstWindow)
+            atFirstWindow();
+        return CQMX540App::CreateMainFrame();
+    }
+};
+
+class AppStartUp : public ::testing::Test {
+protected:
+    AppStartUp()
+    {
+        viewtest::ResetViewTestState();
+        // A box the start-up might show is answered at once.
+        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
+    }
+    ~AppStartUp() override
+    {
+        SetMessageBoxRunner(nullptr);
+        viewtest::ResetViewTestState();
+    }
+};
+
+QWidgetList VisibleTopLevels()
+{
+    QWidgetList shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            shown << w;
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(AppStartUp, TheDeviceDataTakeTheirDefaultsAndTheLanguageIsChosenBeforeAnyWindowExists)
+{
+    // Tables the start-up reset writes whole.
+    InitData();
+    const std::vector<int> readOrder(std::begin(g_sysReadOrder), std::end(g_sysReadOrder));
+    const std::vector<uint8_t> outputMap(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT);
+    std::fill(std::begin(g_sysReadOrder), std::end(g_sysReadOrder), -1);
+    std::fill(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT, 0x5A);
+    RecordingApp app;
+    app.locale = QLocale(QLocale::Chinese, QLocale::China);
+    for (int i = 0; i < CQMX540App::kLinkGroups; ++i) {
+        app.m_linkGroupUsed[i] = 1;
+        app.m_linkGroupMask[i] = 0xFFF;
+    }
+    g_font16Bold = QFont();
+    g_bChinese = 0;
+
+    bool sawFirstWindow = false;
+    app.atFirstWindow = [&] {
+        sawFirstWindow = true;
+        EXPECT_TRUE(VisibleTopLevels().isEmpty());
+        EXPECT_EQ(std::vector<int>(std::begin(g_sysReadOrder), std::end(g_sysReadOrder)), readOrder)
+            << "InitData before the first window";
+        EXPECT_EQ(std::vector<uint8_t>(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT), outputMap)
+            << "InitData before the first window";
+        EXPECT_EQ(g_bChinese, 1) << "the locale chose the language";
+        EXPECT_GT(g_font16Bold.pixelSize(), 0) << "the shared fonts exist";
+        EXPECT_EQ(app.FindFreeSlot(), 0) << "the group tables were cleared";
+        EXPECT_EQ(app.m_linkGroupMask[11], 0);
+        EXPECT_GT(g_perfFreq, 0);
+        EXPECT_EQ(g_pView, nullptr);
+    };
+
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(sawFirstWindow);
+
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_NE(app.View(), nullptr);
+    EXPECT_EQ(g_pView, app.View()) << "the view's initial update ran";
+    EXPECT_EQ(app.View()->parentWidget(), frame->ChildFrame());
+    EXPECT_EQ(frame->ChildFrame()->View(), app.View());
+    EXPECT_EQ(frame->menuWidget(), nullptr) << "no menu bar";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.MainFrame(), nullptr);
+    EXPECT_EQ(g_pView, nullptr) << "the view went with the frame";
+}
+
+TEST_F(AppStartUp, OnlyTheLocaleOfMainlandChinaStartsInChinese)
+{
+    struct Case {
+        QLocale locale;
+        int chinese;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Chinese, QLocale::China), 1},
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), 1},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), 0},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), 0},
+        {QLocale(QLocale::Chinese, QLocale::Singapore), 0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0},
+        {QLocale(QLocale::German, QLocale::Germany), 0},
+        {QLocale::c(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(CQMX540App::LanguageOfLocale(c.locale), c.chinese);
+    }
+}
+
+TEST_F(AppStartUp, TheRegistrationSwitchesEndTheProgramAndAnythingElseStartsIt)
+{
+    struct Case {
+        const char* commandLine;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"-RegServer", false},
+        {"/UnregServer", false},
+        {"-regserver", false},
+        {"/UNREGSERVER", false},
+        {"-RegServer x", true},        // the whole rest of the line is compared
+        {"RegServer", true},           // no '-' or '/'
+        {"preset.qvas", true},         // a file name is ignored
+        {"-x /RegServer", false},      // the scan goes on to the next separator
+        {"--RegServer", false},
+        {"-Reg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        CQMX540App app;
+        EXPECT_EQ(app.InitATL(QString::fromLatin1(c.commandLine)), c.starts);
+        EXPECT_EQ(app.m_bATLInited, c.starts);
+    }
+}
+
+TEST_F(AppStartUp, AFreeLinkGroupIsTheFirstUnusedOneAndNoneWhenAllTwelveAreInUse)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> used;
+        int slot;
+    };
+    const Case cases[] = {
+        {"none in use", {}, 0},
+        {"group 0 in use", {0}, 1},
+        {"a gap", {0, 1, 3}, 2},
+        {"only the last free", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11},
+        {"only group 0 free", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0},
+        {"all twelve: a thirteenth never lands on group 0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQMX540App app;
+        for (int group : c.used)
+            app.m_linkGroupUsed[group] = 1;
+        EXPECT_EQ(app.FindFreeSlot(), c.slot);
+    }
+}
+
+TEST_F(AppStartUp, TheResetClearsEveryLinkTableAndTheSharedObjects)
+{
+    theApp.m_outEdited[3] = 1;
+    theApp.m_linkGroupUsed[4] = 1;
+    theApp.m_linkGroupSize[4] = 2;
+    theApp.m_linkGroupMask[4] = 0x30;
+    theApp.m_linkPending[5] = {1, 4};
+    g_perfFreq = 1000;
+    g_nProductVariant = 2;
+
+    ResetAppGlobals();
+
+    EXPECT_EQ(theApp.m_outEdited[3], 0);
+    EXPECT_EQ(theApp.FindFreeSlot(), 0);
+    EXPECT_EQ(theApp.m_linkGroupSize[4], 0);
+    EXPECT_EQ(theApp.m_linkGroupMask[4], 0);
+    EXPECT_EQ(theApp.m_linkPending[5].pending, 0);
+    EXPECT_EQ(theApp.m_linkPending[5].group, 0);
+    EXPECT_EQ(g_perfFreq, 0);
+    EXPECT_EQ(g_nProductVariant, 1);
+}
+
+// --- The program itself, as a person starts it --------------------------------------------
+
+namespace {
+
+struct ProgramRun {
+    bool finished;
+    int exitCode;
+    QString errors;
+};
+
+// Runs the program with no display of any kind in its environment.
+ProgramRun RunProgramWithoutDisplay(const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RVT_PROGRAM), arguments);
+    constexpr int kPatienceMs = 30000;
+    const bool finished = program.waitForFinished(kPatienceMs);
+    if (!finished)
+        program.kill();
+    return {finished && program.exitStatus() == QProcess::NormalExit, program.exitCode(),
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(ProgramStart, WithoutADisplayTheProgramSaysHowToRunItAndFails)
+{
+    const ProgramRun run = RunProgramWithoutDisplay({});
+    ASSERT_TRUE(run.finished) << "it ends by itself instead of aborting";
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("xvfb-run"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("DISPLAY"))) << run.errors.toStdString();
+}
+
+TEST(ProgramStart, TheRegistrationSwitchesEndAtOnceWithoutAWindow)
+{
+    for (const char* word : {"-RegServer", "/unregserver"}) {
+        SCOPED_TRACE(word);
+        // No display: a window could not even be tried.
+        const ProgramRun run = RunProgramWithoutDisplay({QString::fromLatin1(word)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    }
+}

@@ -1,0 +1,83 @@
+// The small shared helpers: radix text, delay text, the link's flag reset and
+// pictures as images.
+#include "KTVCommand.h"
+#include "Skins.h"
+#include "StdAfx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class SharedHelpers : public ::testing::Test {
+protected:
+    ~SharedHelpers() override { ResetSharedStartUpObjects(); }
+};
+} // namespace
+
+TEST_F(SharedHelpers, FormatRadixWritesUpperCaseDigitsAndPadsHexToFour)
+{
+    struct Case {
+        int value;
+        int radix;
+        const char* text;
+    };
+    const Case cases[] = {
+        {255, 16, "00FF"},   {-1, 16, "FFFFFFFF"}, {-12, 10, "-12"},  {10, 2, "1010"},
+        {0, 16, "0000"},     {4096, 16, "1000"},   {65536, 16, "10000"}, {26, 36, "Q"},
+        {-1, 2, "11111111111111111111111111111111"}, {7, 8, "7"},  {0, 10, "0"},
+        {5, 1, ""},          {5, 37, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " radix " << c.radix);
+        EXPECT_EQ(FormatRadix(c.value, c.radix).toStdString(), c.text);
+    }
+}
+
+TEST_F(SharedHelpers, FormatDelayTextGivesTheIntervalInSecondsWithSixDecimals)
+{
+    struct Case {
+        int64_t frequency;
+        int64_t interval;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1000, 1500, "延时(秒)=1.500000 "},
+        {1000000000, 20000000, "延时(秒)=0.020000 "},
+        {1000, 0, "延时(秒)=0.000000 "},
+    };
+    for (const Case& c : cases) {
+        g_perfFreq = c.frequency;
+        EXPECT_EQ(FormatDelayText(&c.interval), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(SharedHelpers, ClearCommFlagsAlsoClearsBothCounters)
+{
+    for (auto& flag : g_commFlags)
+        flag = 0xFF;
+    ClearCommFlags();
+    for (int i = 0; i < COMM_FLAG_COUNT; ++i)
+        EXPECT_EQ(g_commFlags[i], 0) << i;
+}
+
+TEST_F(SharedHelpers, LoadResourceImageGivesACataloguedPictureAndLeavesOutAloneOtherwise)
+{
+    const SkinEntry& known = SkinCatalogue().front();
+    std::unique_ptr<QImage> image;
+    ASSERT_TRUE(LoadResourceImage(static_cast<unsigned>(known.id), "png", &image));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(known.width, known.height));
+
+    // The high 16 bits of an id are not part of it.
+    std::unique_ptr<QImage> high;
+    EXPECT_TRUE(LoadResourceImage(0x10000u | static_cast<unsigned>(known.id), "png", &high));
+
+    int missing = 1;
+    while (FindSkin(missing))
+        ++missing;
+    auto untouched = std::make_unique<QImage>(3, 3, QImage::Format_ARGB32);
+    QImage* before = untouched.get();
+    EXPECT_FALSE(LoadResourceImage(static_cast<unsigned>(missing), "png", &untouched));
+    EXPECT_EQ(untouched.get(), before);
+    EXPECT_FALSE(LoadResourceImage(static_cast<unsigned>(known.id), "", &untouched));
+    EXPECT_EQ(untouched.get(), before);
+}
