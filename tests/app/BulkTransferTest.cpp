@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -261,6 +262,19 @@ TEST_F(ViewOverTcp, StartUpConnectsChecksTheVersionAndStoresEveryBlockOfTheInfor
     EXPECT_EQ(Bytes(g_sysOutputMap, g_sysOutputMap + 8), sim.System(SYS_SPK_TYPE_A));
     EXPECT_EQ(Bytes(g_sysOutputMap + 8, g_sysOutputMap + 16), sim.System(SYS_SPK_TYPE_B));
     EXPECT_EQ(g_curPresetNo, sim.System(SYS_CUR_PRESET)[0]);
+}
+
+// The main view connected to the emulator, for a person to look at.
+TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    const QString dir = QStringLiteral(GALLERY_DIR "/main");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        view->SetLanguage(false);
+        EXPECT_TRUE(view->grab().save(dir + (chinese ? "/main_view_connected_cn.png" : "/main_view_connected_en.png")));
+    }
 }
 
 TEST_F(ViewOverTcp, ABulkReadOfAllSixPresetsFillsTheStoreWithTheDevicesPresets)

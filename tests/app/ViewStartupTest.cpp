@@ -380,7 +380,6 @@ TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
     }
 }
 
-} // namespace
 
 // The strips' and master strip's messages go through the view's one table to
 // the model and back to the strips; a locked preset hides the editing windows.
@@ -414,3 +413,5 @@ TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
     QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
     EXPECT_EQ(data->GetOut(3).GetGain(), received);
 }
+
+} // namespace
