@@ -2,23 +2,26 @@
 
 #include "BitButton.h"
 #include "DataDefine.h"
-#include "DeviceLink.h"
 #include "FrameRequest.h"
-#include "Drawing.h"
+#include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
+#include "MsgBox.h"
 #include "MixInPutCom.h"
 #include "OutputDlg.h"
-#include "OutputMap.h"
 #include "QMX540View.h"
+#include "ViewGlobals.h"
 #include "XPButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <span>
 
@@ -34,6 +37,8 @@ constexpr int kDeviceItems[] = {0, 1, 2, 7, 8};
 constexpr int kDeviceCommands[] = {CQMX540View::ID_LOAD_MACHINE_PRESET, CQMX540View::ID_SAVE_MACHINE_PRESET,
                                    CQMX540View::ID_DELETE_MACHINE_PRESET, CQMX540View::ID_LOAD_ALL_PRESETS,
                                    CQMX540View::ID_SAVE_ALL_PRESETS};
+// The box of a missing help file.
+constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
 constexpr int kMenuGap = 2;
 
@@ -272,6 +277,16 @@ void ViewCommands::OnClose()
     m_view.window()->close();
 }
 
+void ViewCommands::OnHelp()
+{
+    // The files come with the program, whatever folder it was started from,
+    // and open in the desktop's viewer for them.
+    const QString file = QString::fromStdString(g_bChinese ? g_szHelpFileCn : g_szHelpFileEn);
+    if (QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    AfxMessageBox(QString::fromUtf8(Tr("没有发现帮助文件!", "Not find help file!")), kHelpBoxType, 0);
+}
+
 // --- Later work -------------------------------------------------------------------------
 
 void ViewCommands::OnMachinePreset(int) {}
@@ -279,7 +294,6 @@ void ViewCommands::OnLoadPresetFile() {}
 void ViewCommands::OnLoadAllPresetsFile() {}
 void ViewCommands::OnSavePresetFile() {}
 void ViewCommands::OnAdvanced() {}
-void ViewCommands::OnHelp() {}
 void ViewCommands::OnAbout() {}
 void ViewCommands::OnFactoryReset() {}
 void ViewCommands::OnSystem() {}
@@ -339,24 +353,20 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return PreTranslateMessage(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    if (watched != &m_view)
+    const QEvent::Type type = event->type();
+    if (watched != &m_view
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        // A press a control of the form passed on is not on the background.
-        if (mouse->button() == Qt::LeftButton && !m_view.childAt(mouse->position().toPoint()))
-            OnLButtonDown(mouse->position().toPoint());
-        break;
-    case QEvent::MouseMove:
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint point = mouse->position().toPoint();
+    if (type == QEvent::MouseMove)
         OnMouseMove(mouse->globalPosition().toPoint());
-        break;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton)
-            OnLButtonUp();
-        break;
-    default:
-        break;
-    }
+    else if (mouse->button() != Qt::LeftButton)
+        return false;
+    // A press a control of the form passed on is not on the background.
+    else if (type == QEvent::MouseButtonPress && !m_view.childAt(point))
+        OnLButtonDown(point);
+    else if (type == QEvent::MouseButtonRelease)
+        OnLButtonUp();
     return false;
 }

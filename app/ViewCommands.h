@@ -60,6 +60,9 @@ public:
     // 2773: stops the worker, the device mark and the polling, then closes
     // the main window.
     void OnClose();
+    // 730: the help file of the language shown, beside the program; a box
+    // says so when it is missing or cannot be opened.
+    void OnHelp();
 
     // --- Commands whose windows come with later work: nothing happens yet ---
     void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
@@ -67,7 +70,6 @@ public:
     void OnLoadAllPresetsFile();      // 724
     void OnSavePresetFile();          // 725
     void OnAdvanced();                // 728: the noise-gate dialog
-    void OnHelp();                    // 730
     void OnAbout();                   // 731
     void OnFactoryReset();            // 32775
     void OnSystem();                  // 8803

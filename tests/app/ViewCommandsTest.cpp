@@ -33,7 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
@@ -82,7 +84,7 @@ protected:
         CreateSharedDrawingObjects();
         OpenSettings()->clear();
         SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            ++boxes;
+            boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
             box.accept();
         });
         g_bChinese = 1;
@@ -129,7 +131,7 @@ protected:
     linktest::StandInDevices devices{sim};
     std::unique_ptr<CKTV_Data> data;
     std::unique_ptr<TestView> view;
-    int boxes = 0;
+    QStringList boxes;
 };
 
 // --- Menus ------------------------------------------------------------------------------
@@ -212,6 +214,17 @@ TEST_F(ViewCommandsTest, ADeviceItemChosenAfterTheLinkWentRunsNothing)
     EXPECT_EQ(g_bTransferActive, 0);
 }
 
+TEST_F(ViewCommandsTest, HelpWithoutItsFileSaysSoInTheLanguageShown)
+{
+    g_szHelpFileCn = QDir::temp().filePath("absent/CH_Help.chm").toStdString();
+    g_szHelpFileEn = QDir::temp().filePath("absent/EN_Help.chm").toStdString();
+    view->choice = CQMX540View::ID_HELP;
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    view->SetLanguage(true);
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    EXPECT_EQ(boxes, QStringList({"没有发现帮助文件!", "Not find help file!"}));
+}
+
 // --- Language ---------------------------------------------------------------------------
 
 TEST_F(ViewCommandsTest, TheLanguageSwitchSwapsCaptionsListsAndPicturesBackAndForth)
@@ -289,6 +302,15 @@ TEST_F(ViewCommandsTest, ProcessorAmpFollowsItsSystemByteAndQueuesTheMapBlock)
     EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), 1);
     Click(CQMX540View::IDC_PROCESSOR_AMP);
     EXPECT_EQ(g_sysOutputMap[15], 0);
+}
+
+TEST_F(ViewCommandsTest, ProcessorAmpShowsTheByteTheDeviceSent)
+{
+    for (const uint8_t sent : {1, 0}) {
+        g_sysOutputMap[15] = sent;
+        view->Send(WM_OUTMAP_RECEIVED, 1, 0);
+        EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), sent);
+    }
 }
 
 TEST_F(ViewCommandsTest, AModeSlotIsSentOnlyWhenItChanges)
@@ -371,6 +393,14 @@ TEST_F(ViewCommandsTest, CloseStopsTheLinkOnceAndClosesTheWindow)
     view->DeviceLink().m_bConnected = 1;
     view->Send(WM_LINK_LOST, 0, 0);
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
+}
+
+TEST_F(ViewCommandsTest, MinimiseMinimisesTheMainWindow)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Click(CQMX540View::IDC_MINIMIZE);
+    EXPECT_TRUE(view->windowState() & Qt::WindowMinimized);
 }
 
 // --- Keys -------------------------------------------------------------------------------
