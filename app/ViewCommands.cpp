@@ -6,12 +6,11 @@
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
-#include "MsgBox.h"
 #include "MixInPutCom.h"
+#include "MsgBox.h"
 #include "OutputDlg.h"
 #include "QMX540View.h"
 #include "ViewGlobals.h"
-#include "XPButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,7 +22,6 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include <span>
 
 namespace {
 
@@ -83,24 +81,6 @@ constexpr ButtonCommand kButtonCommands[] = {
     {CQMX540View::IDC_MINIMIZE, [](ViewCommands& c) { c.OnMinimize(); }},
     {CQMX540View::IDC_CLOSE, [](ViewCommands& c) { c.OnClose(); }},
 };
-
-// Check states of both button kinds of the form.
-int CheckOf(const QWidget* button)
-{
-    if (const auto* bit = qobject_cast<const CBitButton*>(button))
-        return bit->GetCheck();
-    if (const auto* xp = qobject_cast<const CXPButton*>(button))
-        return xp->GetCheck();
-    return 0;
-}
-
-void SetCheckOf(QWidget* button, int check)
-{
-    if (auto* bit = qobject_cast<CBitButton*>(button))
-        bit->SetCheck(check);
-    else if (auto* xp = qobject_cast<CXPButton*>(button))
-        xp->SetCheck(check);
-}
 
 } // namespace
 
@@ -219,34 +199,32 @@ void ViewCommands::OnPageVolume()
 
 void ViewCommands::OnPageToggle()
 {
-    QWidget* button = Ctrl<QWidget>(CQMX540View::IDC_PAGE_TOGGLE);
-    if (!button)
-        return;
-    const bool showMixer = CheckOf(button) == 0;
+    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_PAGE_TOGGLE);
+    const bool showMixer = button->GetCheck() == 0;
     m_view.OutputPage()->ShowPage(showMixer ? 0 : 1);
     m_view.MixPage()->setVisible(showMixer);
-    SetCheckOf(button, showMixer ? 1 : 0);
+    button->SetCheck(showMixer ? 1 : 0);
 }
 
 void ViewCommands::OnMixerToggle()
 {
     if (EditsRefused())
         return;
-    QWidget* button = Ctrl<QWidget>(CQMX540View::IDC_MIXER);
-    const bool showMixer = CheckOf(button) == 0;
+    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_MIXER);
+    const bool showMixer = button->GetCheck() == 0;
     m_view.Send(WM_MIXPAGE_TOGGLE, 0, showMixer ? 1 : 0);
-    SetCheckOf(button, showMixer ? 1 : 0);
+    button->SetCheck(showMixer ? 1 : 0);
 }
 
 void ViewCommands::OnLinkLR()
 {
     if (EditsRefused())
         return;
-    QWidget* button = Ctrl<QWidget>(CQMX540View::IDC_LINK_LR);
-    const int linked = CheckOf(button) ? 0 : 1;
+    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_LINK_LR);
+    const int linked = button->GetCheck() ? 0 : 1;
     // The page may refuse: no pair to link, or the user cancelled.
     if (m_view.OutputPage()->ToggleLRLink())
-        SetCheckOf(button, linked);
+        button->SetCheck(linked);
 }
 
 void ViewCommands::OnResetMap()
