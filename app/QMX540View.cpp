@@ -31,8 +31,9 @@
 #include "StripMessages.h"
 #include "Sync.h"
 #include "TextFields.h"
-#include "ViewWindows.h"
+#include "ViewCommands.h"
 #include "ViewGlobals.h"
+#include "ViewWindows.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
@@ -243,6 +244,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
+      m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
 }
@@ -268,6 +270,7 @@ void CQMX540View::OnInitialUpdate()
 {
     setFixedSize(kViewWidth, kViewHeight);
     CreateControls();
+    m_commands->ConnectButtons();
     g_pView = this;
     m_bmpBackCn = LoadBitmap(285);
     m_bmpBackEn = LoadBitmap(284);
@@ -294,6 +297,7 @@ void CQMX540View::OnInitialUpdate()
     }
     CreateChildWindows();
     SetLanguage(false);
+    m_commands->ShowProcessorAmp();
     ShowModeSlot(0, false);
     ShowPage(g_curPage, false);
     SetInputSource(g_sysInput[SYS_INPUT_SOURCE], false);
@@ -304,8 +308,7 @@ void CQMX540View::OnInitialUpdate()
     LoadDspMcuSettings();
     SaveFolderSetting(0);
     LoadLineSet();
-    m_rcDrag = rect();
-    m_bDragging = false;
+    m_commands->SetDragArea(rect());
     m_link->Link().m_hidDevice.EnumHidDevices();
     Post(WM_VIEW_STARTUP, 0, 0);
 }
@@ -759,6 +762,7 @@ void CQMX540View::Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam)
     };
     static constexpr Entry kMessageMap[] = {
         {WM_VIEW_STARTUP, [](CQMX540View& v, intptr_t, intptr_t) { v.OnViewStartup(); }},
+        {WM_SHOW_PAGE2, [](CQMX540View& v, intptr_t, intptr_t) { v.ShowPage(2, true); }},
         {WM_LINK_LOST, [](CQMX540View& v, intptr_t, intptr_t) { v.OnLinkLost(); }},
         {WM_DEVICE_ABNORMAL, [](CQMX540View& v, intptr_t, intptr_t) { v.OnDeviceAbnormal(); }},
         {WM_VERSION_RECEIVED, [](CQMX540View& v, intptr_t, intptr_t) { v.OnDeviceVersion(); }},
@@ -825,6 +829,7 @@ void CQMX540View::OnOutputMapReceived(int half)
         receipt = m_pKtvData->ApplyReceivedOutputMap(half);
         RefreshStrips();
     }
+    m_commands->ShowProcessorAmp();
     m_sends->SendPositionFrames(receipt.corrected);
     if (receipt.sourceType)
         SetInputSource(*receipt.sourceType, false);

@@ -57,6 +57,7 @@ class QMenu;
 class SendSequences;
 class SequenceWindow;
 class StripMessages;
+class ViewCommands;
 class ViewWindows;
 enum class HidNotice;
 struct HidBackend;
@@ -340,6 +341,7 @@ public:
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
     SendSequences& Sequences() { return *m_sends; }
+    ViewCommands& Commands() { return *m_commands; }
     bool IsConnected() const;
     // True while a network connect attempt runs off the window thread.
     bool IsConnecting() const;
@@ -386,6 +388,7 @@ private:
     std::unique_ptr<DeviceNotices> m_notices;
     std::unique_ptr<ViewWindows> m_windows;       // the windows as the strip handlers see them
     std::unique_ptr<StripMessages> m_strips;
+    std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;
@@ -436,9 +439,6 @@ private:
     int m_nLineSet = 1;
     QFont m_fontText;
     QFont m_fontTextMedium;
-    QRect m_rcDrag;                               // where a press may drag the window
-    bool m_bDragging = false;
-    QPoint m_ptDragStart;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)
     CLockDataDlg* m_pLockDataDlg = nullptr;       // the data log window, hidden
 

@@ -55,6 +55,15 @@ void COutputDlg::RefreshChannel()
     update();
 }
 
+void COutputDlg::ResetOutputMap() {}
+
+bool COutputDlg::ToggleLRLink()
+{
+    return false;
+}
+
+void COutputDlg::BeginKeyNavigation() {}
+
 void COutputDlg::ApplyLanguage()
 {
     update();

@@ -47,6 +47,12 @@ public:
     // they repaint the page until its graph exists.
     void RedrawLinkedCurves(int output);
     void RedrawGraph();
+    // The map reset and left/right link commands and the band-edit keys come
+    // with the page's controls; until then the map stays, the link is
+    // refused (false) and the focus stays where it is.
+    void ResetOutputMap();
+    bool ToggleLRLink();
+    void BeginKeyNavigation();
 
     // A strip's edit of output `output` (0..11), written to the model when it
     // differs; the model raises the pending flag. Other outputs are ignored.

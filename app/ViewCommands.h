@@ -1,0 +1,104 @@
+// The main view's own commands: the presets and tools menus, the buttons of
+// its form (pages, mixer, left/right link, map reset, processor + amplifier,
+// lock, mode slots, minimise, close), the keys the view filters and the drag
+// of the whole main window by its background. The view owns one and forwards
+// to it; the buttons are found by their control ids.
+//
+// While the data are locked every command that edits or sends is refused.
+//
+// Window thread only.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+#include <atomic>
+
+class CQMX540View;
+class LinkControl;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
+class QWidget;
+
+class ViewCommands : public QObject {
+public:
+    // None is owned; all outlive this object. closing: the view's flag that
+    // stops it acting on the link's messages.
+    ViewCommands(CQMX540View& view, LinkControl& link, std::atomic<bool>& closing);
+    ~ViewCommands() override;
+    ViewCommands(const ViewCommands&) = delete;
+    ViewCommands& operator=(const ViewCommands&) = delete;
+
+    // Connects the form's buttons to their commands and starts filtering the
+    // view's mouse and keys. After the view's controls exist.
+    void ConnectButtons();
+    // Where a press may start dragging the window (the view's client area).
+    void SetDragArea(const QRect& area) { m_rcDrag = area; }
+
+    // --- Menus ---
+    void OnPresetsMenu();   // 8801
+    void OnToolsMenu();     // 8802
+    // Items needing a device follow the link's state.
+    void UpdatePresetsMenuState();
+    // Runs menu item id (720..731, 32775); other ids are ignored.
+    void OnMenuCommand(int id);
+
+    // --- Buttons ---
+    void OnProcessorAmp();       // 2561
+    // The processor + amplifier button from the system byte it stands for.
+    void ShowProcessorAmp();
+    void OnPageInput();          // 2562
+    void OnPageVolume();         // 2563
+    void OnPageToggle();         // 2819
+    void OnMixerToggle();        // 2855
+    void OnLinkLR();             // 1417
+    void OnResetMap();           // 2821
+    void OnModeSlot(int slot);   // 2066..2069
+    void OnMinimize();           // 2772
+    // 2773: stops the worker, the device mark and the polling, then closes
+    // the main window.
+    void OnClose();
+    // 730: the help file of the language shown, beside the program; a box
+    // says so when it is missing or cannot be opened.
+    void OnHelp();
+
+    // --- Commands whose windows come with later work: nothing happens yet ---
+    void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
+    void OnLoadPresetFile();          // 723
+    void OnLoadAllPresetsFile();      // 724
+    void OnSavePresetFile();          // 725
+    void OnAdvanced();                // 728: the noise-gate dialog
+    void OnAbout();                   // 731
+    void OnFactoryReset();            // 32775
+    void OnSystem();                  // 8803
+    void OnLockData();                // 1415
+    // The parameter report; nothing opens it.
+    void OpenDataView();
+
+    // --- Keys: true when the key is used up here ---
+    bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);
+
+    // --- Window drag ---
+    void OnLButtonDown(const QPoint& point);
+    void OnMouseMove(const QPoint& globalPoint);
+    void OnLButtonUp();
+    bool IsDragging() const { return m_bDragging; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A direct control of the view's form, by its id.
+    template <class Control>
+    Control* Ctrl(int id) const;
+    void ShowMenuBelow(int buttonId, QMenu& menu);
+
+    CQMX540View& m_view;
+    LinkControl& m_link;
+    std::atomic<bool>& m_bClosing;
+    QRect m_rcDrag;          // where a press may drag the window
+    bool m_bDragging = false;
+    QPoint m_ptDragStart;    // the pressed point in the view
+};

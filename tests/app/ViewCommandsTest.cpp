@@ -1,0 +1,476 @@
+// The main view's own commands: the presets and tools menus and their
+// enabled states, the language switch, the form's buttons and what they
+// queue for the device, the refusals while the data are locked, the keys the
+// view filters, the close and the drag of the main window by its background.
+#include "QMX540View.h"
+
+#include "BitButton.h"
+#include "ComBoxBtn.h"
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DeviceSim.h"
+#include "DropListWnd.h"
+#include "Drawing.h"
+#include "GainDlg.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "MixInPutCom.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
+#include "SendData.h"
+#include "Settings.h"
+#include "Show_Link.h"
+#include "StandInHid.h"
+#include "TextFields.h"
+#include "UpgradeDlg.h"
+#include "ViewCommands.h"
+#include "ViewTestSupport.h"
+#include "WindowEvent.h"
+#include "XPButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A menu as the user saw it: each item's id, text and whether it could be chosen.
+struct ShownItem {
+    int id;
+    QString text;
+    bool enabled;
+};
+
+class TestView : public CQMX540View {
+public:
+    using CQMX540View::CQMX540View;
+
+    QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override
+    {
+        std::vector<ShownItem> items;
+        for (QAction* a : menu.actions())
+            items.push_back({a->data().toInt(), a->text(), a->isEnabled()});
+        menus.push_back(items);
+        shownAt.push_back(at);
+        for (QAction* a : menu.actions())
+            if (a->data().toInt() == choice)
+                return a;
+        return nullptr;
+    }
+
+    std::vector<std::vector<ShownItem>> menus;
+    std::vector<QPoint> shownAt;
+    int choice = 0;   // the item id the user picks; 0 closes the menu
+};
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        OpenSettings()->clear();
+        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
+            boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
+            box.accept();
+        });
+        g_bChinese = 1;
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
+        view->DeviceLink().SetTimings(viewtest::FastTimings());
+        view->OnInitialUpdate();
+        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+        view->DeviceLink().m_netSocket.StopPolling(true);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        data.reset();
+        SetMessageBoxRunner(nullptr);
+        viewtest::ResetViewTestState();
+    }
+
+    // A link that is up as far as the view knows, without a worker behind
+    // it: what the commands queue stays in the queue.
+    void PretendConnected()
+    {
+        g_linkType = LinkType::Usb;
+        view->DeviceLink().m_bConnected = 1;
+        view->DeviceLink().m_ktvCommand.ClearQueue();
+    }
+    int Queued() const { return view->DeviceLink().m_ktvCommand.GetCount(); }
+    // The system sub-type of the frame at the head of the queue; -1 when empty.
+    int HeadSubType() const
+    {
+        const CSendData* head = view->DeviceLink().m_ktvCommand.GetHead();
+        constexpr int kSubTypeByte = 8;
+        return head ? head->GetBuffer()[kSubTypeByte] : -1;
+    }
+    template <class Control = QWidget>
+    Control* Ctrl(int id) const
+    {
+        return qobject_cast<Control*>(FindCtrl(view.get(), id));
+    }
+    void Click(int id) { QTest::mouseClick(Ctrl(id), Qt::LeftButton); }
+    int CheckOf(int id) const { return Ctrl<CBitButton>(id)->GetCheck(); }
+
+    devsim::DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<TestView> view;
+    QStringList boxes;
+};
+
+// --- Menus ------------------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, PresetsMenuOffersDeviceItemsOnlyWhileConnected)
+{
+    const int kDeviceItems[] = {720, 721, 722, 724, 726};
+    auto needsDevice = [&](int id) { return std::find(std::begin(kDeviceItems), std::end(kDeviceItems), id) != std::end(kDeviceItems); };
+    for (const bool connected : {false, true}) {
+        view->DeviceLink().m_bConnected = connected ? 1 : 0;
+        Click(CQMX540View::IDC_PRESET_MENU);
+        ASSERT_FALSE(view->menus.empty());
+        const std::vector<ShownItem>& items = view->menus.back();
+        const std::vector<int> order = {720, 721, 722, 0, 723, 725, 0, 724, 726};
+        ASSERT_EQ(items.size(), order.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].id, order[i]);
+            if (order[i] == 0)
+                continue;
+            EXPECT_EQ(items[i].enabled, connected || !needsDevice(order[i])) << "item " << order[i];
+        }
+    }
+    // Placed 2 pixels below its button, left-aligned with it.
+    const QWidget* button = Ctrl(CQMX540View::IDC_PRESET_MENU);
+    EXPECT_EQ(view->shownAt.back(), button->mapToGlobal(QPoint(0, button->height() + 2)));
+}
+
+TEST_F(ViewCommandsTest, ToolsMenuShowsEveryItemEnabledInTheLanguageShown)
+{
+    for (const bool connected : {false, true}) {
+        view->DeviceLink().m_bConnected = connected ? 1 : 0;
+        Click(CQMX540View::IDC_TOOLS_MENU);
+        const std::vector<ShownItem>& items = view->menus.back();
+        const std::vector<int> order = {729, 728, 727, 730, 731, 32775};
+        ASSERT_EQ(items.size(), order.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].id, order[i]);
+            EXPECT_TRUE(items[i].enabled);
+        }
+        EXPECT_EQ(items[0].text, QStringLiteral("English"));
+        EXPECT_EQ(items[2].text, QStringLiteral("固件更新"));
+    }
+}
+
+TEST_F(ViewCommandsTest, ChoosingTheLanguageItemSwitchesAndStoresTheLanguage)
+{
+    view->choice = CQMX540View::ID_LANGUAGE;
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    EXPECT_EQ(g_bChinese, 0);
+    EXPECT_EQ(OpenSettings()->value("DspMcu/Language").toString(), QStringLiteral("English"));
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    EXPECT_EQ(g_bChinese, 1);
+    EXPECT_EQ(OpenSettings()->value("DspMcu/Language").toString(), QStringLiteral("Chinese"));
+}
+
+TEST_F(ViewCommandsTest, TheFirmwareItemOpensTheUpdateDialog)
+{
+    bool opened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = dynamic_cast<CUpgradeDlg*>(QApplication::activeModalWidget())) {
+            opened = true;
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    closer.start(10);
+    view->choice = CQMX540View::ID_FIRMWARE_UPDATE;
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ViewCommandsTest, ADeviceItemChosenAfterTheLinkWentRunsNothing)
+{
+    // Saving all presets reads them from the device first; without a device
+    // no frame may be queued whatever the menu showed.
+    view->DeviceLink().m_bConnected = 0;
+    view->DeviceLink().m_ktvCommand.ClearQueue();
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_ALL_PRESETS);
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_EQ(g_bTransferActive, 0);
+}
+
+TEST_F(ViewCommandsTest, HelpWithoutItsFileSaysSoInTheLanguageShown)
+{
+    g_szHelpFileCn = QDir::temp().filePath("absent/CH_Help.chm").toStdString();
+    g_szHelpFileEn = QDir::temp().filePath("absent/EN_Help.chm").toStdString();
+    view->choice = CQMX540View::ID_HELP;
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    view->SetLanguage(true);
+    Click(CQMX540View::IDC_TOOLS_MENU);
+    EXPECT_EQ(boxes, QStringList({"没有发现帮助文件!", "Not find help file!"}));
+}
+
+// --- Language ---------------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, TheLanguageSwitchSwapsCaptionsListsAndPicturesBackAndForth)
+{
+    struct Look {
+        int chinese;
+        int english;
+    };
+    // Bitmap buttons in their unchecked normal state.
+    const std::pair<int, Look> buttons[] = {
+        {CQMX540View::IDC_MIXER, {1011, 1013}},       {CQMX540View::IDC_RESET_MAP, {4403, 4407}},
+        {CQMX540View::IDC_PROCESSOR_AMP, {4310, 4300}}, {CQMX540View::IDC_LOCK, {1125, 1129}},
+        {CQMX540View::IDC_LINK_LR, {1138, 1142}},
+    };
+    const QStringList sourcesCn = {"高电平", "低电平", "数字", "蓝牙"};
+    const QStringList sourcesEn = {"Hi.level", "AUX", "SPDIF", "Phone"};
+    for (int round = 0; round < 4; ++round) {
+        view->SetLanguage(true);
+        const bool chinese = g_bChinese != 0;
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        for (const auto& [id, look] : buttons)
+            EXPECT_EQ(Ctrl<CBitButton>(id)->CurrentBitmapId(), chinese ? look.chinese : look.english) << id;
+        EXPECT_EQ(Ctrl<CXPButton>(CQMX540View::IDC_PRESET_MENU)->CurrentBitmapId(), chinese ? 8701 : 8720);
+        EXPECT_EQ(Ctrl<CXPButton>(CQMX540View::IDC_TOOLS_MENU)->CurrentBitmapId(), chinese ? 8702 : 8721);
+        EXPECT_EQ(view->LinkStatus()->text(), chinese ? QStringLiteral("未连接设备") : QStringLiteral("Not connected devices"));
+        QStringList sources;
+        for (int i = 0; i < 4; ++i)
+            sources << view->SourceList()->DropList()->ListBox()->item(i)->text();
+        EXPECT_EQ(sources, chinese ? sourcesCn : sourcesEn);
+        EXPECT_EQ(view->PresetsMenu().actions().at(0)->text(),
+                  chinese ? QStringLiteral("加载 机器预置场景(&E)") : QStringLiteral("Load Machine Preset(&E)"));
+        EXPECT_EQ(view->ToolsMenu().actions().at(5)->text(),
+                  chinese ? QStringLiteral("恢复出厂设置") : QStringLiteral("Restore factory settings"));
+        EXPECT_EQ(view->GainStrip()->BackgroundBitmap(), chinese ? 739 : 1153);
+        for (int i = 0; i < CQMX540View::kOutStrips; ++i) {
+            EXPECT_EQ(view->OutStrip(i)->BackBitmap(), chinese ? 1151 : 1152);
+            EXPECT_EQ(view->OutStrip(i)->IsChinese(), chinese);
+        }
+        EXPECT_EQ(OpenSettings()->value("DspMcu/Language").toString(), chinese ? "Chinese" : "English");
+    }
+}
+
+TEST_F(ViewCommandsTest, TheDefaultPresetNameReadsInTheLanguageShownAndOtherNamesStay)
+{
+    g_editFlag = 1;
+    g_curPresetNo = 0;
+    view->ShowPresetName(QStringLiteral("自定义"));
+    view->SetLanguage(true);
+    EXPECT_EQ(view->PresetNameButton()->text(), QString::fromStdString(g_strCustom));
+    view->SetLanguage(true);
+    EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("自定义"));
+    view->ShowPresetName(QStringLiteral("Club"));
+    view->SetLanguage(true);
+    EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("Club"));
+}
+
+// --- Buttons ----------------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, ProcessorAmpFollowsItsSystemByteAndQueuesTheMapBlock)
+{
+    PretendConnected();
+    Click(CQMX540View::IDC_PROCESSOR_AMP);
+    EXPECT_EQ(g_sysOutputMap[15], 1);
+    EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), 1);
+    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(HeadSubType(), 7);
+    Click(CQMX540View::IDC_PROCESSOR_AMP);
+    EXPECT_EQ(g_sysOutputMap[15], 0);
+    EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), 0);
+    EXPECT_EQ(Queued(), 2);
+    // The device's byte changed under the button: the button shows it and
+    // the next click turns it off again.
+    g_sysOutputMap[15] = 1;
+    view->Commands().ShowProcessorAmp();
+    EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), 1);
+    Click(CQMX540View::IDC_PROCESSOR_AMP);
+    EXPECT_EQ(g_sysOutputMap[15], 0);
+}
+
+TEST_F(ViewCommandsTest, ProcessorAmpShowsTheByteTheDeviceSent)
+{
+    for (const uint8_t sent : {1, 0}) {
+        g_sysOutputMap[15] = sent;
+        view->Send(WM_OUTMAP_RECEIVED, 1, 0);
+        EXPECT_EQ(CheckOf(CQMX540View::IDC_PROCESSOR_AMP), sent);
+    }
+}
+
+TEST_F(ViewCommandsTest, AModeSlotIsSentOnlyWhenItChanges)
+{
+    PretendConnected();
+    view->Commands().OnModeSlot(0);
+    EXPECT_EQ(Queued(), 0);
+    view->Commands().OnModeSlot(2);
+    EXPECT_EQ(g_sysBlock64[96], 2);
+    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(HeadSubType(), 64);
+}
+
+TEST_F(ViewCommandsTest, PagesFollowTheirButtonsAndThePageMessage)
+{
+    view->Commands().OnPageVolume();
+    EXPECT_EQ(g_curPage, 2);
+    EXPECT_FALSE(view->OutputPage()->isVisibleTo(view.get()));
+    view->Commands().OnPageInput();
+    EXPECT_EQ(g_curPage, 0);
+    EXPECT_EQ(Ctrl<CBitButton>(CQMX540View::IDC_PAGE_INPUT)->GetCheck(), 1);
+    EXPECT_EQ(Ctrl<CBitButton>(CQMX540View::IDC_PAGE_VOLUME)->GetCheck(), 0);
+    view->Send(WM_SHOW_PAGE2, 0, 0);
+    EXPECT_EQ(g_curPage, 2);
+    EXPECT_EQ(Ctrl<CBitButton>(CQMX540View::IDC_PAGE_VOLUME)->GetCheck(), 1);
+}
+
+TEST_F(ViewCommandsTest, ThePageToggleAlternatesOutputAndMixerPages)
+{
+    for (int click = 0; click < 4; ++click) {
+        view->Commands().OnPageToggle();
+        const bool mixer = click % 2 == 0;
+        EXPECT_EQ(view->MixPage()->isVisibleTo(view.get()), mixer);
+        EXPECT_EQ(view->OutputPage()->isVisibleTo(view.get()), !mixer);
+    }
+}
+
+TEST_F(ViewCommandsTest, ALeftRightLinkThePageRefusesLeavesTheButtonAsItWas)
+{
+    Click(CQMX540View::IDC_LINK_LR);
+    EXPECT_EQ(CheckOf(CQMX540View::IDC_LINK_LR), 0);
+}
+
+TEST_F(ViewCommandsTest, LockedDataRefuseEveryCommandThatEditsOrSends)
+{
+    PretendConnected();
+    g_bDataLocked = 1;
+    const int ids[] = {CQMX540View::IDC_PROCESSOR_AMP, CQMX540View::IDC_MIXER, CQMX540View::IDC_LINK_LR,
+                       CQMX540View::IDC_RESET_MAP};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const int check = CheckOf(id);
+        Click(id);
+        EXPECT_EQ(CheckOf(id), check);
+        EXPECT_EQ(g_sysOutputMap[15], 0);
+        EXPECT_EQ(Queued(), 0);
+    }
+    // Once open again the same click goes through.
+    g_bDataLocked = 0;
+    Click(CQMX540View::IDC_PROCESSOR_AMP);
+    EXPECT_EQ(Queued(), 1);
+}
+
+TEST_F(ViewCommandsTest, TheMixerButtonAlternatesItsCheckAndThePage)
+{
+    for (int click = 1; click <= 3; ++click) {
+        Click(CQMX540View::IDC_MIXER);
+        const bool mixer = click % 2 != 0;
+        EXPECT_EQ(CheckOf(CQMX540View::IDC_MIXER), mixer ? 1 : 0);
+        EXPECT_EQ(view->MixPage()->isHidden(), !mixer) << click;
+        EXPECT_EQ(view->OutputPage()->isHidden(), mixer) << click;
+    }
+}
+
+TEST_F(ViewCommandsTest, CloseStopsTheLinkOnceAndClosesTheWindow)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Click(CQMX540View::IDC_CLOSE);
+    EXPECT_TRUE(view->IsClosing());
+    EXPECT_FALSE(view->isVisible());
+    // The link's messages are no longer acted on.
+    view->DeviceLink().m_bConnected = 1;
+    view->Send(WM_LINK_LOST, 0, 0);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
+}
+
+TEST_F(ViewCommandsTest, MinimiseMinimisesTheMainWindow)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Click(CQMX540View::IDC_MINIMIZE);
+    EXPECT_TRUE(view->windowState() & Qt::WindowMinimized);
+}
+
+// --- Keys -------------------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, EnterAndEscapeNeverCloseTheViewOrPressAButton)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* source = view->SourceList();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Enter}) {
+        source->setFocus();
+        QTest::keyClick(source, key);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->focusWidget(), view.get());
+        EXPECT_EQ(CheckOf(CQMX540View::IDC_MIXER), 0);
+    }
+}
+
+TEST_F(ViewCommandsTest, TabDoesNotWalkTheFormsControls)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* source = view->SourceList();
+    source->setFocusPolicy(Qt::StrongFocus);
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Tab);
+    EXPECT_EQ(view->focusWidget(), source);
+}
+
+// --- Window drag ------------------------------------------------------------------------
+
+// A point of the view no control covers.
+QPoint BarePoint(const QWidget& view)
+{
+    for (int y = 2; y < view.height(); y += 3)
+        for (int x = 2; x < view.width(); x += 3)
+            if (!view.childAt(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(ViewCommandsTest, DraggingTheBackgroundMovesTheWindowWithTheCursor)
+{
+    view->move(100, 100);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QPoint bare = BarePoint(*view);
+    ASSERT_NE(bare, QPoint(-1, -1));
+    const QPoint start = view->pos();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, bare);
+    EXPECT_TRUE(view->Commands().IsDragging());
+    const QPoint cursor = view->mapToGlobal(bare + QPoint(30, 20));
+    QTest::mouseMove(view.get(), bare + QPoint(30, 20));
+    EXPECT_EQ(view->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(view->mapToGlobal(bare), cursor);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, bare);
+    EXPECT_FALSE(view->Commands().IsDragging());
+}
+
+TEST_F(ViewCommandsTest, PressingOnAControlDoesNotStartADrag)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* page = view->OutputPage();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(view->Commands().IsDragging());
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(20, 20));
+}
+
+} // namespace
