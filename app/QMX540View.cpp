@@ -11,6 +11,7 @@
 #include "FirmwareUpdateHost.h"
 #include "GainDlg.h"
 #include "GradientProgressCtrl.h"
+#include "InputSource.h"
 #include "InPutDlg.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -61,7 +62,6 @@ constexpr unsigned kAlignLeft = 0;   // DT_LEFT
 constexpr COLORREF kPageBack = RGB(0xE3, 0xE4, 0xEE);
 constexpr int kTabDrawWhole = 2;     // the tab control paints all of itself
 constexpr uint32_t kTabLookAll = 0x1F;
-constexpr int kMasterLevelMax = 66;
 
 // How a control of the template starts.
 enum class Start { Visible, Hidden, HiddenDisabled, VisibleDisabled };
@@ -197,20 +197,6 @@ void RetextMenu(QMenu* menu, std::span<const MenuItem> items)
             if (item.id != 0 && action->data().toInt() == item.id)
                 action->setText(MenuItemText(item));
 }
-
-// The list item of each source type; types without an item select nothing.
-constexpr int kSourceItemOfType[] = {2, 0, 3, 1};
-
-// The level byte of source type t in g_sysInput; -1 for a type without one.
-int LevelByteOf(int sourceType)
-{
-    constexpr int kFirstLevel = 2;
-    constexpr int kType5Level = 7;
-    if (sourceType >= 0 && sourceType <= 3)
-        return kFirstLevel + sourceType;
-    return sourceType == 5 ? kType5Level : -1;
-}
-constexpr int kSourceTypeWithoutLevel = 4;
 
 // What the preset-name button shows for the current data's name.
 QString PresetNameCaption(const std::string& name)
@@ -433,7 +419,7 @@ void CQMX540View::CreateStrips()
     m_gainStrip->SelectUnit(0);
     m_gainStrip->SetSliderChannelBitmaps(kMasterSliderChannel);
     m_gainStrip->SetSliderThumbBitmaps(kMasterSliderThumb);
-    m_gainStrip->SetLevelRange(0, kMasterLevelMax, false);
+    m_gainStrip->SetLevelRange(0, MASTER_LEVEL_MAX, false);
     m_gainStrip->setGeometry(kMasterStripRect);
     m_gainStrip->show();
 
@@ -593,12 +579,10 @@ void CQMX540View::ShowMasterLevel()
     bool muted = false;
     {
         CommandLock lock(g_csCommand);
-        const int type = g_sysInput[SYS_INPUT_SOURCE];
-        const int levelByte = LevelByteOf(type);
         // A type the device should not send leaves the strip as it was.
-        if (levelByte < 0 && type != kSourceTypeWithoutLevel)
+        if (!IsSourceType(g_sysInput[SYS_INPUT_SOURCE]))
             return;
-        level = levelByte < 0 ? 0 : g_sysInput[levelByte];
+        level = CurrentMasterLevel();
         muted = g_sysMaster[SYS_MASTER_ENABLE] == 0;
     }
     m_gainStrip->SetLevel(level);
@@ -679,15 +663,14 @@ void CQMX540View::ApplyLanguageTexts()
     m_cmbSource->ResetContent();
     for (const TwoLanguageText& text : kSourceTexts)
         m_cmbSource->AddString(Shown(text));
-    const int type = g_sysInput[SYS_INPUT_SOURCE];
-    if (type >= 0 && type < static_cast<int>(std::size(kSourceItemOfType)))
-        m_cmbSource->SetCurSel(kSourceItemOfType[type]);
+    if (const std::optional<int> item = SourceItemOfType(g_sysInput[SYS_INPUT_SOURCE]))
+        m_cmbSource->SetCurSel(*item);
     CXPButton* const menuButtons[] = {m_btnPresetMenu, m_btnToolsMenu};
     for (int i = 0; i < 2; ++i) {
         const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
         menuButtons[i]->SetBitmaps(look.normal, look.other, look.other, look.other, look.other, look.other);
     }
-    ShowLinkState(g_editFlag != 0);
+    ShowLinkState(IsConnected());
     RetextMenu(m_menuPresets, kPresetsMenu);
     // The default name reads in the language shown; any other name stays.
     const QString custom = QString::fromStdString(g_strCustom);

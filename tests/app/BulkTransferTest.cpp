@@ -30,6 +30,7 @@
 #include "ViewGlobals.h"
 #include "ViewTestSupport.h"
 #include "WindowEvent.h"
+#include "XPButton.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,18 @@ TEST_F(ViewOverTcp, StartUpConnectsChecksTheVersionAndStoresEveryBlockOfTheInfor
     EXPECT_EQ(Bytes(g_sysOutputMap, g_sysOutputMap + 8), sim.System(SYS_SPK_TYPE_A));
     EXPECT_EQ(Bytes(g_sysOutputMap + 8, g_sysOutputMap + 16), sim.System(SYS_SPK_TYPE_B));
     EXPECT_EQ(g_curPresetNo, sim.System(SYS_CUR_PRESET)[0]);
+}
+
+// The connect button's look follows the link, not whether edits are sent:
+// a language switch in the middle of a read keeps the connected look.
+TEST_F(ViewOverTcp, ALanguageSwitchKeepsTheConnectedLookWhileEditsAreNotSent)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    const int connectedLook = view->ConnectButton()->CurrentBitmapId();
+    g_editFlag = 0;
+    view->SetLanguage(true);
+    view->SetLanguage(true);
+    EXPECT_EQ(view->ConnectButton()->CurrentBitmapId(), connectedLook);
 }
 
 // The main view connected to the emulator, for a person to look at.
