@@ -155,14 +155,26 @@ void CMessageBoxDlg::ArrangeButtons()
     if (HasIconBits())
         return;
     if (!set.showCancel)
-        CenterButton(m_btnOK);
+        CenterOkButton();
     else if (!set.showOk)
-        CenterButton(m_btnCancel);
+        CenterCancelButton();
 }
 
+void CMessageBoxDlg::CenterOkButton()
+{
+    CenterButton(m_btnOK);
+}
+
+void CMessageBoxDlg::CenterCancelButton()
+{
+    CenterButton(m_btnCancel);
+}
+
+// Centred on the box's outer width, frame included, as the box has always
+// placed its one button.
 void CMessageBoxDlg::CenterButton(QPushButton* button)
 {
-    button->move((width() - button->width()) / 2, button->y());
+    button->move((frameGeometry().width() - button->width()) / 2, button->y());
 }
 
 int CMessageBoxDlg::DoModal()
@@ -205,6 +217,11 @@ void CMessageBoxDlg::timerEvent(QTimerEvent* event)
         return;
     }
     m_closeTimer.stop();
-    m_nResult = ButtonSetOf(m_nType).cancelAnswer;
+    SetTimeoutResult();
     QDialog::accept();
+}
+
+void CMessageBoxDlg::SetTimeoutResult()
+{
+    m_nResult = ButtonSetOf(m_nType).cancelAnswer;
 }

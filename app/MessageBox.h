@@ -30,6 +30,12 @@ public:
     void accept() override;
     void reject() override;
 
+    // A box of one button shows it centred; each moves the button sideways only.
+    void CenterOkButton();
+    void CenterCancelButton();
+    // The answer of a box that closed itself: what Cancel, Esc or the close box gives.
+    void SetTimeoutResult();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

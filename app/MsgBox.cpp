@@ -1,11 +1,15 @@
 #include "MsgBox.h"
 
+#include "Drawing.h"
 #include "MessageBox.h"
 #include "Prompt.h"
 #include "TextFields.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QThread>
+#include <QTimerEvent>
 
 #include <cstdio>
 #include <utility>
@@ -60,4 +64,61 @@ void SetMessageBoxRunner(MessageBoxRunner runner)
 void InstallMessageBoxService()
 {
     InstallPrompt(ShowOnWindowThread);
+}
+
+namespace {
+// The window's name, as the view has always given its hidden box window.
+constexpr const char* kMsgBoxWindowName = "{62BAB41D-B6BB-402C-89EF-5B86830DF68C}";
+
+void SendKeyToFocus(QEvent::Type type)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return;
+    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(target, &key);
+}
+}
+
+CMsgBox::CMsgBox() = default;
+
+CMsgBox::CMsgBox(QWidget* parent)
+{
+    CreateOnce(parent);
+}
+
+void CMsgBox::CreateOnce(QWidget* parent)
+{
+    if (m_bCreated)
+        return;
+    setParent(parent);
+    setWindowTitle(QString::fromLatin1(kMsgBoxWindowName));
+    setGeometry(0, 0, 0, 0);
+    SetCtrlId(this, IDC_MSGBOX);
+    // Explicitly hidden, so showing the parent leaves it hidden.
+    hide();
+    m_bCreated = 1;
+}
+
+void CMsgBox::ShowAutoClose(const QString& text)
+{
+    m_autoCloseTimer.start(kAutoCloseMs, this);
+    AfxMessageBox(text, MB_OK, 0);
+}
+
+void CMsgBox::PressEnter()
+{
+    SendKeyToFocus(QEvent::KeyPress);
+    SendKeyToFocus(QEvent::KeyRelease);
+}
+
+// The box is modal, so its Enter comes from here: the key goes to the box,
+// which has the focus while it is open.
+void CMsgBox::timerEvent(QTimerEvent* event)
+{
+    PressEnter();
+    m_autoCloseTimer.stop();
+    QWidget::timerEvent(event);
 }

@@ -1,14 +1,16 @@
 // The message-box service: every box of the program goes through
 // AfxMessageBox and is shown as CMessageBoxDlg. Code without windows reaches
-// it through the prompt hook, from any thread.
+// it through the prompt hook, from any thread. Beside it stands CMsgBox, the
+// view's hidden window that can close a box by pressing Enter.
 #pragma once
 
+#include <QBasicTimer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class CMessageBoxDlg;
-class QWidget;
 
 // Shows the box (text, button type, code) and returns the answer: IDOK,
 // IDCANCEL, IDYES or IDNO. Without a code's caption the box shows the product
@@ -30,3 +32,35 @@ void SetMessageBoxRunner(MessageBoxRunner runner);
 // window thread; a caller on another thread waits there for the answer.
 // Needs the application object.
 void InstallMessageBoxService();
+
+// A hidden child of the view. ShowAutoClose shows a plain box and presses
+// Enter for it a second later; the view creates the window at start-up but
+// nothing shows a box through it. Window thread only.
+class CMsgBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int IDC_MSGBOX = 1000;
+    static constexpr int kAutoCloseMs = 1000;
+
+    CMsgBox();
+    explicit CMsgBox(QWidget* parent);   // created at once
+
+    // Makes the hidden, empty window under parent; later calls do nothing.
+    void CreateOnce(QWidget* parent);
+    bool IsCreated() const { return m_bCreated != 0; }
+
+    // Shows text in an OK box (the product name as caption) that closes
+    // itself after kAutoCloseMs as if Enter had been pressed.
+    void ShowAutoClose(const QString& text);
+
+    // An Enter key press and release to whatever has the focus.
+    static void PressEnter();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QString m_strText;   // kept empty: nothing reads it
+    int m_bCreated = 0;
+    QBasicTimer m_autoCloseTimer;
+};

@@ -291,6 +291,7 @@ void CQMX540View::OnInitialUpdate()
     UpdateTitle();
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();
+    m_msgBox.CreateOnce(this);
     LoadDspMcuSettings();
     SaveFolderSetting(0);
     LoadLineSet();

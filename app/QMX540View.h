@@ -15,6 +15,7 @@
 // otherwise.
 #pragma once
 
+#include "MsgBox.h"
 #include "WindowMessage.h"
 
 #include <QFont>
@@ -441,6 +442,7 @@ private:
     QFont m_fontTextMedium;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)
     CLockDataDlg* m_pLockDataDlg = nullptr;       // the data log window, hidden
+    CMsgBox m_msgBox;                             // hidden and idle: no box is shown through it
 
     std::atomic<bool> m_bClosing{false};          // the view is going away; read by the connect thread
     bool m_bInputChangeBusy = false;              // the user's input change is guarded

@@ -159,6 +159,57 @@ TEST_F(MessageBoxTest, SingleButtonIsCentred)
     }
 }
 
+TEST_F(MessageBoxTest, CentringMovesOneButtonToTheMiddleOfTheBoxOnly)
+{
+    const struct {
+        const char* name;
+        void (CMessageBoxDlg::*centre)();
+        int moved;
+        int kept;
+    } cases[] = {
+        {"CenterOkButton", &CMessageBoxDlg::CenterOkButton, IDOK, IDCANCEL},
+        {"CenterCancelButton", &CMessageBoxDlg::CenterCancelButton, IDCANCEL, IDOK},
+    };
+    for (const auto& c : cases) {
+        // Both buttons stand at their template places in an OK and Cancel box.
+        CMessageBoxDlg box(QString(), MB_OKCANCEL, QString(), 0);
+        const QRect before = Button(box, c.moved)->geometry();
+        const QRect keptBefore = Button(box, c.kept)->geometry();
+
+        (box.*c.centre)();
+
+        const QRect after = Button(box, c.moved)->geometry();
+        EXPECT_NE(after.x(), before.x()) << c.name;
+        EXPECT_EQ(after.x(), (box.frameGeometry().width() - before.width()) / 2) << c.name;
+        EXPECT_EQ(after.y(), before.y()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(Button(box, c.kept)->geometry(), keptBefore) << c.name;
+    }
+}
+
+TEST_F(MessageBoxTest, BoxWhoseTimerEndsAnswersAsCancelWould)
+{
+    const struct {
+        unsigned type;
+        int answer;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNO, IDNO},
+        {6, IDCANCEL},
+    };
+    constexpr int kShortLifeMs = 30;
+    for (const auto& c : cases) {
+        CMessageBoxDlg box(QStringLiteral("short"), c.type, QString(), kShortLifeMs);
+        EXPECT_EQ(box.DoModal(), IDOK) << c.type << ": ends by the OK path";
+        EXPECT_EQ(box.Result(), c.answer) << c.type;
+
+        CMessageBoxDlg direct(QStringLiteral("direct"), c.type, QString(), 0);
+        direct.SetTimeoutResult();
+        EXPECT_EQ(direct.Result(), c.answer) << c.type;
+    }
+}
+
 TEST_F(MessageBoxTest, AnswerFollowsTheTypeAndHowTheBoxEnded)
 {
     const struct {
