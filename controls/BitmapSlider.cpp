@@ -476,3 +476,10 @@ void CBitmapSlider::focusOutEvent(QFocusEvent* event)
         m_pBuddyEdit->SetHighlight(false);
     update();
 }
+
+void CBitmapSlider::SetDrawFocusRect(bool draw, bool redraw)
+{
+    m_bDrawFocusRect = draw;
+    if (redraw)
+        update();
+}

@@ -57,6 +57,9 @@ public:
     int GetInvertedPos() const { return m_nMax - m_nPos; }
     void SetInvertedPos(int value);
     int SetPageSize(int size);
+    // The focus shows as the active thumb; the flag is kept but no focus
+    // rectangle is drawn over it.
+    void SetDrawFocusRect(bool draw, bool redraw);
 
     int StoredPos() const { return m_nPos; }
     int Maximum() const { return m_nMax; }
@@ -128,6 +131,7 @@ private:
     bool m_bChannelLoaded = false;
     bool m_bDragging = false;
     bool m_bFocusMark = false;
+    bool m_bDrawFocusRect = true;
     bool m_bEnabled = true;
     QPixmap m_channel;
     QBitmap m_channelMask;

@@ -5,6 +5,26 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
+
+namespace {
+
+constexpr int kFlipX = 4;
+
+// The turn first, then the mirror, as the rotate-and-flip types mean.
+QPixmap RotateFlip(const QPixmap& image, int type)
+{
+    if ((type & 7) == 0)
+        return image;
+    QTransform turn;
+    turn.rotate(90.0 * (type & 3));
+    QImage result = image.toImage().transformed(turn);
+    if (type & kFlipX)
+        result = result.mirrored(true, false);
+    return QPixmap::fromImage(result);
+}
+
+}
 
 CBtnPng::CBtnPng(QWidget* parent) : QAbstractButton(parent), m_behaviour(this)
 {
@@ -94,12 +114,23 @@ QPixmap CBtnPng::CachedPicture(Image image) const
 // the button's life. The Chinese set follows the first set.
 void CBtnPng::BuildCaches()
 {
-    const int last = m_chineseSet ? ImageCount : ChineseNormal;
+    CacheImages(m_chineseSet ? ImageCount : ChineseNormal, true);
+}
+
+void CBtnPng::BuildImageCaches()
+{
+    CacheImages(ChineseNormal, false);
+}
+
+void CBtnPng::CacheImages(int last, bool rotate)
+{
     for (int i = Normal; i < last; ++i) {
         if (m_caches[i])
             continue;
-        if (!m_images[i].isNull())
-            m_lastCached = m_images[i].scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!m_images[i].isNull()) {
+            const QPixmap image = rotate ? RotateFlip(m_images[i], m_nImageRotation) : m_images[i];
+            m_lastCached = image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         m_caches[i] = m_lastCached;
     }
 }

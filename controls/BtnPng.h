@@ -34,6 +34,17 @@ public:
     void SetPngDisabledImages(int disabled, int disabledChecked);
     void Redraw() { update(); }
 
+    // Rotate-and-flip types: a quarter-turn count clockwise, plus 4 for a
+    // horizontal flip after the turn.
+    enum RotateFlipType {
+        RotateNoneFlipNone = 0, Rotate90FlipNone = 1, Rotate180FlipNone = 2, Rotate270FlipNone = 3,
+        RotateNoneFlipX = 4, Rotate90FlipX = 5, Rotate180FlipX = 6, Rotate270FlipX = 7
+    };
+    // Applies to the images cached after the call.
+    void SetImageRotation(int type) { m_nImageRotation = type; }
+    // Caches the pictures of the first set not cached yet, unrotated.
+    void BuildImageCaches();
+
     void SetCheck(int check);
     int GetCheck() const { return m_check; }
     void SetTag(int tag) { m_tag = tag; }
@@ -61,6 +72,7 @@ protected:
 private:
     void LoadImage(Image slot, int id);
     void BuildCaches();
+    void CacheImages(int last, bool rotate);
     void ChangeHover(bool hover);
 
     ControlBehaviour m_behaviour;
@@ -72,4 +84,5 @@ private:
     bool m_pressed = false;
     int m_check = 0;
     int m_tag = -1;
+    int m_nImageRotation = RotateNoneFlipNone;
 };

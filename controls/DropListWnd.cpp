@@ -1,6 +1,5 @@
 #include "DropListWnd.h"
 
-#include "ComBoxBtn.h"
 #include "Drawing.h"
 #include "WindowEvent.h"
 
@@ -17,6 +16,18 @@ constexpr COLORREF kItemText = RGB(255, 255, 255);
 constexpr COLORREF kItemHighlightText = RGB(255, 255, 255);
 constexpr int kTextLeft = 4;
 constexpr int kTextRightGap = 5;
+constexpr int kHeadingLineGap = 2;
+
+// Each item's record, kept in its data.
+constexpr int kHeadingRole = Qt::UserRole;
+constexpr int kTextColourRole = Qt::UserRole + 1;
+constexpr int kHighlightTextRole = Qt::UserRole + 2;
+
+COLORREF RoleColour(const QModelIndex& index, int role, COLORREF fallback)
+{
+    const QVariant value = index.data(role);
+    return value.isValid() ? static_cast<COLORREF>(value.toUInt()) : fallback;
+}
 
 class DropItemDelegate : public QStyledItemDelegate {
 public:
@@ -29,32 +40,54 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool highlighted = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const bool heading = index.data(kHeadingRole).toBool();
+        const bool highlighted = !heading && (option.state & (QStyle::State_Selected | QStyle::State_HasFocus));
         // One pixel larger on every side, so neighbouring frames overlap into one line.
         const QRect frame = option.rect.adjusted(-1, -1, 1, 1);
         painter->save();
-        painter->fillRect(frame, FromColorref(highlighted ? kHighlightColour : kItemColour));
-        painter->setPen(FromColorref(kItemColour));
+        painter->fillRect(frame, FromColorref(highlighted ? m_list->HighlightBrush() : m_list->ItemBrush()));
+        painter->setPen(FromColorref(m_list->BorderPen()));
         painter->drawRect(frame.adjusted(0, 0, -1, -1));
 
         QRect text = frame;
         text.setLeft(kTextLeft);
         text.setRight(frame.right() - kTextRightGap);
-        painter->setFont(m_list->font());
-        painter->setPen(FromColorref(highlighted ? kItemHighlightText : kItemText));
-        const QString elided = QFontMetrics(m_list->font())
-                                   .elidedText(index.data().toString(), Qt::ElideRight, text.width());
-        painter->drawText(text, Qt::AlignCenter | Qt::TextSingleLine, elided);
+        const QColor colour = FromColorref(highlighted ? RoleColour(index, kHighlightTextRole, kItemHighlightText)
+                                                       : RoleColour(index, kTextColourRole, kItemText));
+        painter->setPen(colour);
+        if (heading)
+            DrawHeading(*painter, text, index.data().toString());
+        else
+            DrawItemText(*painter, text, index.data().toString());
         painter->restore();
     }
 
 private:
+    void DrawItemText(QPainter& painter, const QRect& text, const QString& label) const
+    {
+        painter.setFont(m_list->font());
+        const QString elided = QFontMetrics(m_list->font()).elidedText(label, Qt::ElideRight, text.width());
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, elided);
+    }
+
+    // A heading is bold and left-aligned, with a line to the list's edge.
+    void DrawHeading(QPainter& painter, const QRect& text, const QString& label) const
+    {
+        painter.setFont(m_list->BoldFont());
+        QRect drawn;
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label, &drawn);
+        const int y = drawn.center().y();
+        painter.drawLine(drawn.right() + kHeadingLineGap, y, m_list->viewport()->width() - kHeadingLineGap, y);
+    }
+
     CDropListBox* m_list;
 };
 
 }
 
-CDropListBox::CDropListBox(CDropListWnd* popup) : QListWidget(popup), m_popup(popup)
+CDropListBox::CDropListBox(CDropListWnd* popup)
+    : QListWidget(popup), m_popup(popup), m_itemBrush(kItemColour), m_borderPen(kItemColour),
+      m_highlightBrush(kHighlightColour)
 {
     SetCtrlId(this, kListBoxId);
     setFrameShape(QFrame::NoFrame);
@@ -77,23 +110,99 @@ void CDropListBox::SetListFont(const QFont& font)
         return;
     m_fontSet = true;
     setFont(font);
+    m_boldFont = font;
+    m_boldFont.setBold(true);
     m_itemHeight = QFontMetrics(font).height();
+}
+
+QListWidgetItem* CDropListBox::MakeItem(const QString& text, bool heading, COLORREF textColour,
+                                        COLORREF highlightTextColour)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setData(kHeadingRole, heading);
+    item->setData(kTextColourRole, static_cast<uint>(textColour));
+    item->setData(kHighlightTextRole, static_cast<uint>(highlightTextColour));
+    return item;
 }
 
 void CDropListBox::AddString(const QString& text)
 {
-    addItem(text);
+    addItem(MakeItem(text, false, kItemText, kItemHighlightText));
+    if (m_nHeadings == 0)
+        m_nHeadings = 1;
 }
 
 void CDropListBox::InsertString(int index, const QString& text)
 {
-    insertItem(index, text);
+    insertItem(index, MakeItem(text, false, kItemText, kItemHighlightText));
 }
 
 void CDropListBox::ResetContent()
 {
     clear();
+    m_nHeadings = 0;
     m_remembered = 0;
+}
+
+bool CDropListBox::IsHeading(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry && entry->data(kHeadingRole).toBool();
+}
+
+// The index just past the last entry of the group: the next group's heading, or the end.
+int CDropListBox::GroupEnd(int group) const
+{
+    int headingsSeen = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (IsHeading(i) && ++headingsSeen > group)
+            return i;
+    }
+    return count();
+}
+
+int CDropListBox::AddGroupItem(int group, const QString& text, COLORREF textColour, COLORREF highlightTextColour)
+{
+    if (group < 1 || group > m_nHeadings + 1)
+        return -1;
+    const bool heading = group == m_nHeadings + 1;
+    const int index = heading ? count() : GroupEnd(group);
+    insertItem(index, MakeItem(text, heading, textColour, highlightTextColour));
+    if (heading)
+        ++m_nHeadings;
+    return index;
+}
+
+int CDropListBox::DeleteItem(int index)
+{
+    if (index < 0 || index >= count())
+        return -1;
+    if (IsHeading(index)) {
+        int end = index + 1;
+        while (end < count() && !IsHeading(end))
+            ++end;
+        for (int i = end - 1; i > index; --i)
+            delete takeItem(i);
+        --m_nHeadings;
+    }
+    delete takeItem(index);
+    return count();
+}
+
+void CDropListBox::SetItemColors(COLORREF itemBrush, COLORREF borderPen)
+{
+    m_itemBrush = itemBrush;
+    m_borderPen = borderPen;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, FromColorref(itemBrush));
+    setPalette(pal);
+    viewport()->update();
+}
+
+void CDropListBox::SetHighlightColor(COLORREF colour)
+{
+    m_highlightBrush = colour;
+    viewport()->update();
 }
 
 // The item under the pointer is selected as it moves, without a choice.
@@ -116,7 +225,7 @@ void CDropListBox::mousePressEvent(QMouseEvent* event)
     m_popup->OnSelChange(event->globalPosition().toPoint());
 }
 
-CDropListWnd::CDropListWnd(CComBoxBtn* owner)
+CDropListWnd::CDropListWnd(QWidget* owner)
     : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner), m_listBox(new CDropListBox(this))
 {
 }
@@ -126,6 +235,8 @@ CDropListWnd::~CDropListWnd() = default;
 void CDropListWnd::OnSelChange(const QPoint& globalPos)
 {
     const int index = m_listBox->currentRow();
+    if (m_listBox->IsHeading(index))
+        return;
     const bool pointerInside = geometry().contains(globalPos);
     hide();
     if (pointerInside)

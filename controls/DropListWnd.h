@@ -3,10 +3,11 @@
 // click outside closes it without a choice.
 #pragma once
 
+#include "Colors.h"
+
 #include <QListWidget>
 #include <QWidget>
 
-class CComBoxBtn;
 class CDropListWnd;
 
 class CDropListBox : public QListWidget {
@@ -26,6 +27,23 @@ public:
     void InsertString(int index, const QString& text);
     void ResetContent();
 
+    // Headings split the list into groups counted from 1. An item joins the
+    // end of its group; the group one above the count starts a new heading.
+    // Returns the new index, -1 for a group that does not exist.
+    int AddGroupItem(int group, const QString& text, COLORREF textColour, COLORREF highlightTextColour);
+    // A heading goes with the items under it. Returns the count left, -1 for a bad index.
+    int DeleteItem(int index);
+    int HeadingCount() const { return m_nHeadings; }
+    bool IsHeading(int index) const;
+    void SetItemColors(COLORREF itemBrush, COLORREF borderPen);
+    void SetHighlightColor(COLORREF colour);
+
+    // What an item is drawn with.
+    COLORREF ItemBrush() const { return m_itemBrush; }
+    COLORREF BorderPen() const { return m_borderPen; }
+    COLORREF HighlightBrush() const { return m_highlightBrush; }
+    const QFont& BoldFont() const { return m_boldFont; }
+
     // The choice the list returns to when it closes without a new one.
     void RememberSelection(int index) { m_remembered = index; }
     int RememberedSelection() const { return m_remembered; }
@@ -35,7 +53,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QListWidgetItem* MakeItem(const QString& text, bool heading, COLORREF textColour, COLORREF highlightTextColour);
+    int GroupEnd(int group) const;
+
     CDropListWnd* m_popup;
+    int m_nHeadings = 0;
+    COLORREF m_itemBrush;
+    COLORREF m_borderPen;
+    COLORREF m_highlightBrush;
+    QFont m_boldFont;
     bool m_fontSet = false;
     int m_itemHeight = kDefaultItemHeight;
     int m_remembered = 0;
@@ -44,7 +70,8 @@ private:
 class CDropListWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CDropListWnd(CComBoxBtn* owner);
+    // The owner gets WM_DROPLIST_SELECT with the chosen index.
+    explicit CDropListWnd(QWidget* owner);
     ~CDropListWnd() override;
 
     CDropListBox* ListBox() const { return m_listBox; }
@@ -58,6 +85,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    CComBoxBtn* m_owner;
+    QWidget* m_owner;
     CDropListBox* m_listBox;
 };

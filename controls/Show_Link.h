@@ -14,11 +14,19 @@ public:
     void StopBlink();
     void SetTextFont(const QFont& font);
 
+    // Template style bits (BS_ type in the low byte): the automatic check box
+    // and radio button are left to the system's look; every other type is
+    // drawn by the label.
+    enum DrawKind { OwnerDrawn = 0, SystemCheckBox = 2, SystemRadio = 4 };
+    void SetButtonStyle(unsigned style);
+    int GetDrawKind() const { return m_nDrawKind; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    int m_nDrawKind = OwnerDrawn;
     bool m_bBlinking = false;
     int m_nBlinkPhase = 0;
     QBasicTimer m_blinkTimer;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The side zones are each a 5.5th of the width.
@@ -123,7 +125,7 @@ void CSpinBtn::OnHover()
 {
     m_hoverTimer->Stop();
     if (m_bHeld)
-        m_repeatTimer->Start(kRepeatPeriodMs, [this] { OneStep(); });
+        m_repeatTimer->Start(static_cast<int>(m_nRepeatPeriod), [this] { OneStep(); });
 }
 
 void CSpinBtn::OneStep()
@@ -200,8 +202,11 @@ void CSpinBtn::mouseDoubleClickEvent(QMouseEvent* event)
 // The wheel never steps the value; while engaged it goes on to the field.
 void CSpinBtn::wheelEvent(QWheelEvent* event)
 {
-    if (m_bEngaged)
-        event->ignore();
-    else
+    if (!m_bEngaged) {
         event->accept();
+        return;
+    }
+    m_nWheel = static_cast<std::int16_t>(std::clamp(m_nWheel + event->angleDelta().y(), -120, 120));
+    m_nWheel = 0;
+    event->ignore();
 }

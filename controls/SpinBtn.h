@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class CNumSpin;
@@ -23,6 +24,7 @@ public:
     enum Zone { ZoneNone = 0, ZoneLeft = 1, ZoneMiddle = 2, ZoneRight = 3 };
 
     static constexpr int kRepeatPeriodMs = 100;
+    static constexpr int kRepeatTimerId = 2;
     static constexpr int kHoverAfterMoveMs = 1;
     static constexpr int kHoverAfterPressMs = 1000;
 
@@ -75,6 +77,9 @@ private:
     int m_nTargetId = 0;
     QPointer<CNumSpin> m_pTarget;
     bool m_bHasTarget = false;
+    unsigned m_nRepeatPeriod = kRepeatPeriodMs;
+    unsigned m_nRepeatTimer = kRepeatTimerId;   // the id the repeat timer is known by
+    std::int16_t m_nWheel = 0;                   // cleared after each wheel message
     std::unique_ptr<ControlTimer> m_repeatTimer;
     std::unique_ptr<ControlTimer> m_hoverTimer;
 };

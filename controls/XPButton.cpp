@@ -98,7 +98,7 @@ void CXPButton::Redraw()
     if (!bitmap.isNull())
         m_picture = bitmap;
     update();
-    if (m_pLinkedWnd && !text().isEmpty() && m_pLinkedWnd->parentWidget())
+    if (m_pLinkedWnd && !Caption().isEmpty() && m_pLinkedWnd->parentWidget())
         m_pLinkedWnd->parentWidget()->update(m_pLinkedWnd->geometry());
 }
 
@@ -173,8 +173,8 @@ void CXPButton::mouseMoveEvent(QMouseEvent* event)
     switch (m_behaviour.TrackMove(pos)) {
     case HoverChange::Entered:
         Redraw();
-        if (m_bHoverSound && m_bSound)
-            QApplication::beep();
+        if (m_bHoverSound)
+            PlayHoverSound();
         m_behaviour.NotifyMouseMove(pos, MouseKeyFlags(*event));
         break;
     case HoverChange::Left:
@@ -191,4 +191,16 @@ void CXPButton::leaveEvent(QEvent* event)
     if (m_behaviour.TrackLeave() == HoverChange::Left)
         Redraw();
     QAbstractButton::leaveEvent(event);
+}
+
+void CXPButton::SetSound(bool on, const QString& name)
+{
+    m_bSound = on;
+    m_strSound = name;
+}
+
+void CXPButton::PlayHoverSound()
+{
+    if (m_bSound)
+        QApplication::beep();
 }

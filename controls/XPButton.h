@@ -42,7 +42,9 @@ public:
     void SetHandCursor(bool on) { m_behaviour.SetHandCursor(on); }
     // The system beep when the mouse enters.
     void SetHoverSound(bool on) { m_bHoverSound = on; }
-    void SetSound(bool on) { m_bSound = on; }
+    // An empty name is the system beep; a named sound plays as the beep too,
+    // as the program carries no sound files.
+    void SetSound(bool on, const QString& name = QString());
     void SetAutoRepeat(bool on) { m_bAutoRepeat = on; }
     // A window whose area in its parent is refreshed after every redraw of a captioned button.
     void SetLinkedWindow(QWidget* window) { m_pLinkedWnd = window; }
@@ -69,6 +71,9 @@ private:
     void Redraw();
     void OnRepeatTick();
     void StopRepeat();
+    void PlayHoverSound();
+    // The window text, or the caption member when it is in use.
+    QString Caption() const { return m_bUseCaption ? m_strCaption : text(); }
 
     COLORREF m_crText = RGB(0, 0, 0);
     COLORREF m_crTextOn = RGB(255, 0, 0);
@@ -80,7 +85,10 @@ private:
     bool m_bHoverSound = false;
     int m_nCheck = 1;
     bool m_bFixedLook = false;
+    QString m_strCaption;   // nothing sets it; kept with its flag
+    bool m_bUseCaption = false;
     bool m_bPressed = false;
+    QString m_strSound;
     bool m_bSound = false;
     bool m_bDisabled = false;
     bool m_bAutoRepeat = false;

@@ -156,6 +156,24 @@ TEST(Show_Link, TextLeavesTheRightmostNineteenPixelsFree)
     EXPECT_EQ(CountNearColour(image.copy(60 - 19, 0, 19, 20), QColor(76, 76, 76), 0), 19 * 20);
 }
 
+TEST(Show_Link, AutomaticCheckBoxAndRadioStylesLeaveTheLookToTheSystem)
+{
+    const struct {
+        unsigned style;
+        int kind;
+    } cases[] = {{0x00, CShow_Link::OwnerDrawn}, {0x01, CShow_Link::OwnerDrawn},
+                 {0x03, CShow_Link::SystemCheckBox}, {0x09, CShow_Link::SystemRadio}};
+    for (const auto& c : cases) {
+        CShow_Link link;
+        link.resize(130, 20);
+        link.SetText(QStringLiteral("Link"));
+        link.SetButtonStyle(c.style);
+        EXPECT_EQ(link.GetDrawKind(), c.kind) << c.style;
+        const bool ownDrawn = Picture(link).pixel(0, 0) == qRgb(76, 76, 76);
+        EXPECT_EQ(ownDrawn, c.kind == CShow_Link::OwnerDrawn) << c.style;
+    }
+}
+
 namespace {
 // The title's ink: pixels in the title colour.
 QRect TitleBox(const QImage& image, QRgb colour)

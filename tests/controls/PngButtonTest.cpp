@@ -131,6 +131,54 @@ TEST_F(PngButtonTest, ChineseSetIsDrawnWhileTheLanguageIsChinese)
     EXPECT_EQ(button->CurrentImage(), CBtnPng::ChineseCheckedNormal);
 }
 
+TEST_F(PngButtonTest, RotationTurnsThenMirrorsEachCachedImage)
+{
+    // Where pixel (x, y) of the turned picture comes from in an n x n original.
+    using Source = QPoint (*)(int x, int y, int n);
+    const struct {
+        int type;
+        Source from;
+    } cases[] = {
+        {CBtnPng::Rotate90FlipNone, [](int x, int y, int n) { return QPoint(y, n - 1 - x); }},
+        {CBtnPng::Rotate180FlipNone, [](int x, int y, int n) { return QPoint(n - 1 - x, n - 1 - y); }},
+        {CBtnPng::Rotate270FlipNone, [](int x, int y, int n) { return QPoint(n - 1 - y, x); }},
+        {CBtnPng::RotateNoneFlipX, [](int x, int y, int n) { return QPoint(n - 1 - x, y); }},
+        {CBtnPng::Rotate90FlipX, [](int x, int y, int) { return QPoint(y, x); }},
+    };
+    SetFirstSet();
+    button->grab();
+    const QImage plain = Cached(CBtnPng::Normal);
+    const int n = plain.width();
+    ASSERT_EQ(plain.height(), n) << "a square picture keeps its size through a turn";
+    ASSERT_NE(plain, plain.mirrored(false, true)) << "the picture must show a turn";
+
+    for (const auto& c : cases) {
+        CBtnPng turned(&parent);
+        turned.SetPngImages(kRound[0], kRound[1], kRound[2]);
+        turned.SetImageRotation(c.type);
+        turned.grab();
+        const QImage image =
+            turned.CachedPicture(CBtnPng::Normal).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int wrong = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                wrong += image.pixel(x, y) != plain.pixel(c.from(x, y, n));
+        EXPECT_EQ(wrong, 0) << c.type;
+    }
+}
+
+TEST_F(PngButtonTest, BuildImageCachesMakesTheFirstSetUnturnedBeforeAnyPaint)
+{
+    SetFirstSet();
+    button->SetImageRotation(CBtnPng::Rotate180FlipNone);
+    EXPECT_TRUE(button->CachedPicture(CBtnPng::Normal).isNull());
+    button->BuildImageCaches();
+    const QImage direct = LoadBitmap(kRound[0]).scaled(button->size()).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(Cached(CBtnPng::Normal), direct);
+    EXPECT_EQ(Cached(CBtnPng::CheckedPressed).size(), button->size());
+}
+
 TEST_F(PngButtonTest, SettingTheSameCheckStateLeavesTheLinksAlone)
 {
     auto* linked = new CBtnPng(&parent);

@@ -350,3 +350,13 @@ TEST_F(SliderTest, FrequencySlidersCountGridPointsFromTheirMaximum)
 }
 
 } // namespace
+
+TEST_F(SliderTest, TheFocusShowsAsTheThumbWithOrWithoutTheFocusRectangleFlag)
+{
+    slider->setFocus();
+    const QImage drawn = slider->grab().toImage();
+    slider->SetDrawFocusRect(false, true);
+    EXPECT_EQ(slider->grab().toImage(), drawn);
+    slider->SetDrawFocusRect(true, false);
+    EXPECT_EQ(slider->grab().toImage(), drawn);
+}

@@ -1,0 +1,166 @@
+#include "DropBtn.h"
+
+#include "DropListWnd.h"
+
+#include "Drawing.h"
+#include "WindowEvent.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCaptionLeft = 5;
+constexpr int kCaptionFontHeight = 15;
+constexpr int kArrowWidth = 8;
+constexpr int kArrowHeight = 4;
+constexpr int kArrowRightGap = 6;
+constexpr COLORREF kFrameColour = RGB(0, 0, 0);
+
+}
+
+CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(ArialFont(kCaptionFontHeight, 400))
+{
+    setMouseTracking(true);
+}
+
+CDropBtn::~CDropBtn() = default;
+
+void CDropBtn::SetColors(COLORREF fill, COLORREF hoverFill, COLORREF arrow)
+{
+    m_crFill = fill;
+    m_crHoverFill = hoverFill;
+    m_crArrow = arrow;
+    update();
+}
+
+void CDropBtn::SetCaptionFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+bool CDropBtn::CreateDropList(QWidget*, int ctrlId)
+{
+    if (!m_dropList)
+        m_dropList = new CDropListWnd(this);   // owned by the button through Qt's parent
+    m_dropList->ListBox()->SetListFont(m_font);
+    m_ctrlId = ctrlId;
+    return true;
+}
+
+void CDropBtn::AddString(const QString& text)
+{
+    if (m_dropList)
+        m_dropList->ListBox()->AddString(text);
+}
+
+void CDropBtn::ResetContent()
+{
+    if (m_dropList)
+        m_dropList->ListBox()->ResetContent();
+}
+
+void CDropBtn::SetCurSel(int index)
+{
+    if (!m_dropList)
+        return;
+    CDropListBox* list = m_dropList->ListBox();
+    list->setCurrentRow(index);
+    list->RememberSelection(index);
+    const QListWidgetItem* item = list->item(index);
+    setText(item ? item->text() : QString());
+    update();
+}
+
+int CDropBtn::GetCurSel() const
+{
+    return m_dropList ? m_dropList->ListBox()->currentRow() : -1;
+}
+
+bool CDropBtn::IsListShown() const
+{
+    return m_dropList && m_dropList->isVisible();
+}
+
+void CDropBtn::OnListChoice(int index)
+{
+    SetCurSel(index);
+    PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+}
+
+bool CDropBtn::event(QEvent* event)
+{
+    if (event->type() == WindowEvent::EventType()) {
+        const auto* message = static_cast<WindowEvent*>(event);
+        if (message->Message() == WM_DROPLIST_SELECT && m_dropList) {
+            OnListChoice(static_cast<int>(message->WParam()));
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+// Always below the button, one pixel over its bottom edge.
+void CDropBtn::OpenList()
+{
+    const CDropListBox* list = m_dropList->ListBox();
+    int height = kListHeightLimit;
+    if (list->count() > 0)
+        height = std::min(height, list->count() * list->ItemHeight());
+    const QPoint below = mapToGlobal(QPoint(0, this->height() - 1));
+    m_dropList->setGeometry(below.x(), below.y(), width(), height + 1);
+    m_dropList->show();
+    m_dropList->ListBox()->setFocus(Qt::PopupFocusReason);
+}
+
+void CDropBtn::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dropList && !IsListShown())
+        OpenList();
+    QAbstractButton::mousePressEvent(event);
+}
+
+void CDropBtn::mouseMoveEvent(QMouseEvent* event)
+{
+    SetHover(rect().contains(event->position().toPoint()));
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CDropBtn::leaveEvent(QEvent* event)
+{
+    SetHover(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void CDropBtn::SetHover(bool hover)
+{
+    if (m_bHover == hover)
+        return;
+    m_bHover = hover;
+    update();
+}
+
+void CDropBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), FromColorref(m_bHover ? m_crHoverFill : m_crFill));
+    painter.setPen(FromColorref(kFrameColour));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const int arrowLeft = width() - kArrowRightGap - kArrowWidth;
+    const int arrowTop = (height() - kArrowHeight) / 2;
+    const QPolygon arrow({QPoint(arrowLeft, arrowTop), QPoint(arrowLeft + kArrowWidth, arrowTop),
+                          QPoint(arrowLeft + kArrowWidth / 2, arrowTop + kArrowHeight)});
+    painter.setPen(FromColorref(m_crArrow));
+    painter.setBrush(FromColorref(m_crArrow));
+    painter.drawPolygon(arrow);
+
+    painter.setFont(m_font);
+    painter.setPen(FromColorref(kFrameColour));
+    const QRect caption(kCaptionLeft, 0, arrowLeft - kCaptionLeft, height());
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}
