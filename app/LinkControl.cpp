@@ -280,6 +280,7 @@ void LinkControl::CloseUsb()
 void LinkControl::DisconnectNetwork()
 {
     m_deviceLink.m_netSocket.Close();
+    m_deviceLink.m_clientSocket.Close();
     CloseCommon();
     ResetNetTransferState();
 }

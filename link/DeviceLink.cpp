@@ -32,6 +32,7 @@ CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid)
 {
     if (m_pView)
         g_pNotifyView = m_pView;
+    m_clientSocket.SetCommand(&m_ktvCommand);
 }
 
 CDeviceLink::~CDeviceLink()
@@ -93,6 +94,12 @@ void CDeviceLink::ResumeWorker()
 {
     if (m_pWorkerThread && !m_bWorkerAwake)
         m_resume.Set();
+}
+
+void CDeviceLink::SuspendWorker()
+{
+    if (m_pWorkerThread && m_bWorkerAwake)
+        m_linkEvents[EVENT_SUSPEND].Set();
 }
 
 int CDeviceLink::StartTransfer()
@@ -160,6 +167,8 @@ void CDeviceLink::DeviceWorkerProc()
             m_workerEnded.Set();
             return;
         case EVENT_SUSPEND:
+            // One request, one suspension: after ResumeWorker it cycles again.
+            m_linkEvents[EVENT_SUSPEND].Reset();
             m_bWorkerAwake = 0;
             Suspend();
             break;
@@ -448,4 +457,83 @@ void CDeviceLink::Reconnect()
     if (Pause(m_timings.netReconnectPause))
         return;
     m_netSocket.Connect();
+}
+
+// --- The pumps without a caller ----------------------------------------------------------
+
+int CDeviceLink::SocketPumpStep()
+{
+    std::vector<uint8_t> frame;
+    bool endOfWrite = false;
+    bool endOfRead = false;
+    const CSendData* head = nullptr;
+    {
+        CommandLock lock(g_csCommand);
+        CSendData* h = m_ktvCommand.GetHead();
+        if (!h) {
+            m_pSocketPumpFrame = nullptr;
+            return 0;
+        }
+        if (h != m_pSocketPumpFrame) {
+            m_pSocketPumpFrame = h;
+            m_nSocketPumpCalls = 0;
+        }
+        head = h;
+        if (h->HasMore()) {
+            frame = FrameBytes(*h);
+            endOfWrite = h->IsEndOfWrite();
+            endOfRead = h->IsEndOfRead();
+        }
+    }
+
+    if (!frame.empty() && m_clientSocket.Send(frame.data(), static_cast<int>(frame.size())).status == IoResult::Ok) {
+        {
+            CommandLock lock(g_csCommand);
+            if (CSendData* h = m_ktvCommand.GetHead(); h == head)
+                h->SetMoreFlag(false);
+        }
+        if (endOfWrite)
+            PostToOwner(WM_PACKET_DONE, 0, 1);
+        else if (endOfRead)
+            PostToOwner(WM_PACKET_DONE, 0, 0);
+        return 1;
+    }
+
+    // Out and unanswered, or not out at all.
+    if (++m_nSocketPumpCalls <= kSocketPumpPatience)
+        return 0;
+    m_nSocketPumpCalls = 0;
+    const bool reconnected = ++m_nSocketPumpFailures < kSocketPumpFailures &&
+                             m_clientSocket.Connect(GetDeviceIp(), g_nDevicePort);
+    if (!reconnected) {
+        m_nSocketPumpFailures = 0;
+        m_clientSocket.Close();
+        PostToOwner(WM_LINK_LOST, 0, 2);
+        return 0;
+    }
+    CommandLock lock(g_csCommand);
+    if (CSendData* h = m_ktvCommand.GetHead(); h == head) {
+        h->Rewind();
+        h->SetMoreFlag(true);
+    }
+    return 0;
+}
+
+int CDeviceLink::UsbPumpStep()
+{
+    {
+        CommandLock lock(g_csCommand);
+        const CSendData* head = m_ktvCommand.GetHead();
+        if (head != m_pUsbPumpFrame) {
+            m_pUsbPumpFrame = head;
+            m_nUsbPumpCalls = 0;
+        }
+    }
+    if (m_pUsbPumpFrame && ++m_nUsbPumpCalls > kUsbPumpPatience) {
+        m_nUsbPumpCalls = 0;
+        m_hidDevice.CloseHid();
+        PostToOwner(WM_LINK_LOST, 0, 0);
+        return 0;
+    }
+    return m_ktvCommand.WriteUsbReport(m_hidDevice);
 }

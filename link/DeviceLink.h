@@ -19,6 +19,7 @@
 #pragma once
 
 #include "ChangeFeed.h"
+#include "ClientSocket.h"
 #include "Event.h"
 #include "FrameRequest.h"
 #include "HidDevice.h"
@@ -84,6 +85,9 @@ public:
     // Creates the events and the worker, suspended.
     void StartWorker();
     void ResumeWorker();
+    // Asks the worker to suspend itself at its next wait; ResumeWorker lets
+    // it go on. Nothing asks for it.
+    void SuspendWorker();
     // Clears the device fault; creates and starts a worker when there is
     // none (firmware event in firmware mode, else data event); sets
     // g_bLinkRunning and m_bConnected. Returns 1.
@@ -94,6 +98,21 @@ public:
     int StopTransfer(bool release);
     bool HasWorker() const { return m_pWorkerThread != nullptr; }
 
+    // Two transfer steps without a caller, beside the worker's cycles.
+    // The head frame whole over m_clientSocket: WM_PACKET_DONE when an
+    // end-marked frame has gone out; a frame unanswered after more than
+    // kSocketPumpPatience calls counts a failure and is sent again after a
+    // reconnect; the fourth failure, or a failed reconnect, closes the client
+    // socket and posts WM_LINK_LOST (0, 2). 1 when a frame went out.
+    int SocketPumpStep();
+    // The head frame's next report through the USB report path; more than
+    // kUsbPumpPatience calls on one frame close the device and post
+    // WM_LINK_LOST (0, 0). The result of the write.
+    int UsbPumpStep();
+    static constexpr int kSocketPumpPatience = 80;
+    static constexpr int kSocketPumpFailures = 4;
+    static constexpr int kUsbPumpPatience = 200;
+
     // What the last failed transport call reported, for the view's trace.
     std::string GetLastError() const;
 
@@ -101,6 +120,7 @@ public:
     CKTVCommand m_ktvCommand;
     CNet_Socket m_netSocket;
     CHidDevice m_hidDevice;
+    CClientSocket m_clientSocket;         // never opened but by SocketPumpStep
     std::atomic<int> m_bConnected{0};     // the link is up
     std::atomic<int> m_bWorkerAlive{0};   // cleared when the worker takes the end event
     std::atomic<int> m_bWorkerAwake{0};   // 0 while suspended
@@ -152,6 +172,14 @@ private:
     std::unique_ptr<std::thread> m_pWorkerThread;   // window thread only
     bool m_bStopping = false;                       // window thread only: StopTransfer is waiting
     std::chrono::steady_clock::time_point m_cycleStart;   // worker only
+
+    // The pumps' bookkeeping: the frame they last saw (compared, never
+    // followed) and the calls on it. Pumping thread only.
+    const CSendData* m_pSocketPumpFrame = nullptr;
+    int m_nSocketPumpCalls = 0;
+    int m_nSocketPumpFailures = 0;
+    const CSendData* m_pUsbPumpFrame = nullptr;
+    int m_nUsbPumpCalls = 0;
 
     mutable std::mutex m_errorMutex;
     std::string m_strLastError;   // under m_errorMutex

@@ -63,6 +63,12 @@ constexpr int kExtraSteps = 6;
 
 using Text = TwoLanguageText;
 constexpr Text kFileError = {"更新文件错误!", "Update file error!"};
+constexpr Text kHexFileError = {"更新文件错误!", "Update file is error!"};
+constexpr Text kHexVersionError = {"更新版本错误!", "Update version error!"};
+constexpr Text kHexAskBefore = {"是否将当前固件更新到", "Firmware Update to"};
+constexpr Text kHexAskAfter = {"版本?", "?"};
+// The version line this program talks to: the first 8 characters of "MPQV-CV1.00".
+constexpr char kHexVersionPrefix[] = "MPQV-CV1";
 constexpr Text kUpdateDone = {"更新完成", "Update successfully"};
 constexpr Text kConnectingUsb = {"连接Usb", "Connected Usb"};
 constexpr Text kConnectingNet = {"连接网络", "Connected NetWork"};
@@ -648,4 +654,103 @@ void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& clo
     if (closeLink)
         closeLink();
     ShowPrompt(kUpdateDone.Current(), MB_OK, PROMPT_TIMED);
+}
+
+// --- Intel HEX images ---------------------------------------------------------------
+
+namespace {
+
+constexpr int HEX_DATA = 0;
+constexpr int HEX_EXTENDED_LINEAR = 4;
+constexpr int HEX_RECORD_OVERHEAD = 5;   // count, address (2), type, checksum
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The record's bytes after the colon, or nothing for a malformed line.
+std::optional<std::vector<uint8_t>> HexRecordBytes(const std::string& line)
+{
+    size_t end = line.size();
+    while (end > 0 && (line[end - 1] == '\r' || line[end - 1] == '\n' || line[end - 1] == ' '))
+        --end;
+    if (end < 1 + 2 * HEX_RECORD_OVERHEAD || line[0] != ':' || (end - 1) % 2 != 0)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t sum = 0;
+    for (size_t i = 1; i < end; i += 2) {
+        const int hi = HexDigit(line[i]);
+        const int lo = HexDigit(line[i + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
+        sum = static_cast<uint8_t>(sum + bytes.back());
+    }
+    // The checksum makes the record's bytes add up to zero.
+    if (bytes.size() != bytes[0] + static_cast<size_t>(HEX_RECORD_OVERHEAD) || sum != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+bool ParseHexLine(int mode, const std::string& line, std::vector<uint8_t>& image)
+{
+    const std::optional<std::vector<uint8_t>> record = HexRecordBytes(line);
+    if (!record)
+        return false;
+    const std::vector<uint8_t>& r = *record;
+    const int count = r[0];
+    const uint16_t address = static_cast<uint16_t>(r[1] << 8 | r[2]);
+    const uint8_t* data = r.data() + 4;
+    HexParseState& state = g_hexParseState;
+
+    switch (r[3]) {
+    case HEX_DATA:
+        if (mode == 1)
+            image.insert(image.end(), r.begin() + 1, r.begin() + 3);
+        image.insert(image.end(), data, data + count);
+        state.address = (state.address & 0xFFFF0000u) | address;
+        if (state.address >> 16 == HEX_VERSION_UPPER && address == HEX_VERSION_ADDRESS) {
+            std::fill(std::begin(state.record), std::end(state.record), 0);
+            std::copy_n(data, std::min<int>(count, sizeof state.record), state.record);
+        }
+        break;
+    case HEX_EXTENDED_LINEAR:
+        if (count != 2)
+            return false;
+        state.address = static_cast<uint32_t>(data[0] << 8 | data[1]) << 16 | (state.address & 0xFFFFu);
+        if (mode == 0)
+            image.insert(image.end(), data, data + 2);
+        break;
+    default:
+        break;   // end of file and the other kinds carry nothing for the image
+    }
+    ++state.recordCount;
+    state.byteCount = static_cast<int>(image.size());
+    return true;
+}
+
+bool CheckUpdateFileVersion()
+{
+    const HexParseState& state = g_hexParseState;
+    if (state.address != HEX_EXPECTED_ADDRESS) {
+        ShowPrompt(kHexFileError.Current(), MB_OK, PROMPT_TIMED);
+        return false;
+    }
+    const std::string version(reinterpret_cast<const char*>(state.record),
+                              strnlen(reinterpret_cast<const char*>(state.record), sizeof state.record));
+    if (version.compare(0, sizeof kHexVersionPrefix - 1, kHexVersionPrefix) != 0) {
+        ShowPrompt(kHexVersionError.Current(), MB_OK, PROMPT_TIMED);
+        return false;
+    }
+    const std::string question = std::string(kHexAskBefore.Current()) + version + kHexAskAfter.Current();
+    return ShowPrompt(question, MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN) == IDYES;
 }

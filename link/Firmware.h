@@ -76,6 +76,23 @@ uint8_t ChecksumSeedSetting();
 // false, and neither the update file nor the folder changes.
 bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder);
 
+// Firmware images in Intel HEX form, read a line at a time into image
+// (state in g_hexParseState, window thread). Nothing calls either.
+// One record ":LLAAAATT<data>CC": data records (type 0) append their bytes
+// and note their address, in mode 1 preceded by the two address bytes;
+// extended linear address records (type 4) note the upper address and, in
+// mode 0, append it. The record at 0x0800:8000 carries the version text
+// (its first 11 bytes). False, and nothing changed, for a line that is no
+// well-formed record (bad characters, length or checksum).
+bool ParseHexLine(int mode, const std::string& line, std::vector<uint8_t>& image);
+// The image read so far must end at the noted address 08 00 50 00 and carry
+// a version text of this program's line; then asks whether to update to it.
+// True only for Yes; the two refusals are shown.
+bool CheckUpdateFileVersion();
+constexpr uint32_t HEX_EXPECTED_ADDRESS = 0x08005000;
+constexpr uint16_t HEX_VERSION_UPPER = 0x0800;
+constexpr uint16_t HEX_VERSION_ADDRESS = 0x8000;
+
 // Path of the update file (registry value Name). Window thread only.
 extern std::string g_strFirmwareFile;
 // Upper bound of the update dialog's bar, set when a file is loaded.

@@ -85,8 +85,10 @@ std::unique_ptr<HidPort> OpenHidApi(const std::string& path)
 // separator: the mark's name is the path percent-encoded.
 QString MarkKey(const std::string& path)
 {
-    return QStringLiteral("USB/") + QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding());
+    return QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding());
 }
+
+constexpr const char* USB_GROUP = "USB";
 
 std::string HidPath()
 {
@@ -147,9 +149,16 @@ CHidDevice::~CHidDevice()
 
 // --- In-use marks ---------------------------------------------------------------
 
+std::unique_ptr<QSettings> CHidDevice::OpenDeviceRegistryKey() const
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    settings->beginGroup(QLatin1String(USB_GROUP));
+    return settings;
+}
+
 int CHidDevice::IsDevicePathFree(const std::string& path) const
 {
-    return OpenSettings()->contains(MarkKey(path)) ? 0 : 1;
+    return OpenDeviceRegistryKey()->contains(MarkKey(path)) ? 0 : 1;
 }
 
 void CHidDevice::MarkDeviceInUse()
@@ -157,9 +166,9 @@ void CHidDevice::MarkDeviceInUse()
     const std::string path = HidPath();
     if (path.empty())
         return;
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->setValue(MarkKey(path), QStringLiteral("0"));
-    settings->sync();
+    const std::unique_ptr<QSettings> marks = OpenDeviceRegistryKey();
+    marks->setValue(MarkKey(path), QStringLiteral("0"));
+    marks->sync();
 }
 
 void CHidDevice::ReleaseDeviceMark()
@@ -167,16 +176,22 @@ void CHidDevice::ReleaseDeviceMark()
     const std::string path = HidPath();
     if (path.empty())
         return;
+    const std::unique_ptr<QSettings> marks = OpenDeviceRegistryKey();
+    marks->remove(MarkKey(path));
+    marks->sync();
+}
+
+void CHidDevice::DeleteUsbKey()
+{
     const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->remove(MarkKey(path));
+    settings->remove(QLatin1String(USB_GROUP));
     settings->sync();
 }
 
 void CHidDevice::RecreateUsbKey()
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->remove(QStringLiteral("USB"));
-    settings->sync();
+    // An empty group is what a freshly created one is.
+    DeleteUsbKey();
 }
 
 // --- Choosing and opening -----------------------------------------------------------

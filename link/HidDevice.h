@@ -12,6 +12,8 @@
 #include "SendData.h"
 #include "Transport.h"
 
+#include <QSettings>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -69,12 +71,17 @@ public:
     CHidDevice& operator=(const CHidDevice&) = delete;
 
     // --- In-use marks ---
+    // The settings group USB that holds the marks, one value per device path
+    // in use (data "0"). The group comes into being with its first mark.
+    std::unique_ptr<QSettings> OpenDeviceRegistryKey() const;
     // 1 when no running copy has marked the path.
     int IsDevicePathFree(const std::string& path) const;
     void MarkDeviceInUse();
     void ReleaseDeviceMark();
     // Clears every mark, also those of copies that ended without releasing theirs.
     void RecreateUsbKey();
+    // Removes the group with every mark in it.
+    void DeleteUsbKey();
 
     // --- Choosing and opening ---
     // Lists the matching devices into g_hidPaths; with none, clears every mark

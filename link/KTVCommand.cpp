@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "FrameBuilder.h"
+#include "HidDevice.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Settings.h"
@@ -179,6 +180,24 @@ void CKTVCommand::RewindHead()
     CommandLock lock(g_csCommand);
     if (CSendData* head = m_queue.GetHead())
         head->Rewind();
+}
+
+int CKTVCommand::WriteUsbReport(CHidDevice& hid)
+{
+    if (!hid.IsOpen())
+        return 0;
+    uint8_t chunk[HID_CHUNK_SIZE];
+    {
+        CommandLock lock(g_csCommand);
+        CSendData* head = m_queue.GetHead();
+        // A frame that is all out is not written again: the report would
+        // still hold its last chunk.
+        if (!head || !head->CopyNextChunk())
+            return 1;
+        std::memcpy(chunk, g_hidOutReport + 1, sizeof chunk);
+    }
+    // Sixty-four bytes go out as exactly the one report just filled.
+    return hid.WriteFrame(chunk, HID_CHUNK_SIZE).status == IoResult::Ok ? 1 : 0;
 }
 
 // --- Receiving ----------------------------------------------------------------
@@ -422,7 +441,7 @@ bool CKTVCommand::DataReplyFits() const
 void CKTVCommand::StoreDataReply()
 {
     if (m_nBlockType == BLOCK_SYSTEM) {
-        StoreSystemReply();
+        HandleSystemReply();
         return;
     }
     if (m_nBlockType != BLOCK_MUSIC_IN && m_nBlockType != BLOCK_OUTPUT)
@@ -446,7 +465,7 @@ void CKTVCommand::StoreDataReply()
         Notify(Via::Post, WM_PRESET_RECEIVED, 0, 0);
 }
 
-void CKTVCommand::StoreSystemReply()
+void CKTVCommand::HandleSystemReply()
 {
     const SystemReplyRule* rule = FindSystemReply(m_nChannel);
     if (!rule)

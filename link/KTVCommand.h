@@ -20,6 +20,8 @@
 #include <mutex>
 #include <vector>
 
+class CHidDevice;
+
 // Byte flags of the receiver that the serial transport watches.
 constexpr int COMM_FLAG_COUNT = 14;
 enum CommFlag {
@@ -71,6 +73,10 @@ public:
     void ClearQueue();
     // The head goes out whole again.
     void RewindHead();
+    // Writes the head frame's next 64-byte chunk to the device as one report.
+    // 0 when the device is not open or the write fails; 1 otherwise, also
+    // when nothing is left to write (no head, or the whole frame is out).
+    int WriteUsbReport(CHidDevice& hid);
 
     // --- Receiving, on the thread that reads the transport ---
     // Each returns 1 when a received reply was handled (the frame in flight is
@@ -98,7 +104,7 @@ private:
     Check HandleDataReply();
     bool DataReplyFits() const;
     void StoreDataReply();
-    void StoreSystemReply();
+    void HandleSystemReply();
     void UpdateProgress();
     void UpdateFirmwareProgress(const CSendData& head);
     const uint8_t* Payload() const { return m_frame + PAYLOAD_START; }

@@ -4,6 +4,7 @@
 #include "Ping_Net_Thread.h"
 #include "Settings.h"
 #include "Sync.h"
+#include "TcpSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -48,11 +48,6 @@ std::optional<uint32_t> ParseIPv4(const std::string& text)
     if (inet_pton(AF_INET, text.c_str(), &addr) != 1)
         return std::nullopt;
     return ntohl(addr.s_addr);
-}
-
-std::string ErrnoText(const char* what)
-{
-    return std::string(what) + ": " + std::strerror(errno);
 }
 
 timeval ToTimeval(int ms)
@@ -136,43 +131,9 @@ int CNet_Socket::Connect()
 
 bool CNet_Socket::ConnectSocket(const std::string& ip, uint16_t port)
 {
-    const std::optional<uint32_t> address = ParseIPv4(ip);
-    if (!address)
-        return false;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(*address);
-
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = ConnectTcp(ip, port, m_nSendTimeout, m_nRecvTimeout);
     if (fd < 0)
         return false;
-    const timeval sendLimit = ToTimeval(m_nSendTimeout);
-    const timeval recvLimit = ToTimeval(m_nRecvTimeout);
-    const int on = 1;
-    // One frame per send, each awaited: nothing to gain by holding bytes back.
-    bool ok = setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) == 0 &&
-              setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &recvLimit, sizeof recvLimit) == 0 &&
-              setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
-
-    // The connect is bounded by the send time-out: an address that swallows
-    // the request must not hold the caller for the system's minute of retries.
-    if (ok && connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-        ok = errno == EINPROGRESS;
-        pollfd p{fd, POLLOUT, 0};
-        int r;
-        while (ok && (r = poll(&p, 1, m_nSendTimeout)) < 0 && errno == EINTR) {
-        }
-        int error = 0;
-        socklen_t len = sizeof error;
-        ok = ok && r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
-    }
-    const int flags = ok ? fcntl(fd, F_GETFL) : -1;
-    ok = ok && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    if (!ok) {
-        close(fd);
-        return false;
-    }
     m_socket = fd;
     return true;
 }
@@ -202,45 +163,12 @@ int CNet_Socket::SetReceiveTimeout(int milliseconds)
 
 IoResult CNet_Socket::WriteFrame(const uint8_t* frame, int length)
 {
-    const int fd = m_socket;
-    if (fd < 0)
-        return IoResult::Failed(IoResult::Closed, "not connected");
-    int done = 0;
-    while (done < length) {
-        const ssize_t n = send(fd, frame + done, static_cast<size_t>(length - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const bool closed = errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN;
-            return IoResult::Failed(closed ? IoResult::Closed : IoResult::Error, ErrnoText("send"));
-        }
-        done += static_cast<int>(n);
-    }
-    return IoResult::Done(done);
+    return SendAll(m_socket, frame, length);
 }
 
 IoResult CNet_Socket::Read(uint8_t* buffer, int size, std::chrono::milliseconds timeout)
 {
-    const int fd = m_socket;
-    if (fd < 0)
-        return IoResult::Failed(IoResult::Closed, "not connected");
-    pollfd p{fd, POLLIN, 0};
-    int r;
-    while ((r = poll(&p, 1, static_cast<int>(timeout.count()))) < 0 && errno == EINTR) {
-    }
-    if (r < 0)
-        return IoResult::Failed(IoResult::Error, ErrnoText("poll"));
-    if (r == 0)
-        return IoResult::TimedOut();
-    const ssize_t n = recv(fd, buffer, static_cast<size_t>(size), MSG_DONTWAIT);
-    if (n > 0)
-        return IoResult::Done(static_cast<int>(n));
-    if (n == 0)
-        return IoResult::Failed(IoResult::Closed, "connection closed by the module");
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-        return IoResult::TimedOut();
-    const bool closed = errno == ECONNRESET || errno == ECONNABORTED || errno == ENOTCONN || errno == EPIPE;
-    return IoResult::Failed(closed ? IoResult::Closed : IoResult::Error, ErrnoText("recv"));
+    return ReceiveSome(m_socket, buffer, size, static_cast<int>(timeout.count()));
 }
 
 IoResult CNet_Socket::Receive()

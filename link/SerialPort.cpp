@@ -339,7 +339,8 @@ CSerialPort::~CSerialPort()
     ClosePort();
 }
 
-bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits)
+bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits,
+                           uint32_t eventMask, int writeBufferSize)
 {
     StopMonitor();
     m_events->ResetAll();
@@ -354,6 +355,9 @@ bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, i
         std::lock_guard lock(m_csSync);
         CloseDevice();
         m_szPortName = portName;
+        m_pWriteBuffer.assign(static_cast<size_t>(std::max(writeBufferSize, 1)), '\0');
+        m_nWriteBufferSize = writeBufferSize;
+        m_dwEventMask = eventMask;
         // Ours alone while open: a second program's open is refused.
         const int fd = open(portName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -368,6 +372,7 @@ bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, i
         if (tcsetattr(fd, TCSANOW, &tio) != 0)
             failures.push_back({"SetCommState()", errno});
         tcflush(fd, TCIOFLUSH);
+        m_dcb = tio;   // as built: a pseudo-terminal keeps only part of it
         m_hComm = fd;
     }
     // Shown once the port's lock is free again; the port stays open.
@@ -389,6 +394,20 @@ bool CSerialPort::StartMonitoring()
         m_bThreadAlive = 0;
         return false;
     }
+    return true;
+}
+
+bool CSerialPort::StopMonitoring()
+{
+    m_monitorResume.Reset();
+    m_bMonitorHeld = 1;
+    return true;
+}
+
+bool CSerialPort::RestartMonitoring()
+{
+    m_bMonitorHeld = 0;
+    m_monitorResume.Set();
     return true;
 }
 
@@ -448,6 +467,25 @@ void CSerialPort::SignalEvent(int index)
         m_events->Set(index);
 }
 
+void CSerialPort::WriteToPort(const std::string& text)
+{
+    {
+        std::lock_guard lock(m_csSync);
+        if (m_hComm < 0 || m_pWriteBuffer.empty())
+            return;
+        const size_t kept = std::min(text.size(), m_pWriteBuffer.size() - 1);
+        std::fill(m_pWriteBuffer.begin(), m_pWriteBuffer.end(), '\0');
+        std::copy_n(text.begin(), kept, m_pWriteBuffer.begin());
+    }
+    m_events->Set(SE_WRITE);
+}
+
+termios CSerialPort::GetDCB() const
+{
+    std::lock_guard lock(m_csSync);
+    return m_dcb;
+}
+
 void CSerialPort::ReportCommError()
 {
     // The view hears of the lost link once; the thread ends at its next check.
@@ -500,6 +538,9 @@ void CSerialPort::MonitorProc()
             m_events->Wait({SE_SHUTDOWN}, -1, std::nullopt);
             break;
         }
+        // Held between passes, where it holds no lock and no frame half written.
+        while (m_bMonitorHeld && !m_events->IsSet(SE_SHUTDOWN))
+            m_monitorResume.Wait(ms(50));
         if (!WaitForWork())
             break;
         if (m_events->Wait({SE_SHUTDOWN, SE_NEXT}, -1, std::nullopt) == SE_SHUTDOWN)
@@ -722,7 +763,8 @@ bool CSerialLink::ConnectSerial(const std::string& portName)
 {
     StopDriver();
     m_bConnected = 0;
-    if (!m_serialPort.InitPort(portName, kBaudRate, kParity, kDataBits, kStopBits))
+    if (!m_serialPort.InitPort(portName, kBaudRate, kParity, kDataBits, kStopBits, EV_RXCHAR | EV_CTS,
+                               SERIAL_WRITE_BUFFER_SIZE))
         return false;
     if (!m_serialPort.StartMonitoring()) {
         m_serialPort.ClosePort();

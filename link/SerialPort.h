@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,12 @@ constexpr int CF_FRAME_WRITTEN = 0;      // the frame in flight has gone out
 constexpr int CF_EMPTY_POLLS_LOW = 12;   // 16-bit count of polls that found no byte
 constexpr int CF_EMPTY_POLLS_HIGH = 13;
 int SerialEmptyPolls();
+
+// Comm events a port may be asked to watch (the event mask).
+constexpr uint32_t EV_RXCHAR = 0x0001;
+constexpr uint32_t EV_CTS = 0x0008;
+constexpr uint32_t EV_DSR = 0x0010;
+constexpr int SERIAL_WRITE_BUFFER_SIZE = 512;
 
 // The monitor's events, in the order it gives them priority.
 enum SerialEvent { SE_SHUTDOWN = 0, SE_WRITE = 1, SE_COMM = 2, SE_NEXT = 3, SERIAL_EVENT_COUNT = 4 };
@@ -99,14 +106,29 @@ public:
     // Opens and configures the port (parity 'N', 'E' or 'O'). False when the
     // name names no terminal or it is in exclusive use; then the port is
     // closed. Other configuration failures are shown and the open goes on.
-    // Window thread.
-    bool InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits);
+    // Window thread. The event mask and the write buffer's size are kept
+    // for their getters and WriteToPort.
+    bool InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits,
+                  uint32_t eventMask = EV_RXCHAR | EV_CTS, int writeBufferSize = SERIAL_WRITE_BUFFER_SIZE);
     bool StartMonitoring();
+    // Hold the monitor at the start of its next pass, and let it go on.
+    // Nothing calls them. Each returns true.
+    bool StopMonitoring();
+    bool RestartMonitoring();
+    bool IsMonitorHeld() const { return m_bMonitorHeld != 0; }
     // Ends the monitor (serving the pump meanwhile, see SetWaitPump) and
     // closes the port. Always true.
     bool ClosePort();
 
     void SignalEvent(int index);
+    // An open port only: keeps at most the write buffer's size less one
+    // characters of text, zero-ended, and signals the write event, on which
+    // the monitor writes the frame in flight. Nothing calls it.
+    void WriteToPort(const std::string& text);
+    // The line settings InitPort applied, the event mask, the buffer's size.
+    termios GetDCB() const;
+    uint32_t GetCommEvents() const { return m_dwEventMask; }
+    int GetWriteBufferSize() const { return m_nWriteBufferSize; }
     // The monitor's failure: the thread ends at its next check and the view
     // hears WM_LINK_LOST (0, 3), once.
     void ReportCommError();
@@ -172,6 +194,12 @@ private:
     ManualResetEvent m_frameDone;
     ManualResetEvent m_monitorEnded;
     CSendData* m_pFrameInFlight = nullptr;   // under g_csCommand, with g_statusFlags[SF_SERIAL_IN_FLIGHT]
+    termios m_dcb{};                          // under m_csSync
+    std::atomic<uint32_t> m_dwEventMask{0};   // set by InitPort, window thread
+    std::atomic<int> m_nWriteBufferSize{0};
+    std::vector<char> m_pWriteBuffer;         // under m_csSync
+    std::atomic<int> m_bMonitorHeld{0};
+    ManualResetEvent m_monitorResume;
 };
 
 class CSerialLink {

@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "Firmware.h"
 #include "GradientProgressCtrl.h"
+#include "ProgressPercentText.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Net_Socket.h"
@@ -150,7 +151,16 @@ void CUpgradeDlg::OnInitDialog()
         g_pUpdateProgress = this;
         g_pUpdateStatus = this;
     }
+    SetShowPercent(true);
     setFixedSize(kShownSize);
+}
+
+void CUpgradeDlg::SetShowPercent(bool show)
+{
+    if (show && !m_percentText)
+        m_percentText = new ProgressPercentText(m_progress);
+    if (m_percentText)
+        m_percentText->setVisible(show);
 }
 
 void CUpgradeDlg::ApplyLanguage()

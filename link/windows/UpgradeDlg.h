@@ -26,6 +26,7 @@ class CGradientProgressCtrl;
 class CSxGroupBox;
 class CTransparentStatic;
 class CUpData_Thread;
+class ProgressPercentText;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -77,6 +78,8 @@ public:
     void OnPollResult(intptr_t result);
     void OnCancel();
 
+    // The update bar shows its percentage as text over the ramp, or not.
+    void SetShowPercent(bool show);
     CGradientProgressCtrl* Progress() const { return m_progress; }
     CTransparentStatic* Tip() const { return m_staticTip; }
 
@@ -109,6 +112,7 @@ private:
     CTransparentStatic* m_staticTool = nullptr;
     CTransparentStatic* m_staticTip = nullptr;
     CGradientProgressCtrl* m_progress = nullptr;
+    ProgressPercentText* m_percentText = nullptr;   // a child of m_progress, made when first shown
     CTransparentStatic* m_staticFile = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnUpdate = nullptr;

@@ -7,6 +7,7 @@
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "Firmware.h"
+#include "Language.h"
 #include "LinkFlags.h"
 #include "LinkTestSupport.h"
 #include "model/ModelTestSupport.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -619,6 +621,131 @@ TEST_F(PollTest, ADeviceOpenedAfterThePollWasStoppedIsClosedAgainAndNotReported)
     ASSERT_TRUE(WaitUntil([&] { return discarded == 1; }, kPatience));
     EXPECT_TRUE(owner.Of(WM_UPDATE_POLL_RESULT).empty());
     EXPECT_TRUE(Flags().empty());
+}
+
+} // namespace
+
+// --- Intel HEX images, read a line at a time ---------------------------------------------
+
+namespace {
+
+// One record with its checksum: ":" count address type data checksum.
+std::string HexLine(uint16_t address, int type, const Bytes& data)
+{
+    Bytes record = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                    static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(type)};
+    record.insert(record.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    for (uint8_t b : record)
+        sum = static_cast<uint8_t>(sum + b);
+    record.push_back(static_cast<uint8_t>(-sum));
+    std::string line = ":";
+    char pair[3];
+    for (uint8_t b : record) {
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        line += pair;
+    }
+    return line;
+}
+
+Bytes Text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+class HexImageTest : public StartUpTest {};
+
+TEST_F(HexImageTest, RecordsAppendTheirBytesByKindAndMode)
+{
+    const struct {
+        const char* what;
+        int mode;
+        std::string line;
+        Bytes appended;
+        uint32_t address;   // noted afterwards, starting from 0x00010000
+    } cases[] = {
+        {"data, mode 0", 0, HexLine(0x1234, 0, {1, 2, 3}), {1, 2, 3}, 0x00011234},
+        {"data, mode 1: address first", 1, HexLine(0x1234, 0, {1, 2, 3}), {0x12, 0x34, 1, 2, 3}, 0x00011234},
+        {"upper address, mode 0", 0, HexLine(0, 4, {0x08, 0x00}), {0x08, 0x00}, 0x08000000},
+        {"upper address, mode 1", 1, HexLine(0, 4, {0x08, 0x00}), {}, 0x08000000},
+        {"end of file", 0, HexLine(0, 1, {}), {}, 0x00010000},
+        {"lower-case digits and a line end", 0, ":03001000010203e7\r\n", {1, 2, 3}, 0x00010010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHexParseState();
+        g_hexParseState.address = 0x00010000;
+        Bytes image = {0xAA};
+        ASSERT_TRUE(ParseHexLine(c.mode, c.line, image));
+        Bytes want = {0xAA};
+        want.insert(want.end(), c.appended.begin(), c.appended.end());
+        EXPECT_EQ(image, want);
+        EXPECT_EQ(g_hexParseState.address, c.address);
+        EXPECT_EQ(g_hexParseState.recordCount, 1);
+    }
+}
+
+TEST_F(HexImageTest, ALineThatIsNoWellFormedRecordChangesNothing)
+{
+    std::string badChecksum = HexLine(0x10, 0, {1, 2, 3});
+    badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+    for (const std::string& line : {std::string(), std::string("0300100001020300E7"), std::string(":03001000010203"),
+                                    std::string(":0300100001020G03E7"), std::string(":0400100001020303E6"),
+                                    std::string(":03001000010203E"), badChecksum, HexLine(0, 4, {8})}) {
+        SCOPED_TRACE(line);
+        ResetHexParseState();
+        Bytes image = {0xAA};
+        EXPECT_FALSE(ParseHexLine(0, line, image));
+        EXPECT_EQ(image, Bytes{0xAA});
+        EXPECT_EQ(g_hexParseState.recordCount, 0);
+        EXPECT_EQ(g_hexParseState.address, 0u);
+    }
+}
+
+// An image whose version record sits at 0x0800:8000 and whose last record
+// ends at the noted address.
+void ReadImage(const std::string& version, uint16_t lastAddress)
+{
+    ResetHexParseState();
+    Bytes image;
+    Bytes text = Text(version);
+    text.resize(16, 0);
+    for (const std::string& line : {HexLine(0, 4, {0x08, 0x00}), HexLine(HEX_VERSION_ADDRESS, 0, text),
+                                    HexLine(lastAddress, 0, {0xFF}), HexLine(0, 1, {})})
+        ASSERT_TRUE(ParseHexLine(0, line, image));
+}
+
+TEST_F(HexImageTest, TheVersionCheckRefusesAWrongImageAndOtherwiseAsks)
+{
+    const struct {
+        const char* what;
+        const char* version;
+        uint16_t lastAddress;
+        int answer;
+        bool chinese;
+        bool accepted;
+        std::string prompt;
+    } cases[] = {
+        {"yes", "MPQV-CV1.05", 0x5000, IDYES, false, true, "Firmware Update toMPQV-CV1.05?"},
+        {"no", "MPQV-CV1.05", 0x5000, IDNO, false, false, "Firmware Update toMPQV-CV1.05?"},
+        {"yes, Chinese", "MPQV-CV1.99", 0x5000, IDYES, true, true, "是否将当前固件更新到MPQV-CV1.99版本?"},
+        {"wrong end", "MPQV-CV1.05", 0x5010, IDYES, false, false, "Update file is error!"},
+        {"wrong line", "MPQV-CV2.00", 0x5000, IDYES, false, false, "Update version error!"},
+        {"wrong line, Chinese", "MPNB-MV1.00", 0x5000, IDYES, true, false, "更新版本错误!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bChinese = c.chinese ? 1 : 0;
+        ReadImage(c.version, c.lastAddress);
+        std::vector<std::string> prompts;
+        InstallPrompt([&](const std::string& text, int, int) {
+            prompts.push_back(text);
+            return c.answer;
+        });
+        EXPECT_EQ(CheckUpdateFileVersion(), c.accepted);
+        EXPECT_EQ(prompts, std::vector<std::string>{c.prompt});
+        InstallPrompt(nullptr);
+    }
 }
 
 } // namespace

@@ -245,3 +245,34 @@ TEST_F(HidTransport, TwoCopiesTakeDifferentDevicesAndAPathThatWillNotOpenIsPasse
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HidTransport, TheMarksLiveInTheUsbGroupAndDeletingItFreesEveryPath)
+{
+    StandInDevices devices;
+    CHidDevice device(devices.Backend());
+    for (const char* path : {"/dev/hidraw1", "/dev/hidraw2"}) {
+        {
+            CommandLock lock(g_csCommand);
+            g_strHidPath = path;
+        }
+        device.MarkDeviceInUse();
+    }
+    const std::unique_ptr<QSettings> marks = device.OpenDeviceRegistryKey();
+    EXPECT_EQ(marks->group(), QStringLiteral("USB"));
+    EXPECT_EQ(marks->childKeys().size(), 2);
+    for (const QString& key : marks->childKeys())
+        EXPECT_EQ(marks->value(key).toString(), QStringLiteral("0"));
+    EXPECT_EQ(device.IsDevicePathFree("/dev/hidraw1"), 0);
+    EXPECT_EQ(device.IsDevicePathFree("/dev/hidraw3"), 1);
+
+    device.DeleteUsbKey();
+    EXPECT_EQ(device.IsDevicePathFree("/dev/hidraw1"), 1);
+    EXPECT_EQ(device.IsDevicePathFree("/dev/hidraw2"), 1);
+    EXPECT_TRUE(device.OpenDeviceRegistryKey()->childKeys().isEmpty());
+    EXPECT_FALSE(OpenSettings()->childGroups().contains(QStringLiteral("USB")));
+    ForgetDevice();
+}
+
+} // namespace

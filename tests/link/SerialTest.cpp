@@ -481,3 +481,86 @@ TEST(SerialPortListTest, TheRememberedPortIsChosenWhenPresentElseTheFirstUsbElse
 }
 
 } // namespace
+
+// --- Pieces nothing calls: the getters, WriteToPort, holding the monitor --------------------
+
+namespace {
+
+class SerialPortPieces : public SerialLinkTest {
+protected:
+    // The port alone, monitor running, with the frame queued and in flight;
+    // the monitor waits for the write signal (the reply waits never run out).
+    void OpenWithFrameInFlight()
+    {
+        port.SetTimings(Endless());
+        ASSERT_TRUE(port.InitPort(device.Name(), 57600, 'N', 8, 1));
+        ASSERT_TRUE(port.StartMonitoring());
+        // Its first pass finds nothing in flight and waits for the next signal.
+        ASSERT_TRUE(port.FrameDone().Wait(kPatience));
+        sent = QueueVersionRead();
+        CommandLock lock(g_csCommand);
+        port.SetFrameInFlight(command.GetHead());
+    }
+    CSerialPort port{command, &view};
+    Bytes sent;
+};
+
+TEST_F(SerialPortPieces, TheGettersGiveWhatTheLinkOpenedThePortWith)
+{
+    ASSERT_TRUE(link.ConnectSerial(device.Name()));
+    const termios dcb = link.Port().GetDCB();
+    EXPECT_EQ(cfgetospeed(&dcb), static_cast<speed_t>(B57600));
+    EXPECT_EQ(cfgetispeed(&dcb), static_cast<speed_t>(B57600));
+    EXPECT_EQ(dcb.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(dcb.c_cflag & (PARENB | CSTOPB), 0u) << "no parity, one stop bit";
+    EXPECT_EQ(link.Port().GetCommEvents(), EV_RXCHAR | EV_CTS);
+    EXPECT_EQ(link.Port().GetCommEvents(), 9u);
+    EXPECT_EQ(link.Port().GetWriteBufferSize(), 512);
+
+    ASSERT_TRUE(link.Port().InitPort(device.Name(), 9600, 'E', 7, 2, EV_RXCHAR, 16));
+    const termios other = link.Port().GetDCB();
+    EXPECT_EQ(cfgetospeed(&other), static_cast<speed_t>(B9600));
+    EXPECT_EQ(other.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_EQ(other.c_cflag & (PARENB | PARODD | CSTOPB), static_cast<tcflag_t>(PARENB | CSTOPB));
+    EXPECT_EQ(link.Port().GetCommEvents(), EV_RXCHAR);
+    EXPECT_EQ(link.Port().GetWriteBufferSize(), 16);
+}
+
+TEST_F(SerialPortPieces, WriteToPortSignalsTheWriteOfTheFrameInFlightAndNeedsAnOpenPort)
+{
+    port.WriteToPort("ignored: the port is closed");
+    ASSERT_NO_FATAL_FAILURE(OpenWithFrameInFlight());
+    port.SignalEvent(SE_NEXT);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(sim.ReceivedFrames().empty()) << "nothing asked for a write yet";
+
+    port.WriteToPort(std::string(2000, 'x'));   // longer than the buffer: kept short, no overrun
+    ASSERT_TRUE(DeviceReceived(1));
+    EXPECT_EQ(Encoded(sim.ReceivedFrames()).front(), sent);
+    EXPECT_TRUE(QueueEmpty()) << "the reply came back through the monitor";
+    port.ClosePort();
+}
+
+TEST_F(SerialPortPieces, AHeldMonitorWritesNothingUntilItIsRestartedAndStillCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithFrameInFlight());
+    EXPECT_TRUE(port.StopMonitoring());
+    EXPECT_TRUE(port.IsMonitorHeld());
+    port.SignalEvent(SE_NEXT);
+    port.WriteToPort("frame");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(sim.ReceivedFrames().empty());
+
+    EXPECT_TRUE(port.RestartMonitoring());
+    EXPECT_FALSE(port.IsMonitorHeld());
+    ASSERT_TRUE(DeviceReceived(1));
+    EXPECT_TRUE(QueueEmpty());
+
+    port.StopMonitoring();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(port.ClosePort());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "a held monitor still ends on close";
+    EXPECT_FALSE(port.IsMonitorAlive());
+}
+
+} // namespace

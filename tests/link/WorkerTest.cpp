@@ -361,3 +361,73 @@ TEST_F(UsbWorker, StopDuringALongWaitReadReturnsPromptlyWithoutLosingTheLink)
 }
 
 } // namespace
+
+// --- Steps nothing runs: suspending the worker and the USB report pump -------------------
+
+namespace {
+
+TEST_F(NetWorker, ASuspendedWorkerSendsNothingUntilItIsResumed)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience)) << "the idle link polls the status";
+
+    link->SuspendWorker();
+    ASSERT_TRUE(WaitUntil([&] { return link->m_bWorkerAwake == 0; }, kPatience));
+    const size_t seen = sim.ReceivedFrames().size();
+    std::this_thread::sleep_for(kQuietWatch);
+    EXPECT_EQ(sim.ReceivedFrames().size(), seen);
+    EXPECT_EQ(link->m_bWorkerAlive.load(), 1);
+
+    link->ResumeWorker();
+    EXPECT_TRUE(sim.WaitForFrames(seen + 1, kPatience));
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    link->SuspendWorker();   // no worker: nothing to suspend
+}
+
+TEST_F(UsbWorker, ThePumpWritesAFrameOneReportPerCallAndNothingOnceItIsOut)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(true, FastTimings()));
+    {
+        CommandLock lock(g_csCommand);
+        link->m_ktvCommand.AddCommand(BuildBlockFrame(0, BLOCK_OUTPUT, 3, true, false));
+    }
+    int length = 0;
+    {
+        CommandLock lock(g_csCommand);
+        length = link->m_ktvCommand.GetHead()->GetLength();
+    }
+    const int reports = (length + HID_CHUNK_SIZE - 1) / HID_CHUNK_SIZE;
+    for (int i = 0; i < reports; ++i)
+        EXPECT_EQ(link->UsbPumpStep(), 1);
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience));
+    EXPECT_EQ(sim.ReceivedFrames()[0].block, BLOCK_OUTPUT);
+
+    EXPECT_EQ(link->UsbPumpStep(), 1) << "the frame is out: nothing is written";
+    std::this_thread::sleep_for(kQuietWatch);
+    EXPECT_EQ(sim.ReceivedFrames().size(), 1u);
+
+    link->m_hidDevice.CloseHid();
+    EXPECT_EQ(link->m_ktvCommand.WriteUsbReport(link->m_hidDevice), 0) << "no device open";
+}
+
+TEST_F(UsbWorker, MoreThanTwoHundredPumpCallsOnOneFrameCloseTheDeviceAndLoseTheLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false, FastTimings()));
+    {
+        CommandLock lock(g_csCommand);
+        link->m_ktvCommand.AddCommand(BuildSystemReadFrame(SYS_VERSION, 0));
+    }
+    for (int i = 0; i < CDeviceLink::kUsbPumpPatience; ++i)
+        link->UsbPumpStep();
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    EXPECT_TRUE(link->m_hidDevice.IsOpen());
+
+    EXPECT_EQ(link->UsbPumpStep(), 0);
+    const std::vector<Message> lost = view.Of(WM_LINK_LOST);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].lParam, 0);
+    EXPECT_FALSE(link->m_hidDevice.IsOpen());
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Net_Socket.h"
+#include "ProgressPercentText.h"
 #include "Prompt.h"
 #include "TestReset.h"
 #include "TransparentStatic.h"
@@ -348,6 +349,39 @@ TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
     EXPECT_EQ(view.cancels, 0);
     EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
     EXPECT_EQ(view.Attempts(), std::vector<std::string>{"usb /dev/a"});
+}
+
+TEST_F(UpgradeDlgTest, TheUpdateBarShowsItsPercentageOverTheRampUntilItIsSwitchedOff)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    CGradientProgressCtrl* bar = dlg.Progress();
+    bar->SetRange(0, 200);
+    const auto shownText = [&]() -> ProgressPercentText* {
+        for (QObject* child : bar->children())
+            if (auto* text = dynamic_cast<ProgressPercentText*>(child); text && text->isVisible())
+                return text;
+        return nullptr;
+    };
+    ASSERT_NE(shownText(), nullptr) << "switched on when the dialog starts";
+
+    const struct {
+        int pos;
+        const char* text;
+    } cases[] = {{0, "0%"}, {50, "25%"}, {199, "99%"}, {200, "100%"}, {500, "100%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pos);
+        dlg.SetPos(c.pos);
+        QTest::qWait(1);   // the bar takes its position by a posted message
+        ASSERT_NE(shownText(), nullptr);
+        EXPECT_EQ(shownText()->Text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(shownText()->geometry(), bar->rect());
+        const QImage withText = bar->grab().toImage();
+        dlg.SetShowPercent(false);
+        EXPECT_EQ(shownText(), nullptr);
+        EXPECT_NE(bar->grab().toImage(), withText) << "the figure is drawn over the ramp";
+        dlg.SetShowPercent(true);
+    }
 }
 
 TEST_F(UpgradeDlgTest, GalleryPictures)
