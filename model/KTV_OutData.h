@@ -34,6 +34,8 @@ constexpr int OUT_ITEM_MIX_9_16 = 34;
 constexpr int OUT_ITEM_LIMITER = 35;
 constexpr int OUT_ITEM_NAME = OUTPUT_NAME_ITEM;   // 36: lock markers and lock text
 constexpr int OUT_ITEM_COUNT = OUTPUT_SIZE / ITEM_SIZE;   // 37 items in an output block
+// The dynamics record's id is mix row 2's; harmless, as the record is never sent.
+constexpr int OUT_DYNAMICS_SLOT = 34;
 
 constexpr int OUTPUT_FILTER_COUNT = OUTPUT_BAND_COUNT + 2;   // bands, high-pass, low-pass
 constexpr int MIX_ROW_SIZE = 8;
@@ -372,7 +374,7 @@ private:
     uint8_t m_nBasicSlot = OUT_ITEM_BASIC;
     uint8_t m_nLimSlot = OUT_ITEM_LIMITER;
     uint8_t m_nMixRow1Slot = OUT_ITEM_MIX_1_8;
-    uint8_t m_nDynamicsSlot = OUT_ITEM_MIX_9_16;   // 34, as the record's slot id
+    uint8_t m_nDynamicsSlot = OUT_DYNAMICS_SLOT;
     int m_nSpareValue = 0;
     uint8_t m_nInL = 50;
     uint8_t m_nInR = 50;
