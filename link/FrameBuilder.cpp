@@ -327,7 +327,7 @@ std::unique_ptr<CSendData> BuildRequestedFrame(const FrameRequest& request)
     case FrameRequest::Item:
         return BuildItemFrame(request.blockType, request.channel, request.item);
     case FrameRequest::Block:
-        return BuildBlockFrame(0, request.blockType, request.channel, true, false);
+        return BuildBlockFrame(request.preset, request.blockType, request.channel, true, false);
     case FrameRequest::System:
         return BuildSystemFrame(request.channel, request.preset);
     case FrameRequest::StatusPoll:

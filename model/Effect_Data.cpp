@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "DataDefine.h"
+#include "Sync.h"
 #include "TextCodec.h"
 #include "TextFields.h"
 #include "Units.h"
@@ -67,8 +68,7 @@ void CEffect_Data::WriteToRegion(uint8_t* region)
 {
     // A name that does not fit is refused with a message; the field keeps its old name.
     CStringToFixed(region + EFF_NAME, EFFECT_NAME_SIZE, m_strName);
-    for (const ParamByte& p : s_paramBytes)
-        region[p.offset] = static_cast<uint8_t>(this->*p.member);
+    WriteParams(region, 0, static_cast<int>(std::size(s_paramBytes)));
     const BandSlot crossover = m_eq.PackCrossover();
     std::memcpy(region + EFF_XOVER, crossover.data(), crossover.size());
     for (int i = 0; i < EFFECT_BAND_COUNT; ++i) {
@@ -82,10 +82,68 @@ void CEffect_Data::WriteAllToImage()
     WriteToRegion(g_curPresetImage + EFFECT_OFFSET);
 }
 
-void CEffect_Data::PackCrossover()
+std::optional<FrameRequest> CEffect_Data::PackCrossover(bool send)
 {
+    CommandLock lock(g_csCommand);
     const BandSlot crossover = m_eq.PackCrossover();
     std::memcpy(g_curPresetImage + EFFECT_OFFSET + EFF_XOVER, crossover.data(), crossover.size());
+    if (!send)
+        return std::nullopt;
+    return ItemFrame(EFFECT_CROSSOVER_SLOT);
+}
+
+void CEffect_Data::WriteParams(uint8_t* region, int first, int last) const
+{
+    for (int k = first; k < last; ++k)
+        region[s_paramBytes[k].offset] = static_cast<uint8_t>(this->*s_paramBytes[k].member);
+}
+
+FrameRequest CEffect_Data::ItemFrame(int item) const
+{
+    return FrameRequest::ItemWrite(BLOCK_EFFECT, m_nChannel, item);
+}
+
+// --- Item senders ------------------------------------------------------------------------
+
+FrameRequest CEffect_Data::SendName()
+{
+    CommandLock lock(g_csCommand);
+    CStringToFixed(g_curPresetImage + EFFECT_OFFSET + EFF_NAME, EFFECT_NAME_SIZE, m_strName);
+    return ItemFrame(m_nNameItem);
+}
+
+FrameRequest CEffect_Data::SendGroupA()
+{
+    CommandLock lock(g_csCommand);
+    WriteParams(g_curPresetImage + EFFECT_OFFSET, 0, GROUP_A_PARAMS);
+    return ItemFrame(m_nGroupAItem);
+}
+
+FrameRequest CEffect_Data::SendGroupB()
+{
+    CommandLock lock(g_csCommand);
+    WriteParams(g_curPresetImage + EFFECT_OFFSET, GROUP_A_PARAMS, static_cast<int>(std::size(s_paramBytes)));
+    return ItemFrame(m_nGroupBItem);
+}
+
+std::optional<FrameRequest> CEffect_Data::SendBand(int band, int item)
+{
+    constexpr int REGION_ITEMS = EFFECT_SIZE / ITEM_SIZE;
+    if (band < 0 || band >= EFFECT_BAND_COUNT || item < 0 || item >= REGION_ITEMS)
+        return std::nullopt;
+    CommandLock lock(g_csCommand);
+    const BandSlot slot = m_eq.PackBand(band);
+    std::memcpy(g_curPresetImage + EFFECT_OFFSET + EFF_BANDS + ITEM_SIZE * band, slot.data(), slot.size());
+    return ItemFrame(item);
+}
+
+std::optional<FrameRequest> CEffect_Data::SendAll(int preset)
+{
+    if (preset < 0 || preset > PRESET_COUNT)
+        return std::nullopt;
+    CommandLock lock(g_csCommand);
+    WriteAllToImage();
+    return FrameRequest::BlockWrite(BLOCK_EFFECT, m_nChannel, preset);
 }
 
 // --- Curve -------------------------------------------------------------------------------

@@ -3,15 +3,17 @@
 // of its summed response curve. It packs itself into and loads itself from the
 // effect region of the device image.
 //
-// The effect reaches the device only inside whole images, so no item frames
-// are built here.
+// The effect reaches the device only inside whole images; the item senders
+// below have no caller in the program.
 #pragma once
 
 #include "Colors.h"
 #include "ChannelCurve.h"
+#include "FrameRequest.h"
 #include "KTVEQ.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CArchive;
@@ -30,8 +32,22 @@ public:
     void LoadCrossover(const uint8_t* item);
     // Name, parameters, crossover and the three bands into the current image.
     void WriteAllToImage();
-    // The crossover into item 15 of the current image's effect region.
-    void PackCrossover();
+    // The crossover into item 15 of the current image's effect region; with
+    // send, the request of its item frame (parameter id 8).
+    std::optional<FrameRequest> PackCrossover(bool send);
+
+    // --- Item senders: pack into the effect region, return the frame request ----
+    // The name (8 bytes at 144), frame of the name's parameter id.
+    FrameRequest SendName();
+    // Group A (balance, delay, levels A and B, count), frame of its parameter id.
+    FrameRequest SendGroupA();
+    // Group B (time, levels C, D and E, value, pre-delay), frame of its parameter id.
+    FrameRequest SendGroupB();
+    // Band 0..2 into its slot, frame of the given item; nothing for an unknown band or item.
+    std::optional<FrameRequest> SendBand(int band, int item);
+    // Everything as WriteAllToImage does, then the whole-block frame of the
+    // current image under a preset byte 0..6; nothing for another number.
+    std::optional<FrameRequest> SendAll(int preset);
 
     // --- Curve -------------------------------------------------------------------
     void UpdateCurveGeometry(const PlotRect& plot);
@@ -134,10 +150,14 @@ private:
         int offset;
     };
     static const ParamByte s_paramBytes[];
+    // The first GROUP_A_PARAMS entries of s_paramBytes are group A, the rest group B.
+    static constexpr int GROUP_A_PARAMS = 5;
     // The ints of the archive record, in their order.
     static int CEffect_Data::* const s_archivedInts[];
 
     void WriteToRegion(uint8_t* region);
+    void WriteParams(uint8_t* region, int first, int last) const;
+    FrameRequest ItemFrame(int item) const;
     void SetGroupA(int& member, int value);
     void SetGroupB(int& member, int value);
 

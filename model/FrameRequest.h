@@ -36,10 +36,10 @@ struct FrameRequest {
     int blockType = 0;   // Item, Block
     int channel = 0;     // Item, Block: channel index; System: sub-type
     int item = 0;        // Item
-    int preset = 0;      // System: preset byte
+    int preset = 0;      // System, Block: preset byte
 
     static FrameRequest ItemWrite(int blockType, int channel, int item) { return {Item, blockType, channel, item, 0}; }
-    static FrameRequest BlockWrite(int blockType, int channel) { return {Block, blockType, channel, 0, 0}; }
+    static FrameRequest BlockWrite(int blockType, int channel, int preset = 0) { return {Block, blockType, channel, 0, preset}; }
     static FrameRequest SystemWrite(int subType, int preset = 0) { return {System, 0, subType, 0, preset}; }
     static FrameRequest Status() { return {}; }
 

@@ -25,6 +25,14 @@ constexpr int DELAY_COARSE_OFFSET = 90;
 
 // --- Shared by the inputs -------------------------------------------------------------
 
+void CInputChannel::StoreSlot(uint8_t& field, uint8_t slot, int blockSize)
+{
+    if ((slot + 1) * ITEM_SIZE > blockSize)
+        return;
+    CommandLock lock(g_csCommand);
+    field = slot;
+}
+
 void CInputChannel::SetAndMark(int& member, int value, int& pending)
 {
     CommandLock lock(g_csCommand);

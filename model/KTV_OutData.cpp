@@ -297,6 +297,35 @@ void CKTV_OutData::LinkLimiter()
     ForEachLinkedOutput([&](CKTV_OutData& o) { o.SetLimiterLinked(m_lim.threshold, m_lim.attack, m_lim.release); });
 }
 
+void CKTV_OutData::SetDynamicsRecord(const DynamicsRecord& record)
+{
+    CommandLock lock(g_csCommand);
+    m_dynamics = record;
+    m_bLimPending = g_editFlag;
+}
+
+void CKTV_OutData::LinkDynamicsRecord()
+{
+    CommandLock lock(g_csCommand);
+    ForEachLinkedOutput([&](CKTV_OutData& o) { o.SetDynamicsRecord(m_dynamics); });
+}
+
+// --- Slot ids --------------------------------------------------------------------------------
+
+void CKTV_OutData::StoreSlot(uint8_t& field, uint8_t slot)
+{
+    if (slot >= OUT_ITEM_COUNT)
+        return;
+    CommandLock lock(g_csCommand);
+    field = slot;
+}
+
+void CKTV_OutData::SetBasicSlot(uint8_t slot) { StoreSlot(m_nBasicSlot, slot); }
+
+void CKTV_OutData::SetLimSlot(uint8_t slot) { StoreSlot(m_nLimSlot, slot); }
+
+void CKTV_OutData::SetMixRow1Slot(uint8_t slot) { StoreSlot(m_nMixRow1Slot, slot); }
+
 // --- Mix levels ----------------------------------------------------------------------------
 
 void CKTV_OutData::SetMixInLevel(int input, uint8_t level)

@@ -33,6 +33,9 @@ constexpr int OUT_ITEM_MIX_1_8 = 33;
 constexpr int OUT_ITEM_MIX_9_16 = 34;
 constexpr int OUT_ITEM_LIMITER = 35;
 constexpr int OUT_ITEM_NAME = OUTPUT_NAME_ITEM;   // 36: lock markers and lock text
+constexpr int OUT_ITEM_COUNT = OUTPUT_SIZE / ITEM_SIZE;   // 37 items in an output block
+// The dynamics record's id is mix row 2's; harmless, as the record is never sent.
+constexpr int OUT_DYNAMICS_SLOT = 34;
 
 constexpr int OUTPUT_FILTER_COUNT = OUTPUT_BAND_COUNT + 2;   // bands, high-pass, low-pass
 constexpr int MIX_ROW_SIZE = 8;
@@ -40,6 +43,8 @@ constexpr int GAIN_STEP_0DB = 600;          // gain: dB = value * 0.1 - 60
 constexpr int LIM_THRESHOLD_DEFAULT = 420;  // +12.0 dBu
 
 using MixRow = std::array<uint8_t, MIX_ROW_SIZE>;
+// A spare dynamics record the output carries; no group sends it.
+using DynamicsRecord = std::array<uint8_t, ITEM_SIZE>;
 
 // The three values of the limiter group, in their image order.
 struct LimiterRecord {
@@ -129,6 +134,11 @@ public:
     void SetLimiterLinked(int16_t threshold, int16_t attack, int16_t release);
     // Gives every linked output this output's limiter.
     void LinkLimiter();
+    // Copies the record and marks the limiter group pending from g_editFlag.
+    void SetDynamicsRecord(const DynamicsRecord& record);
+    const DynamicsRecord& GetDynamicsRecord() const { return m_dynamics; }
+    // Gives every linked output this output's dynamics record.
+    void LinkDynamicsRecord();
 
     // The device keeps no compressor on the outputs: the dynamics dialog's
     // compressor edits go nowhere and read back as 0.
@@ -228,10 +238,16 @@ public:
     // value: 1 makes every filter pending, 0 clears those that have arrived.
     void SetAllPending(int value);
 
+    // Parameter ids of the groups; an id outside the block's 37 items is refused.
+    void SetBasicSlot(uint8_t slot);
+    void SetLimSlot(uint8_t slot);
+    void SetMixRow1Slot(uint8_t slot);
     int GetNameSlot() const { return OUT_ITEM_NAME; }
-    int GetBasicSlot() const { return OUT_ITEM_BASIC; }
-    int GetLimSlot() const { return OUT_ITEM_LIMITER; }
-    int GetMixRow1Slot() const { return OUT_ITEM_MIX_1_8; }
+    int GetBasicSlot() const { return m_nBasicSlot; }
+    int GetLimSlot() const { return m_nLimSlot; }
+    int GetMixRow1Slot() const { return m_nMixRow1Slot; }
+    int GetDynamicsRecordSlot() const { return m_nDynamicsSlot; }
+    int GetSpareValue() const { return m_nSpareValue; }
     int GetCrossoverSlot() const { return m_eq.GetAt(GetHpfIndex()).GetBandNumber(); }
 
     // --- Equaliser ----------------------------------------------------------------------
@@ -279,6 +295,9 @@ public:
     std::optional<FrameRequest> WriteMixRow1ToImage(bool send);
     std::optional<FrameRequest> WriteMixRow2ToImage(bool send);
     std::optional<FrameRequest> WriteLimiterToImage(bool send);
+    // The dynamics record has no item of its own in the block: nothing is
+    // packed and nothing is sent.
+    std::optional<FrameRequest> WriteDynamicsToImage(bool) const { return std::nullopt; }
     FrameRequest WriteBandToImage(int band, int item);
     // Item 36 as the image holds it (lock markers and lock text); packs nothing.
     FrameRequest WriteNameToImage() const;
@@ -314,6 +333,9 @@ public:
     std::string GetSwitch3Text() const { return GetSwitchText(2); }
     std::string GetSwitch4Text() const { return GetSwitchText(3); }
     std::string GetSwitch5Text() const { return GetSwitchText(4); }
+    // Report cells an output leaves blank.
+    std::string GetBlankText1() const { return {}; }
+    std::string GetBlankText2() const { return {}; }
 
 private:
     template <class Fn>
@@ -322,6 +344,7 @@ private:
     template <class T>
     void StoreEdit(T& field, T value, int& pending);
     void StoreFlag(int& flag, int value);
+    void StoreSlot(uint8_t& field, uint8_t slot);
     void StoreSideLevel(uint8_t& level, uint8_t value, int* offFlag);
     void StoreSideOff(int& offFlag, uint8_t& level, int off);
     void TakeLinkedBasic(int16_t gain, uint8_t eqMode);
@@ -347,6 +370,12 @@ private:
     uint8_t m_nEqMode = 0;
     uint8_t m_nPosition = 0;
     LimiterRecord m_lim;
+    DynamicsRecord m_dynamics{};
+    uint8_t m_nBasicSlot = OUT_ITEM_BASIC;
+    uint8_t m_nLimSlot = OUT_ITEM_LIMITER;
+    uint8_t m_nMixRow1Slot = OUT_ITEM_MIX_1_8;
+    uint8_t m_nDynamicsSlot = OUT_DYNAMICS_SLOT;
+    int m_nSpareValue = 0;
     uint8_t m_nInL = 50;
     uint8_t m_nInR = 50;
     uint8_t m_nSideLevel3 = 50;

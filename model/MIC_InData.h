@@ -32,12 +32,17 @@ public:
     void BuildEq(int lastBand, int crossoverSlot);   // low-pass at 20000 Hz
     void SetChannelIndex(int index);                 // held within the one block
 
-    // Device parameter ids of the groups; fixed by the block layout.
-    int GetBasicSlot() const { return MIC_BASIC_ITEM; }
+    // Device parameter ids of the groups; an id outside the block's 14 items
+    // is refused. The crossover's is fixed by the block layout.
+    void SetBasicSlot(uint8_t slot) { StoreSlot(m_nBasicSlot, slot, MIC_SIZE); }
+    void SetNoiseGateSlot(uint8_t slot) { StoreSlot(m_nNoiseGateSlot, slot, MIC_SIZE); }
+    void SetGroupSlot(uint8_t slot) { StoreSlot(m_nGroupSlot, slot, MIC_SIZE); }
+    void SetNameSlot(uint8_t slot) { StoreSlot(m_nNameSlot, slot, MIC_SIZE); }
+    int GetBasicSlot() const { return m_nBasicSlot; }
     int GetCrossoverSlot() const { return MIC_XOVER_ITEM; }
-    int GetNoiseGateSlot() const { return MIC_NOISE_GATE_ITEM; }
-    int GetGroupSlot() const { return MIC_GROUP_ITEM; }
-    int GetNameSlot() const { return MIC_NAME_ITEM; }
+    int GetNoiseGateSlot() const { return m_nNoiseGateSlot; }
+    int GetGroupSlot() const { return m_nGroupSlot; }
+    int GetNameSlot() const { return m_nNameSlot; }
 
     // --- Values: each setter marks its group pending from g_editFlag --------------
     void SetLevel(int level);          // basic; 0 off
@@ -131,6 +136,10 @@ private:
 
     std::array<uint8_t, MIC_NAME_SIZE> m_name{};
     int m_nLevel = 0;
+    uint8_t m_nBasicSlot = MIC_BASIC_ITEM;
+    uint8_t m_nNoiseGateSlot = MIC_NOISE_GATE_ITEM;
+    uint8_t m_nGroupSlot = MIC_GROUP_ITEM;
+    uint8_t m_nNameSlot = MIC_NAME_ITEM;
     int m_nOn = 1;
     int m_nMode = 1;
     int m_nPolarity = 0;

@@ -30,12 +30,14 @@ public:
     void BuildEq(int lastBand, int crossoverSlot, int lpHz);
     void SetChannelIndex(int index);   // held within 0..3
 
-    // Device parameter ids of the groups; fixed by the block layout.
+    // Device parameter ids of the groups; fixed by the block layout but the
+    // name's, which a caller may set to another item of the block.
     int GetBasicSlot() const { return MUSIC_BASIC_ITEM; }
     int GetCrossoverSlot() const { return MUSIC_XOVER_ITEM; }
     int GetNoiseGateSlot() const { return MUSIC_NOISE_GATE_ITEM; }
     int GetGroupSlot() const { return MUSIC_GROUP_ITEM; }
-    int GetNameSlot() const { return MUSIC_NAME_ITEM; }
+    void SetNameSlot(uint8_t slot) { StoreSlot(m_nNameSlot, slot, MUSIC_SIZE); }
+    int GetNameSlot() const { return m_nNameSlot; }
 
     // --- Values: each setter marks its group pending from g_editFlag --------------
     void SetGain(int gain);          // basic; 0 mutes
@@ -124,6 +126,7 @@ private:
     void ApplyEqMode();
 
     std::string m_strName;
+    uint8_t m_nNameSlot = MUSIC_NAME_ITEM;
     int m_nOn = 1;
     int m_nPolarity = 0;
     int m_nGain = 600;

@@ -2,6 +2,7 @@
 #include "ByteOrder.h"
 #include "DataDefine.h"
 #include "Effect_Data.h"
+#include "FrameBuilder.h"
 #include "Language.h"
 #include "ModelTestSupport.h"
 #include "TextFields.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,9 +275,134 @@ TEST_F(EffectSet, CrossoverPacksIntoItemFifteen)
 {
     CEffect_Data e;
     e.GetHighPass().SetFreq(250, 0);
-    e.PackCrossover();
+    EXPECT_EQ(e.PackCrossover(false), std::nullopt);
     EXPECT_EQ(ReadU16LE(Region() + 120), 250);
     EXPECT_EQ(ReadU16LE(Region() + 124), 20000);
+}
+
+// --- Item senders -------------------------------------------------------------------------
+
+TEST_F(EffectSet, CrossoverSenderAsksForParameterEightOnItsChannel)
+{
+    CEffect_Data e;
+    e.SetChannel(1);
+    e.GetLowPass().SetFreq(8000, 0);
+    EXPECT_EQ(e.PackCrossover(true), FrameRequest::ItemWrite(BLOCK_EFFECT, 1, 8));
+    EXPECT_EQ(ReadU16LE(Region() + 124), 8000);
+}
+
+TEST_F(EffectSet, GroupSendersWriteOnlyTheirOwnBytesAndAskForTheirParameterId)
+{
+    struct Case {
+        char group;
+        FrameRequest (CEffect_Data::*send)();
+        int item;
+    };
+    const Case cases[] = {{'A', &CEffect_Data::SendGroupA, 9}, {'B', &CEffect_Data::SendGroupB, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        std::memset(Region(), 0xEE, EFFECT_SIZE);
+        CEffect_Data e;
+        for (const Param& p : kParams)
+            (e.*p.set)(p.offset - 100);   // a value of its own per byte
+        EXPECT_EQ((e.*c.send)(), FrameRequest::ItemWrite(BLOCK_EFFECT, 0, c.item));
+        for (const Param& p : kParams) {
+            const int expected = p.group == c.group ? p.offset - 100 : 0xEE;
+            EXPECT_EQ(Region()[p.offset], expected) << p.name;
+        }
+        EXPECT_EQ(Region()[144], 0xEE);   // the name stays
+    }
+}
+
+TEST_F(EffectSet, SendersFollowTheirParameterIds)
+{
+    CEffect_Data e;
+    e.SetChannel(2);
+    e.SetNameItem(18);
+    e.SetGroupAItem(16);
+    e.SetGroupBItem(17);
+    EXPECT_EQ(e.SendName(), FrameRequest::ItemWrite(BLOCK_EFFECT, 2, 18));
+    EXPECT_EQ(e.SendGroupA(), FrameRequest::ItemWrite(BLOCK_EFFECT, 2, 16));
+    EXPECT_EQ(e.SendGroupB(), FrameRequest::ItemWrite(BLOCK_EFFECT, 2, 17));
+}
+
+TEST_F(EffectSet, NameSenderWritesTheFixedName)
+{
+    std::memset(Region(), 0xEE, EFFECT_SIZE);
+    CEffect_Data e;
+    e.SetName("Hall");
+    EXPECT_EQ(e.SendName(), FrameRequest::ItemWrite(BLOCK_EFFECT, 0, 11));
+    EXPECT_EQ(FixedToCString(Region() + 144, 8), "Hall");
+    EXPECT_EQ(Region()[128], 0xEE);
+}
+
+TEST_F(EffectSet, BandSenderPacksItsSlotAndRefusesUnknownBandsAndItems)
+{
+    struct Case {
+        int band, item;
+        bool sent;
+    };
+    const Case cases[] = {{0, 0, true}, {2, 7, true}, {1, 18, true}, {-1, 0, false},
+                          {3, 3, false}, {0, -1, false}, {0, 19, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.band << "/" << c.item);
+        std::memset(Region(), 0xEE, EFFECT_SIZE);
+        CEffect_Data e;
+        const auto request = e.SendBand(c.band, c.item);
+        if (!c.sent) {
+            EXPECT_EQ(request, std::nullopt);
+            for (int k = 0; k < EFFECT_SIZE; ++k)
+                ASSERT_EQ(Region()[k], 0xEE) << k;
+            continue;
+        }
+        EXPECT_EQ(request, FrameRequest::ItemWrite(BLOCK_EFFECT, 0, c.item));
+        const BandSlot slot = e.GetEQ().PackBand(c.band);
+        EXPECT_EQ(std::memcmp(Region() + 8 * c.band, slot.data(), slot.size()), 0);
+    }
+}
+
+TEST_F(EffectSet, WriteAllSenderPacksEverythingAndAsksForTheBlockOfAPreset)
+{
+    struct Case {
+        int preset;
+        bool sent;
+    };
+    const Case cases[] = {{0, true}, {6, true}, {-1, false}, {7, false}, {21, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        std::memset(Region(), 0xEE, EFFECT_SIZE);
+        CEffect_Data e;
+        e.SetChannel(1);
+        const auto request = e.SendAll(c.preset);
+        if (!c.sent) {
+            EXPECT_EQ(request, std::nullopt);
+            EXPECT_EQ(Region()[128], 0xEE);
+            continue;
+        }
+        EXPECT_EQ(request, FrameRequest::BlockWrite(BLOCK_EFFECT, 1, c.preset));
+        uint8_t expected[EFFECT_SIZE];
+        std::memcpy(expected, Region(), EFFECT_SIZE);
+        e.WriteAllToImage();
+        EXPECT_EQ(std::memcmp(expected, Region(), EFFECT_SIZE), 0);
+        EXPECT_EQ(Region()[128], 20);
+    }
+}
+
+TEST_F(EffectSet, WriteAllRequestBecomesTheBlockFrameOfItsPreset)
+{
+    CEffect_Data e;
+    e.SetChannel(0);
+    for (int preset : {0, 3, 6}) {
+        SCOPED_TRACE(preset);
+        const auto request = e.SendAll(preset);
+        ASSERT_TRUE(request.has_value());
+        const auto frame = BuildRequestedFrame(*request);
+        const auto expected = BuildBlockFrame(preset, BLOCK_EFFECT, 0, true, false);
+        ASSERT_TRUE(frame && expected);
+        const std::vector<uint8_t> got(frame->GetBuffer(), frame->GetBuffer() + frame->GetLength());
+        const std::vector<uint8_t> want(expected->GetBuffer(), expected->GetBuffer() + expected->GetLength());
+        EXPECT_EQ(got, want);
+    }
 }
 
 // --- Curve ------------------------------------------------------------------------------------

@@ -430,6 +430,77 @@ TEST_F(LinkedOutputs, LimiterAndSideLevelsLinkOnRequest)
     EXPECT_EQ(Out(5).GetSidePending(), 1);
 }
 
+TEST_F(LinkedOutputs, DynamicsRecordIsCopiedAndLinkedWithTheLimiterGroup)
+{
+    const DynamicsRecord record{1, 2, 3, 4, 5, 6, 7, 8};
+    Out(2).SetDynamicsRecord(record);
+    EXPECT_EQ(Out(2).GetDynamicsRecord(), record);
+    EXPECT_EQ(PendingGroups(Out(2)), "limiter");
+    EXPECT_EQ(Out(5).GetDynamicsRecord(), DynamicsRecord{});
+
+    Out(2).LinkDynamicsRecord();
+    EXPECT_EQ(Out(5).GetDynamicsRecord(), record);
+    EXPECT_EQ(PendingGroups(Out(5)), "limiter");
+    EXPECT_EQ(Out(4).GetDynamicsRecord(), DynamicsRecord{});
+    EXPECT_EQ(PendingGroups(Out(4)), "");
+}
+
+TEST_F(OutputChannel, DynamicsRecordRaisesTheLimiterOnlyWhileEditsAreSent)
+{
+    g_editFlag = 0;
+    Out(0).SetDynamicsRecord({9, 9, 9, 9, 9, 9, 9, 9});
+    EXPECT_EQ(Out(0).GetDynamicsRecord()[7], 9);
+    EXPECT_EQ(PendingGroups(Out(0)), "");
+}
+
+TEST_F(OutputChannel, DynamicsWriterPacksAndRequestsNothing)
+{
+    std::memset(Block(3), 0xEE, OUTPUT_SIZE);
+    Out(3).SetDynamicsRecord({1, 2, 3, 4, 5, 6, 7, 8});
+    for (bool send : {false, true})
+        EXPECT_EQ(Out(3).WriteDynamicsToImage(send), std::nullopt);
+    for (int k = 0; k < OUTPUT_SIZE; ++k)
+        ASSERT_EQ(Block(3)[k], 0xEE) << k;
+}
+
+TEST_F(OutputChannel, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
+{
+    struct Case {
+        const char* what;
+        void (CKTV_OutData::*set)(uint8_t);
+        int (CKTV_OutData::*get)() const;
+        int initial;
+    };
+    const Case cases[] = {
+        {"basic", &CKTV_OutData::SetBasicSlot, &CKTV_OutData::GetBasicSlot, 31},
+        {"limiter", &CKTV_OutData::SetLimSlot, &CKTV_OutData::GetLimSlot, 35},
+        {"mix row 1", &CKTV_OutData::SetMixRow1Slot, &CKTV_OutData::GetMixRow1Slot, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKTV_OutData& o = Out(1);
+        EXPECT_EQ((o.*c.get)(), c.initial);
+        (o.*c.set)(36);
+        EXPECT_EQ((o.*c.get)(), 36);
+        (o.*c.set)(0);
+        EXPECT_EQ((o.*c.get)(), 0);
+        for (uint8_t bad : {uint8_t(37), uint8_t(255)}) {
+            (o.*c.set)(bad);
+            EXPECT_EQ((o.*c.get)(), 0) << int(bad);
+        }
+        EXPECT_EQ(PendingGroups(o), "");
+    }
+    EXPECT_EQ(Out(1).GetDynamicsRecordSlot(), 34);
+    EXPECT_EQ(Out(1).GetSpareValue(), 0);
+}
+
+TEST_F(OutputChannel, BlankReportTextsAreEmpty)
+{
+    Out(0).SetGain(300);
+    EXPECT_EQ(Out(0).GetBlankText1(), "");
+    EXPECT_EQ(Out(0).GetBlankText2(), "");
+}
+
 TEST_F(LinkedOutputs, AnUnpublishedSetNeverEditsTheLiveOutputs)
 {
     CKTV_OutRoute scratch;

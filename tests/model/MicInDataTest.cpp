@@ -165,6 +165,36 @@ TEST_F(Microphone, EachWriterPacksItsItemAndNamesItInTheFrame)
     EXPECT_EQ(std::memcmp(frame->GetBuffer() + FRAME_HEADER_SIZE, group, sizeof group), 0);
 }
 
+TEST_F(Microphone, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
+{
+    struct Case {
+        const char* what;
+        void (CMIC_InData::*set)(uint8_t);
+        int (CMIC_InData::*get)() const;
+        int initial;
+    };
+    const Case cases[] = {
+        {"basic", &CMIC_InData::SetBasicSlot, &CMIC_InData::GetBasicSlot, 9},
+        {"noise gate", &CMIC_InData::SetNoiseGateSlot, &CMIC_InData::GetNoiseGateSlot, 11},
+        {"group", &CMIC_InData::SetGroupSlot, &CMIC_InData::GetGroupSlot, 12},
+        {"name", &CMIC_InData::SetNameSlot, &CMIC_InData::GetNameSlot, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMIC_InData& mic = Mic();
+        EXPECT_EQ((mic.*c.get)(), c.initial);
+        (mic.*c.set)(0);
+        EXPECT_EQ((mic.*c.get)(), 0);
+        (mic.*c.set)(13);
+        EXPECT_EQ((mic.*c.get)(), 13);
+        for (uint8_t bad : {uint8_t(14), uint8_t(255)}) {
+            (mic.*c.set)(bad);
+            EXPECT_EQ((mic.*c.get)(), 13) << int(bad);
+        }
+    }
+    EXPECT_EQ(Mic().GetCrossoverSlot(), 10);
+}
+
 TEST_F(Microphone, WholeImageCarriesTheCrossoverAsSetWhileConnected)
 {
     g_editFlag = 1;

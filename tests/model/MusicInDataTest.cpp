@@ -182,6 +182,24 @@ const SetterCase kSetters[] = {
     {"name", [](CMusic_InData& m) { m.SetName("Bass"); }, [](const CMusic_InData& m) { return m.GetName() == "Bass"; }, NAME},
 };
 
+TEST_F(MusicInput, NameSlotStartsAtItem35AndRefusesIdsOutsideTheBlock)
+{
+    struct Case {
+        int slot;
+        int expected;
+    };
+    const Case cases[] = {{35, 35}, {0, 0}, {20, 20}, {36, 20}, {255, 20}};
+    CKTV_MusicRoute route;
+    CMusic_InData& in = route.GetAt(1);
+    EXPECT_EQ(in.GetNameSlot(), 35);
+    for (const Case& c : cases) {
+        in.SetNameSlot(static_cast<uint8_t>(c.slot));
+        EXPECT_EQ(in.GetNameSlot(), c.expected) << c.slot;
+    }
+    EXPECT_EQ(in.GetBasicSlot(), 31);
+    EXPECT_EQ(in.GetGroupSlot(), 34);
+}
+
 TEST_F(MusicInput, EachSetterStoresItsValueAndRaisesOnlyItsGroupWhileEditsAreSent)
 {
     for (int editFlag : {0, 1}) {
