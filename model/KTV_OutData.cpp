@@ -326,6 +326,8 @@ void CKTV_OutData::SetLimSlot(uint8_t slot) { StoreSlot(m_nLimSlot, slot); }
 
 void CKTV_OutData::SetMixRow1Slot(uint8_t slot) { StoreSlot(m_nMixRow1Slot, slot); }
 
+void CKTV_OutData::SetNameSlot(uint8_t slot) { StoreSlot(m_nNameSlot, slot); }
+
 // --- Mix levels ----------------------------------------------------------------------------
 
 void CKTV_OutData::SetMixInLevel(int input, uint8_t level)

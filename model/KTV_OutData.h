@@ -242,12 +242,16 @@ public:
     void SetBasicSlot(uint8_t slot);
     void SetLimSlot(uint8_t slot);
     void SetMixRow1Slot(uint8_t slot);
-    int GetNameSlot() const { return OUT_ITEM_NAME; }
+    void SetNameSlot(uint8_t slot);
+    int GetNameSlot() const { return m_nNameSlot; }
     int GetBasicSlot() const { return m_nBasicSlot; }
     int GetLimSlot() const { return m_nLimSlot; }
     int GetMixRow1Slot() const { return m_nMixRow1Slot; }
     int GetDynamicsRecordSlot() const { return m_nDynamicsSlot; }
+    void SetSpareValue(int value) { m_nSpareValue = value; }
     int GetSpareValue() const { return m_nSpareValue; }
+    void SetSpareFlag(int flag) { m_nSpareFlag = flag; }
+    int GetSpareFlag() const { return m_nSpareFlag; }
     int GetCrossoverSlot() const { return m_eq.GetAt(GetHpfIndex()).GetBandNumber(); }
 
     // --- Equaliser ----------------------------------------------------------------------
@@ -371,11 +375,13 @@ private:
     uint8_t m_nPosition = 0;
     LimiterRecord m_lim;
     DynamicsRecord m_dynamics{};
+    uint8_t m_nNameSlot = OUT_ITEM_NAME;
     uint8_t m_nBasicSlot = OUT_ITEM_BASIC;
     uint8_t m_nLimSlot = OUT_ITEM_LIMITER;
     uint8_t m_nMixRow1Slot = OUT_ITEM_MIX_1_8;
     uint8_t m_nDynamicsSlot = OUT_DYNAMICS_SLOT;
     int m_nSpareValue = 0;
+    int m_nSpareFlag = 0;
     uint8_t m_nInL = 50;
     uint8_t m_nInR = 50;
     uint8_t m_nSideLevel3 = 50;

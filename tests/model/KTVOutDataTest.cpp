@@ -475,6 +475,7 @@ TEST_F(OutputChannel, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
         {"basic", &CKTV_OutData::SetBasicSlot, &CKTV_OutData::GetBasicSlot, 31},
         {"limiter", &CKTV_OutData::SetLimSlot, &CKTV_OutData::GetLimSlot, 35},
         {"mix row 1", &CKTV_OutData::SetMixRow1Slot, &CKTV_OutData::GetMixRow1Slot, 33},
+        {"name", &CKTV_OutData::SetNameSlot, &CKTV_OutData::GetNameSlot, 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,7 +492,14 @@ TEST_F(OutputChannel, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
         EXPECT_EQ(PendingGroups(o), "");
     }
     EXPECT_EQ(Out(1).GetDynamicsRecordSlot(), 34);
+    // The spare fields keep what they are given and send nothing.
     EXPECT_EQ(Out(1).GetSpareValue(), 0);
+    EXPECT_EQ(Out(1).GetSpareFlag(), 0);
+    Out(1).SetSpareValue(7);
+    Out(1).SetSpareFlag(1);
+    EXPECT_EQ(Out(1).GetSpareValue(), 7);
+    EXPECT_EQ(Out(1).GetSpareFlag(), 1);
+    EXPECT_EQ(PendingGroups(Out(1)), "");
 }
 
 TEST_F(OutputChannel, BlankReportTextsAreEmpty)
