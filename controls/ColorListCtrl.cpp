@@ -1,6 +1,7 @@
 #include "ColorListCtrl.h"
 
 #include "Drawing.h"
+#include "TableRows.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -58,23 +59,12 @@ int CColorListCtrl::InsertColumn(int column, const QString& heading, int width)
 
 int CColorListCtrl::InsertItem(int row, const QString& text)
 {
-    if (row < 0)
-        return -1;
-    const int index = std::min(row, rowCount());
-    insertRow(index);
-    setItem(index, 0, new QTableWidgetItem(text));
-    return index;
+    return InsertTableRow(*this, row, text);
 }
 
 bool CColorListCtrl::SetItemText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return false;
-    if (QTableWidgetItem* cell = item(row, column))
-        cell->setText(text);
-    else
-        setItem(row, column, new QTableWidgetItem(text));
-    return true;
+    return SetTableCellText(*this, row, column, text);
 }
 
 void CColorListCtrl::SetCellColors(int row, int column, COLORREF text, COLORREF background)

@@ -101,11 +101,7 @@ void CComBoxBtn::SetCurSel(int index)
 {
     if (!m_dropList)
         return;
-    CDropListBox* list = m_dropList->ListBox();
-    list->setCurrentRow(index);
-    list->RememberSelection(index);
-    const QListWidgetItem* item = list->item(index);
-    setText(item ? item->text() : QString());
+    setText(m_dropList->ListBox()->SelectRow(index));
     Refresh();
     repaint();
 }

@@ -68,11 +68,7 @@ void CDropBtn::SetCurSel(int index)
 {
     if (!m_dropList)
         return;
-    CDropListBox* list = m_dropList->ListBox();
-    list->setCurrentRow(index);
-    list->RememberSelection(index);
-    const QListWidgetItem* item = list->item(index);
-    setText(item ? item->text() : QString());
+    setText(m_dropList->ListBox()->SelectRow(index));
     update();
 }
 

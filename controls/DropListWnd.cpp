@@ -267,3 +267,11 @@ void CDropListWnd::hideEvent(QHideEvent* event)
         m_listBox->setCurrentRow(remembered);
     QWidget::hideEvent(event);
 }
+
+QString CDropListBox::SelectRow(int index)
+{
+    setCurrentRow(index);
+    RememberSelection(index);
+    const QListWidgetItem* row = item(index);
+    return row ? row->text() : QString();
+}

@@ -47,6 +47,9 @@ public:
     // The choice the list returns to when it closes without a new one.
     void RememberSelection(int index) { m_remembered = index; }
     int RememberedSelection() const { return m_remembered; }
+    // The owner's own choice of row: selected and remembered, no message;
+    // the row's text ("" for none).
+    QString SelectRow(int index);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

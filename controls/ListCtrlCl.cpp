@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "HeaderCtrlCl.h"
+#include "TableRows.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -94,23 +95,12 @@ int CListCtrlCl::InsertColumn(int column, const QString& heading, int format, in
 
 int CListCtrlCl::InsertItem(int row, const QString& text)
 {
-    if (row < 0)
-        return -1;
-    const int index = std::min(row, rowCount());
-    insertRow(index);
-    setItem(index, 0, new QTableWidgetItem(text));
-    return index;
+    return InsertTableRow(*this, row, text);
 }
 
 bool CListCtrlCl::SetItemText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return false;
-    if (QTableWidgetItem* cell = item(row, column))
-        cell->setText(text);
-    else
-        setItem(row, column, new QTableWidgetItem(text));
-    return true;
+    return SetTableCellText(*this, row, column, text);
 }
 
 QString CListCtrlCl::GetItemText(int row, int column) const
