@@ -281,6 +281,8 @@ TEST_F(ViewOverTcp, ALanguageSwitchKeepsTheConnectedLookWhileEditsAreNotSent)
 TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
+    // The transfer window gives the view back once its last tick has run.
+    ASSERT_TRUE(WaitFor([&] { return view->isEnabled(); }));
     const QString dir = QStringLiteral(GALLERY_DIR "/main");
     ASSERT_TRUE(QDir().mkpath(dir));
     for (int chinese : {1, 0}) {
