@@ -9,54 +9,49 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "QMX540View.h"
+#include "StripEdits.h"
 
-namespace {
-bool IsOutput(int output)
-{
-    return output >= 0 && output < CQMX540View::kOutStrips;
-}
-}
 
 // --- Output strips ----------------------------------------------------------------------
 
 void ViewWindows::SetStripSelected(int output, bool selected)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->SetSelected(selected);
 }
 
 bool ViewWindows::IsStripSelected(int output) const
 {
-    return IsOutput(output) && m_view.OutStrip(output)->IsSelected();
+    return IsOutputIndex(output) && m_view.OutStrip(output)->IsSelected();
 }
 
 void ViewWindows::SetStripGain(int output, int gain)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->SetGain(gain);
 }
 
 void ViewWindows::SetStripOn(int output, bool on)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->SetOn(on);
 }
 
 void ViewWindows::SetStripMixButton(int output, int input, bool on)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->SetMixButton(input, on);
 }
 
 void ViewWindows::SetStripDelayUnit(int output, int unit)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->SetDelayUnit(unit);
 }
 
 void ViewWindows::UpdateStripCaption(int output)
 {
-    if (IsOutput(output))
+    if (IsOutputIndex(output))
         m_view.OutStrip(output)->UpdateCaption();
 }
 

@@ -4,6 +4,7 @@
 #include "DialogSetup.h"
 #include "KTV_Data.h"
 #include "Skins.h"
+#include "StripEdits.h"
 #include "Sync.h"
 
 #include <QPainter>
@@ -63,7 +64,7 @@ void CMixInPutCom::RelabelColumns()
 namespace {
 bool IsCell(int column, int input)
 {
-    return column >= 0 && column < CMixInPutCom::kColumns && input >= 1 && input <= CMixInPutCom::kInputs;
+    return IsOutputIndex(column) && IsMixInput(input);
 }
 }
 

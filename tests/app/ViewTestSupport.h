@@ -5,6 +5,7 @@
 #include "DeviceLink.h"
 #include "DisplayDlg.h"
 #include "QMX540App.h"
+#include "Settings.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
 
@@ -36,6 +37,9 @@ inline void ResetViewTestState()
 inline void ResetViewToStartUp()
 {
     ResetToStartUp();
+    // The process's settings store is shared by its tests: a language or a
+    // folder one test stored must not reach the next view's start-up.
+    OpenSettings()->clear();
     ResetLinkWindowGlobals();
     ResetViewGlobals();
     ResetAppGlobals();
