@@ -2,6 +2,7 @@
 
 #include "Adv_ComBox.h"
 #include "BitButton.h"
+#include "CCOM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "DisplayDlg.h"
@@ -55,7 +56,6 @@ constexpr int kPortLimit = 5;
 constexpr int kPortKind = 20;
 constexpr int kRowHeight = 18;
 constexpr COLORREF kListBack = RGB(128, 128, 128);
-constexpr COLORREF kListTextBack = RGB(247, 247, 255);
 constexpr COLORREF kLinkMark = RGB(255, 0, 0);
 constexpr int kColumnPosition = 1;
 constexpr int kColumnEdit = 2;
@@ -180,7 +180,7 @@ void Adv_Seting::CreateControls()
     m_btnLoadDefault = place(new CBitButton(this), IDC_LOAD_DEFAULT, kLoadDefaultRect);
     m_btnAuxDisplay = place(new CBitButton(this), IDC_AUX_DISPLAY, kAuxDisplayRect);
     m_lstChannels = place(new CListCtrlCl(this), IDC_CHANNELS, kChannelsRect);
-    m_stcLimiter = place(new QWidget(this), IDC_LIMITER, kLimiterRect);
+    m_stcLimiter = place(new CCOM_EXT_LIMStatic(this), IDC_LIMITER, kLimiterRect);
     m_cmbSource = place(new Adv_ComBox(this), IDC_SOURCE_COMBO, kSourceComboRect);
     m_cmbSource->resize(m_cmbSource->width(), m_cmbSource->sizeHint().height());
     m_btnQuit = place(new CBitButton(this), IDCANCEL, kQuitRect);
@@ -221,7 +221,11 @@ void Adv_Seting::OnInitDialog()
         resize(m_bmpBackCn.size());
     SetUpValuePairs();
     SetUpChannelList();
-    // The limiter curve control is not here yet: its frame stays empty.
+    m_stcLimiter->CalcLayout();
+    m_stcLimiter->SetMode(CCOM_EXT_LIMStatic::MODE_TRANSFER);
+    m_stcLimiter->SetLevelControls(m_spins[kPairThreshold], m_edits[kPairThreshold]);
+    m_stcLimiter->SetLevelControls2(m_spins[kPairThreshold2], m_edits[kPairThreshold2]);
+    m_stcLimiter->SetChannelArray(m_pData);
     m_btnLoadDefault->setEnabled(g_editFlag != 0);
     m_strDescription = QString::fromUtf8(
         Tr("说明:\n        设置输出回声场点是否同时显示EQ频响曲线。",
@@ -233,6 +237,8 @@ void Adv_Seting::OnInitDialog()
     for (const SourceItem& item : kSourceItemTexts)
         sub->addAction(QString())->setData(item.id);
     std::copy(std::begin(kFocusOrder), std::end(kFocusOrder), m_focusOrder.begin());
+    m_strLink = QString::fromUtf8(Tr("联调", "Link"));
+    m_strEdit = QString::fromUtf8(Tr("编辑", "Edit"));
     SelectChannel(0);
     SetLanguageTexts();
     LoadShownValues();
@@ -271,17 +277,13 @@ void Adv_Seting::SetUpChannelList()
     m_lstChannels->SetTextColor(RGB(255, 255, 255));
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         m_lstChannels->InsertColumn(c, Shown(kColumns[c].text), CListCtrlCl::LVCFMT_CENTER, kColumns[c].width);
-    for (int r = 0; r < kChannels; ++r) {
+    for (int r = 0; r < kChannels; ++r)
         m_lstChannels->InsertItem(r, QStringLiteral("CH%1").arg(r + 1));
-        m_lstChannels->SetRowBkColor(r, kListTextBack);
-    }
 }
 
 void Adv_Seting::SetLanguageTexts()
 {
     setWindowTitle(QString::fromUtf8(Tr("高级", "Advanced Setting")));
-    m_strLink = QString::fromUtf8(Tr("联调", "Link"));
-    m_strEdit = QString::fromUtf8(Tr("编辑", "Edit"));
     ApplyLooks(m_btnApply, kApplyLooks);
     ApplyLooks(m_btnLoadDefault, kLoadDefaultLooks);
     ApplyLooks(m_btnAuxDisplay, kAuxDisplayLooks);
@@ -416,6 +418,7 @@ void Adv_Seting::ShowLimiterValues()
     SetSpin(m_spins[kPairThreshold2], m_nThreshold);
     SetSpin(m_spins[kPairAttack], m_nAttack);
     SetSpin(m_spins[kPairRelease], m_nRelease);
+    m_stcLimiter->SelectChannel(m_nChannel);
 }
 
 int Adv_Seting::PairOf(int id)
@@ -432,6 +435,7 @@ void Adv_Seting::SetThreshold(int value, int mirrorSpin)
         m_pOut->SetLimThreshold(static_cast<int16_t>(value));
     m_nThreshold = value;
     SetSpin(m_spins[mirrorSpin], value);
+    m_stcLimiter->Refresh();
 }
 
 void Adv_Seting::OnValueChanged(int id)

@@ -13,6 +13,7 @@
 
 class Adv_ComBox;
 class CBitButton;
+class CCOM_EXT_LIMStatic;
 class CFontStatic;
 class CKTV_Data;
 class CKTV_OutData;
@@ -88,6 +89,7 @@ public:
 
     int Port() const { return m_nPort; }
     int SelectedChannel() const { return m_nChannel; }
+    CCOM_EXT_LIMStatic* Limiter() const { return m_stcLimiter; }
     QWidget* Control(int id) const;
 
 protected:
@@ -121,9 +123,7 @@ private:
     CBitButton* m_btnAuxDisplay = nullptr;
     Adv_ComBox* m_cmbSource = nullptr;
     CBitButton* m_btnLoadDefault = nullptr;
-    // The limiter curve control comes with the output page's graphs; until
-    // then its place holds an empty frame.
-    QWidget* m_stcLimiter = nullptr;
+    CCOM_EXT_LIMStatic* m_stcLimiter = nullptr;
     CListCtrlCl* m_lstChannels = nullptr;
     CBitButton* m_btnApply = nullptr;
     CNumEdit* m_edtPort = nullptr;

@@ -45,7 +45,7 @@ inline void AnswerNextModal(std::function<void(QDialog&)> answer)
 }
 
 // A view after its start-up, its polling stopped; boxes are recorded and
-// answered with `boxAnswer`.
+// answered by their OK (Yes) button, or by Cancel (No) while boxAccepts is off.
 class ShellViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +55,10 @@ protected:
         OpenSettings()->clear();
         SetMessageBoxRunner([this](CMessageBoxDlg& box) {
             boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
-            box.done(boxAnswer);
+            if (boxAccepts)
+                box.accept();
+            else
+                box.reject();
         });
         data = std::make_unique<CKTV_Data>();
         view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
@@ -94,7 +97,7 @@ protected:
     std::unique_ptr<CKTV_Data> data;
     std::unique_ptr<CQMX540View> view;
     QStringList boxes;
-    int boxAnswer = 1;   // IDOK
+    bool boxAccepts = true;
 };
 
 } // namespace shelltest
