@@ -342,6 +342,8 @@ public:
 
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
+    // The preset data set the pages and dialogs show.
+    CKTV_Data* DataSet() const { return m_pKtvData; }
     SendSequences& Sequences() { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
     bool IsConnected() const;

@@ -3,6 +3,7 @@
 #include "BitButton.h"
 #include "CVersionDlg.h"
 #include "DataDefine.h"
+#include "DataViewDlg.h"
 #include "FrameRequest.h"
 #include "INIT.h"
 #include "Language.h"
@@ -13,6 +14,7 @@
 #include "OutputDlg.h"
 #include "Prompt.h"
 #include "QMX540View.h"
+#include "StdAfx.h"
 #include "ViewGlobals.h"
 
 #include <QAbstractButton>
@@ -274,6 +276,15 @@ void ViewCommands::OnAbout()
     dlg.exec();
 }
 
+void ViewCommands::OpenDataView()
+{
+    CDataViewDlg dlg(&m_view);
+    dlg.m_pData = m_view.DataSet();
+    dlg.m_nProductVariant = g_nProductVariant;
+    dlg.m_strWorkFolder = QString::fromStdString(g_szWorkFolder);
+    dlg.exec();
+}
+
 void ViewCommands::OnFactoryReset()
 {
     INIT dlg(&m_view);
@@ -295,7 +306,6 @@ void ViewCommands::OnSavePresetFile() {}
 void ViewCommands::OnAdvanced() {}
 void ViewCommands::OnSystem() {}
 void ViewCommands::OnLockData() {}
-void ViewCommands::OpenDataView() {}
 
 // --- Keys -------------------------------------------------------------------------------
 

@@ -65,6 +65,8 @@ public:
     void OnHelp();
     // 731: the About box.
     void OnAbout();
+    // The parameter report of the current data; nothing opens it.
+    void OpenDataView();
     // 32775: the factory-reset question; its OK queues the reset while a
     // device is connected and says when none is.
     void OnFactoryReset();
@@ -77,8 +79,6 @@ public:
     void OnAdvanced();                // 728: the noise-gate dialog
     void OnSystem();                  // 8803
     void OnLockData();                // 1415
-    // The parameter report; nothing opens it.
-    void OpenDataView();
 
     // --- Keys: true when the key is used up here ---
     bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);

@@ -4,6 +4,7 @@
 #include "INIT.h"
 
 #include "DataDefine.h"
+#include "DataViewDlg.h"
 #include "FrameRequest.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstring>
@@ -204,6 +206,21 @@ TEST_F(FactoryResetTest, TheToolsMenusAboutItemOpensTheAboutBox)
     g_bChinese = 0;
     view->Commands().OnMenuCommand(CQMX540View::ID_ABOUT);
     EXPECT_EQ(caption, QStringLiteral("About"));
+}
+
+TEST_F(FactoryResetTest, TheViewOpensTheReportOnItsDataWithAnEmptyList)
+{
+    QString title;
+    int rows = -1;
+    shelltest::AnswerNextModal([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        rows = static_cast<QTableWidget*>(FindCtrl(&dialog, CDataViewDlg::IDC_LIST))->rowCount();
+        dialog.reject();
+    });
+    g_bChinese = 0;
+    view->Commands().OpenDataView();
+    EXPECT_EQ(title, QStringLiteral("Report"));
+    EXPECT_EQ(rows, 0);
 }
 
 TEST_F(VersionDlgTest, GalleryAboutBoxAndFactoryReset)
