@@ -499,13 +499,13 @@ void Adv_Seting::OnApply()
     if (!ok || port < 1 || port > kPortMax) {
         AfxMessageBox(QString::fromUtf8(Tr("请输入一个介于 1 和 65535 之间的整数。",
                                            "Please enter an integer between 1 and 65535.")),
-                      MB_OK, g_bChinese ? -4 : -5);
+                      MB_OK, g_bChinese ? WARNING_CAPTION_CN : WARNING_CAPTION_EN);
         m_edtPort->setFocus();
         return;
     }
     // The same check the reachability probe makes before it pings.
     if (!IsDottedIPv4(ip)) {
-        AfxMessageBox(QString::fromUtf8(Tr("IP地址错误!", "IP address error!")), MB_OK, g_bChinese ? -4 : -5);
+        AfxMessageBox(QString::fromUtf8(Tr("IP地址错误!", "IP address error!")), MB_OK, g_bChinese ? WARNING_CAPTION_CN : WARNING_CAPTION_EN);
         m_ipAddress->setFocus();
         return;
     }
@@ -554,7 +554,7 @@ void Adv_Seting::OnLoadDefault()
     // The module forgets its settings and restarts: ask first.
     const int answer = AfxMessageBox(QString::fromUtf8(Tr("确定要恢复WIFI模块的出厂设置吗?",
                                                           "Restore the WiFi module's factory settings?")),
-                                     MB_YESNO, g_bChinese ? -4 : -5);
+                                     MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
     if (answer != IDYES)
         return;
     if (m_pView)
