@@ -9,18 +9,23 @@
 namespace {
 // Template 1134: 10 pt, 457 x 278 dialog units; the view fits it to its container.
 constexpr DialogTemplate kTemplate{10, 457, 278, DialogTemplate::Size::Initial};
-constexpr int kPictureChinese = 1135;
-constexpr int kPictureEnglish = 1136;
 }
 
 CEncryption::CEncryption(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    OnInitDialog();
+}
+
+void CEncryption::OnInitDialog()
+{
+    m_bmpChinese = LoadBitmap(IDB_CHINESE);
+    m_bmpEnglish = LoadBitmap(IDB_ENGLISH);
 }
 
 void CEncryption::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, LoadBitmap(g_bChinese ? kPictureChinese : kPictureEnglish));
+    painter.drawPixmap(0, 0, g_bChinese ? m_bmpChinese : m_bmpEnglish);
 }

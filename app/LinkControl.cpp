@@ -1,5 +1,6 @@
 #include "LinkControl.h"
 
+#include "Adv_Seting.h"
 #include "DataDefine.h"
 #include "DisplayDlg.h"
 #include "KTV_Data.h"
@@ -151,6 +152,8 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
     }
     ClearInputReport();
     m_deviceLink.StartTransfer();
+    if (Adv_Seting* adv = CurrentAdvSeting())
+        adv->EnableLinkButton(true);
     if (how == LinkStart::Fresh)
         m_view.ShowLinkState(true);
 }
@@ -201,6 +204,8 @@ void LinkControl::OnNetConnectDone(intptr_t purpose, bool connected)
             g_netLinkOpen = 1;
             m_deviceLink.m_ktvCommand.ResetReceiver();
             m_deviceLink.StartTransfer();
+            if (Adv_Seting* adv = CurrentAdvSeting())
+                adv->EnableLinkButton(true);
             return;
         }
         StopLink();
@@ -252,6 +257,8 @@ void LinkControl::StopLink()
     m_bStoppingLink = true;
     m_deviceLink.StopTransfer(true);
     m_bStoppingLink = false;
+    if (Adv_Seting* adv = CurrentAdvSeting())
+        adv->EnableLinkButton(false);
 }
 
 // What every close does.
@@ -478,14 +485,18 @@ void LinkControl::OnWifiResetDone(intptr_t result)
             ShowLinkMessage(&m_view, LinkText::WifiResetOk, PROMPT_TIMED);
             // Only the link-settings dialog shows the address; no window
             // opens it, so the address stays as it is.
-            if (g_pAdvSeting)
+            if (Adv_Seting* adv = CurrentAdvSeting()) {
                 ResetDeviceAddress();
+                adv->ShowAddress();
+            }
         } else {
             ShowLinkMessage(&m_view, LinkText::WifiResetFailed, PROMPT_TIMED);
         }
     } else if (g_linkType == LinkType::Network) {
         // The module restarted with its factory address: this link is gone.
         ResetDeviceAddress();
+        if (Adv_Seting* adv = CurrentAdvSeting())
+            adv->ShowAddress();
         OnConnectButton();
         m_deviceLink.m_netSocket.SetReachable(false);
         ShowLinkMessage(&m_view, LinkText::WifiFailure, PROMPT_TIMED);

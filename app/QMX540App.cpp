@@ -9,6 +9,7 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "QMX540View.h"
+#include "ShellGlobals.h"
 #include "StdAfx.h"
 
 #include <QApplication>
@@ -192,4 +193,5 @@ void ResetAppGlobals()
 {
     theApp.ResetLinkTables();
     ResetSharedStartUpObjects();
+    ResetShellGlobals();
 }

@@ -1,5 +1,6 @@
 #include "QMX540View.h"
 
+#include "Adv_Seting.h"
 #include "BitButton.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
@@ -26,6 +27,7 @@
 #include "SendSequences.h"
 #include "SequenceWindow.h"
 #include "Settings.h"
+#include "ShellGlobals.h"
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
@@ -473,12 +475,17 @@ void CQMX540View::LoadLineSet()
     const std::unique_ptr<QSettings> settings = OpenSettings();
     const QString group = QStringLiteral("Line_Set");
     if (!settings->childGroups().contains(group)) {
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(m_nLineSet));
+        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
         return;
     }
     // Leading blanks, a sign, then digits up to the first other character.
     const std::string text = settings->value(group + QStringLiteral("/Line_Set")).toString().toStdString();
-    m_nLineSet = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    g_bAuxDisplay = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+int CQMX540View::LineSet() const
+{
+    return g_bAuxDisplay;
 }
 
 void CQMX540View::SaveLineSet()
@@ -486,7 +493,7 @@ void CQMX540View::SaveLineSet()
     const std::unique_ptr<QSettings> settings = OpenSettings();
     const QString group = QStringLiteral("Line_Set");
     if (settings->childGroups().contains(group))
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(m_nLineSet));
+        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
 }
 
 void CQMX540View::LoadFolderSetting(int index)
@@ -794,6 +801,8 @@ void CQMX540View::OnPresetReceived(int preset)
     // From now on every edit is marked pending for the device.
     g_editFlag = 1;
     g_bTransferActive = 0;
+    if (Adv_Seting* adv = CurrentAdvSeting())
+        adv->RefreshAll();
     ResetChannelSelection();
     update();
 }

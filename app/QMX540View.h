@@ -160,11 +160,12 @@ public:
     // Firmware file and folder and the stored language (g_strLanguage); a
     // missing group is written from the current values.
     void LoadDspMcuSettings();
-    // The line setting (1 unless stored); nothing uses it after loading.
+    // The auxiliary-display switch g_bAuxDisplay (1 unless stored); only
+    // the advanced settings use it after loading.
     void LoadLineSet();
-    // Writes the line setting when its group exists.
+    // Writes the switch when its group exists.
     void SaveLineSet();
-    int LineSet() const { return m_nLineSet; }
+    int LineSet() const;
     // The last-used folders: index 1 presets, 2 all presets, 3 output map,
     // 4 firmware. A missing group is made with the documents folder in all
     // four; a stored folder that no longer exists reads as that folder.
@@ -341,6 +342,8 @@ public:
 
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
+    // The preset data set the pages and dialogs show.
+    CKTV_Data* DataSet() const { return m_pKtvData; }
     SendSequences& Sequences() { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
     bool IsConnected() const;
@@ -437,7 +440,6 @@ private:
 
     std::string m_szStartFolder;                  // current folder at the initial update
     std::array<std::string, 4> m_szLastFolder;    // last-used folders by PC_File index - 1
-    int m_nLineSet = 1;
     QFont m_fontText;
     QFont m_fontTextMedium;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)

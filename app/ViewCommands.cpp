@@ -1,15 +1,20 @@
 #include "ViewCommands.h"
 
 #include "BitButton.h"
+#include "CVersionDlg.h"
 #include "DataDefine.h"
+#include "DataViewDlg.h"
 #include "FrameRequest.h"
+#include "INIT.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
 #include "OutputDlg.h"
+#include "Prompt.h"
 #include "QMX540View.h"
+#include "StdAfx.h"
 #include "ViewGlobals.h"
 
 #include <QAbstractButton>
@@ -265,6 +270,33 @@ void ViewCommands::OnHelp()
     AfxMessageBox(QString::fromUtf8(Tr("没有发现帮助文件!", "Not find help file!")), kHelpBoxType, 0);
 }
 
+void ViewCommands::OnAbout()
+{
+    CVersionDlg dlg(&m_view);
+    dlg.exec();
+}
+
+void ViewCommands::OpenDataView()
+{
+    CDataViewDlg dlg(&m_view);
+    dlg.m_pData = m_view.DataSet();
+    dlg.m_nProductVariant = g_nProductVariant;
+    dlg.m_strWorkFolder = QString::fromStdString(g_szWorkFolder);
+    dlg.exec();
+}
+
+void ViewCommands::OnFactoryReset()
+{
+    INIT dlg(&m_view);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // Queued only while a device is connected.
+    m_view.SendSystemCommand(SYS_FACTORY_RESET, 0);
+    if (!m_view.IsConnected())
+        MsgBoxTimeout(&m_view, QString::fromUtf8(Tr("没有连接可以打开", "No connection can be opened")), QString(),
+                      0, 0, PROMPT_TIMED);
+}
+
 // --- Later work -------------------------------------------------------------------------
 
 void ViewCommands::OnMachinePreset(int) {}
@@ -272,11 +304,8 @@ void ViewCommands::OnLoadPresetFile() {}
 void ViewCommands::OnLoadAllPresetsFile() {}
 void ViewCommands::OnSavePresetFile() {}
 void ViewCommands::OnAdvanced() {}
-void ViewCommands::OnAbout() {}
-void ViewCommands::OnFactoryReset() {}
 void ViewCommands::OnSystem() {}
 void ViewCommands::OnLockData() {}
-void ViewCommands::OpenDataView() {}
 
 // --- Keys -------------------------------------------------------------------------------
 

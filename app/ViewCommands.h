@@ -63,6 +63,13 @@ public:
     // 730: the help file of the language shown, beside the program; a box
     // says so when it is missing or cannot be opened.
     void OnHelp();
+    // 731: the About box.
+    void OnAbout();
+    // The parameter report of the current data; nothing opens it.
+    void OpenDataView();
+    // 32775: the factory-reset question; its OK queues the reset while a
+    // device is connected and says when none is.
+    void OnFactoryReset();
 
     // --- Commands whose windows come with later work: nothing happens yet ---
     void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
@@ -70,12 +77,8 @@ public:
     void OnLoadAllPresetsFile();      // 724
     void OnSavePresetFile();          // 725
     void OnAdvanced();                // 728: the noise-gate dialog
-    void OnAbout();                   // 731
-    void OnFactoryReset();            // 32775
     void OnSystem();                  // 8803
     void OnLockData();                // 1415
-    // The parameter report; nothing opens it.
-    void OpenDataView();
 
     // --- Keys: true when the key is used up here ---
     bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);

@@ -11,6 +11,9 @@ using K = SkinKind;
 using S = SkinState;
 
 constexpr std::array kSkins = {
+    // The About box's picture.
+    SkinEntry{275, 128, 133, K::Panel, S::Normal, "RVT 48250 C", "RVT 48250 C"},
+
     // Backgrounds of the main view and its pages and strips. Pictures of one
     // language carry that language's title in both fields; a locked look
     // has its own frame.
@@ -23,14 +26,127 @@ constexpr std::array kSkins = {
     SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
     SkinEntry{702, 79, 16, K::DropList, S::Hover, nullptr, nullptr},
 
+    // The advanced settings' auxiliary-display switch.
+    SkinEntry{704, 75, 12, K::Button, S::Normal, "Show EQ", "Show EQ"},
+    SkinEntry{705, 75, 12, K::Button, S::Checked, "Show EQ", "Show EQ"},
+    SkinEntry{706, 75, 12, K::Button, S::Normal, "显示EQ", "显示EQ"},
+    SkinEntry{707, 75, 12, K::Button, S::Checked, "显示EQ", "显示EQ"},
+
     // The preset-name button, shown disabled; the button draws the name.
     SkinEntry{716, 75, 15, K::Button, S::DisabledChecked, nullptr, nullptr},
     SkinEntry{718, 75, 15, K::Button, S::Disabled, nullptr, nullptr},
 
-    // Master strip backgrounds, then the mixer page's (one for both languages).
+    // Master strip backgrounds.
     SkinEntry{739, 94, 203, K::Panel, S::Normal, "总音量", "总音量"},
+
+    // The advanced settings' backgrounds and Quit.
+    SkinEntry{788, 888, 284, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
+    SkinEntry{789, 888, 284, K::Panel, S::Normal, "高级", "高级"},
+    SkinEntry{790, 58, 16, K::Button, S::Normal, "Quit", "Quit"},
+    SkinEntry{791, 58, 16, K::Button, S::Pressed, "Quit", "Quit"},
+    SkinEntry{792, 58, 16, K::Button, S::Hover, "Quit", "Quit"},
+    SkinEntry{793, 58, 16, K::Button, S::Normal, "退出", "退出"},
+    SkinEntry{794, 58, 16, K::Button, S::Pressed, "退出", "退出"},
+    SkinEntry{795, 58, 16, K::Button, S::Hover, "退出", "退出"},
+
+    // The delay-unit panel's Chinese background.
+    SkinEntry{873, 93, 111, K::Panel, S::Normal, "延时单位", "延时单位"},
+
+    // The control panel and its password box.
+    SkinEntry{875, 374, 591, K::Panel, S::Normal, "控制面板", "控制面板"},
+    SkinEntry{876, 374, 591, K::Panel, S::Normal, "Control Panel", "Control Panel"},
+    SkinEntry{877, 374, 591, K::Panel, S::Normal, "RVT 48250 C", "RVT 48250 C"},
+    SkinEntry{878, 74, 28, K::Button, S::Normal, "English", "English"},
+    SkinEntry{879, 74, 28, K::Button, S::Hover, "English", "English"},
+    SkinEntry{880, 74, 28, K::Button, S::Pressed, "English", "English"},
+    SkinEntry{881, 74, 28, K::Button, S::Checked, "中文", "中文"},
+    SkinEntry{882, 74, 28, K::Button, S::CheckedHover, "中文", "中文"},
+    SkinEntry{883, 74, 28, K::Button, S::CheckedPressed, "中文", "中文"},
+    SkinEntry{884, 40, 28, K::Button, S::Normal, "连接", "连接"},
+    SkinEntry{885, 40, 28, K::Button, S::Hover, "连接", "连接"},
+    SkinEntry{886, 40, 28, K::Button, S::Checked, "断开", "断开"},
+    SkinEntry{887, 40, 28, K::Button, S::CheckedHover, "断开", "断开"},
+    SkinEntry{888, 74, 28, K::Button, S::Normal, "返回", "返回"},
+    SkinEntry{889, 74, 28, K::Button, S::Hover, "返回", "返回"},
+    SkinEntry{890, 40, 28, K::Button, S::Normal, "Connect", "Connect"},
+    SkinEntry{891, 40, 28, K::Button, S::Hover, "Connect", "Connect"},
+    SkinEntry{892, 40, 28, K::Button, S::Checked, "Disconnect", "Disconnect"},
+    SkinEntry{893, 40, 28, K::Button, S::CheckedHover, "Disconnect", "Disconnect"},
+    SkinEntry{894, 74, 28, K::Button, S::Normal, "Back", "Back"},
+    SkinEntry{895, 74, 28, K::Button, S::Hover, "Back", "Back"},
+    SkinEntry{896, 74, 28, K::Button, S::Normal, "场景1", "场景1"},
+    SkinEntry{897, 74, 28, K::Button, S::Normal, "场景2", "场景2"},
+    SkinEntry{898, 74, 28, K::Button, S::Normal, "场景3", "场景3"},
+    SkinEntry{899, 74, 28, K::Button, S::Normal, "场景4", "场景4"},
+    SkinEntry{900, 74, 28, K::Button, S::Normal, "5", "5"},
+    SkinEntry{901, 74, 28, K::Button, S::Normal, "6", "6"},
+    SkinEntry{906, 74, 28, K::Button, S::Checked, "场景1", "场景1"},
+    SkinEntry{907, 74, 28, K::Button, S::Checked, "场景2", "场景2"},
+    SkinEntry{908, 74, 28, K::Button, S::Checked, "场景3", "场景3"},
+    SkinEntry{909, 74, 28, K::Button, S::Checked, "场景4", "场景4"},
+    SkinEntry{910, 74, 28, K::Button, S::Checked, "5", "5"},
+    SkinEntry{911, 74, 28, K::Button, S::Checked, "6", "6"},
+    SkinEntry{916, 74, 28, K::Button, S::Normal, "Preset 1", "Preset 1"},
+    SkinEntry{917, 74, 28, K::Button, S::Normal, "Preset 2", "Preset 2"},
+    SkinEntry{918, 74, 28, K::Button, S::Normal, "Preset 3", "Preset 3"},
+    SkinEntry{919, 74, 28, K::Button, S::Normal, "Preset 4", "Preset 4"},
+    SkinEntry{920, 74, 28, K::Button, S::Checked, "Preset 1", "Preset 1"},
+    SkinEntry{921, 74, 28, K::Button, S::Checked, "Preset 2", "Preset 2"},
+    SkinEntry{922, 74, 28, K::Button, S::Checked, "Preset 3", "Preset 3"},
+    SkinEntry{923, 74, 28, K::Button, S::Checked, "Preset 4", "Preset 4"},
+    SkinEntry{924, 74, 28, K::Button, S::Normal, "密码", "密码"},
+    SkinEntry{925, 74, 28, K::Button, S::Hover, "密码", "密码"},
+    SkinEntry{926, 74, 28, K::Button, S::Pressed, "密码", "密码"},
+    SkinEntry{927, 74, 28, K::Button, S::Normal, "Password", "Password"},
+    SkinEntry{928, 74, 28, K::Button, S::Hover, "Password", "Password"},
+    SkinEntry{929, 74, 28, K::Button, S::Pressed, "Password", "Password"},
+    SkinEntry{930, 74, 28, K::Button, S::Normal, "场景", "场景"},
+    SkinEntry{931, 74, 28, K::Button, S::Hover, "场景", "场景"},
+    SkinEntry{932, 74, 28, K::Button, S::Normal, "Presets", "Presets"},
+    SkinEntry{933, 74, 28, K::Button, S::Hover, "Presets", "Presets"},
+    SkinEntry{934, 16, 19, K::Button, S::Normal, "_", "_"},
+    SkinEntry{935, 16, 19, K::Button, S::Hover, "_", "_"},
+    SkinEntry{936, 22, 21, K::Button, S::Normal, "X", "X"},
+    SkinEntry{937, 22, 21, K::Button, S::Hover, "X", "X"},
+    SkinEntry{939, 374, 363, K::Panel, S::Normal, "RVT 48250 C", "RVT 48250 C"},
+    SkinEntry{940, 154, 19, K::Button, S::Normal, "确定", "确定"},
+    SkinEntry{941, 154, 19, K::Button, S::Hover, "确定", "确定"},
+    SkinEntry{942, 154, 19, K::Button, S::Normal, "OK", "OK"},
+    SkinEntry{943, 154, 19, K::Button, S::Hover, "OK", "OK"},
+    SkinEntry{944, 16, 19, K::Button, S::Normal, "X", "X"},
+
+    // The curve strip's background and its CH1..CH12 buttons (normal, hover, set).
+    SkinEntry{968, 46, 222, K::Panel, S::Normal, nullptr, nullptr},
+    SkinEntry{969, 34, 16, K::Button, S::Normal, "CH1", "CH1"},
+    SkinEntry{970, 34, 16, K::Button, S::Hover, "CH1", "CH1"},
+    SkinEntry{971, 34, 16, K::Button, S::Checked, "CH1", "CH1"},
+    SkinEntry{972, 34, 16, K::Button, S::Normal, "CH2", "CH2"},
+    SkinEntry{973, 34, 16, K::Button, S::Hover, "CH2", "CH2"},
+    SkinEntry{974, 34, 16, K::Button, S::Checked, "CH2", "CH2"},
+    SkinEntry{975, 34, 16, K::Button, S::Normal, "CH3", "CH3"},
+    SkinEntry{976, 34, 16, K::Button, S::Hover, "CH3", "CH3"},
+    SkinEntry{977, 34, 16, K::Button, S::Checked, "CH3", "CH3"},
+    SkinEntry{978, 34, 16, K::Button, S::Normal, "CH4", "CH4"},
+    SkinEntry{979, 34, 16, K::Button, S::Hover, "CH4", "CH4"},
+    SkinEntry{980, 34, 16, K::Button, S::Checked, "CH4", "CH4"},
+    SkinEntry{981, 34, 16, K::Button, S::Normal, "CH5", "CH5"},
+    SkinEntry{982, 34, 16, K::Button, S::Hover, "CH5", "CH5"},
+    SkinEntry{983, 34, 16, K::Button, S::Checked, "CH5", "CH5"},
+    SkinEntry{984, 34, 16, K::Button, S::Normal, "CH6", "CH6"},
+    SkinEntry{985, 34, 16, K::Button, S::Hover, "CH6", "CH6"},
+    SkinEntry{986, 34, 16, K::Button, S::Checked, "CH7", "CH7"},
+    SkinEntry{987, 34, 16, K::Button, S::Checked, "CH6", "CH6"},
+    SkinEntry{988, 34, 16, K::Button, S::Normal, "CH7", "CH7"},
+    SkinEntry{989, 34, 16, K::Button, S::Hover, "CH7", "CH7"},
+    SkinEntry{990, 34, 16, K::Button, S::Normal, "CH8", "CH8"},
+    SkinEntry{991, 34, 16, K::Button, S::Hover, "CH8", "CH8"},
+    SkinEntry{992, 34, 16, K::Button, S::Checked, "CH8", "CH8"},
+
+    // The mixer page's background (one for both languages).
     SkinEntry{993, 1280, 449, K::Panel, S::Normal, "Mixer", "混音"},
 
+    // The delay-unit panel's English background.
+    SkinEntry{1005, 93, 111, K::Panel, S::Normal, "Delay Unit", "Delay Unit"},
     // The mixer / equaliser toggle.
     SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
     SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
@@ -64,10 +180,42 @@ constexpr std::array kSkins = {
     SkinEntry{1144, 57, 16, K::Button, S::Checked, "L/R Link", "L/R Link"},
     SkinEntry{1145, 57, 16, K::Button, S::CheckedHover, "L/R Link", "L/R Link"},
 
+    // The delay-unit panel's hidden map lock (Chinese, normal and hover).
+    SkinEntry{1146, 57, 16, K::Button, S::Normal, "锁定配置", "锁定配置"},
+    SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
     // Output strip backgrounds, then the master strip's English one.
     SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
     SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
+
+    // The delay-unit panel's hidden map lock and map reset, then the curve
+    // strip's CH9..CH12 buttons.
+    SkinEntry{1156, 57, 16, K::Button, S::Pressed, "锁定配置", "锁定配置"},
+    SkinEntry{1157, 57, 16, K::Button, S::Normal, "Lock Map", "Lock Map"},
+    SkinEntry{1158, 57, 16, K::Button, S::Hover, "Lock Map", "Lock Map"},
+    SkinEntry{1159, 57, 16, K::Button, S::Pressed, "Lock Map", "Lock Map"},
+    SkinEntry{1160, 57, 16, K::Button, S::Checked, "锁定配置", "锁定配置"},
+    SkinEntry{1161, 57, 16, K::Button, S::CheckedHover, "锁定配置", "锁定配置"},
+    SkinEntry{1162, 57, 16, K::Button, S::Checked, "Lock Map", "Lock Map"},
+    SkinEntry{1163, 57, 16, K::Button, S::CheckedHover, "Lock Map", "Lock Map"},
+    SkinEntry{1166, 57, 16, K::Button, S::Normal, "复位配置", "复位配置"},
+    SkinEntry{1167, 57, 16, K::Button, S::Hover, "复位配置", "复位配置"},
+    SkinEntry{1168, 57, 16, K::Button, S::Pressed, "复位配置", "复位配置"},
+    SkinEntry{1169, 57, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
+    SkinEntry{1170, 57, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
+    SkinEntry{1171, 57, 16, K::Button, S::Pressed, "Reset Map", "Reset Map"},
+    SkinEntry{1193, 34, 16, K::Button, S::Normal, "CH9", "CH9"},
+    SkinEntry{1194, 34, 16, K::Button, S::Hover, "CH9", "CH9"},
+    SkinEntry{1195, 34, 16, K::Button, S::Checked, "CH9", "CH9"},
+    SkinEntry{1196, 34, 16, K::Button, S::Normal, "CH10", "CH10"},
+    SkinEntry{1197, 34, 16, K::Button, S::Hover, "CH10", "CH10"},
+    SkinEntry{1198, 34, 16, K::Button, S::Checked, "CH10", "CH10"},
+    SkinEntry{1199, 34, 16, K::Button, S::Normal, "CH11", "CH11"},
+    SkinEntry{1200, 34, 16, K::Button, S::Hover, "CH11", "CH11"},
+    SkinEntry{1201, 34, 16, K::Button, S::Checked, "CH11", "CH11"},
+    SkinEntry{1202, 34, 16, K::Button, S::Normal, "CH12", "CH12"},
+    SkinEntry{1203, 34, 16, K::Button, S::Hover, "CH12", "CH12"},
+    SkinEntry{1204, 34, 16, K::Button, S::Checked, "CH12", "CH12"},
 
     // The view's background while the data are locked.
     SkinEntry{1208, 1280, 730, K::Panel, S::Disabled, "DSP 调音", "DSP 调音"},
@@ -76,6 +224,36 @@ constexpr std::array kSkins = {
     // The master strip while the data are locked.
     SkinEntry{1211, 94, 203, K::Panel, S::Disabled, "总音量", "总音量"},
     SkinEntry{1212, 94, 203, K::Panel, S::Disabled, "Master", "Master"},
+
+    // The advanced settings' input-source button, by source: normal and hover, both languages.
+    SkinEntry{3200, 100, 14, K::Button, S::Normal, "数字", "数字"},
+    SkinEntry{3201, 100, 14, K::Button, S::Normal, "高电平", "高电平"},
+    SkinEntry{3202, 100, 14, K::Button, S::Normal, "蓝牙", "蓝牙"},
+    SkinEntry{3203, 100, 14, K::Button, S::Normal, "AUX1", "AUX1"},
+    SkinEntry{3204, 100, 14, K::Button, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{3205, 100, 14, K::Button, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{3206, 100, 14, K::Button, S::Normal, "关闭", "关闭"},
+    SkinEntry{3210, 100, 14, K::Button, S::Hover, "数字", "数字"},
+    SkinEntry{3211, 100, 14, K::Button, S::Hover, "高电平", "高电平"},
+    SkinEntry{3212, 100, 14, K::Button, S::Hover, "蓝牙", "蓝牙"},
+    SkinEntry{3213, 100, 14, K::Button, S::Hover, "AUX1", "AUX1"},
+    SkinEntry{3214, 100, 14, K::Button, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{3215, 100, 14, K::Button, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{3216, 100, 14, K::Button, S::Hover, "关闭", "关闭"},
+    SkinEntry{3220, 100, 14, K::Button, S::Normal, "S/PDIF", "S/PDIF"},
+    SkinEntry{3221, 100, 14, K::Button, S::Normal, "Hi.Level", "Hi.Level"},
+    SkinEntry{3222, 100, 14, K::Button, S::Normal, "Phone", "Phone"},
+    SkinEntry{3223, 100, 14, K::Button, S::Normal, "AUX 1", "AUX 1"},
+    SkinEntry{3224, 100, 14, K::Button, S::Normal, "AUX 2", "AUX 2"},
+    SkinEntry{3225, 100, 14, K::Button, S::Normal, "AUX 3", "AUX 3"},
+    SkinEntry{3226, 100, 14, K::Button, S::Normal, "OFF", "OFF"},
+    SkinEntry{3230, 100, 14, K::Button, S::Hover, "S/PDIF", "S/PDIF"},
+    SkinEntry{3231, 100, 14, K::Button, S::Hover, "Hi.Level", "Hi.Level"},
+    SkinEntry{3232, 100, 14, K::Button, S::Hover, "Phone", "Phone"},
+    SkinEntry{3233, 100, 14, K::Button, S::Hover, "AUX 1", "AUX 1"},
+    SkinEntry{3234, 100, 14, K::Button, S::Hover, "AUX 2", "AUX 2"},
+    SkinEntry{3235, 100, 14, K::Button, S::Hover, "AUX 3", "AUX 3"},
+    SkinEntry{3236, 100, 14, K::Button, S::Hover, "OFF", "OFF"},
 
     // Processor + amplifier and the two page buttons, English then Chinese.
     SkinEntry{4300, 82, 16, K::Button, S::Normal, "DSP+AMP", "DSP+AMP"},
@@ -97,6 +275,26 @@ constexpr std::array kSkins = {
     SkinEntry{4317, 120, 19, K::Button, S::Hover, "音量", "音量"},
     SkinEntry{4318, 120, 19, K::Button, S::Checked, "音量", "音量"},
 
+    // The delay units, English then Chinese: unselected, hover, selected.
+    SkinEntry{4320, 74, 22, K::Button, S::Normal, "ms", "ms"},
+    SkinEntry{4321, 74, 22, K::Button, S::Hover, "ms", "ms"},
+    SkinEntry{4322, 74, 22, K::Button, S::Checked, "ms", "ms"},
+    SkinEntry{4323, 74, 22, K::Button, S::Normal, "cm", "cm"},
+    SkinEntry{4324, 74, 22, K::Button, S::Hover, "cm", "cm"},
+    SkinEntry{4325, 74, 22, K::Button, S::Checked, "cm", "cm"},
+    SkinEntry{4326, 74, 22, K::Button, S::Normal, "inch", "inch"},
+    SkinEntry{4327, 74, 22, K::Button, S::Hover, "inch", "inch"},
+    SkinEntry{4328, 74, 22, K::Button, S::Checked, "inch", "inch"},
+    SkinEntry{4330, 74, 22, K::Button, S::Normal, "毫秒", "毫秒"},
+    SkinEntry{4331, 74, 22, K::Button, S::Hover, "毫秒", "毫秒"},
+    SkinEntry{4332, 74, 22, K::Button, S::Checked, "毫秒", "毫秒"},
+    SkinEntry{4333, 74, 22, K::Button, S::Normal, "厘米", "厘米"},
+    SkinEntry{4334, 74, 22, K::Button, S::Hover, "厘米", "厘米"},
+    SkinEntry{4335, 74, 22, K::Button, S::Checked, "厘米", "厘米"},
+    SkinEntry{4336, 74, 22, K::Button, S::Normal, "英寸", "英寸"},
+    SkinEntry{4337, 74, 22, K::Button, S::Hover, "英寸", "英寸"},
+    SkinEntry{4338, 74, 22, K::Button, S::Checked, "英寸", "英寸"},
+
     // The output-map reset.
     SkinEntry{4402, 58, 16, K::Button, S::Hover, "输出复位", "输出复位"},
     SkinEntry{4403, 58, 16, K::Button, S::Normal, "输出复位", "输出复位"},
@@ -108,6 +306,24 @@ constexpr std::array kSkins = {
     SkinEntry{4947, 19, 13, K::Button, S::Hover, "–", "–"},
     SkinEntry{4948, 19, 13, K::Button, S::Normal, "×", "×"},
     SkinEntry{4949, 19, 13, K::Button, S::Hover, "×", "×"},
+
+    // The advanced settings' Apply and Load Default.
+    SkinEntry{7200, 58, 16, K::Button, S::Normal, "Apply", "Apply"},
+    SkinEntry{7201, 58, 16, K::Button, S::Hover, "Apply", "Apply"},
+    SkinEntry{7202, 58, 16, K::Button, S::Pressed, "Apply", "Apply"},
+    SkinEntry{7203, 58, 16, K::Button, S::Disabled, "Apply", "Apply"},
+    SkinEntry{7204, 58, 16, K::Button, S::Normal, "应用", "应用"},
+    SkinEntry{7205, 58, 16, K::Button, S::Hover, "应用", "应用"},
+    SkinEntry{7206, 58, 16, K::Button, S::Pressed, "应用", "应用"},
+    SkinEntry{7207, 58, 16, K::Button, S::Disabled, "应用", "应用"},
+    SkinEntry{7210, 58, 16, K::Button, S::Normal, "Load Default", "Load Default"},
+    SkinEntry{7211, 58, 16, K::Button, S::Hover, "Load Default", "Load Default"},
+    SkinEntry{7212, 58, 16, K::Button, S::Pressed, "Load Default", "Load Default"},
+    SkinEntry{7213, 58, 16, K::Button, S::Disabled, "Load Default", "Load Default"},
+    SkinEntry{7214, 58, 16, K::Button, S::Normal, "恢复默认", "恢复默认"},
+    SkinEntry{7215, 58, 16, K::Button, S::Hover, "恢复默认", "恢复默认"},
+    SkinEntry{7216, 58, 16, K::Button, S::Pressed, "恢复默认", "恢复默认"},
+    SkinEntry{7217, 58, 16, K::Button, S::Disabled, "恢复默认", "恢复默认"},
 
     // The presets and tools menu buttons: Chinese normal, Chinese other
     // states, English normal, English other states.

@@ -1,0 +1,32 @@
+// The start page: a background picture and two skinned buttons, each asking
+// the main frame to open the view for one product variant. Only the main
+// frame's start-page command would show it, and nothing sends that command.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class CMainFrame;
+class CxSkinButton;
+
+class CCaptionView : public QWidget {
+public:
+    static constexpr int IDD = 227;
+    static constexpr int IDC_VARIANT1 = 1781;
+    static constexpr int IDC_VARIANT2 = 1837;
+
+    // frame: receives the variant commands (not owned; may be null).
+    CCaptionView(CMainFrame* frame, QWidget* parent);
+
+    void OnVariant1();
+    void OnVariant2();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CMainFrame* m_pFrame;
+    CxSkinButton* m_btnVariant2 = nullptr;
+    CxSkinButton* m_btnVariant1 = nullptr;
+    QPixmap m_bmpBack;   // nothing loads a picture into it
+};

@@ -1,0 +1,106 @@
+#include "PrinterJob.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+CPrinterJob::PrintDialogRunner g_printDialogRunner;
+}
+
+CPrinterJob::CPrinterJob() : m_strTitle(QStringLiteral("senza nome")) {}
+
+CPrinterJob::~CPrinterJob() = default;
+
+void CPrinterJob::SetPrintDialogRunner(PrintDialogRunner runner)
+{
+    g_printDialogRunner = std::move(runner);
+}
+
+void CPrinterJob::OnPrint(QPainter&, PrintInfo&) {}
+void CPrinterJob::OnEndPrinting(QPainter&, PrintInfo&) {}
+bool CPrinterJob::OnBeginPrinting(QPainter&, PrintInfo&) { return true; }
+
+bool CPrinterJob::OnPreparePrinting(PrintInfo& info, bool)
+{
+    return DoPreparePrinting(info);
+}
+
+bool CPrinterJob::DoPreparePrinting(PrintInfo& info)
+{
+    info.maxPage = std::max(info.maxPage, info.minPage);
+    info.fromPage = info.minPage;
+    info.toPage = info.maxPage;
+    if (g_printDialogRunner)
+        return g_printDialogRunner(*info.printer, info);
+    QPrintDialog dialog(info.printer);
+    dialog.setMinMax(info.minPage, info.maxPage);
+    dialog.setFromTo(info.fromPage, info.toPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        info.fromPage = dialog.fromPage();
+        info.toPage = dialog.toPage();
+    }
+    return true;
+}
+
+void CPrinterJob::OnPrepareDC(QPainter&, PrintInfo& info)
+{
+    info.continuePrinting = info.maxPage != PrintInfo::kOpenEnded || info.currentPage == 1;
+}
+
+void CPrinterJob::ResetDrawRect(PrintInfo& info)
+{
+    const QRect page = info.printer->pageLayout().paintRectPixels(info.printer->resolution());
+    info.rectDraw = QRect(0, 0, page.width(), page.height());
+}
+
+bool CPrinterJob::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrintInfo info;
+    info.printer = &printer;
+    if (!OnPreparePrinting(info, false))
+        return false;
+    printer.setDocName(m_strTitle);
+    QPainter dc;
+    if (!dc.begin(&printer)) {
+        OnEndPrinting(dc, info);
+        return false;
+    }
+    ResetDrawRect(info);
+    if (!OnBeginPrinting(dc, info)) {
+        printer.abort();
+        dc.end();
+        return false;
+    }
+    // The chosen range within the job's pages, walked either way.
+    const int first = std::clamp(info.fromPage, info.minPage, info.maxPage);
+    const int last = std::clamp(info.toPage, info.minPage, info.maxPage);
+    const int step = last >= first ? 1 : -1;
+    const int end = last == PrintInfo::kOpenEnded ? last : last + step;
+    bool failed = false;
+    bool firstPage = true;
+    for (info.currentPage = first; info.currentPage != end; info.currentPage += step) {
+        OnPrepareDC(dc, info);
+        if (!info.continuePrinting)
+            break;
+        ResetDrawRect(info);
+        if (!firstPage && !printer.newPage()) {
+            failed = true;
+            break;
+        }
+        firstPage = false;
+        dc.save();
+        OnPrint(dc, info);
+        dc.restore();
+    }
+    if (failed)
+        printer.abort();
+    dc.end();
+    OnEndPrinting(dc, info);
+    return !failed;
+}

@@ -1,0 +1,160 @@
+// The shell's windows that nothing shows: the start page, the picture page,
+// the splash window and the warning dialog.
+#include "CaptionView.h"
+#include "Encryption.h"
+#include "MainFrm.h"
+#include "ShellGlobals.h"
+#include "SplashWnd.h"
+#include "StdAfx.h"
+#include "WarnDlg.h"
+
+#include "Drawing.h"
+#include "Language.h"
+#include "Skins.h"
+#include "TestReset.h"
+#include "TransparentStatic.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class SideWindowsTest : public StartUpTest {
+protected:
+    SideWindowsTest() { CreateSharedDrawingObjects(); }
+    ~SideWindowsTest() override
+    {
+        if (g_pSplashWnd)
+            g_pSplashWnd->HideSplashScreen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetShellGlobals();
+        ResetSharedStartUpObjects();
+        g_bChinese = 0;
+    }
+
+    // A picture file in the test's own folder.
+    QByteArray WritePicture(const QSize& size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(10, 120, 200));
+        const QString path = dir.filePath(QStringLiteral("splash.png"));
+        image.save(path);
+        return path.toLocal8Bit();
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
+{
+    const QByteArray picture = WritePicture({120, 80});
+    const QByteArray missing = dir.filePath(QStringLiteral("none.bmp")).toLocal8Bit();
+    const QByteArray notAPicture = dir.filePath(QStringLiteral("text.bmp")).toLocal8Bit();
+    QFile text(QString::fromLocal8Bit(notAPicture));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    struct Case {
+        const char* name;
+        bool enabled;
+        int milliseconds;
+        const char* file;
+    };
+    const Case refused[] = {
+        {"disabled", false, 500, picture.constData()},
+        {"no time", true, 0, picture.constData()},
+        {"no file name", true, 500, nullptr},
+        {"missing file", true, 500, missing.constData()},
+        {"not a picture", true, 500, notAPicture.constData()},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        CSplashWnd::EnableSplashScreen(c.enabled);
+        EXPECT_FALSE(CSplashWnd::ShowSplashScreen(c.milliseconds, c.file, nullptr));
+        EXPECT_EQ(g_pSplashWnd, nullptr);
+    }
+    CSplashWnd::EnableSplashScreen(true);
+    ASSERT_TRUE(CSplashWnd::ShowSplashScreen(500, picture.constData(), nullptr));
+    ASSERT_NE(g_pSplashWnd, nullptr);
+    EXPECT_TRUE(g_pSplashWnd->isVisible());
+    EXPECT_EQ(g_pSplashWnd->size(), QSize(120, 80));
+    // One at a time.
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(500, picture.constData(), nullptr));
+    // Its picture is set already.
+    EXPECT_FALSE(CSplashWnd::ChangeBitmap(picture.constData()));
+}
+
+TEST_F(SideWindowsTest, AKeyOrMouseFromTheFilterOrItsTimeEndsTheSplash)
+{
+    const QByteArray picture = WritePicture({64, 64});
+    CSplashWnd::EnableSplashScreen(true);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QEvent paint(QEvent::Paint);
+    for (const QEvent* event : {static_cast<const QEvent*>(&key), static_cast<const QEvent*>(&press)}) {
+        ASSERT_TRUE(CSplashWnd::ShowSplashScreen(60000, picture.constData(), nullptr));
+        EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&paint));
+        EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(event));
+        EXPECT_EQ(g_pSplashWnd, nullptr);
+        EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(event));
+    }
+    ASSERT_TRUE(CSplashWnd::ShowSplashScreen(20, picture.constData(), nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_pSplashWnd == nullptr; }, 5000));
+}
+
+TEST_F(SideWindowsTest, ThePicturePageShowsThePictureOfTheLanguageAtItsOwnSize)
+{
+    QWidget container;
+    container.resize(1400, 600);
+    CEncryption page(&container);
+    page.resize(1400, 600);
+    for (int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        const QImage expected = LoadBitmap(chinese ? CEncryption::IDB_CHINESE : CEncryption::IDB_ENGLISH).toImage();
+        ASSERT_EQ(expected.size(), QSize(1280, 466));
+        const QImage shown = page.grab().toImage();
+        const QImage picture = shown.copy(0, 0, 1280, 466).convertToFormat(expected.format());
+        EXPECT_EQ(picture, expected);
+    }
+}
+
+TEST_F(SideWindowsTest, TheWarningShowsItsMessageAndAQuitButtonInEachLanguage)
+{
+    for (int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        CWarnDlg warning;
+        warning.m_strMessage = QStringLiteral("Nothing to say");
+        warning.show();
+        EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&warning, CWarnDlg::IDC_MESSAGE))->text(),
+                  QStringLiteral("Nothing to say"));
+        auto* quit = static_cast<QAbstractButton*>(FindCtrl(&warning, 1));
+        EXPECT_EQ(quit->text(), chinese ? QStringLiteral("退出") : QStringLiteral("Quit"));
+        QTest::mouseClick(quit, Qt::LeftButton);
+        EXPECT_EQ(warning.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(SideWindowsTest, TheStartPagesButtonsAskTheMainFrameForTheirVariant)
+{
+    CMainFrame frame;
+    CCaptionView page(&frame, nullptr);
+    struct Case {
+        int button;
+        int variant;
+    };
+    for (const Case& c : {Case{CCaptionView::IDC_VARIANT2, 2}, Case{CCaptionView::IDC_VARIANT1, 1}}) {
+        g_nProductVariant = 0;
+        g_bChinese = 1;
+        QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(&page, c.button)), Qt::LeftButton);
+        EXPECT_EQ(g_nProductVariant, c.variant);
+        EXPECT_EQ(g_bChinese, 0);
+    }
+}

@@ -1,0 +1,187 @@
+// Printing a report list: pages by rows, columns across the page between the
+// margins, refusals instead of divisions by zero, and a full report printed
+// to PDF (its first page rendered to PNG for a person to look at).
+#include "ListCtrlPrint.h"
+
+#include "DataViewDlg.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "Prompt.h"
+#include "TestReset.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class ListCtrlPrintTest : public StartUpTest {
+protected:
+    ListCtrlPrintTest()
+    {
+        CreateSharedDrawingObjects();
+        InstallPrompt([this](const std::string& text, int, int) {
+            prompts << QString::fromStdString(text);
+            return IDOK;
+        });
+        // Every job goes to a PDF file in the test's folder.
+        CPrinterJob::SetPrintDialogRunner([this](QPrinter& printer, PrintInfo&) {
+            ++dialogs;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+    }
+    ~ListCtrlPrintTest() override
+    {
+        CPrinterJob::SetPrintDialogRunner(nullptr);
+        InstallPrompt(nullptr);
+    }
+
+    static std::unique_ptr<QTableWidget> MakeList(int rows, int columns, int width = 80)
+    {
+        auto list = std::make_unique<QTableWidget>(rows, columns);
+        for (int c = 0; c < columns; ++c) {
+            list->setHorizontalHeaderItem(c, new QTableWidgetItem(QStringLiteral("H%1").arg(c)));
+            list->setColumnWidth(c, width);
+        }
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                list->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r).arg(c)));
+        return list;
+    }
+
+    // Pages in a PDF as Qt writes it: one page object each.
+    int PdfPages() const
+    {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QStringList prompts;
+    int dialogs = 0;
+};
+
+} // namespace
+
+TEST_F(ListCtrlPrintTest, NoListNoRowsOrNoColumnsEndTheJobBeforeTheDialog)
+{
+    auto noRows = MakeList(0, 3);
+    auto noColumns = MakeList(4, 0);
+    for (QTableWidget* list : {static_cast<QTableWidget*>(nullptr), noRows.get(), noColumns.get()}) {
+        CListCtrlPrint print;
+        print.m_pList = list;
+        EXPECT_FALSE(print.OnFilePrint());
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ListCtrlPrintTest, RowsFillPagesAndTheColumnsSpanThePageBetweenTheMargins)
+{
+    // The rows a page takes, measured on a first job.
+    auto probe = MakeList(1, 4);
+    CListCtrlPrint first;
+    first.m_pList = probe.get();
+    ASSERT_TRUE(first.OnFilePrint());
+    const int perPage = first.RowsPerPage();
+    ASSERT_GT(perPage, 1);
+    // The columns' screen widths (4 x 80) are stretched across the page.
+    const std::vector<int>& positions = first.ColumnPositions();
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_NEAR(positions.back(), first.PageRect().width(), 1);
+    EXPECT_NEAR(positions[1], first.PageRect().width() / 4, 1);
+    // 10 mm margins at the printer's resolution.
+    QPrinter printer(QPrinter::HighResolution);
+    EXPECT_NEAR(first.PageRect().left(), 10 * printer.resolution() / 25.4, 2);
+
+    struct Case {
+        int rows;
+        int pages;
+    };
+    const Case cases[] = {{2 * perPage + 5, 3}, {2 * perPage, 2}, {perPage + 1, 2}, {1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        QFile::remove(pdf);
+        auto list = MakeList(c.rows, 3);
+        CListCtrlPrint print;
+        print.m_pList = list.get();
+        ASSERT_TRUE(print.OnFilePrint());
+        EXPECT_EQ(print.MaxPage(), c.pages);
+        EXPECT_EQ(PdfPages(), c.pages);
+    }
+}
+
+TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessage)
+{
+    auto zeroWidth = MakeList(5, 3, 0);
+    CListCtrlPrint print;
+    print.m_pList = zeroWidth.get();
+    EXPECT_FALSE(print.OnFilePrint());
+    EXPECT_EQ(prompts.size(), 1);
+
+    // Margins that leave no room for a single row.
+    auto list = MakeList(5, 3);
+    CListCtrlPrint tight;
+    tight.m_pList = list.get();
+    tight.m_rcMargin = QRect(10, 148, 10, 148);
+    EXPECT_FALSE(tight.OnFilePrint());
+    EXPECT_EQ(prompts.size(), 2);
+}
+
+TEST_F(ListCtrlPrintTest, GalleryTheFullReportPrintsToPdfPageByPage)
+{
+    auto data = std::make_unique<CKTV_Data>();
+    g_bChinese = 0;
+    CDataViewDlg dlg;
+    dlg.m_pData = data.get();
+    dlg.FillList();
+    const int rows = dlg.List()->rowCount();
+    // The report's own Print button, as the user would press it.
+    QTest::mouseClick(static_cast<QPushButton*>(FindCtrl(&dlg, CDataViewDlg::IDC_PRINT)), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(dialogs, 1);
+
+    CListCtrlPrint measure;
+    measure.m_pList = dlg.List();
+    measure.m_strHeader = QStringLiteral("This is the report of the file\r\nMultiline!\r\n");
+    measure.m_strFooter = QStringLiteral("Just a huar for the footers\r\neventually multiline too ..");
+    measure.m_strPageFormat = QStringLiteral("Page %d of %d");
+    const QString reportPdf = pdf;
+    pdf = dir.filePath(QStringLiteral("again.pdf"));
+    ASSERT_TRUE(measure.OnFilePrint());
+    const int expected = (rows + measure.RowsPerPage() - 1) / measure.RowsPerPage();
+    pdf = reportPdf;
+    EXPECT_EQ(PdfPages(), expected);
+
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (renderer.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: no picture of the first page";
+    const QString gallery = QStringLiteral(GALLERY_DIR "/files");
+    QDir().mkpath(gallery);
+    const int done = QProcess::execute(renderer, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                                  gallery + QStringLiteral("/report_page1")});
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(QFile::exists(gallery + QStringLiteral("/report_page1.png")));
+}
