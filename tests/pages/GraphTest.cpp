@@ -223,6 +223,38 @@ TEST_F(Graph, OwnerHearsAtMostOnceATickAndNothingAfterAClickOnEmptyPlot)
     EXPECT_TRUE(graph->IsNotifyTimerActive());
 }
 
+TEST_F(Graph, CursorsTellWhichDragAHandleOffers)
+{
+    CFilter& peak = Band(0, 10);
+    peak.SetGain(3.0);
+    peak.SetBypass(0);
+    CFilter& fixed = Band(0, 22);
+    fixed.SetFixedFreqMode(1);
+    fixed.SetGain(-6.0);
+    fixed.SetBypass(0);
+    Out(0).GetHpf()->SetFreq(100, 1);
+    // Each case: where the pointer goes (after marking band 10), the cursor.
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {Centre(peak.GetHandleRect()), Qt::SizeAllCursor},
+        {Centre(peak.GetLowWidthRect()), Qt::SizeHorCursor},
+        {Centre(peak.GetHighWidthRect()), Qt::SizeHorCursor},
+        {Centre(fixed.GetHandleRect()), Qt::SizeVerCursor},
+        {Centre(Out(0).GetHpf()->GetHandleRect()), Qt::SizeHorCursor},
+        {QPoint(graph->PlotArea().right() - 30, graph->PlotArea().top() + 3), Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Move(Centre(peak.GetHandleRect()));
+        Move(c.at);
+        EXPECT_EQ(graph->cursor().shape(), c.shape);
+        graph->ClearHitFilter();
+        Move(QPoint(1, 1));   // off the plot, so the next move onto band 10 is a move
+    }
+}
+
 TEST_F(Graph, LosingTheFocusTellsTheOwner)
 {
     QWidget other;
