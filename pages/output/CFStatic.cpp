@@ -439,27 +439,47 @@ void CFStatic::DrawBandLabel(QPainter& p, CFilter& f, const QColor& colour) cons
     p.drawText(ToQRect(f.GetLabelRect()), Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(f.GetCurveLabel()));
 }
 
-void CFStatic::DrawOutputGraph(QPainter& p)
+// Kinds 3 and 4: a highlighted band becomes the marked band.
+CFilter* CFStatic::MarkHighlightedBand()
 {
-    FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
     if (CFilter* f = FilterAt(m_nHighlightBand)) {
         m_pHitFilter = f;
         m_nHitBand = m_nHighlightBand;
     } else {
         m_nHighlightBand = -1;
     }
-    CFilter* marked = m_pHitFilter;
+    return m_pHitFilter;
+}
+
+// The plot, the marked band's area under the grid, the grid.
+void CFStatic::DrawMarkedPlot(QPainter& p, const QBrush& fill, const CFilter* marked) const
+{
+    FramedRect(p, PlotArea(), kPlotFrame, fill);
     if (marked)
         DrawBandArea(p, *marked);
     DrawVerticalGrid(p);
     DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+}
+
+// The markers, then the marked band's width handles (a peaking band outside
+// graphic mode) and its information text, in red.
+void CFStatic::DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) const
+{
+    DrawMarkers(p, markers, marked, false);
+    if (!marked)
+        return;
+    if (marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
+        DrawWidthHandles(p, *marked, FromColorref(kMarked));
+    DrawBandLabel(p, *marked, FromColorref(kMarked));
+}
+
+void CFStatic::DrawOutputGraph(QPainter& p)
+{
+    CFilter* marked = MarkHighlightedBand();
+    DrawMarkedPlot(p, FromColorref(kBack), marked);
     m_pOutput->RecalcCurve();
     DrawOutputCurves(p, -1);
-    DrawMarkers(p, FilterCount(), marked, false);
-    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
-        DrawWidthHandles(p, *marked, FromColorref(kMarked));
-    if (marked)
-        DrawBandLabel(p, *marked, FromColorref(kMarked));
+    DrawMarkedBandTop(p, FilterCount(), marked);
 }
 
 void CFStatic::DrawOutputCurves(QPainter& p, int index) const
@@ -512,18 +532,8 @@ void CFStatic::DrawAllBypassText(QPainter& p) const
 
 void CFStatic::DrawMusicGraph(QPainter& p)
 {
-    FramedRect(p, PlotArea(), kPlotFrame, Qt::black);
-    if (CFilter* f = FilterAt(m_nHighlightBand)) {
-        m_pHitFilter = f;
-        m_nHitBand = m_nHighlightBand;
-    } else {
-        m_nHighlightBand = -1;
-    }
-    CFilter* marked = m_pHitFilter;
-    if (marked)
-        DrawBandArea(p, *marked);
-    DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+    CFilter* marked = MarkHighlightedBand();
+    DrawMarkedPlot(p, Qt::black, marked);
     m_pMusic->RecalcCurve();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -532,11 +542,7 @@ void CFStatic::DrawMusicGraph(QPainter& p)
         DrawAllBypassText(p);
     p.restore();
     const int markers = *s_pVariant == 1 ? std::min(kMusicMarkersFirstVariant, FilterCount()) : FilterCount();
-    DrawMarkers(p, markers, marked, false);
-    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
-        DrawWidthHandles(p, *marked, FromColorref(kMarked));
-    if (marked)
-        DrawBandLabel(p, *marked, FromColorref(kMarked));
+    DrawMarkedBandTop(p, markers, marked);
 }
 
 // The effect block and the microphone: the highlight shows a band without

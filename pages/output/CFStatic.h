@@ -108,6 +108,9 @@ private:
     void DrawAxes(QPainter& p) const;
     void PaintPlot(QPainter& p);
     void DrawEmptyGrid(QPainter& p) const;
+    CFilter* MarkHighlightedBand();
+    void DrawMarkedPlot(QPainter& p, const QBrush& fill, const CFilter* marked) const;
+    void DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) const;
     void DrawOutputGraph(QPainter& p);
     void DrawMusicGraph(QPainter& p);
     void DrawBezierGraph(QPainter& p);   // effect block and microphone
@@ -127,6 +130,7 @@ private:
     // --- Pointer tracking (CFStaticTracking.cpp) ---
     void TrackMouse(PlotPoint p);
     void TrackCrossover(CFilter& f, PlotPoint p);
+    bool TrackWidthHandles(CFilter& f, PlotPoint p);
     void ScanHandles(PlotPoint p);
     void DragStep(bool changed, bool repaintAlways);
     bool BeginHandleDrag(PlotPoint p);

@@ -4,6 +4,7 @@
 #include "CFStatic.h"
 
 #include "DataDefine.h"
+#include "GraphTestSupport.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "Language.h"
@@ -24,33 +25,7 @@
 
 namespace {
 
-struct Posted {
-    unsigned msg;
-    intptr_t w;
-    intptr_t l;
-};
-
-// Stands in for the output page: keeps what the graph posts.
-class OwnerRecorder : public QObject {
-public:
-    std::vector<Posted> Take()
-    {
-        QCoreApplication::sendPostedEvents(this);
-        return std::exchange(m_posted, {});
-    }
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == WindowEvent::EventType()) {
-            const auto* e = static_cast<WindowEvent*>(event);
-            m_posted.push_back({e->Message(), e->WParam(), e->LParam()});
-        }
-    }
-
-private:
-    std::vector<Posted> m_posted;
-};
+using graphtest::MessageRecorder;
 
 QPoint Centre(const PlotRect& r)
 {
@@ -98,7 +73,7 @@ protected:
 
     std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
     std::unique_ptr<CKTV_Data> twin = std::make_unique<CKTV_Data>();   // the model driven directly
-    OwnerRecorder owner;
+    MessageRecorder owner;
     std::unique_ptr<CFStatic> graph;
 };
 
