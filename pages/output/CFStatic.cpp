@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MIC_InData.h"
 #include "Music_InData.h"
+#include "OutputMap.h"
 #include "Units.h"
 
 #include <QPainter>
@@ -158,6 +159,16 @@ QRect CFStatic::GetWindowRect() const
 QRect CFStatic::PlotArea() const
 {
     return ToQRect(m_rcPlot);
+}
+
+bool CFStatic::SharesLinkGroup() const
+{
+    if (!g_lrLinkActive || m_nGraphKind != KIND_OUTPUT)
+        return false;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        if (i != m_nOutputIndex && g_linkGroup[i] == g_linkGroup[m_nOutputIndex])
+            return true;
+    return false;
 }
 
 // --- Data and channel -------------------------------------------------------

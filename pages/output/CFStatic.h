@@ -87,6 +87,10 @@ public:
     QRect PlotArea() const;
     int GridX(int i) const { return m_gridX[i]; }
 
+    // Whether another output shares the shown output's link group while the
+    // left/right link is active. Nothing asks it yet.
+    bool SharesLinkGroup() const;
+
     // The notification timer's tick; Qt's timer calls it every period.
     void OnTimer(int id);
 

@@ -8,6 +8,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "Language.h"
+#include "OutputMap.h"
 #include "TestReset.h"
 #include "Units.h"
 #include "WindowEvent.h"
@@ -227,6 +228,21 @@ TEST_F(Graph, CursorsTellWhichDragAHandleOffers)
         EXPECT_EQ(graph->cursor().shape(), c.shape);
         graph->ClearHitFilter();
         Move(QPoint(1, 1));   // off the plot, so the next move onto band 10 is a move
+    }
+}
+
+TEST_F(Graph, LinkGroupSharingCountsOnlyWhileLeftRightLinkIsActive)
+{
+    // Each case: the link active, output 2's group joins output 1's, the answer.
+    const struct {
+        int active;
+        bool joined;
+        bool shares;
+    } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}};
+    for (const auto& c : cases) {
+        g_lrLinkActive = c.active;
+        g_linkGroup[1] = c.joined ? g_linkGroup[0] : 1;
+        EXPECT_EQ(graph->SharesLinkGroup(), c.shares);
     }
 }
 
