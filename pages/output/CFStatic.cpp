@@ -56,7 +56,7 @@ constexpr COLORREF kGridLine = RGB(100, 100, 100);
 constexpr COLORREF kBandArea = RGB(68, 86, 98);
 constexpr COLORREF kMarked = RGB(255, 0, 0);
 constexpr COLORREF kMarker = RGB(255, 255, 255);
-constexpr COLORREF kOldFrame = RGB(0, 180, 0);
+constexpr COLORREF kInputFrame = RGB(0, 180, 0);
 constexpr ARGBColor kBannerGlow = ARGB(32, 94, 104, 116);
 constexpr ARGBColor kBannerFill = ARGB(255, 155, 155, 155);
 constexpr int kBannerEm = 48;
@@ -68,7 +68,7 @@ constexpr int kOtherCurveOutputs = 8;
 // Markers of a music input while the product is the first variant.
 constexpr int kMusicMarkersFirstVariant = 15;
 constexpr int kLevelLines = 8;
-constexpr int kOlderLevelDivisions = 12;
+constexpr int kInputLevelDivisions = 12;
 
 int s_defaultVariant = 1;
 const int* s_pVariant = &s_defaultVariant;
@@ -391,7 +391,7 @@ void CFStatic::DrawEmptyGrid(QPainter& p) const
 {
     FramedRect(p, PlotArea(), RGB(255, 255, 255), Qt::black);
     DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kInputLevelDivisions));
 }
 
 CFilter* CFStatic::ShownBand() const
@@ -560,12 +560,12 @@ void CFStatic::DrawMusicGraph(QPainter& p)
 // marking it.
 void CFStatic::DrawBezierGraph(QPainter& p)
 {
-    FramedRect(p, PlotArea(), kOldFrame, Qt::black);
+    FramedRect(p, PlotArea(), kInputFrame, Qt::black);
     CFilter* shown = ShownBand();
     if (shown)
         DrawBandArea(p, *shown);
     DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kInputLevelDivisions));
     ARGBColor curve = g_graphCurrentColor;
     COLORREF handle = kMarked;
     const CurvePointsF* points = nullptr;
