@@ -177,20 +177,28 @@ void CFStatic::AttachData(CKTV_Data* data, int kind)
 {
     m_pData = data;
     m_pEffect = data ? &data->GetEffect() : nullptr;
+    m_nAttachedKind = kind;
     m_timer.start();
     LayoutPlot();
-    if (!data)
+    HandPlotToChannels();
+}
+
+// Kinds 3 and 4 get their curve points and handles in this plot.
+void CFStatic::HandPlotToChannels()
+{
+    if (!m_pData)
         return;
-    if (kind == KIND_MUSIC)
-        data->SetMusicCurveRect(m_rcPlot);
-    else if (kind == KIND_OUTPUT)
-        data->SetOutCurveRect(m_rcPlot);
+    if (m_nAttachedKind == KIND_MUSIC)
+        m_pData->SetMusicCurveRect(m_rcPlot);
+    else if (m_nAttachedKind == KIND_OUTPUT)
+        m_pData->SetOutCurveRect(m_rcPlot);
 }
 
 // The plot follows the window's size; the channels get the new plot so their
 // handles stay where the graph tests them.
 void CFStatic::LayoutPlot()
 {
+    m_laidOutSize = size();
     const QRect client = rect();
     m_rcPlot = {client.left() + kInsetLeft, client.top() + kInsetTop, client.right() + 1 - kInsetRight,
                 client.bottom() + 1 - kInsetBottom};
@@ -202,13 +210,16 @@ void CFStatic::LayoutPlot()
 void CFStatic::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    LayoutPlot();
-    if (!m_pData)
+    SyncLayout();
+}
+
+// A hidden window gets no resize event; every use checks the size itself.
+void CFStatic::SyncLayout()
+{
+    if (m_laidOutSize == size())
         return;
-    if (m_nGraphKind == KIND_MUSIC)
-        m_pData->SetMusicCurveRect(m_rcPlot);
-    else if (m_nGraphKind == KIND_OUTPUT || m_pOutput)
-        m_pData->SetOutCurveRect(m_rcPlot);
+    LayoutPlot();
+    HandPlotToChannels();
 }
 
 void CFStatic::ShowOutput(int n)
@@ -281,6 +292,7 @@ CFilter* CFStatic::FilterAt(int index) const
 
 void CFStatic::Redraw(int band)
 {
+    SyncLayout();
     if (band >= FilterCount())
         return;
     m_nHighlightBand = band < 0 ? -1 : band;
@@ -313,6 +325,7 @@ void CFStatic::StopNotifyTimer()
 
 void CFStatic::paintEvent(QPaintEvent* event)
 {
+    SyncLayout();
     QPainter p(this);
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);

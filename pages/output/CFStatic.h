@@ -84,6 +84,7 @@ public:
     // Geometry from the window's current place and size, never a stored copy.
     QRect GetClientRect() const { return rect(); }
     QRect GetWindowRect() const;   // screen coordinates
+    // As last laid out: paints, presses, moves and Redraw lay it out first.
     QRect PlotArea() const;
     int GridX(int i) const { return m_gridX[i]; }
 
@@ -109,6 +110,8 @@ protected:
 private:
     // --- Painting (CFStatic.cpp) ---
     void LayoutPlot();
+    void HandPlotToChannels();
+    void SyncLayout();
     void DrawAxes(QPainter& p) const;
     void PaintPlot(QPainter& p);
     void DrawEmptyGrid(QPainter& p) const;
@@ -156,6 +159,7 @@ private:
     CFilter* m_pHitFilter = nullptr;         // the marked band
     std::array<int, kGridFrequencies> m_gridX{};
     PlotRect m_rcPlot;
+    QSize m_laidOutSize{-1, -1};       // the size m_rcPlot was laid out for
     bool m_bOverHandle = false;
     bool m_bChanged = false;
     bool m_bNotifyPending = false;
@@ -163,6 +167,7 @@ private:
     int m_nHitBand = 0;
     int m_nHighlightBand = -1;
     int m_nGraphKind = KIND_EMPTY;
+    int m_nAttachedKind = KIND_EMPTY;   // the kind AttachData laid the channels out for
     int m_nChannelClass = CLASS_EFFECT;
     int m_nGraphId = 0;
     int m_nOutputIndex = 0;

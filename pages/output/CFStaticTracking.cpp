@@ -58,6 +58,7 @@ int CFStatic::TrackedFilterCount() const
 
 void CFStatic::mouseMoveEvent(QMouseEvent* event)
 {
+    SyncLayout();
     if (TracksPointer()) {
         TrackMouse(ToPlotPoint(event->position()));
         UpdateCursor();
@@ -72,6 +73,7 @@ void CFStatic::mousePressEvent(QMouseEvent* event)
         return;
     }
     // Qt grabs the mouse for the press, so a drag keeps its moves outside.
+    SyncLayout();
     setFocus(Qt::MouseFocusReason);
     m_bPressOnHandle = TracksPointer() && BeginHandleDrag(ToPlotPoint(event->position()));
     m_bReleased = false;

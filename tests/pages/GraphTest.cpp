@@ -394,6 +394,14 @@ TEST_F(Graph, GeometryFollowsTheWindow)
     EXPECT_EQ(graph->PlotArea(), QRect(40, 10, 750, 150));
     // The channels' handles follow the new plot.
     EXPECT_LE(Out(0).GetLpf()->GetHandleRect().right, 40 + 750 + 8);
+
+    // Also when the window is sized after the data are attached and before
+    // an output is shown.
+    CFStatic late;
+    late.AttachData(data.get(), CFStatic::KIND_OUTPUT);
+    late.resize(600, 130);
+    late.Redraw(-1);
+    EXPECT_EQ(Out(3).GetLpf()->GetPlotWidth(), 550);
 }
 
 } // namespace
