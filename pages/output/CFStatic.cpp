@@ -93,13 +93,16 @@ void FramedRect(QPainter& p, const QRect& r, COLORREF frame, const QBrush& fill)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-QPolygonF SmoothPolyline(const CurvePointsF& points)
+// The curve as separate segments: for an opaque pen they look as the joined
+// line does, and the painter draws them several times faster.
+void DrawCurveSegments(QPainter& p, const CurvePointsF& points, ARGBColor colour, double width)
 {
-    QPolygonF line;
-    line.reserve(static_cast<int>(points.size()));
-    for (const PlotPointF& pt : points)
-        line.append(QPointF(pt.x, pt.y));
-    return line;
+    QVector<QLineF> segments;
+    segments.reserve(static_cast<int>(points.size()) - 1);
+    for (size_t i = 1; i < points.size(); ++i)
+        segments.append(QLineF(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y));
+    p.setPen(QPen(FromArgb(colour), width));
+    p.drawLines(segments);
 }
 
 // 80 cubic segments through the 241 points, as the input graphs draw them.
@@ -515,16 +518,13 @@ void CFStatic::DrawOutputCurves(QPainter& p, int index) const
             continue;
         CKTV_OutData& other = m_pData->GetOut(i);
         other.RecalcCurve();
-        p.setPen(QPen(FromArgb(g_graphOtherColor), kOtherCurveWidth));
-        p.drawPolyline(SmoothPolyline(other.GetSmoothCurve()));
+        DrawCurveSegments(p, other.GetSmoothCurve(), g_graphOtherColor, kOtherCurveWidth);
     }
     if (index >= 0 && index < OUTPUT_COUNT) {
         const CKTV_OutData& out = m_pData->GetOut(index);
-        p.setPen(QPen(FromArgb(out.GetArgbColor()), kShownCurveWidth));
-        p.drawPolyline(SmoothPolyline(out.GetSmoothCurve()));
+        DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
     } else {
-        p.setPen(QPen(FromArgb(g_graphCurrentColor), kShownCurveWidth));
-        p.drawPolyline(SmoothPolyline(m_pOutput->GetSmoothCurve()));
+        DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
         if (m_pOutput->UpdateAllBypassed())
             DrawAllBypassText(p);
     }
