@@ -247,6 +247,8 @@ void CCurSYSDlg::OnInitDialog()
         }
         m_curves[row]->CalcLayout();
         m_curves[row]->SetMode(CCOM_EXT_LIMStatic::MODE_TRANSFER);
+        // A dragged knee writes the model, so the row's level shows it too.
+        m_curves[row]->SetLevelControls(m_spins[row][LIM_LEVEL], m_edits[row][LIM_LEVEL]);
     }
     LoadValues();
 }

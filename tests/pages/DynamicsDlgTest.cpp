@@ -112,6 +112,23 @@ TEST_F(DynamicsDlg, LinkedRowsShowTheirOwnValuesAgainAndTheRatioJustSet)
     EXPECT_EQ(dialog.Spin(F::LIM_RELEASE, 1)->GetPos(), 150);
 }
 
+TEST_F(DynamicsDlg, ADraggedKneeShowsInTheRowsLevel)
+{
+    CCOM_EXT_LIMStatic* curve = dialog.Curve(2);
+    curve->grab();
+    const QPoint from = curve->HandleRect().center();
+    const QPoint to(from.x(), curve->PlotArea().top() + curve->PlotArea().height() / 2);
+    QTest::mouseMove(curve, from);
+    QTest::mousePress(curve, Qt::LeftButton, {}, from);
+    QTest::mouseMove(curve, to);
+    QTest::mouseRelease(curve, Qt::LeftButton, {}, to);
+    const int threshold = data->GetOut(2).GetLimThreshold();
+    EXPECT_LT(threshold, 420);
+    EXPECT_EQ(curve->ShownThreshold(), threshold);
+    EXPECT_EQ(dialog.Spin(F::LIM_LEVEL, 2)->GetPos(), threshold);
+    EXPECT_TRUE(dialog.Edit(F::LIM_LEVEL, 2)->IsHighlight());
+}
+
 TEST_F(DynamicsDlg, NoiseGateBelongsToTheFirstMusicInput)
 {
     auto* spin = static_cast<CNumSpin*>(FindCtrl(&dialog, CCurSYSDlg::IDC_NOISE_GATE_SPIN));
