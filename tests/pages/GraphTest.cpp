@@ -7,6 +7,7 @@
 #include "GraphTestSupport.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "Music_InData.h"
 #include "Language.h"
 #include "OutputMap.h"
 #include "TestReset.h"
@@ -243,6 +244,52 @@ TEST_F(Graph, LinkGroupSharingCountsOnlyWhileLeftRightLinkIsActive)
         g_lrLinkActive = c.active;
         g_linkGroup[1] = c.joined ? g_linkGroup[0] : 1;
         EXPECT_EQ(graph->SharesLinkGroup(), c.shares);
+    }
+}
+
+TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
+{
+    // Each case: the show operation, the kind and graph id after it.
+    const struct {
+        void (*show)(CFStatic&);
+        int kind;
+        int id;
+    } cases[] = {
+        {[](CFStatic& g) { g.ShowEffect(); }, CFStatic::KIND_EFFECT, 0},
+        {[](CFStatic& g) { g.ShowMic(0); }, CFStatic::KIND_MIC, 0x100},
+        {[](CFStatic& g) { g.ShowMusicInput(2); }, CFStatic::KIND_MUSIC, 2},
+        {[](CFStatic& g) { g.ShowOutput(11); }, CFStatic::KIND_OUTPUT, 0x30B},
+    };
+    for (const auto& c : cases) {
+        c.show(*graph);
+        EXPECT_EQ(graph->GetGraphKind(), c.kind);
+        EXPECT_EQ(graph->GraphId(), c.id);
+        EXPECT_EQ(graph->HitFilter(), nullptr);
+        EXPECT_FALSE(graph->grab().isNull());
+    }
+
+    graph->hide();   // one window under the pointer
+    CFStatic music;
+    music.resize(kWidth, kHeight);
+    music.AttachData(data.get(), CFStatic::KIND_MUSIC);
+    music.ShowMusicInput(0);
+    music.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&music));
+    // Each case: the band, whether the pointer picks it up.
+    const struct {
+        int band;
+        bool picked;
+    } bands[] = {{3, true}, {14, true}, {15, false}, {25, false}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.band);
+        CFilter& f = data->GetMusic(0).GetBand(b.band);
+        f.SetGain(-9.0);
+        f.SetBypass(0);
+        music.ClearHitFilter();
+        QTest::mouseMove(&music, QPoint(1, 1));
+        QTest::mouseMove(&music, Centre(f.GetHandleRect()));
+        EXPECT_EQ(music.HitFilter() == &f, b.picked);
+        f.SetBypass(1);
     }
 }
 
