@@ -118,6 +118,7 @@ TEST_F(DynamicsDlg, ADraggedKneeShowsInTheRowsLevel)
     curve->grab();
     const QPoint from = curve->HandleRect().center();
     const QPoint to(from.x(), curve->PlotArea().top() + curve->PlotArea().height() / 2);
+    QTest::mouseMove(curve, QPoint(1, 1));   // a real move onto the handle next
     QTest::mouseMove(curve, from);
     QTest::mousePress(curve, Qt::LeftButton, {}, from);
     QTest::mouseMove(curve, to);

@@ -32,6 +32,7 @@ protected:
     {
         Paint();
         const QPoint from = curve.HandleRect().center();
+        QTest::mouseMove(&curve, QPoint(1, 1));   // a real move onto the handle next
         QTest::mouseMove(&curve, from);
         QTest::mousePress(&curve, Qt::LeftButton, {}, from);
         QTest::mouseMove(&curve, to);
