@@ -1,6 +1,6 @@
 #include "CurSYSDlg.h"
 
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "Drawing.h"

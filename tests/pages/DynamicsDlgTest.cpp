@@ -3,7 +3,7 @@
 // their own values again, and only the close box ends the dialog.
 #include "CurSYSDlg.h"
 
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "Drawing.h"
 #include "KTV_Data.h"

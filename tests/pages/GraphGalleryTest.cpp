@@ -2,9 +2,9 @@
 // languages, for a person to look at: written under GALLERY_DIR/graph in the
 // build folder. Run: QT_QPA_PLATFORM=offscreen build/tests/graph_tests
 // --gtest_filter='*Gallery*'
-#include "CCOM_EXT_LIMStatic.h"
-#include "CChangnal_Line.h"
-#include "CDelayDlg.h"
+#include "COM_EXT_LIMStatic.h"
+#include "Changnal_Line.h"
+#include "DelayDlg.h"
 #include "CFStatic.h"
 #include "All_Link_Dlg.h"
 #include "CH_Link_Dlg.h"

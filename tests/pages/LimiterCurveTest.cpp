@@ -1,6 +1,6 @@
 // The limiter curve: the knee follows the threshold, a drag sets the
 // threshold from the height alone, within 0..420, into the output.
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 
 #include "KTV_Data.h"
 #include "NumEdit.h"

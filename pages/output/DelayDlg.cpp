@@ -1,4 +1,4 @@
-#include "CDelayDlg.h"
+#include "DelayDlg.h"
 
 #include "BitButton.h"
 #include "Drawing.h"

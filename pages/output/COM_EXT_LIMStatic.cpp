@@ -1,4 +1,4 @@
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 
 #include "Colors.h"
 #include "Drawing.h"
