@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
+#include "StripLinkGroups.h"
 #include "QMX540View.h"
 #include "StdAfx.h"
 
@@ -191,5 +192,6 @@ void CQMX540App::OpenDocumentFile()
 void ResetAppGlobals()
 {
     theApp.ResetLinkTables();
+    ResetStripLinkGlobals();
     ResetSharedStartUpObjects();
 }
