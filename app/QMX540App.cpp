@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "Level_Delay_Dlg.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "StripLinkGroups.h"
@@ -193,5 +194,6 @@ void ResetAppGlobals()
 {
     theApp.ResetLinkTables();
     ResetStripLinkGlobals();
+    ResetLevelDelayGlobals();
     ResetSharedStartUpObjects();
 }
