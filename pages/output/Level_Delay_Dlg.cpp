@@ -426,7 +426,6 @@ void CLevel_Delay_Dlg::RefreshAll()
         const int p = MapPosition(j);
         auto* name = static_cast<CBitButton*>(Ctrl(IDC_NAME_IMAGE + j));
         name->SetDisabledBitmaps((g_bChinese ? 4230 : 4200) + p, (g_bChinese ? 4230 : 4200) + p);
-        name->setText(QString::fromUtf8(SpeakerPositionName(p)).replace(QStringLiteral("&&"), QStringLiteral("&")));
     }
     ShowColumnsByPosition();
     RefreshDelaySide();
