@@ -160,9 +160,18 @@ TEST_F(JoDeSetDlgTest, JoinModeListsTheOtherGroupsAndLinksOnlyTheChosenOne)
     EXPECT_FALSE(dlg.Button(CJoDeSet_Dlg::IDC_MOVE_RIGHT)->isVisibleTo(&dlg));
     EXPECT_FALSE(dlg.Button(CJoDeSet_Dlg::IDC_MOVE_GROUP3)->isVisibleTo(&dlg));
 
-    // OK before a group was chosen says why and leaves everything as it was.
+    // A move into a group that has no member: OK says why, writes nothing
+    // and leaves the dialog open.
+    SelectLeft({0});
+    dlg.MoveToGroup(4);
+    dlg.show();
     dlg.OnOK();
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(page.Of(WM_LINKGROUP_COPY).empty());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(">>1"), std::string::npos);
+    EXPECT_EQ(Mask(0), 1);
+    dlg.OnReset();
 
     SelectLeft({0});
     dlg.MoveToGroup(2);
