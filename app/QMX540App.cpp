@@ -6,8 +6,10 @@
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "Level_Delay_Dlg.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
+#include "StripLinkGroups.h"
 #include "QMX540View.h"
 #include "ShellGlobals.h"
 #include "StdAfx.h"
@@ -192,6 +194,8 @@ void CQMX540App::OpenDocumentFile()
 void ResetAppGlobals()
 {
     theApp.ResetLinkTables();
+    ResetStripLinkGlobals();
+    ResetLevelDelayGlobals();
     ResetSharedStartUpObjects();
     ResetShellGlobals();
 }

@@ -4,6 +4,8 @@
 // Window thread only.
 #pragma once
 
+#include "LinkGroupTables.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -19,10 +21,7 @@ public:
     static constexpr int kLinkGroups = 12;
 
     // An output clicked out of its link group, waiting to join the group.
-    struct LinkPending {
-        int pending;
-        int group;
-    };
+    using LinkPending = LinkPendingEntry;
 
     CQMX540App();
     virtual ~CQMX540App();
@@ -56,6 +55,8 @@ public:
 
     // All five link tables back to 0.
     void ResetLinkTables();
+    // The five link tables, for the strips' link logic.
+    LinkGroupTables LinkTables() { return {m_outEdited, m_linkGroupUsed, m_linkGroupSize, m_linkGroupMask, m_linkPending}; }
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     CQMX540View* View() const { return m_pView; }

@@ -24,6 +24,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
+#include "QMX540App.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
 #include "Settings.h"
@@ -31,6 +32,9 @@
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
+#include "SpeakerMenu.h"
+#include "StripLinkGroups.h"
+#include "StripLinkWindows.h"
 #include "StripMessages.h"
 #include "Sync.h"
 #include "TextFields.h"
@@ -232,6 +236,8 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
+      m_linkWindows(std::make_unique<StripLinkWindows>(*this)),
+      m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_linkWindows)),
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
@@ -250,6 +256,7 @@ CQMX540View::~CQMX540View()
     }
     if (g_pView == this)
         g_pView = nullptr;
+    DestroySpeakerMenu();
 }
 
 // The link's own steps (its owner, the worker's fields, the notify target)
@@ -442,6 +449,7 @@ void CQMX540View::CreateStrips()
         strip->SetSelected(false);
         strip->UpdateCaption();
         strip->SetMemberMask(1 << i);
+        strip->SetLinkGroups(m_linkGroups.get(), m_linkWindows.get());
     }
     if (g_curOutput >= 0 && g_curOutput < kOutStrips)
         m_outStrip[g_curOutput]->SetSelected(true);
@@ -575,6 +583,7 @@ void CQMX540View::FillStrip(int i)
     strip->SetGain(out->GetGain());
     strip->SetDelay(out->GetDelay() / 2);
     strip->SetOn(out->GetOn() != 0);
+    strip->SetPolarity(out->GetPolarity() != 0);
     for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
         strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
 }
@@ -686,6 +695,7 @@ void CQMX540View::ApplyLanguageTexts()
     if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
         m_btnPresetName->setText(g_bChinese ? customCn : custom);
     m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
+    LoadSpeakerMenu();
     for (COutRoute_Dlg* strip : m_outStrip) {
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
         strip->ApplyLanguage(g_bChinese != 0);

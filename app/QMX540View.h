@@ -58,6 +58,8 @@ class QMenu;
 class SendSequences;
 class SequenceWindow;
 class StripMessages;
+class StripLinkGroups;
+class StripLinkWindows;
 class ViewCommands;
 class ViewWindows;
 enum class HidNotice;
@@ -392,6 +394,8 @@ private:
     std::unique_ptr<DeviceNotices> m_notices;
     std::unique_ptr<ViewWindows> m_windows;       // the windows as the strip handlers see them
     std::unique_ptr<StripMessages> m_strips;
+    std::unique_ptr<StripLinkWindows> m_linkWindows;   // the strips' link groups as the view serves them
+    std::unique_ptr<StripLinkGroups> m_linkGroups;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
 
     // The form's controls (children of the view).

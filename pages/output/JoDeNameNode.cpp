@@ -1,0 +1,14 @@
+#include "JoDeNameNode.h"
+
+std::unique_ptr<CJoDeNameNode> CreateNameNode()
+{
+    return std::make_unique<CJoDeNameNode>();
+}
+
+void AppendNameNode(std::unique_ptr<CJoDeNameNode>& head, std::unique_ptr<CJoDeNameNode> node)
+{
+    std::unique_ptr<CJoDeNameNode>* tail = &head;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = std::move(node);
+}

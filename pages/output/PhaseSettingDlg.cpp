@@ -1,0 +1,236 @@
+#include "PhaseSettingDlg.h"
+
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "Skins.h"
+#include "WindowEvent.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+// Template 1137: Arial 7, 542 x 239 dialog units.
+constexpr DialogTemplate kTemplate{7, 542, 239};
+constexpr TemplateRect kPolarityRect{90, 65, 34, 12};
+constexpr TemplateRect kPhaseEditRect{253, 65, 40, 9};
+constexpr TemplateRect kFreqEditRect{465, 65, 40, 9};
+constexpr TemplateRect kPhaseSliderRect{187, 88, 18, 14};
+constexpr TemplateRect kPolarityViewRect{9, 88, 20, 20};
+constexpr TemplateRect kFreqSliderRect{381, 89, 20, 20};
+
+constexpr int kBackCn = 1173;
+constexpr int kBackEn = 1174;
+constexpr int kPhaseChannel = 1205;
+constexpr int kFreqChannel = 1175;
+constexpr int kNormalThumb = 1177;
+constexpr int kInvertedThumb = 1176;
+constexpr int kFreqThumb = 1206;
+constexpr int kPhaseKind = 34;   // (value - minimum) x 2 followed by a degree sign
+constexpr int kFreqKind = 8;     // integer with Hz
+constexpr int kOffsetMapping = 34;   // slider position = value - 20
+
+struct Look {
+    int normal, hover, pressed;
+};
+// Polarity by [Chinese][inverted].
+constexpr Look kPolarityLooks[2][2] = {{{4370, 4371, 4373}, {4373, 4374, 4370}},
+                                       {{4380, 4381, 4383}, {4383, 4384, 4380}}};
+} // namespace
+
+CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index, const QString& name)
+    : QDialog(parent), m_nOutIndex(index), m_pOut(out), m_backCn(LoadBitmap(kBackCn)), m_backEn(LoadBitmap(kBackEn)),
+      m_strName(name)
+{
+    BuildControls();
+    OnInitDialog();
+}
+
+CPhaseSettingDlg::~CPhaseSettingDlg() = default;
+
+void CPhaseSettingDlg::BuildControls()
+{
+    const QFont font = SetUpDialog(this, kTemplate);
+    m_polarityButton = new CBitButton(this);
+    m_polarityButton->setGeometry(DluToPixels(kPolarityRect, font));
+    SetCtrlId(m_polarityButton, IDC_POLARITY);
+    connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
+
+    auto edit = [&](int id, const TemplateRect& rect) {
+        auto* e = new CNumEdit(this);
+        e->setGeometry(DluToPixels(rect, font));
+        e->setAlignment(Qt::AlignCenter);
+        SetCtrlId(e, id);
+        return e;
+    };
+    m_phaseEdit = edit(IDC_PHASE_EDIT, kPhaseEditRect);
+    m_freqEdit = edit(IDC_FREQ_EDIT, kFreqEditRect);
+    auto spin = [&](int id) {
+        auto* s = new CNumSpin(this);
+        SetCtrlId(s, id);
+        s->hide();
+        return s;
+    };
+    m_phaseSpin = spin(IDC_PHASE_SPIN);
+    m_freqSpin = spin(IDC_FREQ_SPIN);
+    auto slider = [&](int id, const TemplateRect& rect) {
+        auto* s = new CBitmapSlider(this);
+        s->move(DluToPixels(rect, font).topLeft());
+        SetCtrlId(s, id);
+        return s;
+    };
+    m_phaseSlider = slider(IDC_PHASE_SLIDER, kPhaseSliderRect);
+    m_polarityView = slider(IDC_POLARITY_VIEW, kPolarityViewRect);
+    m_freqSlider = slider(IDC_FREQ_SLIDER, kFreqSliderRect);
+}
+
+void CPhaseSettingDlg::OnInitDialog()
+{
+    m_phaseSpin->SetBuddy(m_phaseEdit);
+    m_phaseSpin->SetRange(kPhaseMin, kPhaseMax);
+    m_phaseEdit->SetScale(1.0);
+    m_phaseEdit->SetOffset(20.0);
+    m_phaseEdit->SetKind(kPhaseKind, "");
+    m_phaseEdit->setMaxLength(6);
+    m_phaseEdit->setFont(g_font14);
+
+    m_phaseSlider->SetChannelBitmaps(kPhaseChannel, kPhaseChannel, false, 0, 0, 0);
+    m_phaseSlider->SetThumbBitmaps(kNormalThumb, kNormalThumb, true, CBitmapSlider::kKeyFromPixel, 0, 0);
+    m_phaseSlider->SetRange(0, kPhaseMax - kPhaseMin, false);
+    m_phaseSlider->SetValueMapping(kOffsetMapping);
+    m_phaseSlider->SetMargins(27, 62, 25, 0);
+    m_phaseSlider->SetBuddyEdit(m_phaseEdit);
+    m_phaseSlider->SetVertical(false);
+    m_phaseSlider->EnableMouseNotify(true);
+
+    m_freqSpin->SetBuddy(m_freqEdit);
+    m_freqSpin->SetRange(kFreqMin, kFreqMax);
+    m_freqEdit->SetScale(20.0);
+    m_freqEdit->SetOffset(20.0);
+    m_freqEdit->SetKind(kFreqKind, "");
+    m_freqEdit->setMaxLength(6);
+    m_freqEdit->setFont(g_font14);
+
+    m_freqSlider->SetChannelBitmaps(kFreqChannel, kFreqChannel, false, 0, 0, 0);
+    m_freqSlider->SetThumbBitmaps(kFreqThumb, kFreqThumb, false, 0, 0, 0);
+    m_freqSlider->SetRange(0, kFreqMax - kFreqMin, false);
+    m_freqSlider->SetValueMapping(kOffsetMapping);
+    m_freqSlider->SetMargins(27, 63, 28, 0);
+    m_freqSlider->SetBuddyEdit(m_freqEdit);
+    m_freqSlider->SetVertical(false);
+    m_freqSlider->EnableMouseNotify(true);
+
+    m_polarityView->SetChannelBitmaps(kFreqChannel, kFreqChannel, false, 0, 0, 0);
+    m_polarityView->SetVertical(false);
+    m_polarityView->SetMargins(27, 62, 15, 0);
+
+    setWindowTitle(QString::fromUtf8(Tr("相位设置", "Sets of Phase")));
+    LoadFromOutput();
+}
+
+void CPhaseSettingDlg::SkinPolarity()
+{
+    const bool inverted = m_pOut && m_pOut->GetPolarity() != 0;
+    const Look& look = kPolarityLooks[g_bChinese ? 1 : 0][inverted ? 1 : 0];
+    m_polarityButton->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
+    // Free the old thumb first: the slider ignores the same id given again.
+    m_polarityView->SetThumbBitmaps(0, 0, false, 0, 0, 0);
+    const int thumb = inverted ? kInvertedThumb : kNormalThumb;
+    m_polarityView->SetThumbBitmaps(thumb, thumb, false, 0, 0, 0);
+}
+
+void CPhaseSettingDlg::LoadFromOutput()
+{
+    SkinPolarity();
+    if (!m_pOut)
+        return;
+    const int phase = m_pOut->GetLimAttack();
+    m_phaseSpin->SetPos(phase);
+    m_phaseSlider->SetPos(phase);
+    const int freq = m_pOut->GetLimRelease();
+    m_freqSpin->SetPos(freq);
+    m_freqSlider->SetPos(freq);
+}
+
+void CPhaseSettingDlg::OnPolarityButton()
+{
+    if (!m_pOut)
+        return;
+    m_pOut->SetPolarity(m_pOut->GetPolarity() ? 0 : 1);
+    SkinPolarity();
+}
+
+void CPhaseSettingDlg::OnPhase(int value)
+{
+    if (!m_pOut || value == m_pOut->GetLimAttack())
+        return;
+    m_phaseSpin->SetPos(value);
+    m_phaseSlider->SetPos(value);
+    m_pOut->SetLimAttack(static_cast<int16_t>(value));
+}
+
+void CPhaseSettingDlg::OnFreq(int value)
+{
+    if (!m_pOut || value == m_pOut->GetLimRelease())
+        return;
+    m_freqSpin->SetPos(value);
+    m_freqSlider->SetPos(value);
+    m_pOut->SetLimRelease(static_cast<int16_t>(value));
+}
+
+void CPhaseSettingDlg::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType()) {
+        QDialog::customEvent(event);
+        return;
+    }
+    auto* message = static_cast<WindowEvent*>(event);
+    const int w = static_cast<int>(message->WParam());
+    switch (message->Message()) {
+    case WM_COMMAND:
+        switch (LowWord(w)) {
+        case IDC_PHASE_EDIT:
+        case IDC_PHASE_SPIN:
+            OnPhase(m_phaseSpin->GetValue());
+            break;
+        case IDC_FREQ_EDIT:
+        case IDC_FREQ_SPIN:
+            OnFreq(m_freqSpin->GetValue());
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_SLIDER_MOVING:
+    case WM_SLIDER_MOVED:
+        if (w == IDC_PHASE_SLIDER)
+            OnPhase(m_phaseSlider->GetPos());
+        else if (w == IDC_FREQ_SLIDER)
+            OnFreq(m_freqSlider->GetPos());
+        message->SetResult(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPhaseSettingDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc commit a typed value and close nothing.
+    SwallowDialogKeys(this, event);
+}
+
+void CPhaseSettingDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
+    painter.setFont(g_font16Bold);
+    painter.setPen(QColor(156, 156, 156));
+    painter.drawText(QPoint(280, 40 + QFontMetrics(g_font16Bold).ascent()),
+                     QStringLiteral("CH%1  ").arg(m_nOutIndex + 1) + m_strName);
+}

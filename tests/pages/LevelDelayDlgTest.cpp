@@ -1,0 +1,251 @@
+// The level and delay page: delays edited by speaker position, delay groups
+// stepping together in each unit, the own edit of a position that shares
+// one, the master level and the output columns.
+#include "Level_Delay_Dlg.h"
+
+#include "BitButton.h"
+#include "BtnPng.h"
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "OutputMap.h"
+#include "SpeakerGroups.h"
+#include "TestReset.h"
+#include "Units.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct RecordingView final : LevelDelayHost {
+    void RequestSystemDataSend(bool on) override { requests.push_back(on); }
+    void SendSystemCommand(int subType, int) override { commands.push_back(subType); }
+    std::vector<bool> requests;
+    std::vector<int> commands;
+};
+
+class LevelDelayDlgTest : public StartUpTest {
+protected:
+    void SetUp() override
+    {
+        CreateSharedDrawingObjects();
+        ResetLevelDelayGlobals();
+        page = std::make_unique<CLevel_Delay_Dlg>(nullptr);
+        page->SetView(&view);
+        page->SetData(&data);
+        page->Create();
+    }
+    void TearDown() override { page.reset(); }
+
+    // Outputs on the positions given, every other output on none.
+    void Place(const std::map<int, int>& positions)
+    {
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            MapPosition(k) = 0;
+        for (const auto& [output, position] : positions)
+            MapPosition(output) = static_cast<uint8_t>(position);
+        RecomputeOutputMapStates();
+        BuildSpeakerGroups();
+        page->RefreshAll();
+    }
+    void Post(unsigned msg, intptr_t w, intptr_t l)
+    {
+        PostWindowMessage(page.get(), msg, w, l);
+        QCoreApplication::sendPostedEvents(page.get(), WindowEvent::EventType());
+    }
+    // One step of an output's delay as its spin would make it.
+    void StepSpin(int output, int step)
+    {
+        CNumSpin* spin = page->OutputDelaySpin(output);
+        ASSERT_NE(spin, nullptr);
+        spin->StepBy(step);
+        QCoreApplication::sendPostedEvents(page.get(), WindowEvent::EventType());
+    }
+    int Steps(int output) { return data.GetOut(output).GetDelay() / 2; }
+    CBtnPng* Link(int id) { return static_cast<CBtnPng*>(FindCtrl(page.get(), id)); }
+
+    CKTV_Data data;
+    RecordingView view;
+    std::unique_ptr<CLevel_Delay_Dlg> page;
+};
+
+TEST_F(LevelDelayDlgTest, ALinkedDelayGroupStepsEveryMemberByTheSameSteps)
+{
+    // Front left tweeter and woofer: kind 2, link button 6802.
+    Place({{0, 1}, {2, 3}});
+    data.GetOut(0).SetDelay(2 * 10);
+    data.GetOut(2).SetDelay(2 * 30);
+    page->RefreshAll();
+    CBtnPng* link = Link(6802);
+    ASSERT_TRUE(link->isVisibleTo(page.get()));
+    EXPECT_EQ(link->GetCheck(), 0);
+
+    // Unlinked: a step changes only the output stepped.
+    StepSpin(0, 1);
+    EXPECT_EQ(Steps(0), 11);
+    EXPECT_EQ(Steps(2), 30);
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(link->GetCheck(), 1);
+    EXPECT_EQ(g_speakerGroups.frontLeft.flag, 1);
+    EXPECT_TRUE(page->OutputDelayEdit(0)->isReadOnly());
+    EXPECT_TRUE(page->OutputDelayEdit(2)->isReadOnly());
+
+    const struct {
+        int unit;
+        int step;
+    } cases[] = {{1, 1}, {1, -3}, {2, 1}, {3, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit * 10 + c.step);
+        page->SetDelayUnit(c.unit);
+        const int before0 = Steps(0);
+        const int before2 = Steps(2);
+        StepSpin(0, c.step);
+        auto expected = [&](int v) {
+            return c.unit == 1 ? v + c.step : c.unit == 2 ? StepDelayIndexCm(v, c.step) : StepDelayIndexInch(v, c.step);
+        };
+        EXPECT_EQ(Steps(0), expected(before0));
+        EXPECT_EQ(Steps(2), expected(before2));
+        EXPECT_EQ(page->OutputDelaySpin(2)->GetPos(), Steps(2));
+    }
+
+    // Unlinked again: editable, and steps stay with their output.
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_FALSE(page->OutputDelayEdit(0)->isReadOnly());
+    const int other = Steps(2);
+    StepSpin(0, 1);
+    EXPECT_EQ(Steps(2), other);
+}
+
+TEST_F(LevelDelayDlgTest, AGroupLinkedMemberStopsAtTheEndsOfTheRange)
+{
+    Place({{4, 22}, {5, 23}});   // left and right subwoofer
+    data.GetOut(4).SetDelay(2 * 959);
+    data.GetOut(5).SetDelay(2 * 100);
+    page->RefreshAll();
+    QTest::mouseClick(Link(6811), Qt::LeftButton);
+    StepSpin(5, 5);
+    EXPECT_EQ(Steps(5), 105);
+    EXPECT_EQ(Steps(4), 960);
+}
+
+TEST_F(LevelDelayDlgTest, EachOccupiedPositionOfASharedEditGetsItsOwnEdit)
+{
+    // FL-Midrange and FL-Full share edit 6001 on the template.
+    Place({{1, 2}, {6, 6}});
+    data.GetOut(1).SetDelay(2 * 40);
+    data.GetOut(6).SetDelay(2 * 70);
+    page->RefreshAll();
+    ASSERT_NE(page->OutputDelayEdit(1), nullptr);
+    ASSERT_NE(page->OutputDelayEdit(6), nullptr);
+    EXPECT_NE(page->OutputDelayEdit(1), page->OutputDelayEdit(6));
+    EXPECT_EQ(page->OutputDelaySpin(1)->GetPos(), 40);
+    EXPECT_EQ(page->OutputDelaySpin(6)->GetPos(), 70);
+
+    // A typed delay on one of them writes that output only.
+    CNumEdit* edit = page->OutputDelayEdit(6);
+    edit->SetValue(90);
+    Post(WM_COMMAND, MakeWParam(CtrlId(edit), BN_CLICKED), 0);
+    EXPECT_EQ(Steps(6), 90);
+    EXPECT_EQ(Steps(1), 40);
+    EXPECT_EQ(page->SelectedOutput(), 6);
+
+    // Position 6 belongs to no group: its steps are never repeated.
+    StepSpin(6, 2);
+    EXPECT_EQ(Steps(6), 92);
+    EXPECT_EQ(Steps(1), 40);
+}
+
+TEST_F(LevelDelayDlgTest, TheUnitButtonsRedisplayTheSameDelays)
+{
+    Place({{0, 19}});
+    data.GetOut(0).SetDelay(2 * 48);
+    page->RefreshAll();
+    CNumEdit* edit = page->OutputDelayEdit(0);
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        int id;
+        int kind;
+    } cases[] = {{CLevel_Delay_Dlg::IDC_UNIT_CM, 1}, {CLevel_Delay_Dlg::IDC_UNIT_CM, 1},
+                 {CLevel_Delay_Dlg::IDC_UNIT_INCH, 2}, {CLevel_Delay_Dlg::IDC_UNIT_MS, 0}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(FindCtrl(page.get(), c.id), Qt::LeftButton);
+        EXPECT_EQ(edit->GetKind(), c.kind);
+        EXPECT_EQ(edit->GetValue(), 48);
+        EXPECT_EQ(g_levelDelayUnit, c.kind + 1);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, TheMasterLevelSwitchesTheMasterOnAndAsksForTheMasterBlock)
+{
+    g_sysMaster[SYS_MASTER_ENABLE] = 0;
+    page->RefreshAll();
+    auto* enable = static_cast<CBitButton*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_MASTER_ENABLE));
+    EXPECT_EQ(enable->GetCheck(), 0);
+    Post(WM_SLIDER_MOVED, CLevel_Delay_Dlg::IDC_MASTER_SLIDER, 0);
+    auto* spin = static_cast<CNumSpin*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_MASTER_SPIN));
+    spin->SetPos(40);
+    Post(WM_COMMAND, MakeWParam(CLevel_Delay_Dlg::IDC_MASTER_SPIN, BN_CLICKED), 0);
+    EXPECT_EQ(g_sysMaster[0] | (g_sysMaster[1] << 8), 40);
+    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
+    EXPECT_EQ(enable->GetCheck(), 1);
+    ASSERT_FALSE(view.requests.empty());
+    EXPECT_TRUE(view.requests.back());
+    const QString shown[] = {QStringLiteral("OFF"), QStringLiteral("0dB"), QStringLiteral("6dB")};
+    const int levels[] = {0, 60, 66};
+    g_bChinese = 0;
+    for (int i = 0; i < 3; ++i) {
+        spin->SetPos(levels[i]);
+        EXPECT_EQ(static_cast<CNumEdit*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_MASTER_EDIT))->text(), shown[i]);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, AColumnGainSwitchesItsOutputOnAndAColumnWithoutPositionShowsOnlyItsImage)
+{
+    Place({{0, 1}, {1, 7}});
+    data.GetOut(0).SetOn(0);
+    page->RefreshAll();
+    auto* spin = static_cast<CNumSpin*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_SPIN));
+    spin->SetPos(450);
+    Post(WM_COMMAND, MakeWParam(CLevel_Delay_Dlg::IDC_GAIN_SPIN, BN_CLICKED), 0);
+    EXPECT_EQ(data.GetOut(0).GetGain(), 450);
+    EXPECT_EQ(data.GetOut(0).GetOn(), 1);
+    EXPECT_EQ(static_cast<CBitButton*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_ON))->GetCheck(), 1);
+
+    // The on switch of column 2 changes only output 2.
+    const int onBefore = data.GetOut(0).GetOn();
+    QTest::mouseClick(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_ON + 1), Qt::LeftButton);
+    EXPECT_EQ(data.GetOut(0).GetOn(), onBefore);
+
+    for (int j = 0; j < CLevel_Delay_Dlg::kColumns; ++j) {
+        SCOPED_TRACE(j);
+        const bool placed = j < 2;
+        EXPECT_EQ(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_EDIT + j)->isVisibleTo(page.get()), placed);
+        EXPECT_EQ(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_NO_POSITION + j)->isVisibleTo(page.get()), !placed);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, TheGlobalPointerGoesWithThePageAndInputClicksReachOnlyAPageThatExists)
+{
+    EXPECT_EQ(g_pLevelDelayPage, page.get());
+    g_curInput = 0;
+    // No input page: the click is carried out without telling one.
+    QTest::mouseClick(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_INPUT_SELECT + 1), Qt::LeftButton);
+    EXPECT_EQ(g_curInput, 1);
+    EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], 1);
+    EXPECT_EQ(view.commands, (std::vector<int>{2}));
+    page.reset();
+    EXPECT_EQ(g_pLevelDelayPage, nullptr);
+}
+
+} // namespace

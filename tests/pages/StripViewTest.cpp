@@ -1,0 +1,186 @@
+// The output strips inside the main view, connected to the emulator over a
+// stand-in USB device: an edit on a strip goes through the view into the
+// model and reaches the device as the frame that carries it.
+#include "QMX540View.h"
+
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DeviceSim.h"
+#include "Drawing.h"
+#include "FrameRequest.h"
+#include "KTV_Data.h"
+#include "LinkFlags.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "NumEdit.h"
+#include "OutRoute_Dlg.h"
+#include "OutputMap.h"
+#include "StandInHid.h"
+#include "StripLinkGroups.h"
+#include "Sync.h"
+#include "app/ViewTestSupport.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using devsim::DeviceSim;
+using devsim::Frame;
+using viewtest::WaitFor;
+
+constexpr int kOutput = 3;
+
+class StripView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
+        InstallMessageBoxService();
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
+        view->DeviceLink().SetTimings(viewtest::FastTimings());
+        view->OnInitialUpdate();
+        Deliver();
+        view->DeviceLink().m_netSocket.StopPolling(true);
+        view->DeviceLink().m_netSocket.SetReachable(false);
+        view->show();
+        devices.paths.push_back("/dev/hidraw-standin-0");
+        view->OnCommand(CQMX540View::ID_LINK_USB);
+        // The transfer window gives the view back once the read is done.
+        ASSERT_TRUE(WaitFor([this] { return g_editFlag == 1 && g_bTransferActive == 0 && view->window()->isEnabled(); }));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        strip = view->OutStrip(kOutput);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        data.reset();
+        SetMessageBoxRunner(nullptr);
+        viewtest::ResetViewTestState();
+    }
+
+    void Deliver()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
+    }
+    // The last write of one output item the device has received, once it came.
+    std::optional<Frame> WaitForItem(int block, int channel, int item)
+    {
+        std::optional<Frame> found;
+        WaitFor([&] {
+            Deliver();
+            for (const Frame& f : sim.ReceivedFrames())
+                if (f.command == devsim::kWrite && f.block == block && f.channel == channel && f.item == item)
+                    found = f;
+            return found.has_value();
+        });
+        return found;
+    }
+    void Type(int id, const QString& text, Qt::Key commit)
+    {
+        auto* edit = static_cast<CNumEdit*>(FindCtrl(strip, id));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, commit);
+    }
+    static int Word(const Frame& f, int at) { return f.payload[at] | (f.payload[at + 1] << 8); }
+
+    DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+    COutRoute_Dlg* strip = nullptr;
+};
+
+TEST_F(StripView, StripEditsReachTheDeviceInTheOutputsBasicItem)
+{
+    bool before = false;
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::function<void(const Frame&)> check;
+    } cases[] = {
+        {"on switch",
+         [&] {
+             before = data->GetOut(kOutput).GetOn() != 0;
+             QTest::mouseClick(FindCtrl(strip, COutRoute_Dlg::IDC_ON), Qt::LeftButton);
+         },
+         [&](const Frame& f) { EXPECT_EQ(f.payload[0], before ? 0 : 1); }},
+        {"polarity",
+         [&] {
+             before = data->GetOut(kOutput).GetPolarity() != 0;
+             QTest::mouseClick(FindCtrl(strip, COutRoute_Dlg::IDC_POLARITY), Qt::LeftButton);
+         },
+         [&](const Frame& f) { EXPECT_EQ(f.payload[1], before ? 0 : 1); }},
+        {"gain typed", [&] { Type(COutRoute_Dlg::IDC_GAIN_EDIT, QStringLiteral("-10"), Qt::Key_Return); },
+         [&](const Frame& f) {
+             EXPECT_EQ(Word(f, 2), 500);
+             EXPECT_EQ(f.payload[0], 1);   // a new gain switches the output on
+         }},
+        {"delay in centimetres",
+         [&] {
+             view->SetStripsDelayUnit(0, 2);
+             Type(COutRoute_Dlg::IDC_DELAY_EDIT, QStringLiteral("34.3"), Qt::Key_Return);
+         },
+         [&](const Frame& f) { EXPECT_NEAR(Word(f, 4), 2 * 48, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.ClearReceived();
+        c.edit();
+        Deliver();
+        const std::optional<Frame> frame = WaitForItem(BLOCK_OUTPUT, kOutput, 31);
+        ASSERT_TRUE(frame);
+        ASSERT_GE(frame->payload.size(), 8u);
+        c.check(*frame);
+    }
+    EXPECT_EQ(strip->ShownGain(), 500);
+    EXPECT_EQ(data->GetOut(kOutput).GetGain(), 500);
+}
+
+TEST_F(StripView, APositionChosenOnAStripGoesOutWithTheSpeakerPositions)
+{
+    {
+        CommandLock lock(g_csCommand);
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            MapPosition(k) = 0;
+        RecomputeOutputMapStates();
+    }
+    sim.ClearReceived();
+    strip->OnPositionCommand(POSITION_MENU_ID_BASE + 19);
+    const std::optional<Frame> frame = WaitForItem(BLOCK_SYSTEM, SYS_SPK_TYPE_A, 0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(MapPosition(kOutput), 19);
+    EXPECT_EQ(strip->Caption(), QString::fromUtf8(SpeakerPositionName(19)));
+}
+
+TEST_F(StripView, ALinkButtonClickSendsTheGroupNumberInTheLimiterItem)
+{
+    g_bChinese = 1;
+    sim.ClearReceived();
+    PostWindowMessage(strip, WM_BITBTN_CLICK, static_cast<intptr_t>(LinkClick::Single), 0);
+    const std::optional<Frame> first = WaitForItem(BLOCK_OUTPUT, kOutput, 35);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->payload[7], 1);
+
+    // Output 5 joins the group being formed: it takes output 4's settings.
+    sim.ClearReceived();
+    PostWindowMessage(view->OutStrip(5), WM_BITBTN_CLICK, static_cast<intptr_t>(LinkClick::Single), 0);
+    const std::optional<Frame> joined = WaitForItem(BLOCK_OUTPUT, 5, 0);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(g_linkGroup[5], g_linkGroup[kOutput]);
+    EXPECT_EQ(data->GetOut(5).GetGain(), data->GetOut(kOutput).GetGain());
+}
+
+} // namespace
