@@ -2,7 +2,7 @@
 
 #include "Adv_ComBox.h"
 #include "BitButton.h"
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "DisplayDlg.h"

@@ -2,6 +2,7 @@
 
 #include "Adv_Seting.h"
 #include "BitButton.h"
+#include "CFStatic.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceNotices.h"
@@ -27,6 +28,7 @@
 #include "QMX540App.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
+#include "StdAfx.h"
 #include "Settings.h"
 #include "ShellGlobals.h"
 #include "Show_Link.h"
@@ -241,6 +243,8 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
+    // The graphs follow the product variant the main frame sets.
+    CFStatic::SetProductVariant(&g_nProductVariant);
 }
 
 CQMX540View::~CQMX540View()

@@ -4,7 +4,7 @@
 #include "Adv_Seting.h"
 
 #include "BitButton.h"
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DisplayDlg.h"
 #include "HeaderCtrlCl.h"
