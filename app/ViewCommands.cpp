@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
+#include "InputNoiseDlg.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
 #include "OutputDlg.h"
@@ -265,13 +266,20 @@ void ViewCommands::OnHelp()
     AfxMessageBox(QString::fromUtf8(Tr("没有发现帮助文件!", "Not find help file!")), kHelpBoxType, 0);
 }
 
+// The advanced settings: the input noise gate, run modally; its switch sends itself.
+void ViewCommands::OnAdvanced()
+{
+    CInputNoiseDlg dlg(nullptr);
+    dlg.m_pView = &m_view;
+    dlg.exec();
+}
+
 // --- Later work -------------------------------------------------------------------------
 
 void ViewCommands::OnMachinePreset(int) {}
 void ViewCommands::OnLoadPresetFile() {}
 void ViewCommands::OnLoadAllPresetsFile() {}
 void ViewCommands::OnSavePresetFile() {}
-void ViewCommands::OnAdvanced() {}
 void ViewCommands::OnAbout() {}
 void ViewCommands::OnFactoryReset() {}
 void ViewCommands::OnSystem() {}
