@@ -124,14 +124,15 @@ private:
 // Answers every question with `answer` and keeps the texts asked.
 class PromptRecorder {
 public:
-    explicit PromptRecorder(int answer = IDYES)
+    explicit PromptRecorder(int firstAnswer = IDYES) : answer(firstAnswer)
     {
-        InstallPrompt([this, answer](const std::string& text, int, int) {
+        InstallPrompt([this](const std::string& text, int, int) {
             asked.push_back(text);
             return answer;
         });
     }
     ~PromptRecorder() { InstallPrompt(nullptr); }
+    int answer;
     std::vector<std::string> asked;
 };
 
