@@ -188,7 +188,9 @@ CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::ClickFocus);
     m_modeSelector.setParent(this);
     m_modeSelector.hide();
-    CreateControls();
+    // The graph now, so the data can be attached before the window is made;
+    // the other controls come with the window (the view never makes it).
+    m_graph = Make<InputGraph>(this, IDC_GRAPH, DluToPixels(kGraphRect, DialogFont(kTemplate.fontPoints)), true);
 }
 
 CInPutDlg::~CInPutDlg()
@@ -201,7 +203,6 @@ void CInPutDlg::CreateControls()
 {
     const QFont font = DialogFont(kTemplate.fontPoints);
     auto place = [&font](int x, int y, int w, int h) { return DluToPixels(TemplateRect{x, y, w, h}, font); };
-    m_graph = Make<InputGraph>(this, IDC_GRAPH, DluToPixels(kGraphRect, font), true);
     for (int i = 0; i < static_cast<int>(std::size(kButtonPlaces)); ++i) {
         const ButtonPlace& p = kButtonPlaces[i];
         m_buttons[i] = Make<CBitButton>(this, p.id, place(p.x, p.y, kButtonW, kButtonH), p.visible, p.enabled);
@@ -257,6 +258,7 @@ void CInPutDlg::OnInitDialog()
     m_pHiLabel = nullptr;
     m_pHiEdit = nullptr;
     g_pInputPage = this;
+    CreateControls();
     InitControls();
 }
 
