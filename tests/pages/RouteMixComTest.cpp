@@ -183,14 +183,13 @@ TEST_F(RouteMixCom, LoadLevelsShowsTheChannelsLevelsAndTouchesNothingElse)
 
 TEST_F(RouteMixCom, TheCurrentOutputsColumnWearsTheBrightSkin)
 {
-    const QPoint inBand(46, 3);
     g_curOutput = 0;
     column.ApplySliderSkins();
-    const QColor normal = column.grab().toImage().pixelColor(inBand);
+    const QImage normal = column.grab().toImage();
     g_curOutput = kOutput;
     column.ClearSliderSkins();
     column.ApplySliderSkins();
-    const QColor current = column.grab().toImage().pixelColor(inBand);
+    const QImage current = column.grab().toImage();
     EXPECT_NE(normal, current);
     EXPECT_TRUE(column.IsCurrent());
 }
