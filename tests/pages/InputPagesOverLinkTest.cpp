@@ -106,6 +106,12 @@ TEST_F(InputPagesOverLink, AMixerLevelReachesTheDeviceAndTheStripAndAColumnClick
     ASSERT_TRUE(WaitFor([] { return g_curOutput == 4; }));
     EXPECT_TRUE(view->OutStrip(4)->IsSelected());
     EXPECT_EQ(view->MixPage()->HiliteInput(), 0);
+
+    // The mixer button brings the page back with no input highlighted.
+    view->MixPage()->SetHiliteInput(5);
+    view->Commands().OnMixerToggle();
+    EXPECT_FALSE(view->MixPage()->isHidden());
+    EXPECT_EQ(view->MixPage()->HiliteInput(), 0);
 }
 
 TEST_F(InputPagesOverLink, TheMasterLevelTravelsWithTheSourceBlockThenTheMasterBlockAndTheMuteWithTheMasterBlock)
