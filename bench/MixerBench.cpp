@@ -44,19 +44,8 @@ struct Mixer {
     CMixInPutCom page{nullptr};
 };
 
-void LoadColumns(benchmark::State& state)
-{
-    Mixer mixer;
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        mixer.Vary(++round);
-        state.ResumeTiming();
-        mixer.page.LoadColumns();
-    }
-}
-
-void LoadAndPaint(benchmark::State& state)
+// paint: the page is painted after each load, as the screen would show it.
+void Refresh(benchmark::State& state, bool paint)
 {
     Mixer mixer;
     QPixmap target(mixer.page.size());
@@ -66,9 +55,20 @@ void LoadAndPaint(benchmark::State& state)
         mixer.Vary(++round);
         state.ResumeTiming();
         mixer.page.LoadColumns();
-        mixer.page.render(&target);
+        if (paint)
+            mixer.page.render(&target);
     }
     state.counters["goal_ms"] = kGoalMs;
+}
+
+void LoadColumns(benchmark::State& state)
+{
+    Refresh(state, false);
+}
+
+void LoadAndPaint(benchmark::State& state)
+{
+    Refresh(state, true);
 }
 
 BENCHMARK(LoadColumns)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 CInPutDlg* g_pInputPage = nullptr;
@@ -315,30 +316,33 @@ void CInPutDlg::InitControls()
     ArrangeSourceButtons();
 }
 
+namespace {
+// The control with id among some rows of controls; null for none (and
+// before the window made them).
+template <class Control, std::size_t N>
+Control* WithId(std::initializer_list<const std::array<Control*, N>*> rows, int id)
+{
+    for (const std::array<Control*, N>* row : rows)
+        for (Control* control : *row)
+            if (control && CtrlId(control) == id)
+                return control;
+    return nullptr;
+}
+} // namespace
+
 CBitButton* CInPutDlg::Button(int id) const
 {
-    for (CBitButton* button : m_buttons)
-        if (CtrlId(button) == id)
-            return button;
-    return nullptr;
+    return WithId({&m_buttons}, id);
 }
 
 CNumEdit* CInPutDlg::Edit(int id) const
 {
-    for (const auto* edits : {&m_editFreq, &m_editQ, &m_editGain})
-        for (CNumEdit* edit : *edits)
-            if (CtrlId(edit) == id)
-                return edit;
-    return nullptr;
+    return WithId({&m_editFreq, &m_editQ, &m_editGain}, id);
 }
 
 CNumSpin* CInPutDlg::Spin(int id) const
 {
-    for (const auto* spins : {&m_spinFreq, &m_spinQ, &m_spinGain})
-        for (CNumSpin* spin : *spins)
-            if (CtrlId(spin) == id)
-                return spin;
-    return nullptr;
+    return WithId({&m_spinFreq, &m_spinQ, &m_spinGain}, id);
 }
 
 CFilter* CInPutDlg::Band(int b) const
@@ -730,20 +734,20 @@ void CInPutDlg::OnRouteButton()
 
 void CInPutDlg::OnOneWay()
 {
-    if (!StoreWay(0))
-        return;
-    Button(IDC_ONE_WAY)->SetCheck(1);
-    Button(IDC_TWO_WAY)->SetCheck(0);
-    if (m_pView)
-        m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
+    ChooseWay(0);
 }
 
 void CInPutDlg::OnTwoWay()
 {
-    if (!StoreWay(1))
+    ChooseWay(1);
+}
+
+void CInPutDlg::ChooseWay(int way)
+{
+    if (!StoreWay(way))
         return;
-    Button(IDC_ONE_WAY)->SetCheck(0);
-    Button(IDC_TWO_WAY)->SetCheck(1);
+    Button(IDC_ONE_WAY)->SetCheck(way == 0 ? 1 : 0);
+    Button(IDC_TWO_WAY)->SetCheck(way == 1 ? 1 : 0);
     if (m_pView)
         m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
 }
@@ -791,9 +795,7 @@ void CInPutDlg::OnBandFreq(int b)
     m_pBand = band;
     if (band->GetFreq() != value)
         band->SetFreq(value, 1);
-    m_graph->Redraw(b);
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 0, true);
+    ShowBandEdited(b, 0);
 }
 
 void CInPutDlg::OnBandQ(int b)
@@ -805,9 +807,7 @@ void CInPutDlg::OnBandQ(int b)
     m_pBand = band;
     if (band->GetBandwidthIndex() != value)
         band->SetBandwidthIndex(value);
-    m_graph->Redraw(b);
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 1, true);
+    ShowBandEdited(b, 1);
 }
 
 void CInPutDlg::OnBandGain(int b)
@@ -818,14 +818,9 @@ void CInPutDlg::OnBandGain(int b)
     const int value = m_spinGain[b]->GetValue();
     m_pBand = band;
     m_slider[b]->SetPos(value);
-    if (band->GetGainIndex() != value) {
-        band->SetGainIndex(value);
-        ShowBandBypass(band->GetBypass() != 0, b);
-        UpdateAllBypassButton();
-    }
-    m_graph->Redraw(b);
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 2, true);
+    if (band->GetGainIndex() != value)
+        ApplyBandGain(*band, b, value);
+    ShowBandEdited(b, 2);
 }
 
 void CInPutDlg::OnBandSlider(int b)
@@ -837,13 +832,24 @@ void CInPutDlg::OnBandSlider(int b)
     m_pBand = band;
     if (band->GetGainIndex() != value) {
         m_spinGain[b]->SetPos(value);
-        band->SetGainIndex(value);
-        ShowBandBypass(band->GetBypass() != 0, b);
-        UpdateAllBypassButton();
+        ApplyBandGain(*band, b, value);
     }
+    ShowBandEdited(b, 2);
+}
+
+// A new gain step: 0 dB bypasses the band, any other gain brings it back.
+void CInPutDlg::ApplyBandGain(CFilter& band, int b, int step)
+{
+    band.SetGainIndex(step);
+    ShowBandBypass(band.GetBypass() != 0, b);
+    UpdateAllBypassButton();
+}
+
+void CInPutDlg::ShowBandEdited(int b, int row)
+{
     m_graph->Redraw(b);
     HighlightBandLabel(b, true);
-    HighlightEdit(b, 2, true);
+    HighlightEdit(b, row, true);
 }
 
 void CInPutDlg::OnSliderMoved(int id, bool final)
@@ -870,9 +876,7 @@ void CInPutDlg::OnBandBypass(int b)
         m_bypass[b]->SetCheck(0);
     }
     UpdateAllBypassButton();
-    m_graph->Redraw(b);
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 2, true);
+    ShowBandEdited(b, 2);
     if (m_pHiEdit)
         m_pHiEdit->setFocus(Qt::OtherFocusReason);
 }

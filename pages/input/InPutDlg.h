@@ -150,6 +150,10 @@ private:
     void OnCommand(int id);
     void OnSliderMoved(int id, bool final);
     void EnableEqControls(bool enable);
+    void ChooseWay(int way);
+    void ApplyBandGain(CFilter& band, int b, int step);
+    // Band b shown as the one edited: graph mark, red label, edit of row highlighted.
+    void ShowBandEdited(int b, int row);
     void SkinSourceButtons(bool flagged);
     void UncheckSource(int kind);
     void ChooseKind(int kind);
