@@ -16,6 +16,8 @@ namespace {
 constexpr TemplateRect kSwitchRect{108, 24, 50, 14};
 constexpr TemplateRect kEditRect{2, 12, 34, 11};
 constexpr TemplateRect kSpinRect{10, 45, 14, 14};
+constexpr TemplateRect kCancelRect{4, 23, 50, 14};
+constexpr int IDCANCEL_BUTTON = 2;
 // v - 120 as whole dBu, OFF at 20.
 constexpr int kEditKindDbu = 23;
 constexpr double kThresholdOffset = 120.0;
@@ -33,6 +35,7 @@ CInputNoise::~CInputNoise() = default;
 void CInputNoise::OnInitDialog()
 {
     m_btnNoiseGate = NoiseSwitch::SetUp(this, kSwitchRect, IDC_NOISE_GATE);
+    NoiseSwitch::AddHiddenButton(this, kCancelRect, IDCANCEL_BUTTON);
     const QFont font = DialogFont(7);
     m_editThreshold = new CNumEdit(this);
     m_editThreshold->setGeometry(DluToPixels(kEditRect, font));

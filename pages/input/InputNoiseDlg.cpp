@@ -9,6 +9,8 @@
 
 namespace {
 constexpr TemplateRect kSwitchRect{122, 21, 50, 14};
+constexpr TemplateRect kOkRect{0, 33, 50, 14};
+constexpr int IDOK_BUTTON = 1;
 } // namespace
 
 CInputNoiseDlg::CInputNoiseDlg(QWidget* parent)
@@ -22,6 +24,7 @@ CInputNoiseDlg::~CInputNoiseDlg() = default;
 void CInputNoiseDlg::OnInitDialog()
 {
     m_btnNoiseGate = NoiseSwitch::SetUp(this, kSwitchRect, IDC_NOISE_GATE);
+    NoiseSwitch::AddHiddenButton(this, kOkRect, IDOK_BUTTON);
     setWindowTitle(QString::fromUtf8(Tr("高级设置", "Advanced settings")));
     QObject::connect(m_btnNoiseGate, &CBitButton::clicked, this, [this] { OnNoiseGateToggle(); });
     (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QPainter>
+#include <QPushButton>
 
 namespace NoiseSwitch {
 namespace {
@@ -33,6 +34,16 @@ CBitButton* SetUp(QDialog* dialog, const TemplateRect& rect, int id)
                        kSwitchBitmaps[4], kSwitchBitmaps[5]);
     button->SetCheck(IsNoiseGateOn() ? 1 : 0);
     return button;
+}
+
+void AddHiddenButton(QDialog* dialog, const TemplateRect& rect, int id)
+{
+    auto* button = new QPushButton(dialog);
+    button->setGeometry(DluToPixels(rect, DialogFont(kTemplate.fontPoints)));
+    button->setAutoDefault(false);
+    button->hide();
+    button->setEnabled(false);
+    SetCtrlId(button, id);
 }
 
 void Toggle(CBitButton* button, InputPagesHost* view)
