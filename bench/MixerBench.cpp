@@ -71,6 +71,25 @@ void LoadAndPaint(benchmark::State& state)
     Refresh(state, true);
 }
 
+// What the mixer page adds to the program's start: the page and its twelve
+// columns built, placed and loaded.
+void BuildPage(benchmark::State& state)
+{
+    InitData();
+    CreateSharedDrawingObjects();
+    CKTV_Data data;
+    data.LoadFromImage(g_curPresetImage, 0);
+    for (auto _ : state) {
+        CMixInPutCom page{nullptr};
+        page.SetData(&data);
+        page.resize(1280, 449);
+        page.CreateColumns();
+    }
+}
+
+// The first build also draws the pictures the columns use.
+BENCHMARK(BuildPage)->Name("BuildPageFirst")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndPaint)->Unit(benchmark::kMillisecond);
 
