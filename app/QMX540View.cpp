@@ -709,6 +709,7 @@ void CQMX540View::ApplyLanguageTexts()
     m_outputPage->ApplyLanguage();
     m_mixPage->RelabelColumns();
     m_gainStrip->SetLanguageBitmaps();
+    m_gainStrip->RefreshOffText();
 }
 
 void CQMX540View::UpdateTitle()

@@ -15,6 +15,7 @@
 // otherwise.
 #pragma once
 
+#include "InputPagesHost.h"
 #include "MsgBox.h"
 #include "WindowMessage.h"
 
@@ -70,7 +71,7 @@ class CQMX540View;
 // The one view, set first in its initial update; window thread only.
 extern CQMX540View* g_pView;
 
-class CQMX540View : public QWidget, public MessageTarget {
+class CQMX540View : public QWidget, public MessageTarget, public InputPagesHost {
 public:
     // The controls of the view's form.
     static constexpr int IDC_CONNECT = 1413;

@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
+#include "InputNoiseDlg.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
 #include "OutputDlg.h"
@@ -297,13 +298,20 @@ void ViewCommands::OnFactoryReset()
                       0, 0, PROMPT_TIMED);
 }
 
+// The advanced settings: the input noise gate, run modally; its switch sends itself.
+void ViewCommands::OnAdvanced()
+{
+    CInputNoiseDlg dlg(nullptr);
+    dlg.m_pView = &m_view;
+    dlg.exec();
+}
+
 // --- Later work -------------------------------------------------------------------------
 
 void ViewCommands::OnMachinePreset(int) {}
 void ViewCommands::OnLoadPresetFile() {}
 void ViewCommands::OnLoadAllPresetsFile() {}
 void ViewCommands::OnSavePresetFile() {}
-void ViewCommands::OnAdvanced() {}
 void ViewCommands::OnSystem() {}
 void ViewCommands::OnLockData() {}
 

@@ -6,6 +6,7 @@
 #include "Encryption.h"
 #include "GainDlg.h"
 #include "MixInPutCom.h"
+#include "RouteMixCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "QMX540View.h"
@@ -83,11 +84,17 @@ void ViewWindows::SetColumnDefaultMix(int output, int position)
     m_view.MixPage()->SetDefaultMix(output, position);
 }
 
-// The columns' sliders come with the mixer page's controls; until then the
-// levels are drawn without slider pictures, so there is nothing to swap.
-void ViewWindows::ClearSliderSkins(int) {}
+void ViewWindows::ClearSliderSkins(int output)
+{
+    if (IsOutputIndex(output))
+        m_view.MixPage()->Column(output).ClearSliderSkins();
+}
 
-void ViewWindows::ApplySliderSkins(int) {}
+void ViewWindows::ApplySliderSkins(int output)
+{
+    if (IsOutputIndex(output))
+        m_view.MixPage()->Column(output).ApplySliderSkins();
+}
 
 void ViewWindows::RepaintMixColumn(int output)
 {
@@ -125,6 +132,9 @@ void ViewWindows::ShowOutputPage(bool show)
 
 void ViewWindows::ShowMixerPage(bool show)
 {
+    // The page comes back with no input highlighted.
+    if (show)
+        m_view.MixPage()->SetHiliteInput(0);
     m_view.MixPage()->setVisible(show);
 }
 

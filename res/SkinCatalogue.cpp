@@ -19,6 +19,7 @@ constexpr std::array kSkins = {
     // Backgrounds of the main view and its pages and strips. Pictures of one
     // language carry that language's title in both fields; a locked look
     // has its own frame.
+    SkinEntry{282, 40, 12, K::Button, S::Hover, nullptr, nullptr},
     SkinEntry{284, 1280, 730, K::Panel, S::Normal, "DSP Tuning", "DSP Tuning"},
     SkinEntry{285, 1280, 730, K::Panel, S::Normal, "DSP 调音", "DSP 调音"},
     SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
@@ -51,6 +52,8 @@ constexpr std::array kSkins = {
     SkinEntry{596, 75, 16, K::Button, S::Pressed, nullptr, nullptr},
     SkinEntry{641, 75, 16, K::Button, S::Disabled, nullptr, nullptr},
     // The view's input-source drop-down.
+    SkinEntry{357, 80, 116, K::Panel, S::Normal, "dB", "dB"},
+    SkinEntry{358, 40, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
     SkinEntry{702, 79, 16, K::DropList, S::Hover, nullptr, nullptr},
 
@@ -216,6 +219,19 @@ constexpr std::array kSkins = {
     // The delay-unit panel's English background.
     SkinEntry{1005, 93, 111, K::Panel, S::Normal, "Delay Unit", "Delay Unit"},
     // The mixer / equaliser toggle.
+    SkinEntry{995, 92, 440, K::Panel, S::Normal, nullptr, nullptr},
+    SkinEntry{996, 39, 19, K::Button, S::Normal, "正相", "正相"},
+    SkinEntry{997, 39, 19, K::Button, S::Hover, "正相", "正相"},
+    SkinEntry{998, 39, 19, K::Button, S::Checked, "反相", "反相"},
+    SkinEntry{999, 39, 19, K::Button, S::CheckedHover, "反相", "反相"},
+    SkinEntry{1000, 39, 19, K::Button, S::Normal, "0°", "0°"},
+    SkinEntry{1001, 39, 19, K::Button, S::Hover, "0°", "0°"},
+    SkinEntry{1002, 39, 19, K::Button, S::Checked, "180°", "180°"},
+    SkinEntry{1003, 39, 19, K::Button, S::CheckedHover, "180°", "180°"},
+    SkinEntry{1006, 38, 22, K::Button, S::Hover, "Mute", "静音"},
+    SkinEntry{1007, 38, 22, K::Button, S::Normal, "Mute", "静音"},
+    SkinEntry{1008, 38, 22, K::Button, S::Checked, "Mute", "静音"},
+    SkinEntry{1009, 38, 22, K::Button, S::CheckedHover, "Mute", "静音"},
     SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
     SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
     SkinEntry{1012, 57, 16, K::Button, S::Checked, "混音", "混音"},
@@ -252,6 +268,12 @@ constexpr std::array kSkins = {
     SkinEntry{1107, 30, 16, K::Button, S::Checked, "G11", "G11"},
     SkinEntry{1108, 30, 16, K::Button, S::Checked, "G12", "G12"},
     // The data lock.
+    SkinEntry{1095, 54, 16, K::Panel, S::Normal, "AUX", "AUX"},
+    SkinEntry{1096, 54, 16, K::Panel, S::Normal, "Hi", "Hi"},
+    SkinEntry{1097, 54, 16, K::Panel, S::Normal, "SPDIF", "SPDIF"},
+    SkinEntry{1098, 54, 16, K::Panel, S::Normal, "BT", "BT"},
+    SkinEntry{1099, 20, 12, K::Button, S::Checked, nullptr, nullptr},
+    SkinEntry{1100, 20, 12, K::Button, S::CheckedHover, nullptr, nullptr},
     SkinEntry{1125, 57, 16, K::Button, S::Normal, "锁定", "锁定"},
     SkinEntry{1126, 57, 16, K::Button, S::Hover, "锁定", "锁定"},
     SkinEntry{1127, 57, 16, K::Button, S::Checked, "锁定", "锁定"},
@@ -278,6 +300,8 @@ constexpr std::array kSkins = {
     SkinEntry{1146, 57, 16, K::Button, S::Normal, "锁定配置", "锁定配置"},
     SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
     // Output strip backgrounds, then the master strip's English one.
+    SkinEntry{1147, 76, 20, K::DropList, S::Hover, nullptr, nullptr},
+    SkinEntry{1148, 76, 20, K::DropList, S::Normal, nullptr, nullptr},
     SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
     SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
@@ -318,6 +342,14 @@ constexpr std::array kSkins = {
     SkinEntry{1205, 200, 150, K::Panel, S::Normal, "Phase", "相位"},
     SkinEntry{1206, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
     // The view's background while the data are locked.
+    SkinEntry{1172, 92, 440, K::Panel, S::Checked, nullptr, nullptr},
+    SkinEntry{1182, 54, 16, K::Panel, S::Checked, "Hi", "Hi"},
+    SkinEntry{1183, 54, 16, K::Panel, S::Checked, "AUX", "AUX"},
+    SkinEntry{1184, 54, 16, K::Panel, S::Checked, "SPDIF", "SPDIF"},
+    SkinEntry{1185, 54, 16, K::Panel, S::Checked, "BT", "BT"},
+    SkinEntry{1190, 240, 88, K::Panel, S::Normal, "输入噪声门", "输入噪声门"},
+    SkinEntry{1191, 240, 88, K::Panel, S::Normal, "Input noise gate", "Input noise gate"},
+    SkinEntry{1192, 20, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{1208, 1280, 730, K::Panel, S::Disabled, "DSP 调音", "DSP 调音"},
     SkinEntry{1209, 1280, 730, K::Panel, S::Disabled, "DSP Tuning", "DSP Tuning"},
     SkinEntry{1210, 57, 16, K::Button, S::CheckedHover, "Lock", "Lock"},
@@ -405,6 +437,8 @@ constexpr std::array kSkins = {
     SkinEntry{4253, 58, 24, K::Button, S::Disabled, "右超低频", "右超低频"},
     SkinEntry{4254, 58, 24, K::Button, S::Disabled, "超低频", "超低频"},
     // Processor + amplifier and the two page buttons, English then Chinese.
+    SkinEntry{1215, 46, 22, K::Button, S::Normal, "OFF", "关"},
+    SkinEntry{1216, 46, 22, K::Button, S::Checked, "ON", "开"},
     SkinEntry{4300, 82, 16, K::Button, S::Normal, "DSP+AMP", "DSP+AMP"},
     SkinEntry{4301, 82, 16, K::Button, S::Hover, "DSP+AMP", "DSP+AMP"},
     SkinEntry{4302, 82, 16, K::Button, S::Checked, "DSP+AMP", "DSP+AMP"},

@@ -1,9 +1,21 @@
 #include "GainDlg.h"
 
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "ComBoxBtn.h"
+#include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
+#include "Drawing.h"
+#include "InputPagesHost.h"
+#include "InputSource.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
 #include "Skins.h"
+#include "Sync.h"
+#include "WindowEvent.h"
 
 #include <QPainter>
 
@@ -15,12 +27,83 @@ constexpr DialogTemplate kTemplate{8, 53, 140, DialogTemplate::Size::Initial};
 
 // Backgrounds by [Chinese][locked].
 constexpr int kBackgrounds[2][2] = {{1153, 1212}, {739, 1211}};
+
+constexpr TemplateRect kEditRect{18, 20, 25, 9};
+constexpr TemplateRect kSpinRect{13, 67, 11, 14};
+constexpr TemplateRect kSliderRect{1, 37, 15, 15};
+constexpr TemplateRect kUnitRect{12, 97, 25, 13};
+constexpr TemplateRect kMuteRect{16, 120, 20, 10};
+constexpr TemplateRect kPageToggleRect{4, 1, 13, 10};
+
+constexpr int kMuteBitmaps[6] = {1007, 1006, 1008, 1008, 1009, 1007};
+constexpr int kPageToggleCn[6] = {1011, 1010, 1012, 1012, 1016, 1011};
+constexpr int kPageToggleEn[6] = {1013, 1014, 1015, 1015, 1017, 1013};
+
+// The level shown as L - 60 dB, OFF at the bottom.
+constexpr int kEditKindDbOff = 25;
+constexpr double kLevelOffset = 60.0;
+
+void SetSixBitmaps(CBitButton* button, const int (&ids)[6])
+{
+    button->SetBitmaps(ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
 }
+} // namespace
 
 CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
+    SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    CreateControls();
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
+}
+
+void CGainDlg::CreateControls()
+{
+    const QFont font = DialogFont(kTemplate.fontPoints);
+    m_editLevel = new CNumEdit(this);
+    m_editLevel->setGeometry(DluToPixels(kEditRect, font));
+    m_editLevel->setAlignment(Qt::AlignCenter);
+    SetCtrlId(m_editLevel, IDC_LEVEL_EDIT);
+    m_spinLevel = new CNumSpin(this);
+    m_spinLevel->setGeometry(DluToPixels(kSpinRect, font));
+    m_spinLevel->hide();
+    SetCtrlId(m_spinLevel, IDC_LEVEL_SPIN);
+    m_sliderLevel = new CBitmapSlider(this);
+    m_sliderLevel->setGeometry(DluToPixels(kSliderRect, font));
+    SetCtrlId(m_sliderLevel, IDC_LEVEL_SLIDER);
+    m_btnUnit = new CComBoxBtn(this);
+    m_btnUnit->setGeometry(DluToPixels(kUnitRect, font));
+    m_btnUnit->hide();
+    m_btnUnit->setEnabled(false);
+    SetCtrlId(m_btnUnit, IDC_UNIT);
+    m_btnMute = new CBitButton(this);
+    m_btnMute->setGeometry(DluToPixels(kMuteRect, font));
+    SetCtrlId(m_btnMute, IDC_MUTE);
+    m_btnPageToggle = new CBitButton(this);
+    m_btnPageToggle->setGeometry(DluToPixels(kPageToggleRect, font));
+    m_btnPageToggle->hide();
+    m_btnPageToggle->setEnabled(false);
+    SetCtrlId(m_btnPageToggle, IDC_PAGE_TOGGLE);
+
+    m_spinLevel->SetBuddy(m_editLevel);
+    m_spinLevel->SetRange(0, MASTER_LEVEL_MAX);
+    m_editLevel->SetScale(1.0);
+    m_editLevel->SetOffset(kLevelOffset);
+    m_editLevel->SetKind(kEditKindDbOff, "");
+    m_editLevel->SetBuddySlider(m_sliderLevel);
+    m_sliderLevel->SetRange(0, MASTER_LEVEL_MAX, false);
+    m_sliderLevel->SetMargins(33, -1, 1, 1);
+    m_sliderLevel->SetBuddyEdit(m_editLevel);
+    m_nLast = MASTER_LEVEL_MAX;
+    SetSixBitmaps(m_btnMute, kMuteBitmaps);
+    m_btnUnit->CreateDropList(this, IDC_UNIT);
+    m_btnUnit->EnableMouseNotify(true);
+    SetSixBitmaps(m_btnPageToggle, kPageToggleCn);
+
+    QObject::connect(m_btnMute, &CBitButton::clicked, this, [this] { OnMasterMute(); });
+    QObject::connect(m_btnPageToggle, &CBitButton::clicked, this, [this] { OnPageToggle(); });
 }
 
 void CGainDlg::SetBackgroundBitmap(int id)
@@ -31,33 +114,162 @@ void CGainDlg::SetBackgroundBitmap(int id)
 
 void CGainDlg::SetUnitButtonBitmaps(int normal, int hover)
 {
-    m_unitBitmaps[0] = normal;
-    m_unitBitmaps[1] = hover;
+    m_btnUnit->SetBitmaps(normal, hover);
+}
+
+void CGainDlg::AddUnitText(const QString& text)
+{
+    m_unitTexts.push_back(text);
+    m_btnUnit->AddString(text);
 }
 
 void CGainDlg::SelectUnit(int index)
 {
     if (index >= 0 && index < m_unitTexts.size())
-        m_nUnitSel = index;
+        m_btnUnit->SetCurSel(index);
+}
+
+int CGainDlg::GetUnitSel() const
+{
+    return m_btnUnit->GetCurSel();
+}
+
+void CGainDlg::ResetUnits()
+{
+    m_unitTexts.clear();
+    m_btnUnit->ResetContent();
+}
+
+void CGainDlg::SetSliderChannelBitmaps(const SliderSkin& channel)
+{
+    m_channel = channel;
+    m_sliderLevel->SetChannelBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+}
+
+void CGainDlg::SetSliderThumbBitmaps(const SliderSkin& thumb)
+{
+    m_thumb = thumb;
+    m_sliderLevel->SetThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
+}
+
+void CGainDlg::SetSliderDisabledThumb(int id)
+{
+    m_sliderLevel->SetDisabledThumbBitmap(id);
 }
 
 void CGainDlg::SetLevelRange(int first, int last, bool redraw)
 {
+    const int level = GetLevel();
     m_nFirst = first;
     m_nLast = std::max(first, last);
-    m_nLevel = std::clamp(m_nLevel, m_nFirst, m_nLast);
-    if (redraw)
-        update();
+    m_sliderLevel->SetRange(first, m_nLast, redraw);
+    SetLevel(level);
 }
 
 void CGainDlg::SetLevel(int level)
 {
-    m_nLevel = std::clamp(level, m_nFirst, m_nLast);
+    level = std::clamp(level, m_nFirst, m_nLast);
+    m_sliderLevel->SetPos(level);
+    m_editLevel->SetValue(level);
+}
+
+int CGainDlg::GetLevel() const
+{
+    return m_sliderLevel->GetPos();
 }
 
 void CGainDlg::SetLanguageBitmaps()
 {
+    SetSixBitmaps(m_btnPageToggle, g_bChinese ? kPageToggleCn : kPageToggleEn);
     update();
+}
+
+void CGainDlg::RefreshOffText()
+{
+    m_editLevel->RefreshOffText();
+}
+
+void CGainDlg::SetMuteCheck(bool checked)
+{
+    m_btnMute->SetCheck(checked ? 1 : 0);
+}
+
+bool CGainDlg::GetMuteCheck() const
+{
+    return m_btnMute->GetCheck() != 0;
+}
+
+void CGainDlg::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType())
+        return;
+    auto* message = static_cast<WindowEvent*>(event);
+    switch (message->Message()) {
+    case WM_COMMAND: {
+        const int id = static_cast<int>(LowWord(message->WParam()));
+        if (id == IDC_LEVEL_EDIT || id == IDC_LEVEL_SPIN)
+            OnLevelEdit();
+        break;
+    }
+    case WM_SLIDER_MOVED:
+    case WM_SLIDER_MOVING:
+        OnSliderMoved(static_cast<int>(message->WParam()));
+        message->SetResult(1);
+        break;
+    case WM_DROPLIST_SELECT:
+        OnUnitSelect();
+        message->SetResult(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGainDlg::OnLevelEdit()
+{
+    const int level = m_spinLevel->GetValue();
+    m_sliderLevel->SetPos(level);
+    PostToView(WM_MASTER_LEVEL, level);
+}
+
+void CGainDlg::OnSliderMoved(int id)
+{
+    if (id != IDC_LEVEL_SLIDER)
+        return;
+    const int level = m_sliderLevel->GetPos();
+    m_spinLevel->SetPos(level);
+    m_editLevel->setFocus(Qt::OtherFocusReason);
+    PostToView(WM_MASTER_LEVEL, level);
+}
+
+void CGainDlg::OnMasterMute()
+{
+    const bool mute = !GetMuteCheck();
+    {
+        CommandLock lock(g_csCommand);
+        g_sysMaster[SYS_MASTER_ENABLE] = mute ? 0 : 1;
+    }
+    if (m_pView)
+        m_pView->RequestSystemDataSend(true);
+    SetMuteCheck(mute);
+}
+
+void CGainDlg::OnPageToggle()
+{
+    const int show = m_btnPageToggle->GetCheck() ? 0 : 1;
+    PostToView(WM_MIXPAGE_TOGGLE, show);
+    m_btnPageToggle->SetCheck(show);
+}
+
+void CGainDlg::OnUnitSelect()
+{
+    PostToView(WM_DELAY_UNIT, GetUnitSel() + 1);
+}
+
+void CGainDlg::PostToView(unsigned msg, intptr_t lParam)
+{
+    if (m_pView)
+        m_pView->Post(msg, CtrlId(this), lParam);
 }
 
 void CGainDlg::paintEvent(QPaintEvent*)

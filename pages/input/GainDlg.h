@@ -1,7 +1,9 @@
 // The master level strip left of the output strips: the level of the current
-// input source (0..66, 60 = 0 dB) and the master mute. The view sets it up
-// and shows the level; the strip's controls come later and draw what it
-// keeps here.
+// input source (0..66, 60 = 0 dB) and the master mute. The strip shows what
+// the view gives it and reports the user's changes: the level as
+// WM_MASTER_LEVEL to the view; the mute writes the master enable byte and
+// asks the view to send the master block. A delay-unit list and a page
+// toggle stay hidden.
 //
 // Window thread only.
 #pragma once
@@ -12,16 +14,27 @@
 #include <QStringList>
 #include <QWidget>
 
+class CBitButton;
+class CBitmapSlider;
+class CComBoxBtn;
 class CKTV_Data;
-class CQMX540View;
+class CNumEdit;
+class CNumSpin;
+class InputPagesHost;
 
 class CGainDlg : public QWidget {
 public:
     static constexpr int IDD = 737;
+    static constexpr int IDC_LEVEL_EDIT = 2812;
+    static constexpr int IDC_LEVEL_SPIN = 2814;
+    static constexpr int IDC_UNIT = 2815;
+    static constexpr int IDC_LEVEL_SLIDER = 2816;
+    static constexpr int IDC_MUTE = 2819;
+    static constexpr int IDC_PAGE_TOGGLE = 2823;
 
     explicit CGainDlg(QWidget* parent);
 
-    void SetView(CQMX540View* view) { m_pView = view; }
+    void SetView(InputPagesHost* view) { m_pView = view; }
     void SetData(CKTV_Data* data) { m_pData = data; }
 
     // The language's background; the locked look follows g_bDataLocked at paint.
@@ -30,41 +43,61 @@ public:
 
     // The delay-unit list (hidden).
     void SetUnitButtonBitmaps(int normal, int hover);
-    void AddUnitText(const QString& text) { m_unitTexts.push_back(text); }
+    void AddUnitText(const QString& text);
     void SelectUnit(int index);
+    int GetUnitSel() const;
+    void ResetUnits();
     QStringList UnitTexts() const { return m_unitTexts; }
-    int UnitSel() const { return m_nUnitSel; }
+    int UnitSel() const { return GetUnitSel(); }
 
     // The level slider.
-    void SetSliderChannelBitmaps(const SliderSkin& channel) { m_channel = channel; }
-    void SetSliderThumbBitmaps(const SliderSkin& thumb) { m_thumb = thumb; }
+    void SetSliderChannelBitmaps(const SliderSkin& channel);
+    void SetSliderThumbBitmaps(const SliderSkin& thumb);
+    void SetSliderDisabledThumb(int id);
     SliderSkin SliderChannelBitmaps() const { return m_channel; }
     SliderSkin SliderThumbBitmaps() const { return m_thumb; }
     void SetLevelRange(int first, int last, bool redraw);
     // Shows the level, brought into the range; posts nothing.
     void SetLevel(int level);
-    int GetLevel() const { return m_nLevel; }
+    int GetLevel() const;
     // The page toggle's pictures for the current language.
     void SetLanguageBitmaps();
+    // The level edit's OFF word after a language switch.
+    void RefreshOffText();
 
     // The mute button: checked while the master output is muted.
-    void SetMuteCheck(bool checked) { m_bMuteChecked = checked; }
-    bool GetMuteCheck() const { return m_bMuteChecked; }
+    void SetMuteCheck(bool checked);
+    bool GetMuteCheck() const;
+
+    CNumEdit* LevelEdit() const { return m_editLevel; }
+    CBitmapSlider* LevelSlider() const { return m_sliderLevel; }
+    CBitButton* MuteButton() const { return m_btnMute; }
 
 protected:
+    void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CQMX540View* m_pView = nullptr;
+    void CreateControls();
+    void OnLevelEdit();
+    void OnSliderMoved(int id);
+    void OnMasterMute();
+    void OnPageToggle();
+    void OnUnitSelect();
+    void PostToView(unsigned msg, intptr_t lParam);
+
+    InputPagesHost* m_pView = nullptr;
     CKTV_Data* m_pData = nullptr;
+    CBitButton* m_btnMute = nullptr;
+    CBitButton* m_btnPageToggle = nullptr;
+    CNumEdit* m_editLevel = nullptr;
+    CNumSpin* m_spinLevel = nullptr;
+    CBitmapSlider* m_sliderLevel = nullptr;
+    CComBoxBtn* m_btnUnit = nullptr;
     int m_nBackground = 0;
-    int m_unitBitmaps[2] = {};
     QStringList m_unitTexts;
-    int m_nUnitSel = -1;
     SliderSkin m_channel;
     SliderSkin m_thumb;
     int m_nFirst = 0;
     int m_nLast = 0;
-    int m_nLevel = 0;
-    bool m_bMuteChecked = false;
 };

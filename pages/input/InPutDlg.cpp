@@ -1,3 +1,1161 @@
 #include "InPutDlg.h"
 
-CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent) {}
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "DataDefine.h"
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "Filter.h"
+#include "FontStatic.h"
+#include "FrameRequest.h"
+#include "InputGraph.h"
+#include "InputPagesHost.h"
+#include "InputSelection.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "Music_InData.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "Prompt.h"
+#include "Skins.h"
+#include "WindowEvent.h"
+#include "XPButton.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+CInPutDlg* g_pInputPage = nullptr;
+
+namespace {
+// Template 382: Arial 7, 1024 x 431 dialog units, a child without caption.
+constexpr DialogTemplate kTemplate{7, 1024, 431, DialogTemplate::Size::Initial};
+constexpr int kBackEn = 383;
+constexpr int kBackCn = 389;
+
+constexpr TemplateRect kGraphRect{5, 9, 814, 156};
+// Columns of the visible bands 1..15: label, edits, slider, bypass x.
+struct BandColumn {
+    int label, edits, slider, bypass;
+};
+constexpr BandColumn kShownColumns[CInPutDlg::kShownBands] = {
+    {30, 34, 38, 38},     {85, 89, 80, 94},     {138, 142, 134, 146}, {193, 198, 189, 193}, {246, 250, 240, 244},
+    {301, 305, 296, 300}, {354, 358, 348, 353}, {409, 413, 404, 408}, {462, 466, 457, 461}, {517, 522, 514, 518},
+    {570, 574, 565, 570}, {625, 630, 622, 624}, {678, 685, 676, 678}, {733, 738, 729, 730}, {786, 792, 782, 784},
+};
+// The hidden block of bands 16..31.
+constexpr BandColumn kHiddenColumns[CInPutDlg::kBands - CInPutDlg::kShownBands] = {
+    {402, 407, 408, 411}, {428, 432, 434, 437}, {454, 458, 458, 461}, {478, 483, 484, 487},
+    {506, 508, 510, 513}, {531, 532, 534, 537}, {556, 558, 559, 562}, {582, 582, 584, 587},
+    {608, 607, 610, 613}, {634, 632, 634, 637}, {659, 658, 659, 662}, {686, 682, 684, 687},
+    {710, 708, 710, 713}, {735, 734, 734, 737}, {760, 758, 759, 762}, {786, 784, 784, 787},
+};
+struct BandRows {
+    int label, freq, q, gain, slider, bypass;
+};
+constexpr BandRows kShownRows{187, 201, 215, 229, 241, 297};
+constexpr BandRows kHiddenRows{348, 362, 376, 390, 402, 417};
+constexpr int kLabelW = 29, kLabelH = 8, kEditW = 21, kEditH = 8, kSliderW = 18, kSliderH = 14;
+constexpr int kButtonW = 16, kButtonH = 12;
+constexpr TemplateRect kSpinRect{986, 0, 14, 14};
+
+struct ButtonPlace {
+    int id;
+    int x, y;
+    bool visible;
+    bool enabled;
+};
+constexpr ButtonPlace kButtonPlaces[17] = {
+    {CInPutDlg::IDC_ONE_WAY, 998, 256, true, true},      {CInPutDlg::IDC_TWO_WAY, 998, 283, true, true},
+    {CInPutDlg::IDC_GAIN_CAPTION, 8, 199, true, false},  {CInPutDlg::IDC_MODE_FIRST, 38, 342, true, true},
+    {CInPutDlg::IDC_MODE_FIRST + 1, 38, 368, true, true}, {CInPutDlg::IDC_MODE_FIRST + 2, 38, 394, true, true},
+    {CInPutDlg::IDC_EQ_MODE, 891, 361, true, true},      {CInPutDlg::IDC_RESET, 891, 339, true, true},
+    {CInPutDlg::IDC_ALL_BYPASS, 891, 316, true, true},   {CInPutDlg::IDC_SOURCE_FIRST, 911, 22, true, true},
+    {CInPutDlg::IDC_SOURCE_FIRST + 1, 911, 49, true, true},  {CInPutDlg::IDC_SOURCE_FIRST + 2, 911, 76, true, true},
+    {CInPutDlg::IDC_SOURCE_FIRST + 3, 911, 103, true, true}, {CInPutDlg::IDC_SOURCE_FIRST + 4, 911, 130, true, true},
+    {CInPutDlg::IDC_SOURCE_FIRST + 5, 911, 157, true, true}, {CInPutDlg::IDC_ROUTE, 998, 201, true, true},
+    {CInPutDlg::IDC_SOURCE_PICTURE, 887, 405, true, false},
+};
+
+// Skins: six bitmaps (normal, hover, pressed, checked normal, hover, pressed).
+using Six = std::array<int, 6>;
+struct LanguageSkin {
+    int id;
+    Six chinese, english;
+    int disabledCn[2], disabledEn[2];   // 0: none
+};
+constexpr LanguageSkin kLanguageSkins[] = {
+    {CInPutDlg::IDC_RESET, {7004, 7003, 7003, 7004, 7003, 7003}, {359, 360, 360, 359, 360, 360}, {7012, 7013},
+     {7022, 7023}},
+    {CInPutDlg::IDC_ALL_BYPASS, {7000, 7005, 7005, 7002, 7001, 7001}, {8820, 8821, 8821, 8822, 8823, 8823},
+     {7010, 7011}, {7020, 7021}},
+    {CInPutDlg::IDC_EQ_MODE, {744, 747, 747, 746, 745, 745}, {740, 743, 743, 742, 741, 741}, {753, 755}, {749, 751}},
+    {CInPutDlg::IDC_MODE_FIRST, {4420, 4421, 4422, 4422, 4422, 4422}, {679, 680, 681, 681, 681, 681}, {}, {}},
+    {CInPutDlg::IDC_MODE_FIRST + 1, {4423, 4424, 4425, 4425, 4425, 4425}, {682, 683, 684, 684, 684, 684}, {}, {}},
+    {CInPutDlg::IDC_MODE_FIRST + 2, {4426, 4427, 4428, 4428, 4428, 4428}, {685, 686, 687, 687, 687, 687}, {}, {}},
+    {CInPutDlg::IDC_ONE_WAY, {3140, 3141, 3142, 3142, 3142, 3142}, {3150, 3151, 3152, 3152, 3152, 3152}, {}, {}},
+    {CInPutDlg::IDC_TWO_WAY, {3143, 3144, 3145, 3145, 3145, 3145}, {3153, 3154, 3155, 3155, 3155, 3155}, {}, {}},
+};
+
+constexpr int kSourceSkinCn[3] = {8130, 8140, 8150};   // + kind: normal, hover, pressed
+constexpr int kSourceSkinEn[3] = {8100, 8110, 8120};
+constexpr int kSourceFlaggedCn = 8200;
+constexpr int kSourceFlaggedEn = 8210;
+constexpr int kRouteSkinCn[2] = {3100, 3110};          // + variant: normal, hover and pressed
+constexpr int kRouteSkinEn[2] = {3120, 3130};
+constexpr int kSourcePictureCn = 459;                  // + kind
+constexpr int kSourcePictureEn = 452;
+
+// Band controls.
+constexpr int kSliderChannel = 610;
+constexpr int kThumb = 626;
+constexpr int kThumbActive = 627;
+constexpr int kThumbDisabled = 628;
+constexpr int kGraphicChannel[3] = {621, 620, 622};     // first, middle, last band
+constexpr int kParametricChannel[3] = {624, 623, 625};
+constexpr int kBypassOff[3] = {8830, 8831, 8831};
+constexpr int kBypassOn[3] = {8832, 8833, 8833};
+constexpr int kSliderRange = 240;
+constexpr int kSliderMappingGain = 10;   // position = 320 - step
+constexpr int kGainStepMin = 80;
+constexpr int kGainStepMax = 320;
+constexpr int kGainStep0dB = 200;
+constexpr int kFreqMin = 20;
+constexpr int kFreqMax = 20000;
+constexpr int kQStepMax = 295;
+constexpr int kEditKindInt = 4;
+constexpr int kEditKindGain = 10;
+constexpr int kEditKindQ = 11;
+constexpr int kTextLimit = 5;
+constexpr int kLabelHeight = 14;
+constexpr COLORREF kLabelBlack = RGB(0, 0, 0);
+constexpr COLORREF kLabelRed = RGB(255, 0, 0);
+constexpr int kKeyLeft = 37;    // VK_LEFT: backwards
+constexpr int kKeyRight = 39;   // VK_RIGHT: forwards
+const QPoint kModeSelectorAt{221, 462};
+
+struct RouteText {
+    int item;
+    const char* chinese;
+    const char* english;
+};
+constexpr RouteText kRouteTexts[CInPutDlg::kRouteItems] = {
+    {174, "数字", "S/PDIF"}, {175, "高电平", "Hi.Level"}, {176, "蓝牙", "Phone"}, {177, "AUX1", "AUX1"},
+    {178, "AUX2", "AUX2"},   {179, "AUX3", "AUX3"},       {180, "关闭", "OFF"},
+};
+
+int BandGroup(int b)
+{
+    return b == 0 ? 0 : b == CInPutDlg::kShownBands - 1 ? 2 : 1;
+}
+
+const BandColumn& ColumnOf(int b)
+{
+    return b < CInPutDlg::kShownBands ? kShownColumns[b] : kHiddenColumns[b - CInPutDlg::kShownBands];
+}
+
+const BandRows& RowsOf(int b)
+{
+    return b < CInPutDlg::kShownBands ? kShownRows : kHiddenRows;
+}
+
+void SetSix(CBitButton* button, const Six& ids)
+{
+    button->SetBitmaps(ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
+}
+
+template <class Control>
+Control* Make(QWidget* page, int id, const QRect& rect, bool visible, bool enabled = true)
+{
+    auto* control = new Control(page);
+    control->setGeometry(rect);
+    SetCtrlId(control, id);
+    control->setVisible(visible);
+    control->setEnabled(enabled);
+    return control;
+}
+} // namespace
+
+CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent)
+{
+    SetUpDialog(this, kTemplate);
+    SetCtrlId(this, IDD);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    m_modeSelector.setParent(this);
+    m_modeSelector.hide();
+    // The graph now, so the data can be attached before the window is made;
+    // the other controls come with the window (the view never makes it).
+    m_graph = Make<InputGraph>(this, IDC_GRAPH, DluToPixels(kGraphRect, DialogFont(kTemplate.fontPoints)), true);
+}
+
+CInPutDlg::~CInPutDlg()
+{
+    if (g_pInputPage == this)
+        g_pInputPage = nullptr;
+}
+
+void CInPutDlg::CreateControls()
+{
+    const QFont font = DialogFont(kTemplate.fontPoints);
+    auto place = [&font](int x, int y, int w, int h) { return DluToPixels(TemplateRect{x, y, w, h}, font); };
+    for (int i = 0; i < static_cast<int>(std::size(kButtonPlaces)); ++i) {
+        const ButtonPlace& p = kButtonPlaces[i];
+        m_buttons[i] = Make<CBitButton>(this, p.id, place(p.x, p.y, kButtonW, kButtonH), p.visible, p.enabled);
+    }
+    for (int b = 0; b < kBands; ++b) {
+        const BandColumn& c = ColumnOf(b);
+        const BandRows& r = RowsOf(b);
+        const bool shown = b < kShownBands;
+        m_label[b] = Make<CFontStatic>(this, IDC_LABEL_FIRST + b, place(c.label, r.label, kLabelW, kLabelH), shown,
+                                       shown);
+        m_label[b]->setText(QString::number(b + 1));
+        m_label[b]->setAlignment(Qt::AlignCenter);
+        m_editFreq[b] = Make<CNumEdit>(this, IDC_FREQ_FIRST + b, place(c.edits, r.freq, kEditW, kEditH), shown);
+        m_editQ[b] = Make<CNumEdit>(this, IDC_Q_FIRST + b, place(c.edits, r.q, kEditW, kEditH), shown);
+        m_editGain[b] = Make<CNumEdit>(this, IDC_GAIN_FIRST + b, place(c.edits, r.gain, kEditW, kEditH), shown);
+        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]}) {
+            edit->setAlignment(Qt::AlignCenter);
+            edit->installEventFilter(this);
+        }
+        m_slider[b] = Make<CBitmapSlider>(this, IDC_SLIDER_FIRST + b, place(c.slider, r.slider, kSliderW, kSliderH),
+                                          shown, shown);
+        m_bypass[b] = Make<CXPButton>(this, IDC_BYPASS_FIRST + b, place(c.bypass, r.bypass, kButtonW, kButtonH),
+                                      shown, shown);
+        m_bypass[b]->setText(QStringLiteral("BY"));
+        QObject::connect(m_bypass[b], &CXPButton::clicked, this, [this, b] { OnBandBypass(b); });
+        m_spinFreq[b] = Make<CNumSpin>(this, IDC_FREQ_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
+        m_spinQ[b] = Make<CNumSpin>(this, IDC_Q_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
+        m_spinGain[b] = Make<CNumSpin>(this, IDC_GAIN_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
+    }
+    for (CBitButton* button : m_buttons) {
+        const int id = CtrlId(button);
+        QObject::connect(button, &CBitButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+    m_menuRoute = new QMenu(this);
+    for (const RouteText& item : kRouteTexts)
+        m_menuRoute->addAction(QString::fromUtf8(item.english))->setData(item.item);
+}
+
+void CInPutDlg::AttachData(CKTV_Data* data)
+{
+    m_pData = data;
+    m_graph->SetOwner(this);
+    m_graph->AttachData(data, InputGraph::kMusicInputKind);
+    m_graph->ShowMusicInput(0);
+    m_graph->SetGraphKind(InputGraph::kMusicInputKind);
+    m_pGraph = m_graph;
+}
+
+void CInPutDlg::OnInitDialog()
+{
+    m_bmpBackEn = LoadBitmap(kBackEn);
+    m_bmpBackCn = LoadBitmap(kBackCn);
+    m_pHiLabel = nullptr;
+    m_pHiEdit = nullptr;
+    g_pInputPage = this;
+    CreateControls();
+    InitControls();
+}
+
+void CInPutDlg::InitControls()
+{
+    Button(IDC_ROUTE)->setFont(g_font16Heavy);
+    for (int b = 0; b < kBands; ++b) {
+        m_spinFreq[b]->SetBuddy(m_editFreq[b]);
+        m_spinFreq[b]->SetRange(kFreqMin, kFreqMax);
+        m_editFreq[b]->SetKind(kEditKindInt, "");
+        m_spinQ[b]->SetBuddy(m_editQ[b]);
+        m_editQ[b]->SetKind(kEditKindQ, "");
+        m_spinQ[b]->SetRange(0, kQStepMax);
+        m_spinGain[b]->SetBuddy(m_editGain[b]);
+        m_spinGain[b]->SetRange(kGainStepMin, kGainStepMax);
+        m_editGain[b]->SetScale(0.1);
+        m_editGain[b]->SetOffset(20.0);
+        m_editGain[b]->SetKind(kEditKindGain, "");
+        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]})
+            edit->setMaxLength(kTextLimit);
+        m_rcFreqEdit[b] = m_editFreq[b]->geometry();
+        m_rcGainEdit[b] = m_editGain[b]->geometry();
+
+        CBitmapSlider* slider = m_slider[b];
+        slider->SetChannelBitmaps(kSliderChannel, kSliderChannel, false, 0, 0, 0);
+        slider->SetThumbBitmaps(kThumb, kThumbActive, true, CBitmapSlider::kKeyFromPixel, 0, 0);
+        slider->SetDisabledThumbBitmap(kThumbDisabled);
+        slider->SetRange(0, kSliderRange, false);
+        slider->EnableMouseNotify(true);
+        slider->SetMargins(b == 0 ? 0 : 15, 1, 1, 1);
+        slider->SetValueMapping(kSliderMappingGain);
+        slider->SetBuddyEdit(m_editGain[b]);
+        m_editGain[b]->SetBuddySlider(slider);
+        m_rcSlider[b] = slider->geometry();
+        m_rcColumn[b] = m_rcSlider[b];
+        m_rcColumn[b].setTop(m_editQ[b]->geometry().top());
+
+        m_label[b]->SetTextEx(m_label[b]->text(), kLabelHeight, kLabelBlack, 0);
+        m_bypass[b]->SetBitmaps(kBypassOn[0], kBypassOn[1], kBypassOn[2], kBypassOff[0], kBypassOff[1], kBypassOff[2]);
+        m_bypass[b]->EnableMouseNotify(true);
+        if (b >= 2 && b < kShownBands)
+            m_bypass[b]->move(m_slider[b]->x() + (b == 10 ? 18 : 17), m_bypass[b]->y());
+    }
+    Button(IDC_GAIN_CAPTION)->SetDisabledBitmaps(797, 796);
+    SetSix(Button(IDC_ROUTE), {722, 723, 723, 722, 723, 723});
+    Button(IDC_SOURCE_PICTURE)->SetDisabledBitmaps(452, 452);
+    SkinSourceButtons(false);
+    for (int k = 0; k < kSourceButtons; ++k)
+        m_rcSource[k] = Button(IDC_SOURCE_FIRST + k)->geometry();
+    m_modeSelector.OnInitDialog();
+    m_modeSelector.m_pPage = this;
+    m_modeSelector.move(kModeSelectorAt);
+    m_modeSelector.show();
+    ArrangeSourceButtons();
+}
+
+namespace {
+// The control with id among some rows of controls; null for none (and
+// before the window made them).
+template <class Control, std::size_t N>
+Control* WithId(std::initializer_list<const std::array<Control*, N>*> rows, int id)
+{
+    for (const std::array<Control*, N>* row : rows)
+        for (Control* control : *row)
+            if (control && CtrlId(control) == id)
+                return control;
+    return nullptr;
+}
+} // namespace
+
+CBitButton* CInPutDlg::Button(int id) const
+{
+    return WithId({&m_buttons}, id);
+}
+
+CNumEdit* CInPutDlg::Edit(int id) const
+{
+    return WithId({&m_editFreq, &m_editQ, &m_editGain}, id);
+}
+
+CNumSpin* CInPutDlg::Spin(int id) const
+{
+    return WithId({&m_spinFreq, &m_spinQ, &m_spinGain}, id);
+}
+
+CFilter* CInPutDlg::Band(int b) const
+{
+    return m_pInput && b >= 0 && b < kBands ? &m_pInput->GetBand(b) : nullptr;
+}
+
+void CInPutDlg::SkinSourceButtons(bool flagged)
+{
+    const int* skin = g_bChinese ? kSourceSkinCn : kSourceSkinEn;
+    const int checkedBase = flagged ? (g_bChinese ? kSourceFlaggedCn : kSourceFlaggedEn) : skin[2];
+    for (int k = 0; k < kSourceButtons; ++k)
+        SetSix(Button(IDC_SOURCE_FIRST + k), {skin[0] + k, skin[1] + k, skin[2] + k, checkedBase + k,
+                                              checkedBase + k, checkedBase + k});
+}
+
+void CInPutDlg::ApplyLanguage()
+{
+    for (const LanguageSkin& s : kLanguageSkins) {
+        CBitButton* button = Button(s.id);
+        SetSix(button, g_bChinese ? s.chinese : s.english);
+        const int* disabled = g_bChinese ? s.disabledCn : s.disabledEn;
+        if (disabled[0])
+            button->SetDisabledBitmaps(disabled[0], disabled[1]);
+    }
+    SkinSourceButtons(IsInputFlagSet());
+    ShowRouteVariant();
+    Button(IDC_GAIN_CAPTION)->SetCheck(g_bChinese ? 1 : 0);
+    ShowSourcePicture();
+    m_modeSelector.RedrawButtons();
+    update();
+}
+
+// --- Refresh ------------------------------------------------------------------------------
+
+void CInPutDlg::RefreshInput(bool)
+{
+    ShowSourcePicture();
+    for (int m = 0; m < INPUT_MODE_COUNT; ++m)
+        Button(IDC_MODE_FIRST + m)->SetCheck(0);
+    m_modeSelector.ShowModeButtons();
+    switch (g_inputMode) {
+    case 1:
+        Button(IDC_SOURCE_FIRST + 5)->hide();
+        break;
+    case 2:
+        Button(IDC_SOURCE_FIRST + 4)->hide();
+        Button(IDC_SOURCE_FIRST + 5)->hide();
+        break;
+    default:
+        break;
+    }
+    if (g_inputMode >= 0 && g_inputMode < INPUT_MODE_COUNT)
+        Button(IDC_MODE_FIRST + g_inputMode)->SetCheck(1);
+    m_modeSelector.ShowCurrentKind();
+    if (g_curInput >= 0 && g_curInput < kSourceButtons)
+        Button(IDC_SOURCE_FIRST + g_curInput)->SetCheck(1);
+    RefreshBands();
+}
+
+void CInPutDlg::RefreshBands()
+{
+    m_pInput = m_pData && HasMusicInput(g_curInput) ? &m_pData->GetMusic(g_curInput) : nullptr;
+    m_pBand = nullptr;
+    if (m_pInput) {
+        m_bAllBypassed = m_pInput->UpdateAllBypassed();
+        m_nEqMode = m_pInput->GetEqMode();
+    }
+    Button(IDC_ALL_BYPASS)->SetCheck(m_bAllBypassed);
+    Button(IDC_EQ_MODE)->SetCheck(m_nEqMode);
+    SetEqLayout(m_nEqMode);
+    if (m_pInput) {
+        for (int b = 0; b < kShownBands; ++b) {
+            CFilter& band = m_pInput->GetBand(b);
+            m_spinFreq[b]->SetPos(band.GetFreq());
+            m_spinQ[b]->SetPos(band.GetBandwidthIndex());
+            m_spinGain[b]->SetPos(band.GetGainIndex());
+            m_slider[b]->SetPos(band.GetGainIndex());
+            ShowBandBypass(band.GetBypass() != 0, b);
+        }
+    }
+    EnableEqControls(m_pInput && !IsInputFlagSet());
+    HighlightBandLabel(0, false);
+    HighlightEdit(0, 0, false);
+    ShowSourcePicture();
+    ShowRouteVariant();
+    m_graph->ShowMusicInput(m_pInput ? g_curInput : -1);
+    m_graph->SetGraphKind(InputGraph::kMusicInputKind);
+}
+
+void CInPutDlg::SetEqLayout(int graphic)
+{
+    const int* channels = graphic ? kGraphicChannel : kParametricChannel;
+    for (int b = 0; b < kShownBands; ++b) {
+        m_editFreq[b]->setVisible(!graphic);
+        m_editQ[b]->setVisible(!graphic);
+        m_editGain[b]->move(graphic ? m_rcFreqEdit[b].topLeft() : m_rcGainEdit[b].topLeft());
+        m_slider[b]->move(graphic ? m_rcColumn[b].topLeft() : m_rcSlider[b].topLeft());
+        if (graphic)
+            m_slider[b]->SetThumbBitmaps(kThumb, kThumbActive, true, CBitmapSlider::kKeyFromPixel, 0, 0);
+        const int channel = channels[BandGroup(b)];
+        m_slider[b]->SetChannelBitmaps(channel, channel, false, 0, 0, 0);
+    }
+    Button(IDC_GAIN_CAPTION)->setVisible(graphic != 0);
+}
+
+void CInPutDlg::ShowBandBypass(bool bypass, int b)
+{
+    if (b < 0 || b >= kBands)
+        return;
+    m_bypass[b]->SetCheck(bypass ? 1 : 0);
+    if (bypass) {
+        m_spinGain[b]->SetPos(kGainStep0dB);
+        m_slider[b]->SetPos(kGainStep0dB);
+    }
+}
+
+void CInPutDlg::UpdateAllBypassButton()
+{
+    if (!m_pInput)
+        return;
+    m_bAllBypassed = m_pInput->UpdateAllBypassed();
+    Button(IDC_ALL_BYPASS)->SetCheck(m_bAllBypassed);
+}
+
+void CInPutDlg::HighlightBandLabel(int b, bool on)
+{
+    if (m_pHiLabel)
+        m_pHiLabel->SetTextEx(m_pHiLabel->text(), kLabelHeight, kLabelBlack, 0);
+    m_pHiLabel = nullptr;
+    if (on && b >= 0 && b < kBands) {
+        m_pHiLabel = m_label[b];
+        m_pHiLabel->SetTextEx(m_pHiLabel->text(), kLabelHeight, kLabelRed, 0);
+    }
+}
+
+void CInPutDlg::SelectBand(int b)
+{
+    HighlightBandLabel(b, true);
+    m_graph->Redraw(b);
+}
+
+void CInPutDlg::HighlightEdit(int b, int row, bool on)
+{
+    if (m_pHiEdit)
+        m_pHiEdit->SetHighlight(false);
+    m_pHiEdit = nullptr;
+    if (!on || b < 0 || b >= kBands)
+        return;
+    const std::array<CNumEdit*, kBands>* rows[] = {&m_editFreq, &m_editQ, &m_editGain};
+    if (row < 0 || row > 2)
+        return;
+    m_pHiEdit = (*rows[row])[b];
+    m_pHiEdit->SetHighlight(true);
+}
+
+void CInPutDlg::ShowSourcePicture()
+{
+    const int id = (g_bChinese ? kSourcePictureCn : kSourcePictureEn) + std::clamp(g_curInput, 0, 5);
+    Button(IDC_SOURCE_PICTURE)->SetDisabledBitmaps(id, id);
+}
+
+void CInPutDlg::ShowRouteVariant()
+{
+    const int v = RouteVariant();
+    const int* skin = g_bChinese ? kRouteSkinCn : kRouteSkinEn;
+    SetSix(Button(IDC_ROUTE), {skin[0] + v, skin[1] + v, skin[1] + v, skin[0] + v, skin[1] + v, skin[1] + v});
+    if (Way() == 0)
+        Button(IDC_ONE_WAY)->SetCheck(1);
+    else if (Way() == 1)
+        Button(IDC_TWO_WAY)->SetCheck(1);
+}
+
+void CInPutDlg::ArrangeSourceButtons()
+{
+    // Which source buttons show, and the slots the shown ones move to.
+    struct Arrangement {
+        bool bluetooth;
+        bool digital;
+        std::array<int, kSourceButtons> slot;   // -1: stays where it is
+    };
+    static constexpr Arrangement kArrangements[] = {
+        {false, false, {-1, 0, -1, 1, 2, 3}},
+        {true, false, {-1, 0, 1, 2, 3, 4}},
+        {false, true, {-1, -1, -1, 2, 3, 4}},
+        {true, true, {-1, -1, -1, -1, -1, -1}},
+    };
+    const int options = InputOptions();
+    if (options < 0 || options >= static_cast<int>(std::size(kArrangements)))
+        return;
+    const Arrangement& a = kArrangements[options];
+    Button(IDC_SOURCE_FIRST + 0)->setVisible(a.digital);
+    Button(IDC_SOURCE_FIRST + 2)->setVisible(a.bluetooth);
+    m_modeSelector.ShowBluetoothButton(a.bluetooth);
+    m_modeSelector.ShowDigitalButton(a.digital);
+    for (int k = 0; k < kSourceButtons; ++k)
+        if (a.slot[k] >= 0)
+            Button(IDC_SOURCE_FIRST + k)->move(m_rcSource[a.slot[k]].topLeft());
+}
+
+void CInPutDlg::ResetSourceLayout()
+{
+    Button(IDC_ONE_WAY)->SetCheck(0);
+    Button(IDC_TWO_WAY)->SetCheck(0);
+    ShowRouteVariant();
+    ArrangeSourceButtons();
+    RestoreModeButtons(g_inputMode);
+    UncheckSource(g_curInput);
+    ShowRouteVariant();
+}
+
+// --- Input selection ----------------------------------------------------------------------
+
+void CInPutDlg::NotifyInputChange()
+{
+    // The level and delay page, once it exists, hears of the change here.
+    if (!ClearInputFlag())
+        return;
+    Button(IDC_ROUTE)->SetCheck(0);
+    if (m_pView)
+        m_pView->SendSystemCommand(SYS_SYSTEM_DATA, 0);
+    ApplyInputFlag();
+}
+
+void CInPutDlg::ApplyInputFlag()
+{
+    m_pInput = m_pData && HasMusicInput(g_curInput) ? &m_pData->GetMusic(g_curInput) : nullptr;
+    if (m_pInput)
+        m_nEqMode = m_pInput->GetEqMode();
+    const bool flagged = IsInputFlagSet();
+    if (flagged) {
+        HighlightBandLabel(0, false);
+        HighlightEdit(0, 0, false);
+    }
+    EnableEqControls(!flagged && m_pInput);
+    SkinSourceButtons(flagged);
+}
+
+void CInPutDlg::EnableEqControls(bool enable)
+{
+    for (int id : {int(IDC_ALL_BYPASS), int(IDC_EQ_MODE), int(IDC_RESET)})
+        Button(id)->setEnabled(enable);
+    for (int b = 0; b < kBands; ++b) {
+        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]})
+            edit->EnableEdit(enable);
+        m_slider[b]->Enable(enable);
+        m_bypass[b]->setEnabled(enable);
+    }
+    m_graph->EnableGraph(enable);
+}
+
+void CInPutDlg::FlushViewMessages() {}
+
+void CInPutDlg::UpdateRoutePicture()
+{
+    if (CheckRouteVariant())
+        return;
+    ShowRouteVariant();
+}
+
+void CInPutDlg::SetRouteVariant(int v)
+{
+    if (v < 0 || v > ROUTE_VARIANT_OFF || !StoreRouteVariant(v))
+        return;
+    ShowRouteVariant();
+    if (m_pView)
+        m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
+}
+
+void CInPutDlg::UncheckSource(int kind)
+{
+    if (kind >= 0 && kind < kSourceButtons)
+        Button(IDC_SOURCE_FIRST + kind)->SetCheck(0);
+}
+
+// A kind chosen on the page: stored, the route checked, the device told.
+void CInPutDlg::ChooseKind(int kind)
+{
+    StoreInputKind(kind);
+    UpdateRoutePicture();
+    if (m_pView)
+        m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
+}
+
+void CInPutDlg::OnSourceButton(int k)
+{
+    NotifyInputChange();
+    if (g_curInput == k)
+        return;
+    UncheckSource(g_curInput);
+    ChooseKind(k);
+    RefreshInput(false);
+    FlushViewMessages();
+}
+
+void CInPutDlg::RestoreModeButtons(int oldMode)
+{
+    if (oldMode >= 1)
+        Button(IDC_SOURCE_FIRST + 5)->show();
+    if (oldMode == 2)
+        Button(IDC_SOURCE_FIRST + 4)->show();
+}
+
+void CInPutDlg::SelectInputMode(int m)
+{
+    NotifyInputChange();
+    if (m == g_inputMode || m < 0 || m >= INPUT_MODE_COUNT)
+        return;
+    RestoreModeButtons(g_inputMode);
+    for (int i = 0; i < INPUT_MODE_COUNT; ++i)
+        Button(IDC_MODE_FIRST + i)->SetCheck(0);
+    const int kind = KindForMode(g_curInput, m);
+    UncheckSource(g_curInput);
+    StoreInputMode(m);
+    ChooseKind(kind);
+    RefreshInput(true);
+    FlushViewMessages();
+}
+
+void CInPutDlg::OnInputKindChosen(int kind)
+{
+    NotifyInputChange();
+    if (kind < 0 || kind >= INPUT_KIND_COUNT)
+        return;
+    if (g_curInput != kind)
+        UncheckSource(g_curInput);
+    ChooseKind(kind);
+    RefreshInput(true);
+    FlushViewMessages();
+}
+
+void CInPutDlg::SelectInput(int k)
+{
+    if (k == g_curInput || g_curInput > ROUTE_VARIANT_OFF || k < 0 || k >= INPUT_KIND_COUNT)
+        return;
+    UncheckSource(g_curInput);
+    StoreInputKind(k);
+    RefreshInput(false);
+}
+
+void CInPutDlg::OnInputChanged(int flag, int previous)
+{
+    if (flag) {
+        Button(IDC_ROUTE)->SetCheck(0);
+        ApplyInputFlag();
+    }
+    if (previous != g_curInput && previous >= 0 && previous <= ROUTE_VARIANT_OFF) {
+        UncheckSource(previous);
+        RefreshInput(false);
+    }
+}
+
+void CInPutDlg::SelectModeAndInput(int m, int k)
+{
+    if (m < 0 || m >= INPUT_MODE_COUNT || k < 0 || k >= INPUT_KIND_COUNT)
+        return;
+    UncheckSource(g_curInput);
+    RestoreModeButtons(g_inputMode);
+    StoreInputMode(m);
+    StoreInputKind(k);
+    if (m_pView)
+        m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
+    RefreshInput(true);
+}
+
+QAction* CInPutDlg::RunPopupMenu(QMenu& menu, const QPoint& at)
+{
+    return menu.exec(at);
+}
+
+void CInPutDlg::OnRouteButton()
+{
+    for (QAction* action : m_menuRoute->actions()) {
+        const int item = action->data().toInt();
+        for (const RouteText& text : kRouteTexts)
+            if (text.item == item)
+                action->setText(QString::fromUtf8(Tr(text.chinese, text.english)));
+    }
+    CBitButton* button = Button(IDC_ROUTE);
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 2));
+    QAction* chosen = RunPopupMenu(*m_menuRoute, at);
+    if (!chosen)
+        return;
+    // Variants the row does not offer look as the others but do nothing.
+    const int v = chosen->data().toInt() - ID_ROUTE_FIRST;
+    if (IsRouteChoosable(v))
+        SetRouteVariant(v);
+}
+
+void CInPutDlg::OnOneWay()
+{
+    ChooseWay(0);
+}
+
+void CInPutDlg::OnTwoWay()
+{
+    ChooseWay(1);
+}
+
+void CInPutDlg::ChooseWay(int way)
+{
+    if (!StoreWay(way))
+        return;
+    Button(IDC_ONE_WAY)->SetCheck(way == 0 ? 1 : 0);
+    Button(IDC_TWO_WAY)->SetCheck(way == 1 ? 1 : 0);
+    if (m_pView)
+        m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
+}
+
+void CInPutDlg::OnCommand(int id)
+{
+    if (id >= IDC_SOURCE_FIRST && id < IDC_SOURCE_FIRST + kSourceButtons)
+        OnSourceButton(id - IDC_SOURCE_FIRST);
+    else if (id >= IDC_MODE_FIRST && id < IDC_MODE_FIRST + INPUT_MODE_COUNT)
+        SelectInputMode(id - IDC_MODE_FIRST);
+    else if (id == IDC_ROUTE)
+        OnRouteButton();
+    else if (id == IDC_ONE_WAY)
+        OnOneWay();
+    else if (id == IDC_TWO_WAY)
+        OnTwoWay();
+    else if (id == IDC_ALL_BYPASS)
+        OnAllBypass();
+    else if (id == IDC_RESET)
+        OnResetEq();
+    else if (id == IDC_EQ_MODE)
+        OnEqMode();
+    else if (id >= IDC_FREQ_FIRST && id < IDC_FREQ_FIRST + kBands)
+        OnBandFreq(id - IDC_FREQ_FIRST);
+    else if (id >= IDC_FREQ_SPIN_FIRST && id < IDC_FREQ_SPIN_FIRST + kBands)
+        OnBandFreq(id - IDC_FREQ_SPIN_FIRST);
+    else if (id >= IDC_Q_FIRST && id < IDC_Q_FIRST + kBands)
+        OnBandQ(id - IDC_Q_FIRST);
+    else if (id >= IDC_Q_SPIN_FIRST && id < IDC_Q_SPIN_FIRST + kBands)
+        OnBandQ(id - IDC_Q_SPIN_FIRST);
+    else if (id >= IDC_GAIN_FIRST && id < IDC_GAIN_FIRST + kBands)
+        OnBandGain(id - IDC_GAIN_FIRST);
+    else if (id >= IDC_GAIN_SPIN_FIRST && id < IDC_GAIN_SPIN_FIRST + kBands)
+        OnBandGain(id - IDC_GAIN_SPIN_FIRST);
+}
+
+// --- Band editing -------------------------------------------------------------------------
+
+void CInPutDlg::OnBandFreq(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    const int value = m_spinFreq[b]->GetValue();
+    m_pBand = band;
+    if (band->GetFreq() != value)
+        band->SetFreq(value, 1);
+    ShowBandEdited(b, 0);
+}
+
+void CInPutDlg::OnBandQ(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    const int value = m_spinQ[b]->GetValue();
+    m_pBand = band;
+    if (band->GetBandwidthIndex() != value)
+        band->SetBandwidthIndex(value);
+    ShowBandEdited(b, 1);
+}
+
+void CInPutDlg::OnBandGain(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    const int value = m_spinGain[b]->GetValue();
+    m_pBand = band;
+    m_slider[b]->SetPos(value);
+    if (band->GetGainIndex() != value)
+        ApplyBandGain(*band, b, value);
+    ShowBandEdited(b, 2);
+}
+
+void CInPutDlg::OnBandSlider(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    const int value = m_slider[b]->GetPos();
+    m_pBand = band;
+    if (band->GetGainIndex() != value) {
+        m_spinGain[b]->SetPos(value);
+        ApplyBandGain(*band, b, value);
+    }
+    ShowBandEdited(b, 2);
+}
+
+// A new gain step: 0 dB bypasses the band, any other gain brings it back.
+void CInPutDlg::ApplyBandGain(CFilter& band, int b, int step)
+{
+    band.SetGainIndex(step);
+    ShowBandBypass(band.GetBypass() != 0, b);
+    UpdateAllBypassButton();
+}
+
+void CInPutDlg::ShowBandEdited(int b, int row)
+{
+    m_graph->Redraw(b);
+    HighlightBandLabel(b, true);
+    HighlightEdit(b, row, true);
+}
+
+void CInPutDlg::OnSliderMoved(int id, bool final)
+{
+    if (id < IDC_SLIDER_FIRST || id >= IDC_SLIDER_FIRST + kBands)
+        return;
+    OnBandSlider(id - IDC_SLIDER_FIRST);
+    if (final && m_pHiEdit)
+        m_pHiEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void CInPutDlg::OnBandBypass(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    m_pBand = band;
+    band->SetBypass(m_bypass[b]->GetCheck() ? 0 : 1);
+    if (band->GetBypass()) {
+        ShowBandBypass(true, b);
+    } else {
+        m_spinGain[b]->SetPos(band->GetGainIndex());
+        m_slider[b]->SetPos(band->GetGainIndex());
+        m_bypass[b]->SetCheck(0);
+    }
+    UpdateAllBypassButton();
+    ShowBandEdited(b, 2);
+    if (m_pHiEdit)
+        m_pHiEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool CInPutDlg::Ask(const char* chinese, const char* english) const
+{
+    return ShowPrompt(Tr(chinese, english), MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN) == IDYES;
+}
+
+void CInPutDlg::OnAllBypass()
+{
+    if (!m_pInput)
+        return;
+    HighlightBandLabel(0, false);
+    HighlightEdit(0, 0, false);
+    m_graph->m_pDragBand = nullptr;
+    m_graph->Redraw(-1);
+    CBitButton* button = Button(IDC_ALL_BYPASS);
+    const int bypass = button->GetCheck() ? 0 : 1;
+    m_pInput->BypassAllBands(bypass);
+    // Every band is bypassed on its own: nothing to restore, nothing to ask.
+    if (!bypass && m_pInput->UpdateAllBypassed()) {
+        m_pInput->BypassAllBands(1);
+        button->SetCheck(1);
+        return;
+    }
+    m_bAllBypassed = m_pInput->UpdateAllBypassed();
+    const bool yes = m_bAllBypassed ? Ask("是否直通所有均衡?", "Whether ByPass All EQ?")
+                                    : Ask("是否恢复所有均衡?", "Whether Restore All EQ?");
+    if (!yes) {
+        m_pInput->BypassAllBands(m_bAllBypassed ? 0 : 1);
+        button->SetCheck(m_bAllBypassed ? 0 : 1);
+        return;
+    }
+    for (int b = 0; b < kBands; ++b) {
+        CFilter& band = m_pInput->GetBand(b);
+        if (!m_bAllBypassed) {
+            m_spinGain[b]->SetPos(std::clamp(band.GetGainIndex(), kGainStepMin, kGainStepMax));
+            m_slider[b]->SetPos(band.GetGainIndex());
+        }
+        ShowBandBypass(band.GetBypass() != 0, b);
+    }
+    if (m_pView)
+        m_pView->SendMusicInputBlock(g_curInput);
+    button->SetCheck(m_bAllBypassed);
+    m_graph->Redraw(-1);
+}
+
+void CInPutDlg::OnResetEq()
+{
+    if (!m_pInput || !Ask("是否重置所有均衡?", "Whether the reset All EQ?"))
+        return;
+    if (m_pView)
+        m_pView->ResetMusicInputEq(g_curInput);
+    // The rows show the reset bands at once, not at the next refresh.
+    RefreshBands();
+}
+
+void CInPutDlg::OnEqMode()
+{
+    if (!m_pInput)
+        return;
+    const int graphic = Button(IDC_EQ_MODE)->GetCheck() ? 0 : 1;
+    const bool yes = graphic ? Ask("是否把参量均衡模式转换为图示均衡模式?", "Whether the PEQ Mode convert to GEQ Mode?")
+                             : Ask("是否把图示均衡模式转换为参量均衡模式?", "Whether the GEQ Mode convert to PEQ Mode?");
+    if (!yes)
+        return;
+    Button(IDC_EQ_MODE)->SetCheck(graphic);
+    SetEqLayout(graphic);
+    m_pInput->SetEqMode(graphic);
+    if (m_pView)
+        m_pView->ResetMusicInputEq(g_curInput);
+    m_graph->Redraw(-1);
+    RefreshBands();
+}
+
+void CInPutDlg::OnCurveBandDrag(int b, int channel)
+{
+    if (channel == g_curInput)
+        ReloadBand(b);
+}
+
+void CInPutDlg::ReloadBand(int b)
+{
+    CFilter* band = Band(b);
+    if (!band)
+        return;
+    m_pBand = band;
+    m_spinFreq[b]->SetPos(band->GetFreq());
+    m_spinQ[b]->SetPos(band->GetBandwidthIndex());
+    m_spinGain[b]->SetPos(band->GetGainIndex());
+    m_slider[b]->SetPos(band->GetGainIndex());
+    ShowBandBypass(band->GetBypass() != 0, b);
+    UpdateAllBypassButton();
+    HighlightBandLabel(b, true);
+    HighlightEdit(b, 2, true);
+    if (m_graph->m_bReleased) {
+        m_graph->m_bReleased = false;
+        m_pHiEdit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CInPutDlg::OnEqBandFocus(int b, int channel)
+{
+    if (channel != g_curInput || b < 0 || b >= kBands)
+        return;
+    HighlightBandLabel(b, true);
+    HighlightEdit(b, 2, true);
+    m_pHiEdit->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Keyboard -----------------------------------------------------------------------------
+
+void CInPutDlg::FocusEdit(int id, int band)
+{
+    if (CNumEdit* edit = Edit(id))
+        edit->setFocus(Qt::TabFocusReason);
+    SelectBand(band);
+}
+
+void CInPutDlg::OnFocusNext(int id, int key)
+{
+    if (key == kKeyLeft)
+        FocusPrevEdit(id);
+    else if (key == kKeyRight)
+        FocusNextEdit(id);
+    MovePointerOffGraph();
+}
+
+void CInPutDlg::MovePointerOffGraph()
+{
+    const QRect graph(m_graph->mapToGlobal(QPoint(0, 0)), m_graph->size());
+    if (graph.contains(QCursor::pos()))
+        QCursor::setPos(graph.left(), m_graph->height());
+}
+
+namespace {
+constexpr int kLast = CInPutDlg::kShownBands - 1;
+// The first edit of each row, in Tab order.
+constexpr int kRowFirst[3] = {CInPutDlg::IDC_FREQ_FIRST, CInPutDlg::IDC_Q_FIRST, CInPutDlg::IDC_GAIN_FIRST};
+
+// The row (0..2) of a shown edit id; -1 for none.
+int RowOfEdit(int id)
+{
+    for (int row = 0; row < 3; ++row)
+        if (id >= kRowFirst[row] && id <= kRowFirst[row] + kLast)
+            return row;
+    return -1;
+}
+} // namespace
+
+void CInPutDlg::FocusNextEdit(int id)
+{
+    if (m_nEqMode) {
+        // Graphic: the gain row alone, wrapping; an id before it enters it.
+        const int next = id >= IDC_GAIN_FIRST + kLast ? IDC_GAIN_FIRST : id + 1;
+        FocusEdit(next, next - IDC_GAIN_FIRST);
+        return;
+    }
+    const int row = RowOfEdit(id);
+    if (row >= 0 && id == kRowFirst[row] + kLast) {
+        const int nextRow = (row + 1) % 3;
+        FocusEdit(kRowFirst[nextRow], 0);
+        return;
+    }
+    const int next = id + 1;
+    const int nextRow = RowOfEdit(next);
+    FocusEdit(next, nextRow >= 0 ? next - kRowFirst[nextRow] : 0);
+}
+
+void CInPutDlg::FocusPrevEdit(int id)
+{
+    if (m_nEqMode) {
+        const int prev = id <= IDC_GAIN_FIRST ? IDC_GAIN_FIRST + kLast : id - 1;
+        FocusEdit(prev, prev - IDC_GAIN_FIRST);
+        return;
+    }
+    const int row = RowOfEdit(id);
+    if (row >= 0 && id == kRowFirst[row]) {
+        const int prevRow = (row + 2) % 3;
+        FocusEdit(kRowFirst[prevRow] + kLast, kLast);
+        return;
+    }
+    const int prev = id - 1;
+    const int prevRow = RowOfEdit(prev);
+    FocusEdit(prev, prevRow >= 0 ? prev - kRowFirst[prevRow] : 0);
+}
+
+void CInPutDlg::OnFocusPair(int id)
+{
+    const int row = RowOfEdit(id);
+    if (row < 0)
+        return;
+    const int b = id - kRowFirst[row];
+    if (row < 2)
+        FocusEdit(kRowFirst[row + 1] + b, b);
+    else
+        FocusEdit(IDC_FREQ_FIRST + (b == kLast ? 0 : b + 1), b == kLast ? 0 : b + 1);
+}
+
+void CInPutDlg::FocusFirstEdit()
+{
+    if (qobject_cast<CNumEdit*>(focusWidget()))
+        return;
+    PostWindowMessage(this, WM_FOCUS_NEXT, m_nEqMode ? IDC_GAIN_FIRST - 1 : IDC_FREQ_FIRST - 1, kKeyRight);
+}
+
+bool CInPutDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int id = CtrlId(static_cast<QWidget*>(watched));
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_nEqMode)
+            PostWindowMessage(this, WM_FOCUS_NEXT, id, kKeyRight);
+        else
+            PostWindowMessage(this, WM_FOCUS_PAIR, id, 0);
+        return false;
+    case Qt::Key_Tab:
+        PostWindowMessage(this, WM_FOCUS_NEXT, id, kKeyRight);
+        return true;   // no tab order of its own
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_Escape:
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CInPutDlg::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType())
+        return;
+    auto* message = static_cast<WindowEvent*>(event);
+    const int w = static_cast<int>(message->WParam());
+    const int l = static_cast<int>(message->LParam());
+    switch (message->Message()) {
+    case WM_COMMAND:
+        OnCommand(static_cast<int>(LowWord(message->WParam())));
+        break;
+    case WM_INPUTKIND_CHOSEN:
+        OnInputKindChosen(l);
+        break;
+    case WM_INPUT_SELECT:
+        SelectInput(l);
+        break;
+    case WM_INPUT_CHANGED:
+        OnInputChanged(w, l);
+        break;
+    case WM_SLIDER_MOVING:
+    case WM_SLIDER_MOVED:
+        OnSliderMoved(w, message->Message() == WM_SLIDER_MOVED);
+        message->SetResult(1);
+        break;
+    case WM_CURVE_BAND_DRAG:
+        OnCurveBandDrag(w, l);
+        break;
+    case WM_EQ_BAND_FOCUS:
+        OnEqBandFocus(w, l);
+        break;
+    case WM_FOCUS_NEXT:
+        OnFocusNext(w, l);
+        break;
+    case WM_FOCUS_PAIR:
+        OnFocusPair(w);
+        break;
+    default:
+        break;   // WM_CTRL_MOUSEOVER: nothing
+    }
+}
+
+void CInPutDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPixmap& back = g_bChinese ? m_bmpBackCn : m_bmpBackEn;
+    painter.drawPixmap(0, 0, back);
+    m_modeSelector.CopyParentBackground(back);
+}

@@ -1,17 +1,204 @@
-// The input page. The view holds one for its whole life but never makes it
-// a window: nothing of the program opens it.
+// The input page: the equaliser of the current music input (bands 1..15 in
+// view, 16..31 hidden), the input kind, the input mode with its connector
+// picture, the routed source and one- or two-way. The view holds one for its
+// whole life but never makes it a window; an owner that does sets its view,
+// attaches the data, creates it (OnInitDialog), applies the language and then
+// refreshes it. Kinds 4 and 5 have no music input: the page then shows no
+// equaliser and sends no input block.
+//
+// Window thread only.
 #pragma once
 
+#include "InMode_Dlg.h"
+
+#include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
-class CQMX540View;
+#include <array>
+
+class CBitButton;
+class CBitmapSlider;
+class CFilter;
+class CFontStatic;
+class CKTV_Data;
+class CMusic_InData;
+class CNumEdit;
+class CNumSpin;
+class CXPButton;
+class InputGraph;
+class InputPagesHost;
+class QAction;
+class QMenu;
 
 class CInPutDlg : public QWidget {
 public:
     static constexpr int IDD = 382;
+    static constexpr int kBands = 31;
+    static constexpr int kShownBands = 15;
+    static constexpr int kSourceButtons = 6;
+    enum : int {
+        IDC_GRAPH = 3952,
+        IDC_LABEL_FIRST = 3500,
+        IDC_FREQ_FIRST = 3550,
+        IDC_Q_FIRST = 3600,
+        IDC_GAIN_FIRST = 3650,
+        IDC_FREQ_SPIN_FIRST = 3700,
+        IDC_Q_SPIN_FIRST = 3750,
+        IDC_GAIN_SPIN_FIRST = 3800,
+        IDC_SLIDER_FIRST = 3850,
+        IDC_BYPASS_FIRST = 3900,
+        IDC_GAIN_CAPTION = 3881,
+        IDC_EQ_MODE = 3940,
+        IDC_ALL_BYPASS = 3950,
+        IDC_RESET = 3951,
+        IDC_SOURCE_PICTURE = 3953,
+        IDC_MODE_FIRST = 3956,     // 3956..3958: input modes 0..2
+        IDC_SOURCE_FIRST = 3960,   // 3960..3965: kinds 0..5
+        IDC_ROUTE = 3967,
+        IDC_ONE_WAY = 3980,
+        IDC_TWO_WAY = 3981,
+        ID_ROUTE_FIRST = 174,      // menu items 174..180: route variants 0..6
+    };
+    static constexpr int kRouteItems = 7;
 
     explicit CInPutDlg(QWidget* parent = nullptr);
+    ~CInPutDlg() override;
+
+    void SetView(InputPagesHost* view) { m_pView = view; }
+    void AttachData(CKTV_Data* data);
+    // The window's set-up: backgrounds, g_pInputPage, the controls.
+    void OnInitDialog();
+    void InitControls();
+    void ApplyLanguage();
+
+    // --- Refresh ---
+    void RefreshInput(bool flag);
+    void RefreshBands();
+    void SetEqLayout(int graphic);
+    void ShowBandBypass(bool bypass, int b);
+    void UpdateAllBypassButton();
+    void HighlightBandLabel(int b, bool on);
+    void SelectBand(int b);
+    // row 0 frequency, 1 Q, 2 gain.
+    void HighlightEdit(int b, int row, bool on);
+    void ShowSourcePicture();
+    void ShowRouteVariant();
+    void ArrangeSourceButtons();
+    void ResetSourceLayout();
+
+    // --- Input selection ---
+    void NotifyInputChange();
+    void ApplyInputFlag();
+    // The view's queue is the view's to run: the page pumps nothing.
+    void FlushViewMessages();
+    void UpdateRoutePicture();
+    void SetRouteVariant(int v);
+    void SelectInput(int k);
+    void SelectInputMode(int m);
+    void SelectModeAndInput(int m, int k);
+    void OnSourceButton(int k);
+    void OnInputKindChosen(int kind);
+    void OnInputChanged(int flag, int previous);
+    void OnRouteButton();
+    void OnOneWay();
+    void OnTwoWay();
+
+    // --- Band editing ---
+    void OnBandFreq(int b);
+    void OnBandQ(int b);
+    void OnBandGain(int b);
+    void OnBandSlider(int b);
+    void OnBandBypass(int b);
+    void OnAllBypass();
+    void OnResetEq();
+    void OnEqMode();
+    void OnCurveBandDrag(int b, int channel);
+    void ReloadBand(int b);
+    void OnEqBandFocus(int b, int channel);
+    void OnFocusNext(int id, int key);
+    void FocusNextEdit(int id);
+    void FocusPrevEdit(int id);
+    void OnFocusPair(int id);
+    void FocusFirstEdit();
+
+    // Shows a popup menu and returns the chosen item (null when none).
+    // Tests choose without a menu on screen.
+    virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
+
+    // What tests and the owner read.
+    CMusic_InData* CurrentInput() const { return m_pInput; }
+    CBitButton* Button(int id) const;
+    CNumEdit* Edit(int id) const;
+    CNumSpin* Spin(int id) const;
+    CBitmapSlider* Slider(int b) const { return m_slider[b]; }
+    CXPButton* BypassButton(int b) const { return m_bypass[b]; }
+    CFontStatic* Label(int b) const { return m_label[b]; }
+    InputGraph* Graph() const { return m_pGraph; }
+    CInMode_Dlg& ModeSelector() { return m_modeSelector; }
+    CFontStatic* HighlightedLabel() const { return m_pHiLabel; }
+    CNumEdit* HighlightedEdit() const { return m_pHiEdit; }
+    QMenu& RouteMenu() const { return *m_menuRoute; }
+
+protected:
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    CQMX540View* m_pView = nullptr;   // never set: the page is never opened
+    void CreateControls();
+    void OnCommand(int id);
+    void OnSliderMoved(int id, bool final);
+    void EnableEqControls(bool enable);
+    void ChooseWay(int way);
+    void ApplyBandGain(CFilter& band, int b, int step);
+    // Band b shown as the one edited: graph mark, red label, edit of row highlighted.
+    void ShowBandEdited(int b, int row);
+    void SkinSourceButtons(bool flagged);
+    void UncheckSource(int kind);
+    void ChooseKind(int kind);
+    void RestoreModeButtons(int oldMode);
+    // Yes to a question with the page's caption.
+    bool Ask(const char* chinese, const char* english) const;
+    void FocusEdit(int id, int band);
+    void MovePointerOffGraph();
+    CFilter* Band(int b) const;
+
+    InputPagesHost* m_pView = nullptr;
+    std::array<CBitButton*, 17> m_buttons{};
+    InputGraph* m_graph = nullptr;
+    std::array<CFontStatic*, kBands> m_label{};
+    std::array<CXPButton*, kBands> m_bypass{};
+    std::array<CBitmapSlider*, kBands> m_slider{};
+    std::array<CNumEdit*, kBands> m_editGain{};
+    std::array<CNumSpin*, kBands> m_spinGain{};
+    std::array<CNumEdit*, kBands> m_editQ{};
+    std::array<CNumSpin*, kBands> m_spinQ{};
+    std::array<CNumEdit*, kBands> m_editFreq{};
+    std::array<CNumSpin*, kBands> m_spinFreq{};
+    QPixmap m_bmpBackEn;
+    QPixmap m_bmpBackCn;
+
+    CKTV_Data* m_pData = nullptr;
+    CMusic_InData* m_pInput = nullptr;   // null for kinds without a music input
+    CFilter* m_pBand = nullptr;
+    InputGraph* m_pGraph = nullptr;
+    int m_nBandFreq = 0;
+    int m_nBandQ = 0;
+    int m_nBandGain = 0;
+    int m_nBandBypass = 0;
+    int m_bAllBypassed = 0;
+    int m_nEqMode = 0;
+    CFontStatic* m_pHiLabel = nullptr;
+    CNumEdit* m_pHiEdit = nullptr;
+    CInMode_Dlg m_modeSelector;
+    std::array<QRect, kSourceButtons> m_rcSource{};
+    std::array<QRect, kBands> m_rcColumn{};
+    std::array<QRect, kBands> m_rcSlider{};
+    std::array<QRect, kBands> m_rcGainEdit{};
+    std::array<QRect, kBands> m_rcFreqEdit{};
+    QMenu* m_menuRoute = nullptr;
 };
+
+// The input page while its window exists; null otherwise.
+extern CInPutDlg* g_pInputPage;

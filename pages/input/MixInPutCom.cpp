@@ -1,15 +1,16 @@
 #include "MixInPutCom.h"
 
-#include "DataDefine.h"
 #include "DialogSetup.h"
+#include "Drawing.h"
+#include "InputPagesHost.h"
 #include "KTV_Data.h"
+#include "Language.h"
+#include "MixRowNames.h"
+#include "RouteMixCom.h"
 #include "Skins.h"
-#include "StripEdits.h"
-#include "Sync.h"
+#include "WindowEvent.h"
 
 #include <QPainter>
-
-#include <algorithm>
 
 namespace {
 // Template 965: 10 pt, 559 x 323 dialog units; the view fits it to its container.
@@ -21,19 +22,57 @@ constexpr int kColumnStep = 117;
 constexpr int kColumnY = 4;
 constexpr int kColumnWidth = 92;
 constexpr int kColumnHeight = 441;
+
+// The name column: the text's top edge and the input it names.
+struct NameRow {
+    int y;
+    int input;
+};
+constexpr NameRow kNameRows[] = {{10, 1},   {50, 2},   {86, 3},   {120, 4},  {158, 5},  {197, 6},
+                                 {234, 11}, {273, 12}, {308, 13}, {349, 14}, {385, 15}, {422, 16}};
+constexpr int kNameX = 12;
+constexpr COLORREF kNameGrey = RGB(156, 156, 156);
+constexpr COLORREF kNameRed = RGB(254, 0, 0);
+
+// Whether a highlight code has a row (or is 0): others leave the column empty.
+bool ShowsNames(int code)
+{
+    return (code >= 0 && code <= 6) || (code >= 11 && code <= 16);
 }
+} // namespace
 
 CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
+    SetCtrlId(this, IDD);
+    // The background covers the page; nothing is erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CMixInPutCom::CreateColumns()
 {
-    for (int i = 0; i < kVisibleColumns; ++i)
-        m_rcColumn[i] = QRect(kColumnFirstX + kColumnStep * i, kColumnY, kColumnWidth, kColumnHeight);
+    for (int i = 0; i < kColumns; ++i) {
+        if (!m_column[i])
+            m_column[i] = new CRouteMixCom(this);
+        CRouteMixCom& column = *m_column[i];
+        column.m_pMixPage = this;
+        column.m_nOutput = i;
+        column.m_pOutData = m_pKtvData ? &m_pKtvData->GetOut(i) : nullptr;
+        column.InitColumn();
+        if (i < kVisibleColumns) {
+            m_rcColumn[i] = QRect(kColumnFirstX + kColumnStep * i, kColumnY, kColumnWidth, kColumnHeight);
+            column.setGeometry(m_rcColumn[i]);
+            column.show();
+        } else {
+            column.hide();
+        }
+    }
     LoadColumns();
+}
+
+bool CMixInPutCom::HasColumn(int column) const
+{
+    return column >= 0 && column < kColumns && m_column[column];
 }
 
 QRect CMixInPutCom::ColumnRect(int column) const
@@ -43,63 +82,102 @@ QRect CMixInPutCom::ColumnRect(int column) const
 
 void CMixInPutCom::LoadColumns()
 {
-    CommandLock lock(g_csCommand);
-    for (int column = 0; column < kColumns; ++column)
-        for (int k = 0; k < kInputs; ++k)
-            m_levels[column][k] = g_curPresetImage[OutputOffset(column) + OUT_MIX_1_8 + k];
+    for (CRouteMixCom* column : m_column)
+        if (column)
+            column->LoadLevels();
 }
 
 int CMixInPutCom::ColumnLevel(int column, int input) const
 {
-    if (column < 0 || column >= kColumns || input < 1 || input > kInputs)
+    if (!HasColumn(column) || input < 1 || input > kInputs)
         return 0;
-    return m_levels[column][input - 1];
+    return m_column[column]->ShownLevel(input);
 }
 
 void CMixInPutCom::RelabelColumns()
 {
+    for (CRouteMixCom* column : m_column)
+        if (column)
+            column->RelabelRows();
     update();
-}
-
-namespace {
-bool IsCell(int column, int input)
-{
-    return IsOutputIndex(column) && IsMixInput(input);
-}
 }
 
 int CMixInPutCom::RememberedLevel(int column, int input) const
 {
-    return IsCell(column, input) ? m_rowLevel[column][input - 1] : 0;
+    return HasColumn(column) ? m_column[column]->RowLevel(input) : 0;
 }
 
 void CMixInPutCom::SetRememberedLevel(int column, int input, int level)
 {
-    if (IsCell(column, input))
-        m_rowLevel[column][input - 1] = level;
+    if (HasColumn(column))
+        m_column[column]->SetRowLevel(input, level);
 }
 
 void CMixInPutCom::ShowRowLevel(int column, int input, int level)
 {
-    if (!IsCell(column, input))
-        return;
-    m_levels[column][input - 1] = static_cast<uint8_t>(std::clamp(level, 0, 255));
-    update(ColumnRect(column));
+    if (HasColumn(column))
+        m_column[column]->ShowRow(input, level);
 }
 
-void CMixInPutCom::SetDefaultMix(int column, int)
+void CMixInPutCom::SetDefaultMix(int column, int position)
 {
-    if (!m_pKtvData || column < 0 || column >= kColumns)
+    if (HasColumn(column))
+        m_column[column]->SetDefaultMix(position);
+}
+
+void CMixInPutCom::SetHiliteInput(int input)
+{
+    m_nHiliteInput = input;
+    update(kNameArea);
+}
+
+void CMixInPutCom::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType())
         return;
-    CommandLock lock(g_csCommand);
-    const CKTV_OutData& out = m_pKtvData->GetOut(column);
-    for (int k = 1; k <= kInputs; ++k)
-        m_levels[column][k - 1] = static_cast<uint8_t>(out.GetMixInLevel(k));
-    update(ColumnRect(column));
+    auto* message = static_cast<WindowEvent*>(event);
+    switch (message->Message()) {
+    case WM_MIX_HILITE_INPUT:
+        OnMixHiliteInput(message->WParam());
+        break;
+    case WM_MIX_COLUMN_CLICK:
+        OnMixColumnClick(message->WParam(), message->LParam());
+        break;
+    case WM_MIX_LEVEL:
+        OnMixLevel(message->WParam(), message->LParam());
+        break;
+    default:
+        break;
+    }
+}
+
+void CMixInPutCom::OnMixHiliteInput(intptr_t wParam)
+{
+    SetHiliteInput(static_cast<int>(wParam));
+}
+
+void CMixInPutCom::OnMixColumnClick(intptr_t wParam, intptr_t lParam)
+{
+    if (m_pView)
+        m_pView->Post(WM_MIX_COLUMN_RELAY, wParam, lParam);
+}
+
+void CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
+{
+    if (m_pView)
+        m_pView->Post(WM_MIX_LEVEL_RELAY, wParam, lParam);
 }
 
 void CMixInPutCom::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, LoadBitmap(kBackground));
+    if (!ShowsNames(m_nHiliteInput))
+        return;
+    painter.setFont(g_bChinese ? g_font16Bold : g_font15);
+    const QFontMetrics metrics(painter.font());
+    for (const NameRow& row : kNameRows) {
+        painter.setPen(FromColorref(row.input == m_nHiliteInput ? kNameRed : kNameGrey));
+        painter.drawText(kNameX, row.y + metrics.ascent(), Shown(MixRowName(row.input)));
+    }
 }

@@ -1,8 +1,9 @@
-// The mixer page: one column of sixteen input levels per output. The view
-// creates it in its page container; CreateColumns places the columns (the
-// view takes their places for its repaints) and LoadColumns reads their
-// levels from the current image. The columns' controls come later and show
-// the levels kept here.
+// The mixer page: one column of sixteen input levels per output, and at its
+// left the names of the inputs in view, the one last touched in red. The
+// view creates it in its page container; CreateColumns places the columns
+// (the view takes their places for its repaints) and loads them. The page
+// edits nothing itself: it relays the columns' level changes and clicks to
+// the view.
 //
 // Window thread only.
 #pragma once
@@ -14,7 +15,8 @@
 #include <cstdint>
 
 class CKTV_Data;
-class CQMX540View;
+class CRouteMixCom;
+class InputPagesHost;
 
 class CMixInPutCom : public QWidget {
 public:
@@ -22,23 +24,27 @@ public:
     static constexpr int kColumns = 12;
     static constexpr int kVisibleColumns = 10;
     static constexpr int kInputs = 16;
+    // The area of the name column that a highlight change repaints.
+    static constexpr QRect kNameArea{10, 10, 70, 438};
 
     explicit CMixInPutCom(QWidget* parent);
 
-    void SetView(CQMX540View* view) { m_pView = view; }
+    void SetView(InputPagesHost* view) { m_pView = view; }
     void SetData(CKTV_Data* data) { m_pKtvData = data; }
 
-    // Places the twelve columns (ten in view) and loads them.
+    // Creates, places and loads the twelve columns (ten in view).
     void CreateColumns();
     // Page coordinates of column i; empty for the two columns out of view
     // and before CreateColumns.
     QRect ColumnRect(int column) const;
-    // Every column's sixteen levels from the current image.
+    // Every column's sixteen levels from the channel objects.
     void LoadColumns();
-    // Level of input 1..16 into output `column`; 0 outside the ranges.
+    // Level shown on row `input` (1..16) of `column`; 0 outside the ranges.
     int ColumnLevel(int column, int input) const;
-    // Row texts in the current language.
+    // Row tooltips and button faces in the current language.
     void RelabelColumns();
+    // Column i (0..11); CreateColumns has made it.
+    CRouteMixCom& Column(int column) const { return *m_column[column]; }
 
     // The level a column keeps for a row switched off, to give it back when
     // the row is switched on again; 0 when none (or outside the ranges).
@@ -46,17 +52,26 @@ public:
     void SetRememberedLevel(int column, int input, int level);
     // Shows level on row `input` of `column` (the row's edit, spin and slider).
     void ShowRowLevel(int column, int input, int level);
-    // The column's levels after the default mix of `position` was applied to
-    // its output: read back from the output's channel object.
+    // The default mix of `position` on the column and its output.
     void SetDefaultMix(int column, int position);
 
+    // The input whose name is red: 1..16, 0 none.
+    void SetHiliteInput(int input);
+    int HiliteInput() const { return m_nHiliteInput; }
+
 protected:
+    void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CQMX540View* m_pView = nullptr;
+    void OnMixHiliteInput(intptr_t wParam);
+    void OnMixColumnClick(intptr_t wParam, intptr_t lParam);
+    void OnMixLevel(intptr_t wParam, intptr_t lParam);
+    bool HasColumn(int column) const;
+
+    InputPagesHost* m_pView = nullptr;
     CKTV_Data* m_pKtvData = nullptr;
+    std::array<CRouteMixCom*, kColumns> m_column{};   // children of the page
     std::array<QRect, kColumns> m_rcColumn{};
-    std::array<std::array<uint8_t, kInputs>, kColumns> m_levels{};
-    std::array<std::array<int, kInputs>, kColumns> m_rowLevel{};   // remembered levels
+    int m_nHiliteInput = 0;
 };

@@ -1,9 +1,20 @@
-// The master strip shows a level only within its range.
+// The master strip shows a level only within its range, in dB or OFF, and
+// reports the user's level and mute to the view.
 #include "GainDlg.h"
 
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "InputPagesTestSupport.h"
+#include "KTV_Data.h"
+#include "Language.h"
+#include "NumEdit.h"
 #include "TestReset.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 namespace {
 
@@ -35,6 +46,96 @@ TEST_F(GainDlg, UnitListSelectsOnlyAnExistingUnit)
     EXPECT_EQ(strip.UnitSel(), -1);
     strip.SelectUnit(0);
     EXPECT_EQ(strip.UnitSel(), 0);
+}
+
+class MasterStrip : public StartUpTest {
+protected:
+    MasterStrip()
+    {
+        CreateSharedDrawingObjects();
+        data.LoadFromImage(g_curPresetImage, 0);
+        strip.SetView(&host);
+        strip.SetLevelRange(0, 66, false);
+    }
+    CKTV_Data data;
+    inputpages::SendingHost host{data};
+    CGainDlg strip{nullptr};
+};
+
+TEST_F(MasterStrip, LevelShowsAsDecibelsAndTheBottomAsOffInTheLanguageShown)
+{
+    const struct {
+        int level;
+        const char* english;
+        const char* chinese;
+    } cases[] = {{60, "0dB", "0dB"}, {66, "6dB", "6dB"}, {1, "-59dB", "-59dB"}, {0, "OFF", "关闭"}};
+    for (const auto& c : cases) {
+        for (int chinese : {0, 1}) {
+            g_bChinese = chinese;
+            strip.SetLevel(c.level);
+            strip.RefreshOffText();
+            EXPECT_EQ(strip.LevelEdit()->text(), QString::fromUtf8(chinese ? c.chinese : c.english)) << c.level;
+            EXPECT_EQ(strip.GetLevel(), c.level);
+        }
+    }
+    EXPECT_TRUE(host.TakePosted().empty()) << "showing a level reports nothing";
+}
+
+TEST_F(MasterStrip, ALevelFromTheSliderOrTheEditGoesToTheViewAndTheEditKeepsTheFocus)
+{
+    strip.show();
+    strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    strip.LevelSlider()->SetPos(45);
+    PostWindowMessage(&strip, WM_SLIDER_MOVING, CGainDlg::IDC_LEVEL_SLIDER, 0);
+    PostWindowMessage(&strip, WM_SLIDER_MOVED, CGainDlg::IDC_LEVEL_SLIDER + 1, 0);   // not the strip's slider
+    inputpages::Deliver();
+    const std::vector<inputpages::Message> fromSlider = {{WM_MASTER_LEVEL, CGainDlg::IDD, 45}};
+    EXPECT_EQ(host.TakePosted(), fromSlider);
+    EXPECT_TRUE(strip.LevelEdit()->hasFocus());
+    EXPECT_EQ(strip.LevelEdit()->GetValue(), 45);
+
+    strip.LevelEdit()->selectAll();
+    QTest::keyClicks(strip.LevelEdit(), "99");   // above the top: the edit clamps it
+    QTest::keyClick(strip.LevelEdit(), Qt::Key_Return);
+    inputpages::Deliver();
+    const std::vector<inputpages::Message> fromEdit = {{WM_MASTER_LEVEL, CGainDlg::IDD, 66}};
+    EXPECT_EQ(host.TakePosted(), fromEdit);
+    EXPECT_EQ(strip.GetLevel(), 66);
+    EXPECT_TRUE(strip.hasFocus()) << "Enter takes the focus to the strip";
+}
+
+TEST_F(MasterStrip, MuteWritesTheMasterEnableByteAndAsksForTheMasterBlock)
+{
+    for (int enable : {0, 1}) {
+        strip.MuteButton()->click();
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], enable);
+        EXPECT_EQ(strip.GetMuteCheck(), enable == 0);
+        EXPECT_EQ(data.SendNextChange(), FrameRequest::SystemWrite(SYS_SYSTEM_DATA));
+        EXPECT_TRUE(host.Queued().empty()) << "the block goes at the link's next idle step";
+    }
+    // Without a device only the byte changes.
+    host.connected = 0;
+    strip.MuteButton()->click();
+    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 0);
+    EXPECT_EQ(data.SendNextChange(), FrameRequest::Status());
+}
+
+TEST_F(MasterStrip, TheHiddenPageToggleAndUnitListStillReport)
+{
+    for (const char* unit : {"毫秒", "厘米", "英寸"})
+        strip.AddUnitText(QString::fromUtf8(unit));
+    strip.SelectUnit(2);
+    PostWindowMessage(&strip, WM_DROPLIST_SELECT, CGainDlg::IDC_UNIT, 2);
+    inputpages::Deliver();
+    auto* toggle = static_cast<CBitButton*>(FindCtrl(&strip, CGainDlg::IDC_PAGE_TOGGLE));
+    EXPECT_FALSE(toggle->isVisible());
+    toggle->setEnabled(true);
+    toggle->click();
+    toggle->click();
+    const std::vector<inputpages::Message> posted = {
+        {WM_DELAY_UNIT, CGainDlg::IDD, 3}, {WM_MIXPAGE_TOGGLE, CGainDlg::IDD, 1}, {WM_MIXPAGE_TOGGLE, CGainDlg::IDD, 0}};
+    EXPECT_EQ(host.TakePosted(), posted);
 }
 
 } // namespace

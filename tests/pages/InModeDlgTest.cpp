@@ -1,0 +1,81 @@
+// The input mode selector shows the connector buttons of the current mode,
+// checks the current kind's button and reports every click to its page.
+#include "InMode_Dlg.h"
+
+#include "BtnPng.h"
+#include "DataDefine.h"
+#include "InputPagesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using inputpages::Message;
+
+class InModeDlg : public StartUpTest {
+protected:
+    InModeDlg()
+    {
+        selector.OnInitDialog();
+        selector.m_pPage = &page;
+    }
+    inputpages::MessageRecorder page;
+    CInMode_Dlg selector{nullptr};
+};
+
+TEST_F(InModeDlg, EachModeShowsItsAuxButtonsAndChecksTheCurrentKind)
+{
+    using D = CInMode_Dlg;
+    const std::vector<int> modeButtons = {D::IDC_AUX1, D::IDC_AUX2, D::IDC_AUX3, D::IDC_AUX1_FOUR,
+                                          D::IDC_AUX2_OF_FOUR, D::IDC_AUX1_SIX, D::IDC_AUX3_SPARE, D::IDC_AUX2_SPARE};
+    const struct {
+        int mode;
+        std::vector<int> shown;
+        int checkedForKind[6];   // 0: no button
+    } cases[] = {
+        {0, {D::IDC_AUX1, D::IDC_AUX2, D::IDC_AUX3},
+         {D::IDC_DIGITAL, D::IDC_HI_LEVEL, D::IDC_BLUETOOTH, D::IDC_AUX1, D::IDC_AUX2, D::IDC_AUX3}},
+        {1, {D::IDC_AUX1_FOUR, D::IDC_AUX2_OF_FOUR},
+         {D::IDC_DIGITAL, D::IDC_HI_LEVEL, D::IDC_BLUETOOTH, D::IDC_AUX1_FOUR, D::IDC_AUX2_OF_FOUR, D::IDC_AUX1_FOUR}},
+        {2, {D::IDC_AUX1_SIX},
+         {D::IDC_DIGITAL, D::IDC_HI_LEVEL, D::IDC_BLUETOOTH, D::IDC_AUX1_SIX, D::IDC_AUX1_SIX, 0}},
+    };
+    selector.show();
+    for (const auto& c : cases) {
+        g_inputMode = c.mode;
+        selector.ShowModeButtons();
+        for (int id : modeButtons) {
+            const bool shown = std::count(c.shown.begin(), c.shown.end(), id) != 0;
+            EXPECT_EQ(selector.Button(id)->isVisible(), shown) << "mode " << c.mode << " button " << id;
+        }
+        for (int kind = 0; kind < 6; ++kind) {
+            g_curInput = kind;
+            selector.ShowCurrentKind();
+            // The buttons in view; a hidden one may keep a check from another mode.
+            std::vector<int> inView = {D::IDC_DIGITAL, D::IDC_HI_LEVEL, D::IDC_BLUETOOTH};
+            inView.insert(inView.end(), c.shown.begin(), c.shown.end());
+            for (int id : inView)
+                EXPECT_EQ(selector.Button(id)->GetCheck() != 0, id == c.checkedForKind[kind])
+                    << "mode " << c.mode << " kind " << kind << " button " << id;
+        }
+    }
+}
+
+TEST_F(InModeDlg, AClickReportsItsKindAlsoWhenItIsCurrentAndOnlyToAPage)
+{
+    g_inputMode = 0;
+    g_curInput = 1;
+    selector.ShowCurrentKind();
+    selector.Button(CInMode_Dlg::IDC_AUX2)->click();
+    EXPECT_EQ(selector.Button(CInMode_Dlg::IDC_AUX2)->GetCheck(), 1);
+    EXPECT_EQ(selector.Button(CInMode_Dlg::IDC_HI_LEVEL)->GetCheck(), 0);
+    selector.Button(CInMode_Dlg::IDC_HI_LEVEL)->click();   // the current kind: checks stay
+    EXPECT_EQ(selector.Button(CInMode_Dlg::IDC_AUX2)->GetCheck(), 1);
+    EXPECT_EQ(page.Take(), (std::vector<Message>{{WM_INPUTKIND_CHOSEN, 0, 4}, {WM_INPUTKIND_CHOSEN, 0, 1}}));
+
+    selector.m_pPage = nullptr;
+    selector.Button(CInMode_Dlg::IDC_DIGITAL)->click();
+    EXPECT_TRUE(page.Take().empty());
+}
+
+} // namespace

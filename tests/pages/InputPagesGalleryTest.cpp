@@ -1,0 +1,66 @@
+// Pictures for a person: the mixer page with output 1 current and an input
+// highlighted, the master strip, and the advanced-settings dialog, in both
+// languages, under build/gallery/pages_input.
+#include "GainDlg.h"
+#include "InputNoiseDlg.h"
+#include "MixInPutCom.h"
+
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "InputPagesTestSupport.h"
+#include "KTV_Data.h"
+#include "Language.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+class InputPagesGallery : public StartUpTest {
+protected:
+    InputPagesGallery()
+    {
+        CreateSharedDrawingObjects();
+        data.LoadFromImage(g_curPresetImage, 0);
+        QDir().mkpath(dir);
+    }
+    QString Name(const char* base, int chinese) const
+    {
+        return dir + "/" + base + (chinese ? "_cn.png" : "_en.png");
+    }
+    const QString dir = QStringLiteral(GALLERY_DIR "/pages_input");
+    CKTV_Data data;
+};
+
+TEST_F(InputPagesGallery, GalleryMixerPageMasterStripAndNoiseGateInBothLanguages)
+{
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        CMixInPutCom page{nullptr};
+        page.SetData(&data);
+        page.resize(1280, 449);
+        page.CreateColumns();
+        page.SetHiliteInput(3);
+        EXPECT_TRUE(page.grab().save(Name("mixer_page", chinese)));
+
+        CGainDlg strip{nullptr};
+        strip.resize(94, 203);
+        // As the view sets the strip up.
+        strip.SetSliderChannelBitmaps({357, 357, false, 0});
+        strip.SetSliderThumbBitmaps({358, 282, false, 0});
+        strip.SetLevelRange(0, 66, false);
+        strip.SetLevel(54);
+        strip.SetMuteCheck(false);
+        EXPECT_TRUE(strip.grab().save(Name("master_strip", chinese)));
+        strip.SetLevel(0);
+        strip.RefreshOffText();
+        strip.SetMuteCheck(true);
+        EXPECT_TRUE(strip.grab().save(Name("master_strip_off_muted", chinese)));
+
+        CInputNoiseDlg dlg(nullptr);
+        EXPECT_TRUE(dlg.grab().save(Name("advanced_settings", chinese)));
+    }
+}
+
+} // namespace

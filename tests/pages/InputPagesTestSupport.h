@@ -1,0 +1,145 @@
+// What the tests of the input and mixer pages share: a view stand-in that
+// sends through the real send sequences into a real command queue (and
+// records what the pages post to it), a window that records the messages
+// posted to it, and the queued frames read back.
+#pragma once
+
+#include "FrameBuilder.h"
+#include "FrameRequest.h"
+#include "InputPagesHost.h"
+#include "KTVCommand.h"
+#include "KTV_Data.h"
+#include "Prompt.h"
+#include "SendSequences.h"
+#include "Sync.h"
+#include "TestReset.h"
+#include "WindowEvent.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace inputpages {
+
+// One queued frame: command, block type, channel or system sub-type, item.
+struct Sent {
+    int command;
+    int block;
+    int channel;
+    int item;
+    bool operator==(const Sent&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Sent& s)
+{
+    return os << "{" << std::hex << s.command << std::dec << " " << s.block << " " << s.channel << " " << s.item << "}";
+}
+
+inline Sent System(int subType) { return {CMD_WRITE, BLOCK_SYSTEM, subType, 0}; }
+
+struct Message {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+    bool operator==(const Message&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Message& m)
+{
+    return os << "{WM_USER+" << (m.msg - WM_USER) << " " << m.wParam << " " << m.lParam << "}";
+}
+
+class NoWindow : public SendSequences::Window {
+public:
+    void SetTransferRange(int) override {}
+    void ShowTransfer(int) override {}
+    void StartProgress() override {}
+    void ShowConnectFailure() override {}
+    bool ChooseAllPresetsFile() override { return false; }
+};
+
+// The view as the pages see it: its sends reach a real queue; its posts are kept.
+class SendingHost : public InputPagesHost {
+public:
+    explicit SendingHost(CKTV_Data& data) : sends(command, data, connected, window) {}
+    ~SendingHost()
+    {
+        CommandLock lock(g_csCommand);
+        command.ClearQueue();
+    }
+
+    void SendSystemCommand(int subType, int preset) override { sends.SendSystemCommand(subType, preset); }
+    void RequestSystemDataSend(bool on) override { sends.RequestSystemDataSend(on); }
+    void SendMusicInputBlock(int input, int) override { sends.SendMusicInputBlock(input); }
+    void ResetMusicInputEq(int input) override { sends.ResetMusicInputEq(input); }
+    void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { posted.push_back({msg, wParam, lParam}); }
+
+    // The frames queued since the last call, in order.
+    std::vector<Sent> Queued()
+    {
+        CommandLock lock(g_csCommand);
+        std::vector<Sent> frames;
+        while (const CSendData* f = command.GetHead()) {
+            const uint8_t* b = f->GetBuffer();
+            frames.push_back({b[4], b[7], b[8], b[9]});
+            command.SendNext();
+        }
+        return frames;
+    }
+    std::vector<Message> TakePosted() { return std::exchange(posted, {}); }
+
+    CKTVCommand command{nullptr};
+    std::atomic<int> connected{1};
+    NoWindow window;
+    SendSequences sends;
+    std::vector<Message> posted;
+};
+
+// A window that keeps every private message posted or sent to it.
+class MessageRecorder : public QWidget {
+public:
+    std::vector<Message> Take()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return std::exchange(m_messages, {});
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == WindowEvent::EventType()) {
+            const auto* m = static_cast<WindowEvent*>(event);
+            m_messages.push_back({m->Message(), m->WParam(), m->LParam()});
+        }
+    }
+
+private:
+    std::vector<Message> m_messages;
+};
+
+// Answers every question with `answer` and keeps the texts asked.
+class PromptRecorder {
+public:
+    explicit PromptRecorder(int firstAnswer = IDYES) : answer(firstAnswer)
+    {
+        InstallPrompt([this](const std::string& text, int, int) {
+            asked.push_back(text);
+            return answer;
+        });
+    }
+    ~PromptRecorder() { InstallPrompt(nullptr); }
+    int answer;
+    std::vector<std::string> asked;
+};
+
+// The posted messages of every window delivered.
+inline void Deliver()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace inputpages
