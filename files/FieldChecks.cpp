@@ -50,22 +50,28 @@ bool IsSpeakerPositionValid(int position)
     return position >= POS_NONE && position <= MAX_POSITION;
 }
 
+bool IsMusicBlockValid(const uint8_t* block)
+{
+    return AreBandsValid(block + MUS_BANDS, MUSIC_BAND_COUNT) && IsCrossoverItemValid(block + MUS_XOVER);
+}
+
+bool IsOutputBlockValid(const uint8_t* block)
+{
+    return AreBandsValid(block + OUT_BANDS, OUTPUT_BAND_COUNT) && IsCrossoverItemValid(block + OUT_XOVER) &&
+           IsSpeakerPositionValid(block[OUT_POSITION]);
+}
+
 bool IsLoadableImage(const uint8_t* image)
 {
     if (!AreBandsValid(image + MIC_OFFSET + MIC_BANDS, MIC_BAND_COUNT) ||
         !IsCrossoverItemValid(image + MIC_OFFSET + MIC_XOVER))
         return false;
-    for (int k = 0; k < MUSIC_COUNT; ++k) {
-        const uint8_t* block = image + MusicOffset(k);
-        if (!AreBandsValid(block + MUS_BANDS, MUSIC_BAND_COUNT) || !IsCrossoverItemValid(block + MUS_XOVER))
+    for (int k = 0; k < MUSIC_COUNT; ++k)
+        if (!IsMusicBlockValid(image + MusicOffset(k)))
             return false;
-    }
-    for (int k = 0; k < OUTPUT_COUNT; ++k) {
-        const uint8_t* block = image + OutputOffset(k);
-        if (!AreBandsValid(block + OUT_BANDS, OUTPUT_BAND_COUNT) || !IsCrossoverItemValid(block + OUT_XOVER) ||
-            !IsSpeakerPositionValid(block[OUT_POSITION]))
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
+        if (!IsOutputBlockValid(image + OutputOffset(k)))
             return false;
-    }
     return true;
 }
 

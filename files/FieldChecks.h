@@ -14,6 +14,10 @@ bool IsBandSlotValid(const uint8_t* slot);
 bool IsCrossoverItemValid(const uint8_t* item);
 // 0 none, 1..24.
 bool IsSpeakerPositionValid(int position);
+// One music input's or output's block: bands, crossover and, for an output,
+// its speaker position.
+bool IsMusicBlockValid(const uint8_t* block);
+bool IsOutputBlockValid(const uint8_t* block);
 // The current image as the data set loads it: the microphone's, the music
 // inputs' and the outputs' bands and crossovers, and the outputs' speaker
 // positions. The effect region is not loaded from files and not checked.
