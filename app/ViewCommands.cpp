@@ -268,14 +268,14 @@ void ViewCommands::OnHelp()
 // --- Later work -------------------------------------------------------------------------
 
 void ViewCommands::OnMachinePreset(int) {}
-void ViewCommands::OnLoadPresetFile() {}
-void ViewCommands::OnLoadAllPresetsFile() {}
-void ViewCommands::OnSavePresetFile() {}
+void ViewCommands::OnLoadPresetFile() { m_view.LoadPresetFile(); }
+void ViewCommands::OnLoadAllPresetsFile() { m_view.LoadAllPresetsFile(); }
+void ViewCommands::OnSavePresetFile() { m_view.SavePresetFile(); }
 void ViewCommands::OnAdvanced() {}
 void ViewCommands::OnAbout() {}
 void ViewCommands::OnFactoryReset() {}
 void ViewCommands::OnSystem() {}
-void ViewCommands::OnLockData() {}
+void ViewCommands::OnLockData() { m_view.OnLockData(); }
 void ViewCommands::OpenDataView() {}
 
 // --- Keys -------------------------------------------------------------------------------
