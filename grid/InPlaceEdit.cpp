@@ -1,0 +1,167 @@
+#include "InPlaceEdit.h"
+
+#include "EditByteLimit.h"
+#include "GridCtrl.h"
+#include "WindowEvent.h"
+
+#include <QAbstractScrollArea>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment style, int nID, int nRow,
+                           int nColumn, const QString& sInitText, UINT nFirstKey)
+    : QLineEdit(pParent ? (qobject_cast<QAbstractScrollArea*>(pParent)
+                               ? qobject_cast<QAbstractScrollArea*>(pParent)->viewport()
+                               : pParent)
+                        : nullptr),
+      m_pOwner(pParent), m_nRow(nRow), m_nColumn(nColumn), m_strInitText(sInitText),
+      m_bArrowsEnd(nFirstKey != (GRID_KEY_VIRTUAL | VK_LBUTTON)), m_rcEdit(rect)
+{
+    setObjectName(QStringLiteral("CInPlaceEdit"));
+    setProperty("ctrlId", nID);
+    setFrame(true);
+    setAlignment(style | Qt::AlignVCenter);
+    setGeometry(rect);
+    if (pParent)
+        setFont(pParent->font());
+    const auto* grid = qobject_cast<const CGridCtrl*>(pParent);
+    m_nByteLimit = grid ? grid->GetColumnEditLimit(nColumn) : 8;
+    auto* limit = new EditByteLimit(m_nByteLimit, this);
+    setText(sInitText);
+    limit->Accept(sInitText);
+    setValidator(limit);
+    connect(this, &QLineEdit::textChanged, limit, [limit](const QString& text) { limit->Accept(text); });
+    show();
+    setFocus(Qt::OtherFocusReason);
+
+    // The first key: the mouse and Enter keep the text; Backspace takes its
+    // last character; navigation keys and Space select it; any other
+    // character replaces it.
+    if (nFirstKey == (GRID_KEY_VIRTUAL | VK_LBUTTON) || nFirstKey == VK_RETURN) {
+        end(false);
+    } else if (nFirstKey == VK_BACK) {
+        end(false);
+        backspace();
+    } else if ((nFirstKey & GRID_KEY_VIRTUAL) || nFirstKey == VK_SPACE) {
+        selectAll();
+    } else {
+        selectAll();
+        const char32_t typed = nFirstKey;
+        insert(QString::fromUcs4(&typed, 1));
+    }
+}
+
+CInPlaceEdit::~CInPlaceEdit() = default;
+
+bool CInPlaceEdit::event(QEvent* e)
+{
+    // Tab and Shift+Tab end the edit instead of moving the dialog's focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Every key is the box's own while editing.
+        e->accept();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (m_bArrowsEnd || ctrl) {
+            static constexpr std::pair<int, UINT> kKeys[] = {
+                {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Left, VK_LEFT},
+                {Qt::Key_Up, VK_UP},        {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN}};
+            for (const auto& [qtKey, vk] : kKeys)
+                if (qtKey == e->key())
+                    EndWithKey(vk);
+            return;
+        }
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EndWithKey(VK_RETURN);
+        return;
+    case Qt::Key_Escape:
+        setText(m_strInitText);
+        EndWithKey(VK_ESCAPE);
+        return;
+    default:
+        // Alt with a letter does nothing while editing.
+        if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
+            return;
+        break;
+    }
+    QLineEdit::keyPressEvent(e);
+    if (!e->text().isEmpty())
+        Widen();
+}
+
+// A text wider than the box widens it to the right, up to the grid's edge; it never shrinks.
+void CInPlaceEdit::Widen()
+{
+    const int width = QFontMetrics(font()).horizontalAdvance(text() + QStringLiteral("  "));
+    if (width <= m_rcEdit.width())
+        return;
+    int right = m_rcEdit.left() + width;
+    if (parentWidget())
+        right = std::min(right, parentWidget()->width());
+    m_rcEdit.setRight(std::max(m_rcEdit.right(), right));
+    setGeometry(m_rcEdit);
+}
+
+void CInPlaceEdit::EndWithKey(UINT key)
+{
+    m_nLastKey = key;
+    if (m_pOwner)
+        m_pOwner->setFocus(Qt::OtherFocusReason);
+    // Without an owner to take the focus the edit still ends.
+    FinishEdit();
+}
+
+void CInPlaceEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    FinishEdit();
+}
+
+void CInPlaceEdit::contextMenuEvent(QContextMenuEvent*)
+{
+}
+
+void CInPlaceEdit::FinishEdit()
+{
+    if (m_bFinished)
+        return;
+    m_bFinished = true;
+    NMGRIDITEM done;
+    done.hdr = {this, IDC_GRID_EDITOR, GRIDN_ENDLABELEDIT};
+    done.item.row = m_nRow;
+    done.item.col = m_nColumn;
+    done.item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
+    done.item.szText = text();
+    done.item.lParam = m_nLastKey;
+    hide();
+    deleteLater();
+    if (m_pOwner)
+        SendWindowMessage(m_pOwner, WM_NOTIFY, IDC_GRID_EDITOR, reinterpret_cast<intptr_t>(&done));
+}

@@ -1,0 +1,159 @@
+#include "InPlaceList.h"
+
+#include "InPlaceListEdit.h"
+#include "WindowEvent.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace {
+
+UINT NavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return 0;
+    }
+}
+
+QWidget* ClientOf(QWidget* parent)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(parent);
+    return area ? area->viewport() : parent;
+}
+
+}  // namespace
+
+CInPlaceList::CInPlaceList(QWidget* pParent, const QRect& rect, unsigned dwStyle, int nID, int nRow, int nColumn,
+                           const QStringList& options, const QString& sInitText, UINT nFirstKey)
+    : QComboBox(ClientOf(pParent)), m_pOwner(pParent), m_strInitText(sInitText), m_nRow(nRow), m_nColumn(nColumn)
+{
+    setObjectName(QStringLiteral("CInPlaceList"));
+    setProperty("ctrlId", nID);
+    const bool dropDownList = (dwStyle & 3) == CBS_DROPDOWNLIST;
+    setEditable(!dropDownList);
+    if (!dropDownList) {
+        m_editPart = new CInPlaceListEdit(this);
+        setLineEdit(m_editPart);
+    }
+    addItems(options);
+    setMaxVisibleItems(m_nDropRows);
+    if (pParent)
+        setFont(pParent->font());
+
+    // Wide enough for the widest option, a scroll bar and two spaces.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& option : options)
+        widest = std::max(widest, metrics.horizontalAdvance(option));
+    const int dropWidth = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    QRect placed = rect;
+    if (placed.width() < dropWidth)
+        placed.setWidth(dropWidth);
+    setGeometry(placed);
+    view()->setMinimumWidth(dropWidth);
+
+    const int found = findText(sInitText, Qt::MatchStartsWith);
+    if (found >= 0)
+        setCurrentIndex(found);
+    else if (isEditable())
+        setEditText(sInitText);
+    show();
+    setFocus(Qt::OtherFocusReason);
+    if (dropDownList)
+        return;
+
+    if (nFirstKey == (GRID_KEY_VIRTUAL | VK_LBUTTON) || nFirstKey == VK_RETURN) {
+        m_editPart->end(false);
+    } else if (nFirstKey == VK_BACK) {
+        m_editPart->end(false);
+        m_editPart->backspace();
+    } else if (nFirstKey & GRID_KEY_VIRTUAL) {
+        m_editPart->selectAll();
+    } else {
+        m_editPart->selectAll();
+        const char32_t typed = nFirstKey;
+        m_editPart->insert(QString::fromUcs4(&typed, 1));
+    }
+}
+
+CInPlaceList::~CInPlaceList() = default;
+
+void CInPlaceList::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    if (const UINT key = NavigationKey(e->key()); key && (m_bArrowsEnd || ctrl)) {
+        EndWithKey(key);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        RestoreInitText();
+        EndWithKey(VK_ESCAPE);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EndWithKey(VK_RETURN);
+        return;
+    default:
+        QComboBox::keyPressEvent(e);
+    }
+}
+
+void CInPlaceList::EndWithKey(UINT key)
+{
+    m_nLastKey = key;
+    if (m_pOwner)
+        m_pOwner->setFocus(Qt::OtherFocusReason);
+    FinishEdit();
+}
+
+void CInPlaceList::focusOutEvent(QFocusEvent* e)
+{
+    QComboBox::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason)
+        return;
+    if (!isEditable())
+        FinishEdit();
+}
+
+void CInPlaceList::FinishEdit()
+{
+    if (m_bFinished)
+        return;
+    m_bFinished = true;
+    NMGRIDITEM done;
+    done.hdr = {this, IDC_GRID_EDITOR, GRIDN_ENDLABELEDIT};
+    done.item.row = m_nRow;
+    done.item.col = m_nColumn;
+    done.item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
+    done.item.szText = currentText();
+    done.item.lParam = m_nLastKey;
+    hide();
+    deleteLater();
+    if (m_pOwner)
+        SendWindowMessage(m_pOwner, WM_NOTIFY, IDC_GRID_EDITOR, reinterpret_cast<intptr_t>(&done));
+}
