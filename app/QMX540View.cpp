@@ -25,6 +25,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
+#include "ProgramDlg.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
 #include "QMX540Doc.h"
@@ -967,6 +968,19 @@ void CQMX540View::ShowPresetNameOrDefault()
 {
     if (m_files)
         m_files->ShowPresetNameOrDefault();
+}
+FileHost* CQMX540View::FilesHost() const { return m_filesHost.get(); }
+
+void CQMX540View::RunMachinePresetDialog(int mode)
+{
+    if (!m_filesHost)
+        return;
+    CProgramDlg dialog;
+    dialog.m_pView = m_filesHost.get();
+    dialog.m_bConnected = IsConnected() ? 1 : 0;
+    dialog.m_nMode = mode;
+    dialog.exec();
+    g_pProgramDlg = nullptr;
 }
 void CQMX540View::OnLockData()
 {

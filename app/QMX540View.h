@@ -52,6 +52,7 @@ class CShow_Link;
 class CXPButton;
 class DeviceNotices;
 class FileCommands;
+class FileHost;
 class FirmwareUpdateHost;
 class LinkControl;
 class LockCommands;
@@ -343,7 +344,11 @@ public:
     // Button 1415; lock true locks, false unlocks or resets.
     void OnLockData();
     void ToggleDataLock(bool lock);
+    // Commands 720, 721, 722: the machine-preset dialog in mode 0 load,
+    // 1 save as, 2 delete, run modally.
+    void RunMachinePresetDialog(int mode);
     // Null without a document.
+    FileHost* FilesHost() const;
     FileCommands* Files() const { return m_files.get(); }
     LockCommands* Lock() const { return m_lock.get(); }
 

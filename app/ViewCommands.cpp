@@ -267,7 +267,7 @@ void ViewCommands::OnHelp()
 
 // --- Later work -------------------------------------------------------------------------
 
-void ViewCommands::OnMachinePreset(int) {}
+void ViewCommands::OnMachinePreset(int mode) { m_view.RunMachinePresetDialog(mode); }
 void ViewCommands::OnLoadPresetFile() { m_view.LoadPresetFile(); }
 void ViewCommands::OnLoadAllPresetsFile() { m_view.LoadAllPresetsFile(); }
 void ViewCommands::OnSavePresetFile() { m_view.SavePresetFile(); }
