@@ -203,7 +203,7 @@ TEST_P(ByteLimits, RefuseWhatWouldNotFitTheField)
     QCoreApplication::sendEvent(fixture.grid, &first);
     QLineEdit* editor = fixture.Editor();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, c.typed.mid(1));
+    Type(editor, c.typed.mid(1));
     EXPECT_EQ(editor->text(), c.kept);
     EXPECT_LE(EditByteLimit::ByteLength(editor->text()), c.limit ? c.limit : 8);
 }
