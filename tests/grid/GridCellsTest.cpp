@@ -324,3 +324,22 @@ TEST(GridCells, ASystemColourChangeLeavesTheOwnersColoursAlone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridCells, CreatePlacesTheGridWithItsIdAndDefaultSizes)
+{
+    GridOwner owner;
+    auto* grid = new CGridCtrl(3, 2, 1, 1);
+    grid->SetRowHeight(1, 99);
+    EXPECT_FALSE(grid->Create(QRect(5, 6, 200, 100), nullptr, kGridId));
+    ASSERT_TRUE(grid->Create(QRect(5, 6, 200, 100), &owner, kGridId));
+    EXPECT_EQ(grid->parentWidget(), &owner);
+    EXPECT_EQ(CtrlId(grid), kGridId);
+    EXPECT_EQ(grid->geometry(), QRect(5, 6, 200, 100));
+    EXPECT_EQ(grid->GetRowHeight(1), grid->GetDefaultRowHeight());
+    grid->SetFocusCell(1, 1);
+    EXPECT_EQ(owner.Take(), (std::vector<Heard>{Notified(GRIDN_SELCHANGED, 1, 1)}));
+}
+
+}  // namespace
