@@ -319,6 +319,7 @@ private:
     void OnMouseWheel(int delta);
     void OnSetFont(const QFont& font);
     void BuildPresetMenu();
+    void TakeFocusForScroll();
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);

@@ -87,6 +87,29 @@ TEST_P(FirstKeys, OpenTheEditorAsTheKeyAsks)
 INSTANTIATE_TEST_SUITE_P(EditableGrid, FirstKeys, ::testing::ValuesIn(kFirstKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GridEdit, EscapeOnTheGridOpensNothingAndIsLeftToTheWindow)
+{
+    EditGrid fixture;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QCoreApplication::sendEvent(fixture.grid, &press);
+    EXPECT_FALSE(press.isAccepted());
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    EXPECT_TRUE(fixture.owner.Take().empty());
+}
+
+TEST(GridEdit, ScrollingEndsARunningEdit)
+{
+    EditGrid fixture;
+    fixture.grid->resize(300, 80);
+    QCoreApplication::processEvents();
+    QTest::keyClick(fixture.grid, Qt::Key_Q);
+    ASSERT_NE(fixture.Editor(), nullptr);
+    fixture.grid->OnVScroll(SB_LINEDOWN);
+    fixture.Settle();
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "q");
+}
+
 TEST(GridEdit, ThePresetGridOpensNoEditor)
 {
     PresetGrid fixture;
