@@ -74,6 +74,19 @@ CGridCtrl::~CGridCtrl()
     m_dropTarget.Revoke();
 }
 
+bool CGridCtrl::Create(const QRect& rect, QWidget* pParentWnd, int nID)
+{
+    if (!pParentWnd)
+        return false;
+    setParent(pParentWnd);
+    setGeometry(rect);
+    SetCtrlId(this, nID);
+    std::fill(m_aRowHeight.begin(), m_aRowHeight.end(), m_nDefaultRowHeight);
+    std::fill(m_aColumnWidth.begin(), m_aColumnWidth.end(), m_nDefaultColumnWidth);
+    UpdateScrollBars();
+    return true;
+}
+
 void CGridCtrl::BuildPresetMenu()
 {
     // Its language is the one in force when the grid is built.
@@ -880,6 +893,12 @@ void CGridCtrl::changeEvent(QEvent* e)
     else if (e->type() == QEvent::PaletteChange)
         OnSysColorChange();
     QAbstractScrollArea::changeEvent(e);
+}
+
+void CGridCtrl::OnSettingChange()
+{
+    OnSysColorChange();
+    m_nWheelLines = QApplication::wheelScrollLines();
 }
 
 void CGridCtrl::OnSysColorChange()

@@ -43,6 +43,10 @@ public:
                        QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    // Places the grid as a child of the parent with a control id; every row
+    // and column takes the default size.
+    bool Create(const QRect& rect, QWidget* pParentWnd, int nID);
+
     // Rows, columns and sizes.
     int GetRowCount() const { return m_nRowCount; }
     int GetColumnCount() const { return m_nColumnCount; }
@@ -279,6 +283,8 @@ public:
     static constexpr int AUTOSCROLL_TIMER = 513;
     // The system colours changed: defaults still equal to the old ones follow.
     void OnSysColorChange();
+    // The colours as above, and the wheel's rows per notch read again.
+    void OnSettingChange();
 
 protected:
     virtual std::unique_ptr<CGridCell> CreateCell(int nRow, int nCol);
@@ -313,6 +319,7 @@ private:
     void OnMouseWheel(int delta);
     void OnSetFont(const QFont& font);
     void BuildPresetMenu();
+    void TakeFocusForScroll();
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);

@@ -319,10 +319,18 @@ void CGridCtrl::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void CGridCtrl::OnHScroll(int nSBCode)
+void CGridCtrl::TakeFocusForScroll()
 {
+    // Scrolling ends an edit: the editor would stay over a cell that moved.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
     if (m_titleTip)
         m_titleTip->HideTip();
+}
+
+void CGridCtrl::OnHScroll(int nSBCode)
+{
+    TakeFocusForScroll();
     const int pos = GetScrollPosition(SB_HORZ);
     const CGridCellID topLeft = GetFirstVisibleCell();
     const int page = std::max(0, viewport()->width() - GetFixedColumnWidth());
@@ -359,8 +367,7 @@ void CGridCtrl::OnHScroll(int nSBCode)
 
 void CGridCtrl::OnVScroll(int nSBCode)
 {
-    if (m_titleTip)
-        m_titleTip->HideTip();
+    TakeFocusForScroll();
     const int pos = GetScrollPosition(SB_VERT);
     const CGridCellID topLeft = GetFirstVisibleCell();
     const int page = std::max(0, viewport()->height() - GetFixedRowHeight());

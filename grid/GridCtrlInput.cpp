@@ -289,10 +289,18 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
         modifiers |= Qt::ShiftModifier;
     if (code)
         OnKeyDown(code, modifiers);
-    // What the key types, as a character of its own.
+    // Escape belongs to the window around the grid (a dialog's Cancel).
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    // What the key types, as a character of its own; of the control
+    // characters only Backspace and Enter start an edit.
     const QString text = e->text();
-    if (!text.isEmpty() && !(modifiers & Qt::ControlModifier) && e->key() != Qt::Key_Delete)
-        OnChar(text.toUcs4().value(0), modifiers);
+    const UINT typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
+    if (typed && !(modifiers & Qt::ControlModifier) && (typed >= VK_SPACE || typed == VK_BACK || typed == VK_RETURN) &&
+        e->key() != Qt::Key_Delete)
+        OnChar(typed, modifiers);
     e->accept();
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -169,6 +170,15 @@ inline void DoubleClick(CGridCtrl* grid, QPoint at)
     Click(grid, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     Release(grid, Qt::LeftButton, at);
+}
+
+// Types each character as a key press carrying it (QTest's own typing knows ASCII only).
+inline void Type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
 }
 
 // Opens the popup with a right press and picks the item of this command
