@@ -30,6 +30,7 @@
 #include "SequenceWindow.h"
 #include "QMX540Doc.h"
 #include "Settings.h"
+#include "ShareFileInfo.h"
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
@@ -236,6 +237,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
+      m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
 }

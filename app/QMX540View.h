@@ -48,6 +48,7 @@ class CDisplayDlg;
 class CMixInPutCom;
 class COutRoute_Dlg;
 class COutputDlg;
+class CShareFileInfo;
 class CShow_Link;
 class CXPButton;
 class DeviceNotices;
@@ -424,6 +425,7 @@ private:
     std::unique_ptr<ViewFiles> m_filesHost;       // the view as the file commands see it
     std::unique_ptr<FileCommands> m_files;        // null without a document
     std::unique_ptr<LockCommands> m_lock;         // null without a document
+    std::unique_ptr<CShareFileInfo> m_shareFile;  // the share-file record; nothing reads or writes it
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;
