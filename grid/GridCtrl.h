@@ -320,6 +320,7 @@ private:
     void OnSetFont(const QFont& font);
     void BuildPresetMenu();
     void TakeFocusForScroll();
+    void ScrollBar(int nBar, int nSBCode);
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);

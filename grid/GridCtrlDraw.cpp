@@ -330,71 +330,52 @@ void CGridCtrl::TakeFocusForScroll()
 
 void CGridCtrl::OnHScroll(int nSBCode)
 {
-    TakeFocusForScroll();
-    const int pos = GetScrollPosition(SB_HORZ);
-    const CGridCellID topLeft = GetFirstVisibleCell();
-    const int page = std::max(0, viewport()->width() - GetFixedColumnWidth());
-    switch (nSBCode) {
-    case SB_LINEDOWN:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, pos + GetColumnWidth(topLeft.col));
-        break;
-    case SB_LINEUP:
-        if (pos > 0 && topLeft.col > m_nFixedColumnCount)
-            SetScrollPosition(SB_HORZ, std::max(0, pos - GetColumnWidth(topLeft.col - 1)));
-        break;
-    case SB_PAGEDOWN:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, std::min(m_nHorzScrollMax, pos + page));
-        break;
-    case SB_PAGEUP:
-        if (pos > 0)
-            SetScrollPosition(SB_HORZ, std::max(0, pos - page));
-        break;
-    case SB_TOP:
-        if (pos > 0)
-            SetScrollPosition(SB_HORZ, 0);
-        break;
-    case SB_BOTTOM:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, m_nHorzScrollMax);
-        break;
-    default:
-        break;
-    }
-    viewport()->update();
+    ScrollBar(SB_HORZ, nSBCode);
 }
 
 void CGridCtrl::OnVScroll(int nSBCode)
 {
+    ScrollBar(SB_VERT, nSBCode);
+}
+
+// One scroll step of a bar: lines are whole columns or rows, pages the
+// client area beside the fixed ones.
+void CGridCtrl::ScrollBar(int nBar, int nSBCode)
+{
     TakeFocusForScroll();
-    const int pos = GetScrollPosition(SB_VERT);
+    const bool horizontal = nBar == SB_HORZ;
+    const int pos = GetScrollPosition(nBar);
     const CGridCellID topLeft = GetFirstVisibleCell();
-    const int page = std::max(0, viewport()->height() - GetFixedRowHeight());
+    const int first = horizontal ? topLeft.col : topLeft.row;
+    const int firstBody = horizontal ? m_nFixedColumnCount : m_nFixedRowCount;
+    const int maximum = horizontal ? m_nHorzScrollMax : m_nVertScrollMax;
+    auto size = [&](int index) { return horizontal ? GetColumnWidth(index) : GetRowHeight(index); };
+    const int page = std::max(0, horizontal ? viewport()->width() - GetFixedColumnWidth()
+                                            : viewport()->height() - GetFixedRowHeight());
     switch (nSBCode) {
     case SB_LINEDOWN:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, pos + GetRowHeight(topLeft.row));
+        if (pos < maximum)
+            SetScrollPosition(nBar, pos + size(first));
         break;
     case SB_LINEUP:
-        if (pos > 0 && topLeft.row > m_nFixedRowCount)
-            SetScrollPosition(SB_VERT, std::max(0, pos - GetRowHeight(topLeft.row - 1)));
+        if (pos > 0 && first > firstBody)
+            SetScrollPosition(nBar, std::max(0, pos - size(first - 1)));
         break;
     case SB_PAGEDOWN:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, std::min(m_nVertScrollMax, pos + page));
+        if (pos < maximum)
+            SetScrollPosition(nBar, std::min(maximum, pos + page));
         break;
     case SB_PAGEUP:
         if (pos > 0)
-            SetScrollPosition(SB_VERT, std::max(0, pos - page));
+            SetScrollPosition(nBar, std::max(0, pos - page));
         break;
     case SB_TOP:
         if (pos > 0)
-            SetScrollPosition(SB_VERT, 0);
+            SetScrollPosition(nBar, 0);
         break;
     case SB_BOTTOM:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, m_nVertScrollMax);
+        if (pos < maximum)
+            SetScrollPosition(nBar, maximum);
         break;
     default:
         break;
