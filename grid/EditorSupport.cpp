@@ -17,6 +17,22 @@ UINT NavigationKeyCode(int qtKey)
     return 0;
 }
 
+UINT EndKeyCode(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB | ((e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab ? GRID_KEY_SHIFT : 0);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    default:
+        return 0;
+    }
+}
+
 bool RouteEditorKey(QWidget* editor, QEvent* e, void (*keyPress)(QWidget*, QEvent*))
 {
     if (e->type() == QEvent::ShortcutOverride) {

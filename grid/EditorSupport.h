@@ -6,10 +6,15 @@
 #include "GridDefines.h"
 
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 // The key code of Page Up, Page Down or an arrow key; 0 for any other key.
 UINT NavigationKeyCode(int qtKey);
+
+// The key that ends an edit when pressed: Tab (with GRID_KEY_SHIFT for
+// Shift+Tab), Enter or Esc; 0 for any other key.
+UINT EndKeyCode(const QKeyEvent* e);
 
 // Tab and Shift+Tab go to the editor's own key handling instead of moving the
 // dialog's focus, and no shortcut takes a key from it. True when the event

@@ -370,6 +370,7 @@ private:
     bool m_bRowResize = true, m_bColumnResize = true;
     int m_nWheelLines = 3;
     int m_nWheelRest = 0;   // wheel delta not yet turned into scroll steps
+    bool m_bClosing = false;   // set by the destructor: the owner hears nothing more
     bool m_bUpdatingBars = false;   // showing a bar resizes the window, which updates them again
     bool m_bBarsAgain = false;
 

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -79,32 +80,31 @@ CGridCellID CGridCtrl::GetFirstVisibleCell() const
     return cell;
 }
 
+// From the first index shown, the index whose far edge reaches the limit
+// (count when none does) and that edge.
+static std::pair<int, int> WalkToEdge(int first, int count, int origin, int limit, const std::function<int(int)>& size)
+{
+    int edge = origin;
+    int index = first;
+    for (; index < count; ++index) {
+        edge += size(index);
+        if (edge >= limit)
+            break;
+    }
+    return {index, edge};
+}
+
 CGridCellRange CGridCtrl::GetVisibleRange(QRect* pRect) const
 {
     const int clientRight = viewport()->width();
     const int clientBottom = viewport()->height();
     const CGridCellID topLeft = GetFirstVisibleCell();
-
-    int y = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRowCount; ++row) {
-        y += GetRowHeight(row);
-        if (y >= clientBottom) {
-            y = clientBottom;
-            break;
-        }
-    }
-    int x = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nColumnCount; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= clientRight) {
-            x = clientRight;
-            break;
-        }
-    }
+    const auto [row, y] = WalkToEdge(topLeft.row, m_nRowCount, GetFixedRowHeight(), clientBottom,
+                                     [this](int r) { return GetRowHeight(r); });
+    const auto [col, x] = WalkToEdge(topLeft.col, m_nColumnCount, GetFixedColumnWidth(), clientRight,
+                                     [this](int c) { return GetColumnWidth(c); });
     if (pRect)
-        *pRect = QRect(QPoint(0, 0), QPoint(x, y));
+        *pRect = QRect(QPoint(0, 0), QPoint(std::min(x, clientRight), std::min(y, clientBottom)));
     return {topLeft.row, topLeft.col, std::min(row, m_nRowCount - 1), std::min(col, m_nColumnCount - 1)};
 }
 
@@ -113,26 +113,15 @@ CGridCellRange CGridCtrl::GetFullyVisibleRange() const
     const int clientRight = viewport()->width();
     const int clientBottom = viewport()->height();
     const CGridCellID topLeft = GetFirstVisibleCell();
-
-    int y = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRowCount; ++row) {
-        y += GetRowHeight(row);
-        if (y >= clientBottom)
-            break;
-    }
+    auto [row, y] = WalkToEdge(topLeft.row, m_nRowCount, GetFixedRowHeight(), clientBottom,
+                               [this](int r) { return GetRowHeight(r); });
+    auto [col, x] = WalkToEdge(topLeft.col, m_nColumnCount, GetFixedColumnWidth(), clientRight,
+                               [this](int c) { return GetColumnWidth(c); });
     row = std::min(row, m_nRowCount - 1);
+    col = std::min(col, m_nColumnCount - 1);
     // A row ending exactly on the bottom edge is unobstructed.
     if (row > 0 && y > clientBottom)
         --row;
-    int x = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nColumnCount; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= clientRight)
-            break;
-    }
-    col = std::min(col, m_nColumnCount - 1);
     if (col > 0 && x > clientRight)
         --col;
     return {topLeft.row, topLeft.col, row, col};

@@ -65,7 +65,6 @@ bool CInPlaceEdit::event(QEvent* e)
 void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
     if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END) {
         if (m_bArrowsEnd || ctrl) {
             EndWithKey(key);
@@ -74,25 +73,15 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
         QLineEdit::keyPressEvent(e);
         return;
     }
-    switch (e->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
+    if (const UINT end = EndKeyCode(e)) {
+        if (end == VK_ESCAPE)
+            setText(m_strInitText);
+        EndWithKey(end);
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EndWithKey(VK_RETURN);
-        return;
-    case Qt::Key_Escape:
-        setText(m_strInitText);
-        EndWithKey(VK_ESCAPE);
-        return;
-    default:
-        // Alt with a letter does nothing while editing.
-        if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
-            return;
-        break;
     }
+    // Alt with a letter does nothing while editing.
+    if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
+        return;
     QLineEdit::keyPressEvent(e);
     if (!e->text().isEmpty())
         Widen();

@@ -80,27 +80,17 @@ CInPlaceList::~CInPlaceList() = default;
 void CInPlaceList::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
     if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END && (m_bArrowsEnd || ctrl)) {
         EndWithKey(key);
         return;
     }
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        RestoreInitText();
-        EndWithKey(VK_ESCAPE);
+    if (const UINT end = EndKeyCode(e)) {
+        if (end == VK_ESCAPE)
+            RestoreInitText();
+        EndWithKey(end);
         return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EndWithKey(VK_RETURN);
-        return;
-    default:
-        QComboBox::keyPressEvent(e);
     }
+    QComboBox::keyPressEvent(e);
 }
 
 void CInPlaceList::EndWithKey(UINT key)

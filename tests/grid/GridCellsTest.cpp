@@ -343,3 +343,17 @@ TEST(GridCells, CreatePlacesTheGridWithItsIdAndDefaultSizes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridCells, AGridGoingAwayTellsItsOwnerNothing)
+{
+    GridOwner owner;
+    auto* grid = new CGridCtrl(3, 3, 1, 1, &owner);
+    grid->SetFocusCell(1, 1);
+    owner.Take();
+    delete grid;
+    EXPECT_TRUE(owner.Take().empty());
+}
+
+}  // namespace
