@@ -255,6 +255,15 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::UngrabMouse) {
+        // Another window took the mouse: no drag or auto-scroll goes on.
+        if (m_nAutoScrollTimer) {
+            killTimer(m_nAutoScrollTimer);
+            m_nAutoScrollTimer = 0;
+        }
+        if (m_nMouseMode == GRIDMOUSE_DRAGGING)
+            m_nMouseMode = GRIDMOUSE_NOTHING;
+    }
     if (e->type() == WindowEvent::EventType()) {
         auto* message = static_cast<WindowEvent*>(e);
         if (message->Message() == WM_NOTIFY && message->WParam() == IDC_GRID_EDITOR) {
