@@ -69,6 +69,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
 
 CGridCtrl::~CGridCtrl()
 {
+    // The owner may be part-way through its own destruction.
+    m_bClosing = true;
     m_menuPreset.reset();
     DeleteAllItems();
     m_dropTarget.Revoke();
@@ -864,7 +866,7 @@ CGridCellID CGridCtrl::GetNextItem(CGridCellID start, int nFlags, UINT stateMask
 intptr_t CGridCtrl::NotifyOwner(int nRow, int nCol, int nCode)
 {
     QWidget* owner = parentWidget();
-    if (!owner)
+    if (!owner || m_bClosing)
         return 0;
     NMGRID record;
     record.hdr = {this, CtrlId(this), nCode};

@@ -320,6 +320,7 @@ private:
     void OnSetFont(const QFont& font);
     void BuildPresetMenu();
     void TakeFocusForScroll();
+    void ScrollBar(int nBar, int nSBCode);
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);
@@ -369,6 +370,7 @@ private:
     bool m_bRowResize = true, m_bColumnResize = true;
     int m_nWheelLines = 3;
     int m_nWheelRest = 0;   // wheel delta not yet turned into scroll steps
+    bool m_bClosing = false;   // set by the destructor: the owner hears nothing more
     bool m_bUpdatingBars = false;   // showing a bar resizes the window, which updates them again
     bool m_bBarsAgain = false;
 

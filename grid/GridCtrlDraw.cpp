@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -79,32 +80,31 @@ CGridCellID CGridCtrl::GetFirstVisibleCell() const
     return cell;
 }
 
+// From the first index shown, the index whose far edge reaches the limit
+// (count when none does) and that edge.
+static std::pair<int, int> WalkToEdge(int first, int count, int origin, int limit, const std::function<int(int)>& size)
+{
+    int edge = origin;
+    int index = first;
+    for (; index < count; ++index) {
+        edge += size(index);
+        if (edge >= limit)
+            break;
+    }
+    return {index, edge};
+}
+
 CGridCellRange CGridCtrl::GetVisibleRange(QRect* pRect) const
 {
     const int clientRight = viewport()->width();
     const int clientBottom = viewport()->height();
     const CGridCellID topLeft = GetFirstVisibleCell();
-
-    int y = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRowCount; ++row) {
-        y += GetRowHeight(row);
-        if (y >= clientBottom) {
-            y = clientBottom;
-            break;
-        }
-    }
-    int x = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nColumnCount; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= clientRight) {
-            x = clientRight;
-            break;
-        }
-    }
+    const auto [row, y] = WalkToEdge(topLeft.row, m_nRowCount, GetFixedRowHeight(), clientBottom,
+                                     [this](int r) { return GetRowHeight(r); });
+    const auto [col, x] = WalkToEdge(topLeft.col, m_nColumnCount, GetFixedColumnWidth(), clientRight,
+                                     [this](int c) { return GetColumnWidth(c); });
     if (pRect)
-        *pRect = QRect(QPoint(0, 0), QPoint(x, y));
+        *pRect = QRect(QPoint(0, 0), QPoint(std::min(x, clientRight), std::min(y, clientBottom)));
     return {topLeft.row, topLeft.col, std::min(row, m_nRowCount - 1), std::min(col, m_nColumnCount - 1)};
 }
 
@@ -113,26 +113,15 @@ CGridCellRange CGridCtrl::GetFullyVisibleRange() const
     const int clientRight = viewport()->width();
     const int clientBottom = viewport()->height();
     const CGridCellID topLeft = GetFirstVisibleCell();
-
-    int y = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRowCount; ++row) {
-        y += GetRowHeight(row);
-        if (y >= clientBottom)
-            break;
-    }
+    auto [row, y] = WalkToEdge(topLeft.row, m_nRowCount, GetFixedRowHeight(), clientBottom,
+                               [this](int r) { return GetRowHeight(r); });
+    auto [col, x] = WalkToEdge(topLeft.col, m_nColumnCount, GetFixedColumnWidth(), clientRight,
+                               [this](int c) { return GetColumnWidth(c); });
     row = std::min(row, m_nRowCount - 1);
+    col = std::min(col, m_nColumnCount - 1);
     // A row ending exactly on the bottom edge is unobstructed.
     if (row > 0 && y > clientBottom)
         --row;
-    int x = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nColumnCount; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= clientRight)
-            break;
-    }
-    col = std::min(col, m_nColumnCount - 1);
     if (col > 0 && x > clientRight)
         --col;
     return {topLeft.row, topLeft.col, row, col};
@@ -330,71 +319,52 @@ void CGridCtrl::TakeFocusForScroll()
 
 void CGridCtrl::OnHScroll(int nSBCode)
 {
-    TakeFocusForScroll();
-    const int pos = GetScrollPosition(SB_HORZ);
-    const CGridCellID topLeft = GetFirstVisibleCell();
-    const int page = std::max(0, viewport()->width() - GetFixedColumnWidth());
-    switch (nSBCode) {
-    case SB_LINEDOWN:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, pos + GetColumnWidth(topLeft.col));
-        break;
-    case SB_LINEUP:
-        if (pos > 0 && topLeft.col > m_nFixedColumnCount)
-            SetScrollPosition(SB_HORZ, std::max(0, pos - GetColumnWidth(topLeft.col - 1)));
-        break;
-    case SB_PAGEDOWN:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, std::min(m_nHorzScrollMax, pos + page));
-        break;
-    case SB_PAGEUP:
-        if (pos > 0)
-            SetScrollPosition(SB_HORZ, std::max(0, pos - page));
-        break;
-    case SB_TOP:
-        if (pos > 0)
-            SetScrollPosition(SB_HORZ, 0);
-        break;
-    case SB_BOTTOM:
-        if (pos < m_nHorzScrollMax)
-            SetScrollPosition(SB_HORZ, m_nHorzScrollMax);
-        break;
-    default:
-        break;
-    }
-    viewport()->update();
+    ScrollBar(SB_HORZ, nSBCode);
 }
 
 void CGridCtrl::OnVScroll(int nSBCode)
 {
+    ScrollBar(SB_VERT, nSBCode);
+}
+
+// One scroll step of a bar: lines are whole columns or rows, pages the
+// client area beside the fixed ones.
+void CGridCtrl::ScrollBar(int nBar, int nSBCode)
+{
     TakeFocusForScroll();
-    const int pos = GetScrollPosition(SB_VERT);
+    const bool horizontal = nBar == SB_HORZ;
+    const int pos = GetScrollPosition(nBar);
     const CGridCellID topLeft = GetFirstVisibleCell();
-    const int page = std::max(0, viewport()->height() - GetFixedRowHeight());
+    const int first = horizontal ? topLeft.col : topLeft.row;
+    const int firstBody = horizontal ? m_nFixedColumnCount : m_nFixedRowCount;
+    const int maximum = horizontal ? m_nHorzScrollMax : m_nVertScrollMax;
+    auto size = [&](int index) { return horizontal ? GetColumnWidth(index) : GetRowHeight(index); };
+    const int page = std::max(0, horizontal ? viewport()->width() - GetFixedColumnWidth()
+                                            : viewport()->height() - GetFixedRowHeight());
     switch (nSBCode) {
     case SB_LINEDOWN:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, pos + GetRowHeight(topLeft.row));
+        if (pos < maximum)
+            SetScrollPosition(nBar, pos + size(first));
         break;
     case SB_LINEUP:
-        if (pos > 0 && topLeft.row > m_nFixedRowCount)
-            SetScrollPosition(SB_VERT, std::max(0, pos - GetRowHeight(topLeft.row - 1)));
+        if (pos > 0 && first > firstBody)
+            SetScrollPosition(nBar, std::max(0, pos - size(first - 1)));
         break;
     case SB_PAGEDOWN:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, std::min(m_nVertScrollMax, pos + page));
+        if (pos < maximum)
+            SetScrollPosition(nBar, std::min(maximum, pos + page));
         break;
     case SB_PAGEUP:
         if (pos > 0)
-            SetScrollPosition(SB_VERT, std::max(0, pos - page));
+            SetScrollPosition(nBar, std::max(0, pos - page));
         break;
     case SB_TOP:
         if (pos > 0)
-            SetScrollPosition(SB_VERT, 0);
+            SetScrollPosition(nBar, 0);
         break;
     case SB_BOTTOM:
-        if (pos < m_nVertScrollMax)
-            SetScrollPosition(SB_VERT, m_nVertScrollMax);
+        if (pos < maximum)
+            SetScrollPosition(nBar, maximum);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include "Drawing.h"
+#include "EditorSupport.h"
 #include "InPlaceEdit.h"
 #include "Language.h"
 #include "WindowEvent.h"
@@ -23,26 +24,12 @@ constexpr int kWheelDelta = 120;
 // The key code a Qt key stands for in the grid's key table; 0 for none.
 UINT KeyCode(int key)
 {
+    if (const UINT code = NavigationKeyCode(key))
+        return code;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return VK_TAB;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
     case Qt::Key_Delete:
         return VK_DELETE;
     case Qt::Key_Backspace:
@@ -267,6 +254,15 @@ bool CGridCtrl::event(QEvent* e)
             keyPressEvent(key);
             return true;
         }
+    }
+    if (e->type() == QEvent::UngrabMouse) {
+        // Another window took the mouse: no drag or auto-scroll goes on.
+        if (m_nAutoScrollTimer) {
+            killTimer(m_nAutoScrollTimer);
+            m_nAutoScrollTimer = 0;
+        }
+        if (m_nMouseMode == GRIDMOUSE_DRAGGING)
+            m_nMouseMode = GRIDMOUSE_NOTHING;
     }
     if (e->type() == WindowEvent::EventType()) {
         auto* message = static_cast<WindowEvent*>(e);

@@ -1,8 +1,8 @@
 #include "InPlaceEdit.h"
 
 #include "EditByteLimit.h"
+#include "EditorSupport.h"
 #include "GridCtrl.h"
-#include "WindowEvent.h"
 
 #include <QAbstractScrollArea>
 #include <QFocusEvent>
@@ -56,61 +56,32 @@ CInPlaceEdit::~CInPlaceEdit() = default;
 
 bool CInPlaceEdit::event(QEvent* e)
 {
-    // Tab and Shift+Tab end the edit instead of moving the dialog's focus.
-    if (e->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    if (e->type() == QEvent::ShortcutOverride) {
-        // Every key is the box's own while editing.
-        e->accept();
+    auto press = [](QWidget* w, QEvent* k) { static_cast<CInPlaceEdit*>(w)->keyPressEvent(static_cast<QKeyEvent*>(k)); };
+    if (RouteEditorKey(this, e, press))
         return true;
-    }
     return QLineEdit::event(e);
 }
 
 void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
+    if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END) {
         if (m_bArrowsEnd || ctrl) {
-            static constexpr std::pair<int, UINT> kKeys[] = {
-                {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Left, VK_LEFT},
-                {Qt::Key_Up, VK_UP},        {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN}};
-            for (const auto& [qtKey, vk] : kKeys)
-                if (qtKey == e->key())
-                    EndWithKey(vk);
+            EndWithKey(key);
             return;
         }
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
+        QLineEdit::keyPressEvent(e);
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EndWithKey(VK_RETURN);
-        return;
-    case Qt::Key_Escape:
-        setText(m_strInitText);
-        EndWithKey(VK_ESCAPE);
-        return;
-    default:
-        // Alt with a letter does nothing while editing.
-        if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
-            return;
-        break;
     }
+    if (const UINT end = EndKeyCode(e)) {
+        if (end == VK_ESCAPE)
+            setText(m_strInitText);
+        EndWithKey(end);
+        return;
+    }
+    // Alt with a letter does nothing while editing.
+    if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
+        return;
     QLineEdit::keyPressEvent(e);
     if (!e->text().isEmpty())
         Widen();
@@ -153,15 +124,5 @@ void CInPlaceEdit::FinishEdit()
     if (m_bFinished)
         return;
     m_bFinished = true;
-    NMGRIDITEM done;
-    done.hdr = {this, IDC_GRID_EDITOR, GRIDN_ENDLABELEDIT};
-    done.item.row = m_nRow;
-    done.item.col = m_nColumn;
-    done.item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
-    done.item.szText = text();
-    done.item.lParam = m_nLastKey;
-    hide();
-    deleteLater();
-    if (m_pOwner)
-        SendWindowMessage(m_pOwner, WM_NOTIFY, IDC_GRID_EDITOR, reinterpret_cast<intptr_t>(&done));
+    HandEditToGrid(this, m_pOwner, m_nRow, m_nColumn, text(), m_nLastKey);
 }

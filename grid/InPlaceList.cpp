@@ -1,7 +1,7 @@
 #include "InPlaceList.h"
 
+#include "EditorSupport.h"
 #include "InPlaceListEdit.h"
-#include "WindowEvent.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -12,26 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-UINT NavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    default:
-        return 0;
-    }
-}
 
 QWidget* ClientOf(QWidget* parent)
 {
@@ -100,27 +80,17 @@ CInPlaceList::~CInPlaceList() = default;
 void CInPlaceList::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
-    if (const UINT key = NavigationKey(e->key()); key && (m_bArrowsEnd || ctrl)) {
+    if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END && (m_bArrowsEnd || ctrl)) {
         EndWithKey(key);
         return;
     }
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        RestoreInitText();
-        EndWithKey(VK_ESCAPE);
+    if (const UINT end = EndKeyCode(e)) {
+        if (end == VK_ESCAPE)
+            RestoreInitText();
+        EndWithKey(end);
         return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        EndWithKey(VK_TAB | (shift ? GRID_KEY_SHIFT : 0));
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EndWithKey(VK_RETURN);
-        return;
-    default:
-        QComboBox::keyPressEvent(e);
     }
+    QComboBox::keyPressEvent(e);
 }
 
 void CInPlaceList::EndWithKey(UINT key)
@@ -145,15 +115,5 @@ void CInPlaceList::FinishEdit()
     if (m_bFinished)
         return;
     m_bFinished = true;
-    NMGRIDITEM done;
-    done.hdr = {this, IDC_GRID_EDITOR, GRIDN_ENDLABELEDIT};
-    done.item.row = m_nRow;
-    done.item.col = m_nColumn;
-    done.item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
-    done.item.szText = currentText();
-    done.item.lParam = m_nLastKey;
-    hide();
-    deleteLater();
-    if (m_pOwner)
-        SendWindowMessage(m_pOwner, WM_NOTIFY, IDC_GRID_EDITOR, reinterpret_cast<intptr_t>(&done));
+    HandEditToGrid(this, m_pOwner, m_nRow, m_nColumn, currentText(), m_nLastKey);
 }

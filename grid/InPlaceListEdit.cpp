@@ -1,5 +1,6 @@
 #include "InPlaceListEdit.h"
 
+#include "EditorSupport.h"
 #include "InPlaceList.h"
 
 #include <QFocusEvent>
@@ -14,35 +15,22 @@ CInPlaceListEdit::~CInPlaceListEdit() = default;
 bool CInPlaceListEdit::event(QEvent* e)
 {
     // Every key reaches the edit part, Tab included, even inside a dialog.
-    if (e->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    if (e->type() == QEvent::ShortcutOverride) {
-        e->accept();
+    auto press = [](QWidget* w, QEvent* k) {
+        static_cast<CInPlaceListEdit*>(w)->keyPressEvent(static_cast<QKeyEvent*>(k));
+    };
+    if (RouteEditorKey(this, e, press))
         return true;
-    }
     return QLineEdit::event(e);
 }
 
 void CInPlaceListEdit::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END && ctrl) {
+        m_pList->event(e);
+        return;
+    }
     switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (ctrl) {
-            m_pList->event(e);
-            return;
-        }
-        break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:

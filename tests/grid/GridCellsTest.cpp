@@ -295,6 +295,19 @@ TEST(GridExtents, BoldHeadingsMeasureWiderAndImagesAddTheirWidth)
     EXPECT_EQ(g.grid->GetColumnWidth(1), std::max(plain + 17, g.grid->GetCellTextSize(0, 1).width()));
 }
 
+TEST(GridExtents, TheDragImageIsThePictureOfTheFocusCell)
+{
+    CellsGrid g(3, 3, 1, 1);
+    g.owner.show();
+    EXPECT_EQ(g.grid->MakeDragImage(nullptr), nullptr);
+    g.grid->SetFocusCell(1, 2);
+    QPoint hotSpot;
+    const std::unique_ptr<QPixmap> image = g.grid->MakeDragImage(&hotSpot);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(g.grid->GetColumnWidth(2), g.grid->GetRowHeight(1)));
+    EXPECT_EQ(hotSpot, QPoint(image->width() - 1, image->height() - 1));
+}
+
 TEST(GridCells, StretchingSpreadsTheSpareWidthOverTheColumns)
 {
     CellsGrid g(2, 3, 0, 0);
@@ -340,6 +353,20 @@ TEST(GridCells, CreatePlacesTheGridWithItsIdAndDefaultSizes)
     EXPECT_EQ(grid->GetRowHeight(1), grid->GetDefaultRowHeight());
     grid->SetFocusCell(1, 1);
     EXPECT_EQ(owner.Take(), (std::vector<Heard>{Notified(GRIDN_SELCHANGED, 1, 1)}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCells, AGridGoingAwayTellsItsOwnerNothing)
+{
+    GridOwner owner;
+    auto* grid = new CGridCtrl(3, 3, 1, 1, &owner);
+    grid->SetFocusCell(1, 1);
+    owner.Take();
+    delete grid;
+    EXPECT_TRUE(owner.Take().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "InPlaceList.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 
 using namespace gridtest;
@@ -257,6 +258,19 @@ TEST(GridEdit, TypingWidensTheBoxToTheGridsEdgeButNoFurther)
     QTest::keyClicks(editor, QString(60, 'W'));
     EXPECT_GT(editor->width(), startWidth);
     EXPECT_LE(editor->geometry().right(), fixture.grid->viewport()->width());
+}
+
+TEST(GridEdit, AltWithALetterTypesNothingAndTheBoxHasNoMenu)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(editor->text(), "abc");
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(editor, &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(GridEdit, ReadOnlyAndAlignedCells)
