@@ -4,7 +4,7 @@
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
-#include "KTV_Data.h"
+#include "QMX540Doc.h"
 #include "Language.h"
 #include "Level_Delay_Dlg.h"
 #include "MainFrm.h"
@@ -110,7 +110,7 @@ int CQMX540App::ExitInstance()
     // they read can go.
     m_pView = nullptr;
     m_pMainWnd.reset();
-    m_pKtvData.reset();
+    m_pDocument.reset();
     m_bATLInited = false;
     return m_nExitCode;
 }
@@ -184,9 +184,10 @@ std::unique_ptr<CMainFrame> CQMX540App::CreateMainFrame()
 
 void CQMX540App::OpenDocumentFile()
 {
-    m_pKtvData = std::make_unique<CKTV_Data>();
+    m_pDocument = std::make_unique<CQMX540Doc>();
+    m_pDocument->OnNewDocument();
     CChildFrame* child = m_pMainWnd->ChildFrame();
-    m_pView = new CQMX540View(m_pKtvData.get(), child);
+    m_pView = new CQMX540View(m_pDocument.get(), child);
     child->SetView(m_pView);
     m_pView->OnInitialUpdate();
 }

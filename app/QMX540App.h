@@ -11,8 +11,8 @@
 
 #include <memory>
 
-class CKTV_Data;
 class CMainFrame;
+class CQMX540Doc;
 class CQMX540View;
 
 class CQMX540App {
@@ -90,10 +90,10 @@ private:
     // initial update.
     void OpenDocumentFile();
 
-    // The preset data set the view works on. The document will own it; until
-    // it exists the application does. Declared before the main frame so that
-    // the view, which stops the worker reading it, goes first.
-    std::unique_ptr<CKTV_Data> m_pKtvData;
+    // The one document, owner of the preset data set the view works on.
+    // Declared before the main frame so that the view, which stops the
+    // worker reading the data set, goes first.
+    std::unique_ptr<CQMX540Doc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CQMX540View* m_pView = nullptr;        // owned by the child frame
     QString m_strCmdLine;

@@ -10,6 +10,7 @@
 #include "Drawing.h"
 #include "EnTabCtrl.h"
 #include "Encryption.h"
+#include "FileCommands.h"
 #include "FirmwareUpdateHost.h"
 #include "GainDlg.h"
 #include "GradientProgressCtrl.h"
@@ -20,17 +21,21 @@
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkTexts.h"
+#include "LockCommands.h"
 #include "LockDataDlg.h"
 #include "MixInPutCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
+#include "ProgramDlg.h"
 #include "QMX540App.h"
+#include "QMX540Doc.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
-#include "StdAfx.h"
 #include "Settings.h"
+#include "ShareFileInfo.h"
 #include "ShellGlobals.h"
+#include "StdAfx.h"
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
@@ -41,6 +46,7 @@
 #include "Sync.h"
 #include "TextFields.h"
 #include "ViewCommands.h"
+#include "ViewFiles.h"
 #include "ViewGlobals.h"
 #include "ViewWindows.h"
 #include "WindowEvent.h"
@@ -241,10 +247,25 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_linkWindows(std::make_unique<StripLinkWindows>(*this)),
       m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_linkWindows)),
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
+      m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
     // The graphs follow the product variant the main frame sets.
     CFStatic::SetProductVariant(&g_nProductVariant);
+}
+
+CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent)
+    : CQMX540View(document, parent, HidApiBackend())
+{
+}
+
+CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid)
+    : CQMX540View(&document->m_ktvData, parent, std::move(hid))
+{
+    m_pDocument = document;
+    m_filesHost = std::make_unique<ViewFiles>(*this);
+    m_files = std::make_unique<FileCommands>(*m_filesHost, *document);
+    m_lock = std::make_unique<LockCommands>(*m_filesHost, *document);
 }
 
 CQMX540View::~CQMX540View()
@@ -955,14 +976,50 @@ void CQMX540View::ShowLinkClosed()
     ShowLinkState(false);
 }
 
-// --- Operations of later subsystems ---------------------------------------------------
+// --- Files and the data lock ----------------------------------------------------------
 
-bool CQMX540View::OnChooseAllPresetsFile()
+bool CQMX540View::OnChooseAllPresetsFile() { return ChooseAllPresetsFile() != 0; }
+void CQMX540View::SaveAllPresetsFile()
 {
-    return false;
+    if (m_files)
+        m_files->SaveAllPresetsFile();
+}
+int CQMX540View::SavePresetFile() { return m_files ? m_files->SavePresetFile() : 0; }
+int CQMX540View::LoadPresetFile() { return m_files ? m_files->LoadPresetFile() : 0; }
+int CQMX540View::SaveOutputMapFile() { return m_files ? m_files->SaveOutputMapFile() : 0; }
+int CQMX540View::LoadOutputMapFile() { return m_files ? m_files->LoadOutputMapFile() : 0; }
+int CQMX540View::ChooseAllPresetsFile() { return m_files ? m_files->ChooseAllPresetsFile() : 0; }
+int CQMX540View::LoadAllPresetsFile() { return m_files ? m_files->LoadAllPresetsFile() : 0; }
+void CQMX540View::ShowPresetNameOrDefault()
+{
+    if (m_files)
+        m_files->ShowPresetNameOrDefault();
+}
+FileHost* CQMX540View::FilesHost() const { return m_filesHost.get(); }
+
+void CQMX540View::RunMachinePresetDialog(int mode)
+{
+    if (!m_filesHost)
+        return;
+    CProgramDlg dialog;
+    dialog.m_pView = m_filesHost.get();
+    dialog.m_bConnected = IsConnected() ? 1 : 0;
+    dialog.m_nMode = mode;
+    dialog.exec();
+    g_pProgramDlg = nullptr;
+}
+void CQMX540View::OnLockData()
+{
+    if (m_lock)
+        m_lock->OnLockData();
+}
+void CQMX540View::ToggleDataLock(bool lock)
+{
+    if (m_lock)
+        m_lock->ToggleDataLock(lock);
 }
 
-void CQMX540View::SaveAllPresetsFile() {}
+// --- Operations of later subsystems ---------------------------------------------------
 
 void CQMX540View::RefreshChannelViews()
 {

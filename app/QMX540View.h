@@ -44,15 +44,20 @@ class CGradientProgressCtrl;
 class CInPutDlg;
 class CKTV_Data;
 class CLockDataDlg;
+class CQMX540Doc;
 class CDisplayDlg;
 class CMixInPutCom;
 class COutRoute_Dlg;
 class COutputDlg;
+class CShareFileInfo;
 class CShow_Link;
 class CXPButton;
 class DeviceNotices;
+class FileCommands;
+class FileHost;
 class FirmwareUpdateHost;
 class LinkControl;
+class LockCommands;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -62,6 +67,7 @@ class StripMessages;
 class StripLinkGroups;
 class StripLinkWindows;
 class ViewCommands;
+class ViewFiles;
 class ViewWindows;
 enum class HidNotice;
 struct HidBackend;
@@ -145,6 +151,11 @@ public:
     // hid: how USB devices are listed and opened; tests put a stand-in here.
     explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr);
     CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid);
+    // On the document's data set, with the file and lock commands. A view
+    // built on a plain data set has no document and its file commands do
+    // nothing.
+    explicit CQMX540View(CQMX540Doc* document, QWidget* parent = nullptr);
+    CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid);
     // Stops the worker, the serial link, the reachability poll and any
     // connect attempt, and releases the USB device's in-use mark.
     ~CQMX540View() override;
@@ -321,12 +332,32 @@ public:
     // The view's timers by id; IDT_INPUT_GUARD ends the guard.
     void OnTimer(int id);
 
-    // --- Operations of later subsystems ---
-    // The file commands complete these two: the all-presets file chosen
-    // before a bulk read, and written when the read has arrived. Until then
-    // no file is chosen, so no bulk read of all presets starts.
+    // --- Files (FileCommands) and the data lock (LockCommands) ---
+    CQMX540Doc* GetDocument() const { return m_pDocument; }
+    // The all-presets file chosen before a bulk read, and written when the
+    // read has arrived.
     virtual bool OnChooseAllPresetsFile();
     virtual void SaveAllPresetsFile();
+    // Each 1 when done, 0 when cancelled or failed.
+    int SavePresetFile();
+    int LoadPresetFile();
+    int SaveOutputMapFile();
+    int LoadOutputMapFile();
+    int ChooseAllPresetsFile();
+    int LoadAllPresetsFile();
+    void ShowPresetNameOrDefault();
+    // Button 1415; lock true locks, false unlocks or resets.
+    void OnLockData();
+    void ToggleDataLock(bool lock);
+    // Commands 720, 721, 722: the machine-preset dialog in mode 0 load,
+    // 1 save as, 2 delete, run modally.
+    void RunMachinePresetDialog(int mode);
+    // Null without a document.
+    FileHost* FilesHost() const;
+    FileCommands* Files() const { return m_files.get(); }
+    LockCommands* Lock() const { return m_lock.get(); }
+
+    // --- Operations of later subsystems ---
     // After a bulk change of the data set. The model's part runs now; the
     // pages and strips refresh themselves here once they exist.
     void RefreshChannelViews();
@@ -398,6 +429,11 @@ private:
     std::unique_ptr<StripLinkWindows> m_linkWindows;   // the strips' link groups as the view serves them
     std::unique_ptr<StripLinkGroups> m_linkGroups;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
+    CQMX540Doc* m_pDocument = nullptr;            // the document; null on a plain data set
+    std::unique_ptr<ViewFiles> m_filesHost;       // the view as the file commands see it
+    std::unique_ptr<FileCommands> m_files;        // null without a document
+    std::unique_ptr<LockCommands> m_lock;         // null without a document
+    std::unique_ptr<CShareFileInfo> m_shareFile;  // the share-file record; nothing reads or writes it
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;

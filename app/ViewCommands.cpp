@@ -308,12 +308,12 @@ void ViewCommands::OnAdvanced()
 
 // --- Later work -------------------------------------------------------------------------
 
-void ViewCommands::OnMachinePreset(int) {}
-void ViewCommands::OnLoadPresetFile() {}
-void ViewCommands::OnLoadAllPresetsFile() {}
-void ViewCommands::OnSavePresetFile() {}
+void ViewCommands::OnMachinePreset(int mode) { m_view.RunMachinePresetDialog(mode); }
+void ViewCommands::OnLoadPresetFile() { m_view.LoadPresetFile(); }
+void ViewCommands::OnLoadAllPresetsFile() { m_view.LoadAllPresetsFile(); }
+void ViewCommands::OnSavePresetFile() { m_view.SavePresetFile(); }
 void ViewCommands::OnSystem() {}
-void ViewCommands::OnLockData() {}
+void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 // --- Keys -------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 constexpr unsigned WM_USER = 0x0400;
 
 // Standard numbers the controls use when they report like the system's own.
+constexpr unsigned WM_NOTIFY = 0x004E;
 constexpr unsigned WM_COMMAND = 0x0111;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;

@@ -1,0 +1,17 @@
+// Whole files as bytes: reads that never take more than the caller can use,
+// and saves that replace the old file only once the new one is complete.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file's bytes, at most limit + 1 of them, so a longer file shows as
+// longer than any format it could be; nullopt when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit);
+
+// Writes a temporary file beside path and renames it over path. False when
+// any step failed; the old file is then untouched.
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

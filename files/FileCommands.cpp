@@ -1,0 +1,280 @@
+#include "FileCommands.h"
+
+#include "Archive.h"
+#include "DataDefine.h"
+#include "FileBytes.h"
+#include "FileHost.h"
+#include "InputRoute.h"
+#include "Language.h"
+#include "Prompt.h"
+#include "QMX540Doc.h"
+#include "SpeakerGroups.h"
+#include "Sync.h"
+#include "TextCodec.h"
+#include "TextFields.h"
+#include "TwoLanguageText.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// What each kind of file is called and said about, by Kind - 1.
+struct KindTexts {
+    const char* extension;
+    std::size_t size;
+    TwoLanguageText saveError;
+    TwoLanguageText readError;
+};
+const KindTexts kKinds[] = {
+    {"qvas", PRESET_FILE_SIZE, {"保存场景文件错误!", "Save presets file error!"},
+     {"读场景文件错误!", "Read presets file  error!"}},
+    {"qvaa", ALL_PRESETS_FILE_SIZE, {"保存整机场景文件错误!", "Save all presets file error!"},
+     {"读整机场景文件错误!", "Read all presets file error!"}},
+    {"kwvc", OUTPUT_MAP_FILE_SIZE, {"保存输出配置错误!", "Save output map error!"},
+     {"读输出配置错误!", "Read output map error!"}},
+};
+
+const KindTexts& TextsOf(FileCommands::Kind kind)
+{
+    return kKinds[static_cast<int>(kind) - 1];
+}
+
+void ShowMessage(const TwoLanguageText& text)
+{
+    ShowPrompt(text.Current(), MB_OK, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+}
+
+// A path whose extension is not exactly ext (letter case included) gets it.
+std::string WithExtension(const std::string& path, const char* ext)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix() == QLatin1String(ext) ? path : path + "." + ext;
+}
+
+QString TitleOf(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).completeBaseName();
+}
+
+// The file's bytes, never more than its kind can hold plus one.
+std::optional<std::vector<uint8_t>> ReadKind(FileCommands::Kind kind, const std::string& path)
+{
+    return ReadFileBytes(path, TextsOf(kind).size);
+}
+
+constexpr std::size_t kShownNameBytes = 13;
+constexpr uint8_t kRouteNone = 255;
+constexpr unsigned char kFirstDoubleByte = 0x80;
+
+} // namespace
+
+PresetNameOfTitle SplitPresetTitle(const QString& title)
+{
+    // Lengths count in the device's encoding, where a Chinese character takes
+    // two bytes; a character is never cut in half.
+    const std::string gbk = Utf8ToGbk(title.toStdString());
+    const std::size_t n = std::min(gbk.size(), kShownNameBytes);
+    std::string kept;
+    std::string single;
+    bool lastSingleAt11 = false;
+    for (std::size_t i = 0; i < n;) {
+        const bool wide = static_cast<unsigned char>(gbk[i]) >= kFirstDoubleByte;
+        const std::size_t length = wide && i + 1 < gbk.size() ? 2 : 1;
+        if (i + length > n)
+            break;
+        if (i == kShownNameBytes - 2)
+            lastSingleAt11 = !wide;
+        kept.append(gbk, i, length);
+        if (!wide)
+            single += gbk[i];
+        i += length;
+    }
+    std::string shown = kept;
+    // A thirteenth single byte after a single-byte twelfth is not shown.
+    if (n == kShownNameBytes && lastSingleAt11 && kept.size() == kShownNameBytes)
+        shown.pop_back();
+    return {QString::fromStdString(GbkToUtf8(shown)), single};
+}
+
+FileCommands::FileCommands(FileHost& host, CQMX540Doc& doc) : m_host(host), m_doc(doc)
+{
+    m_chooser = [this](Kind kind, bool save, const std::string& folder) {
+        return ChooseWithDialog(m_host.DialogParent(), kind, save, folder);
+    };
+}
+
+std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind kind, bool save,
+                                                          const std::string& folder)
+{
+    const QString ext = QString::fromLatin1(TextsOf(kind).extension);
+    const QString filter = QStringLiteral(".%1 (*.%1)").arg(ext);
+    const QString dir = QString::fromStdString(folder);
+    const QString path = save ? QFileDialog::getSaveFileName(parent, QString(), dir, filter)
+                              : QFileDialog::getOpenFileName(parent, QString(), dir, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> FileCommands::Choose(Kind kind, bool save)
+{
+    const int index = static_cast<int>(kind);
+    const std::optional<std::string> path = m_chooser(kind, save, m_host.LastFolder(index));
+    if (path)
+        m_host.RememberFolder(index, QFileInfo(QString::fromStdString(*path)).absolutePath().toStdString());
+    return path;
+}
+
+// --- Preset files -------------------------------------------------------------------------
+
+int FileCommands::SavePresetFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::Preset, true);
+    if (!chosen)
+        return 0;
+    CArchive ar;
+    m_doc.SerializePreset(ar);
+    if (!WriteFileBytes(WithExtension(*chosen, TextsOf(Kind::Preset).extension), ar.Data())) {
+        ShowMessage(TextsOf(Kind::Preset).saveError);
+        return 0;
+    }
+    SetPresetName(TitleOf(*chosen));
+    g_bChangeSent = 0;
+    return 1;
+}
+
+int FileCommands::LoadPresetFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::Preset, false);
+    if (!chosen)
+        return 0;
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::Preset, *chosen);
+    bool loaded = false;
+    if (bytes) {
+        CommandLock lock(g_csCommand);
+        CArchive ar(std::move(*bytes));
+        loaded = m_doc.SerializePreset(ar) == 1;
+        if (loaded) {
+            g_bChangeSent = 0;
+            m_host.RefreshChannelViews();
+            SetPresetName(TitleOf(*chosen));
+            m_host.SendCurrentAsPreset(0, false);
+            m_host.CheckMapLock();
+            ResetChannelSelection();
+        }
+    }
+    if (!loaded) {
+        ShowMessage(TextsOf(Kind::Preset).readError);
+        return 0;
+    }
+    m_host.PostApplyLockState();
+    return 1;
+}
+
+// --- Output map -------------------------------------------------------------------------
+
+int FileCommands::SaveOutputMapFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::OutputMap, true);
+    if (!chosen)
+        return 0;
+    CArchive ar;
+    m_doc.SerializeOutputMap(ar);
+    if (!WriteFileBytes(WithExtension(*chosen, TextsOf(Kind::OutputMap).extension), ar.Data())) {
+        ShowMessage(TextsOf(Kind::OutputMap).saveError);
+        return 0;
+    }
+    return 1;
+}
+
+int FileCommands::LoadOutputMapFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::OutputMap, false);
+    if (!chosen)
+        return 0;
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::OutputMap, *chosen);
+    if (bytes) {
+        CArchive ar(std::move(*bytes));
+        if (m_doc.SerializeOutputMap(ar) == 1)
+            return 1;
+    }
+    ShowMessage(TextsOf(Kind::OutputMap).readError);
+    return 0;
+}
+
+// --- All presets ------------------------------------------------------------------------
+
+int FileCommands::ChooseAllPresetsFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::AllPresets, true);
+    if (!chosen)
+        return 0;
+    m_strAllPresetsFilePath = WithExtension(*chosen, TextsOf(Kind::AllPresets).extension);
+    return 1;
+}
+
+int FileCommands::SaveAllPresetsFile()
+{
+    CArchive ar;
+    m_doc.SerializeAllPresets(ar);
+    if (m_strAllPresetsFilePath.empty() || !WriteFileBytes(m_strAllPresetsFilePath, ar.Data())) {
+        ShowMessage(TextsOf(Kind::AllPresets).saveError);
+        return 0;
+    }
+    return 1;
+}
+
+int FileCommands::LoadAllPresetsFile()
+{
+    const std::optional<std::string> chosen = Choose(Kind::AllPresets, false);
+    if (!chosen)
+        return 0;
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::AllPresets, *chosen);
+    bool loaded = false;
+    if (bytes) {
+        CommandLock lock(g_csCommand);
+        CArchive ar(std::move(*bytes));
+        loaded = m_doc.SerializeAllPresets(ar) == 1;
+        if (loaded) {
+            g_bChangeSent = 0;
+            const int type = g_sysInput[0];
+            g_curInput = type;
+            g_inputMode = g_sysInput[1];
+            // The input mode picks the routing table and the source type its row.
+            g_inputRouteTables.Select(g_inputMode, type);
+            const uint8_t variant = g_sysMisc[2];
+            g_inputRouteTables.m_nVariant = variant == kRouteNone ? ROUTE_DEFAULT_VARIANT : variant;
+            m_host.SetInputSource(type, false);
+            m_host.RefreshChannelViews();
+            m_host.RecheckOutputMap(false);
+            m_host.SendAllPresets();
+            m_host.RefreshStrips();
+            m_host.CheckMapLock();
+            ResetChannelSelection();
+            ShowPresetNameOrDefault();
+        }
+    }
+    if (!loaded) {
+        ShowMessage(TextsOf(Kind::AllPresets).readError);
+        return 0;
+    }
+    m_host.PostApplyLockState();
+    return 1;
+}
+
+// --- Preset name ------------------------------------------------------------------------
+
+void FileCommands::SetPresetName(const QString& title)
+{
+    const PresetNameOfTitle name = SplitPresetTitle(title);
+    m_doc.m_ktvData.SetPresetName(name.imageName);
+    m_host.ShowPresetNameText(name.shown);
+}
+
+void FileCommands::ShowPresetNameOrDefault()
+{
+    const std::string name = m_doc.m_ktvData.CurrentPresetName();
+    const bool custom = name == g_strCustom;
+    m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name));
+    g_bPresetNamePending = 1;
+}

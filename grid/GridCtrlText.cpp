@@ -1,0 +1,616 @@
+// Text that leaves or enters the grid: clipboard, drag and drop, printing and
+// comma-separated files; and the header clicks and text measuring they use.
+#include "GridCtrl.h"
+
+#include "Drawing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+
+// ---- clipboard ----
+
+bool CGridCtrl::OnUpdateCmdCut() const
+{
+    const CGridCellRange range = GetSelectedCellRange();
+    return m_bEditable && IsValid(range) && range.Count() != 0;
+}
+
+bool CGridCtrl::OnUpdateCmdCopy() const
+{
+    const CGridCellRange range = GetSelectedCellRange();
+    return IsValid(range) && range.Count() != 0;
+}
+
+bool CGridCtrl::OnUpdateCmdPaste() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return IsValid(m_cellFocus) && IsCellEditable(m_cellFocus) && data && data->hasText();
+}
+
+void CGridCtrl::OnCmdCut()
+{
+    if (!m_bEditable)
+        return;
+    if (QMimeData* data = CopySelectionText()) {
+        QApplication::clipboard()->setMimeData(data);
+        ClearSelectionText();
+    }
+}
+
+void CGridCtrl::OnCmdCopy()
+{
+    if (QMimeData* data = CopySelectionText())
+        QApplication::clipboard()->setMimeData(data);
+}
+
+void CGridCtrl::OnCmdPaste()
+{
+    if (!m_bEditable)
+        return;
+    CGridCellID target = m_cellFocus;
+    if (!IsValid(target))
+        target = GetFirstVisibleCell();
+    if (!IsValid(target))
+        return;
+    if (const QMimeData* data = QApplication::clipboard()->mimeData())
+        PasteTextAt(target, data);
+}
+
+void CGridCtrl::OnCmdSelectAll()
+{
+    SelectAllCells();
+}
+
+bool CGridCtrl::PasteTextAt(CGridCellID cell, const QMimeData* data)
+{
+    if (!IsValid(cell) || !IsCellEditable(cell) || !data || !data->hasText())
+        return false;
+    // Tab-separated rows as the copy writes them: empty fields are kept, so
+    // a copied block comes back cell for cell.
+    QStringList lines = data->text().split('\n');
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    for (int line = 0; line < lines.size(); ++line) {
+        QString text = lines[line];
+        if (text.endsWith('\r'))
+            text.chop(1);
+        const QStringList fields = text.split('\t');
+        for (int field = 0; field < fields.size(); ++field) {
+            const int row = cell.row + line;
+            const int col = cell.col + field;
+            if (!IsValid(row, col))
+                continue;
+            NotifyOwner(row, col, GRIDN_BEGINLABELEDIT);
+            if (SetItemText(row, col, fields[field]))
+                SetModified(true, row, col);
+            NotifyOwner(row, col, GRIDN_ENDLABELEDIT);
+            SetItemState(row, col, GetItemState(row, col) & ~GRIDIS_SELECTED);
+        }
+    }
+    viewport()->update();
+    return true;
+}
+
+// ---- drag and drop ----
+
+void CGridCtrl::BeginOleDrag()
+{
+    if (!m_bAllowDragDrop)
+        return;
+    QMimeData* data = CopySelectionText();
+    if (!data)
+        return;
+    const CGridCellID topLeft = GetSelectedCellRange().GetTopLeft();
+    NotifyOwner(topLeft.row, topLeft.col, GRIDN_BEGINDRAG);
+    m_nMouseMode = GRIDMOUSE_DRAGGING;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction) == Qt::MoveAction)
+        ClearSelectionText();
+    m_nMouseMode = GRIDMOUSE_NOTHING;
+}
+
+int CGridCtrl::DropEnter(const QMimeData* data, Qt::KeyboardModifiers keys, QPoint point)
+{
+    if (!m_bAllowDragDrop || !data || !data->hasText())
+        return DROPEFFECT_NONE;
+    m_cellDropTarget = CellFromPoint(point, false);
+    if (!IsValid(m_cellDropTarget) || !IsCellEditable(m_cellDropTarget))
+        return DROPEFFECT_NONE;
+    SetItemState(m_cellDropTarget.row, m_cellDropTarget.col,
+                 GetItemState(m_cellDropTarget.row, m_cellDropTarget.col) | GRIDIS_DROPHILITED);
+    RedrawCell(m_cellDropTarget);
+    return (keys & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+int CGridCtrl::DropOver(const QMimeData* data, Qt::KeyboardModifiers keys, QPoint point)
+{
+    if (!m_bAllowDragDrop || !m_bEditable || !data || !data->hasText())
+        return DROPEFFECT_NONE;
+    const CGridCellID cell = CellFromPoint(point, false);
+    if (!IsValid(cell)) {
+        DropLeave();
+        m_cellDropTarget = CGridCellID();
+        return DROPEFFECT_NONE;
+    }
+    if (!IsCellEditable(cell))
+        return DROPEFFECT_NONE;
+    if (cell != m_cellDropTarget) {
+        if (IsValid(m_cellDropTarget)) {
+            SetItemState(m_cellDropTarget.row, m_cellDropTarget.col,
+                         GetItemState(m_cellDropTarget.row, m_cellDropTarget.col) & ~GRIDIS_DROPHILITED);
+            RedrawCell(m_cellDropTarget);
+        }
+        m_cellDropTarget = cell;
+        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GRIDIS_DROPHILITED);
+        RedrawCell(cell);
+    }
+    return (keys & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CGridCtrl::DropLeave()
+{
+    if (!IsValid(m_cellDropTarget))
+        return;
+    SetItemState(m_cellDropTarget.row, m_cellDropTarget.col,
+                 GetItemState(m_cellDropTarget.row, m_cellDropTarget.col) & ~GRIDIS_DROPHILITED);
+    RedrawCell(m_cellDropTarget);
+}
+
+bool CGridCtrl::DropText(const QMimeData* data, int, QPoint)
+{
+    if (!m_bAllowDragDrop || !IsValid(m_cellDropTarget) || !IsCellEditable(m_cellDropTarget))
+        return false;
+    m_nMouseMode = GRIDMOUSE_NOTHING;
+    DropLeave();
+    return PasteTextAt(m_cellDropTarget, data);
+}
+
+static Qt::DropAction QtDropAction(int effect)
+{
+    return effect == CGridCtrl::DROPEFFECT_COPY   ? Qt::CopyAction
+           : effect == CGridCtrl::DROPEFFECT_MOVE ? Qt::MoveAction
+                                                  : Qt::IgnoreAction;
+}
+
+void CGridCtrl::dragEnterEvent(QDragEnterEvent* e)
+{
+    const int effect = m_dropTarget.OnDragEnter(this, e->mimeData(), e->modifiers(), e->position().toPoint());
+    // Entering is accepted so that moves arrive; the effect says whether a drop may happen.
+    e->setDropAction(QtDropAction(effect));
+    e->accept();
+}
+
+void CGridCtrl::dragMoveEvent(QDragMoveEvent* e)
+{
+    const int effect = m_dropTarget.OnDragOver(this, e->mimeData(), e->modifiers(), e->position().toPoint());
+    if (effect == DROPEFFECT_NONE) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(QtDropAction(effect));
+    e->accept();
+}
+
+void CGridCtrl::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_dropTarget.OnDragLeave(this);
+}
+
+void CGridCtrl::dropEvent(QDropEvent* e)
+{
+    const int effect = (e->modifiers() & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    if (m_dropTarget.OnDrop(this, e->mimeData(), effect, e->position().toPoint())) {
+        e->setDropAction(QtDropAction(effect));
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+// ---- header clicks and extents ----
+
+void CGridCtrl::OnHeaderRowClick(CGridCellID cell)
+{
+    if (!IsValid(cell))
+        return;
+    if (m_bListStyle) {
+        if (!m_bSortByHeaderClick)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (cell.col == m_nSortColumn) {
+            m_bSortAscending = !m_bSortAscending;
+        } else {
+            m_bSortAscending = true;
+            m_nSortColumn = cell.col;
+        }
+        SortRowsByText(m_nSortColumn, m_bSortAscending);
+        viewport()->update();
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    m_nMouseMode = cell.col < m_nFixedColumnCount ? GRIDMOUSE_SELECT_ALL : GRIDMOUSE_SELECT_COLUMNS;
+    ExtendSelectionTo(cell);
+}
+
+void CGridCtrl::OnHeaderColumnClick(CGridCellID cell)
+{
+    if (!IsValid(cell))
+        return;
+    m_nMouseMode = cell.row < m_nFixedRowCount ? GRIDMOUSE_SELECT_ALL : GRIDMOUSE_SELECT_ROWS;
+    ExtendSelectionTo(cell);
+}
+
+QSize CGridCtrl::MeasureText(const QString& text, bool bBold) const
+{
+    QFont measured = m_lfFont;
+    if (bBold)
+        measured.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(measured);
+    return QSize(metrics.horizontalAdvance(text) + 2 * m_nTextMargin, metrics.height() + 2 * m_nTextMargin);
+}
+
+QSize CGridCtrl::GetCellTextSize(int nRow, int nCol) const
+{
+    QFont measured = GetItemFont(nRow, nCol);
+    if (IsCellFixed(nRow, nCol))
+        measured.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(measured);
+    const QSize text(metrics.horizontalAdvance(GetItemText(nRow, nCol)) + 4 * m_nTextMargin,
+                     metrics.height() + 2 * m_nTextMargin);
+    QSize image(0, 0);
+    const int index = GetItemImage(nRow, nCol);
+    if (m_pImageList && index >= 0 && index < static_cast<int>(m_pImageList->size()))
+        image = (*m_pImageList)[index].size() + QSize(1, 1);
+    return QSize(text.width() + image.width(), std::max(text.height(), image.height()));
+}
+
+std::unique_ptr<QPixmap> CGridCtrl::MakeDragImage(QPoint* pHotSpot)
+{
+    const CGridCellID cell = GetFocusCell();
+    QRect rect;
+    if (!GetCellRect(cell, &rect))
+        return nullptr;
+    rect.moveTo(0, 0);
+    if (pHotSpot)
+        *pHotSpot = rect.bottomRight();
+    auto image = std::make_unique<QPixmap>(rect.size());
+    image->fill(FromColorref(m_crCellBack));
+    QPainter dc(image.get());
+    DrawCell(dc, cell.row, cell.col, rect, true);
+    return image;
+}
+
+bool CGridCtrl::IsOnRowDivider(QPoint point) const
+{
+    const CGridCellID cell = CellFromPoint(point);
+    QPoint origin;
+    if (point.x() >= GetFixedColumnWidth() || !GetCellTopLeft(cell.row, cell.col, &origin))
+        return false;
+    return (point.y() - origin.y() <= m_nResizeHitWidth && cell.row != 0) ||
+           origin.y() + GetRowHeight(cell.row) - point.y() <= m_nResizeHitWidth;
+}
+
+bool CGridCtrl::IsOnColumnDivider(QPoint point) const
+{
+    const CGridCellID cell = CellFromPoint(point);
+    QPoint origin;
+    if (point.y() >= GetFixedRowHeight() || !GetCellTopLeft(cell.row, cell.col, &origin))
+        return false;
+    return (point.x() - origin.x() <= m_nResizeHitWidth && cell.col != 0) ||
+           origin.x() + GetColumnWidth(cell.col) - point.x() <= m_nResizeHitWidth;
+}
+
+// ---- printing ----
+
+void CGridCtrl::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(&printer);
+}
+
+bool CGridCtrl::PrintTo(QPrinter* printer)
+{
+    printer->setDocName(QApplication::applicationDisplayName());
+    QPainter dc;
+    if (!dc.begin(printer))
+        return false;
+    GridPrintInfo info;
+    info.rectDraw = QRect(0, 0, printer->width(), printer->height());
+    OnBeginPrinting(dc, &info);
+    bool ok = true;
+    for (int page = info.nMinPage; page <= info.nMaxPage && ok; ++page) {
+        if (page > info.nMinPage)
+            ok = printer->newPage();
+        if (!ok)
+            break;
+        info.nCurPage = page;
+        OnPrint(dc, &info);
+    }
+    OnEndPrinting(dc, &info);
+    if (!ok)
+        printer->abort();
+    dc.end();
+    return ok;
+}
+
+void CGridCtrl::OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo)
+{
+    // A grid of headers only prints them on one page.
+    m_fontPrinter = QFont(QStringLiteral("Times New Roman"));
+    m_fontPrinter.setPixelSize(9);
+    dc.save();
+    dc.setFont(m_fontPrinter);
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ");
+    const QFontMetrics metrics(m_fontPrinter, dc.device());
+    m_sizeChar = QSize(std::max(1, metrics.horizontalAdvance(alphabet) / 52), std::max(1, metrics.height()));
+    m_sizePaper = QSize(std::max(1, dc.device()->width()), std::max(1, dc.device()->height()));
+    const int logicalWidth = std::max(1, GetTotalWidth() + 8 * m_sizeChar.width());
+    m_sizeLogicalPage = QSize(logicalWidth, static_cast<int>(static_cast<int64_t>(logicalWidth) *
+                                                               m_sizePaper.height() / m_sizePaper.width()));
+    m_nPageHeight = m_sizeLogicalPage.height() - GetFixedRowHeight() - 6 * m_sizeChar.height();
+    int pages = 1;
+    int height = 0;
+    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
+        height += GetRowHeight(row);
+        if (height > m_nPageHeight && height != GetRowHeight(row)) {
+            ++pages;
+            height = GetRowHeight(row);
+        }
+    }
+    pInfo->nMinPage = 1;
+    pInfo->nMaxPage = pages;
+    pInfo->nCurPage = 1;
+    dc.restore();
+}
+
+int CGridCtrl::PageRowStart(int page) const
+{
+    int current = 1;
+    int height = 0;
+    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
+        height += GetRowHeight(row);
+        if (height > m_nPageHeight && height != GetRowHeight(row)) {
+            ++current;
+            height = GetRowHeight(row);
+        }
+        if (current == page)
+            return row;
+    }
+    return m_nRowCount;
+}
+
+// Cell lines of a printed row: bottom and right edges, the first row's top
+// and the first column's left.
+static void PrintCellLines(QPainter& dc, int gridLines, const QRect& cell, bool firstRow, bool firstCol,
+                           bool rowAfterFirst, bool colAfterFirst)
+{
+    if (gridLines == GRID_LINES_BOTH || gridLines == GRID_LINES_HORZ) {
+        dc.drawLine(cell.left() - (colAfterFirst ? 1 : 0), cell.bottom(), cell.right(), cell.bottom());
+        if (firstRow)
+            dc.drawLine(cell.left(), cell.top(), cell.right(), cell.top());
+    }
+    if (gridLines == GRID_LINES_BOTH || gridLines == GRID_LINES_VERT) {
+        dc.drawLine(cell.right(), cell.top() - (rowAfterFirst ? 1 : 0), cell.right(), cell.bottom());
+        if (firstCol)
+            dc.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
+    }
+}
+
+void CGridCtrl::OnPrint(QPainter& dc, GridPrintInfo* pInfo)
+{
+    dc.save();
+    dc.setFont(m_fontPrinter);
+    // Grid units scaled to the paper's width, with a left margin of four characters.
+    dc.setWindow(QRect(QPoint(0, 0), m_sizeLogicalPage));
+    dc.setViewport(QRect(QPoint(0, 0), m_sizePaper));
+    const int charWidth = m_sizeChar.width();
+    const int charHeight = m_sizeChar.height();
+    dc.translate(4 * charWidth, 0);
+
+    pInfo->rectDraw = QRect(0, 0, m_sizeLogicalPage.width() - 8 * charWidth, 2 * charHeight);
+    PrintHeader(dc, pInfo);
+    dc.translate(0, 3 * charHeight);
+    pInfo->rectDraw.setBottom(GetFixedRowHeight());
+    PrintHeaderRows(dc, pInfo);
+    dc.translate(0, GetFixedRowHeight());
+
+    dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+    int top = 0;
+    for (int row = PageRowStart(pInfo->nCurPage); row < m_nRowCount; ++row) {
+        const int bottom = top + GetRowHeight(row) - 1;
+        if (bottom > m_nPageHeight)
+            break;
+        int left = 0;
+        for (int col = 0; col < m_nColumnCount; ++col) {
+            const QRect cell(QPoint(left, top), QPoint(left + GetColumnWidth(col) - 1, bottom));
+            DrawCell(dc, row, col, cell, false);
+            dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+            PrintCellLines(dc, m_nGridLines, cell, false, col == 0, top > 0, col > 0);
+            left = cell.right() + 1;
+        }
+        top = bottom + 1;
+    }
+    dc.restore();
+
+    dc.save();
+    dc.setFont(m_fontPrinter);
+    dc.setWindow(QRect(QPoint(0, 0), m_sizeLogicalPage));
+    dc.setViewport(QRect(QPoint(0, 0), m_sizePaper));
+    dc.translate(4 * charWidth, m_sizeLogicalPage.height() - 2 * charHeight);
+    pInfo->rectDraw = QRect(0, 0, m_sizeLogicalPage.width() - 8 * charWidth, 2 * charHeight);
+    PrintFooter(dc, pInfo);
+    dc.restore();
+}
+
+void CGridCtrl::OnEndPrinting(QPainter&, GridPrintInfo*)
+{
+    m_fontPrinter = QFont();
+}
+
+void CGridCtrl::PrintHeaderRows(QPainter& dc, GridPrintInfo*)
+{
+    int top = 0;
+    for (int row = 0; row < m_nFixedRowCount; ++row) {
+        const int bottom = top + GetRowHeight(row) - 1;
+        int left = 0;
+        for (int col = 0; col < m_nColumnCount; ++col) {
+            const QRect cell(QPoint(left, top), QPoint(left + GetColumnWidth(col) - 1, bottom));
+            DrawFixedCell(dc, row, col, cell, false);
+            dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+            PrintCellLines(dc, m_nGridLines, cell, row == 0, col == 0, row > 0, col > 0);
+            left = cell.right() + 1;
+        }
+        top = bottom + 1;
+    }
+}
+
+void CGridCtrl::PrintHeader(QPainter& dc, GridPrintInfo* pInfo)
+{
+    QFont bold = m_fontPrinter;
+    bold.setWeight(QFont::Bold);
+    dc.setFont(bold);
+    const QRect rect = pInfo->rectDraw;
+    const QString title = QApplication::applicationDisplayName();
+    dc.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, title);
+    QString caption;
+    for (QWidget* w = parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
+        caption = w->windowTitle();
+    dc.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, caption.isEmpty() ? title : caption);
+    dc.setPen(QPen(Qt::black, 0));
+    dc.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    dc.setFont(m_fontPrinter);
+}
+
+void CGridCtrl::PrintFooter(QPainter& dc, GridPrintInfo* pInfo)
+{
+    QRect rect = pInfo->rectDraw;
+    dc.setPen(QPen(Qt::black, 0));
+    dc.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    QFont bold = m_fontPrinter;
+    bold.setWeight(QFont::Bold);
+    dc.setFont(bold);
+    rect.translate(0, m_sizeChar.height() / 2);
+    dc.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                QStringLiteral("Page %1 of %2").arg(pInfo->nCurPage).arg(pInfo->nMaxPage));
+    dc.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    dc.setFont(m_fontPrinter);
+}
+
+// ---- comma-separated text ----
+
+// A field quoted when it holds a separator, a quote or a line break.
+static QString CsvField(const QString& text)
+{
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+
+// The records of a file: fields split at commas outside quotes, records at
+// line breaks outside quotes.
+static std::vector<QStringList> CsvRecords(const QString& text)
+{
+    std::vector<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields << field;
+            field.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            fields << field;
+            records.push_back(fields);
+            fields.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty()) {
+        fields << field;
+        records.push_back(fields);
+    }
+    return records;
+}
+
+bool CGridCtrl::SaveToCsv(const QString& fileName)
+{
+    // Written beside the target and renamed over it, so a failed save keeps the old file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    for (int row = 0; row < m_nRowCount; ++row) {
+        QStringList fields;
+        for (int col = 0; col < m_nColumnCount; ++col)
+            fields << CsvField(GetItemText(row, col));
+        out << fields.join(',') << '\n';
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        return false;
+    return file.commit();
+}
+
+bool CGridCtrl::LoadFromCsv(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    // The whole file is read and split before the grid changes.
+    const std::vector<QStringList> records = CsvRecords(QString::fromUtf8(bytes));
+    if (records.empty())
+        return false;
+
+    DeleteAllItems();
+    for (const QString& heading : records.front())
+        InsertColumn(heading, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    for (size_t r = 1; r < records.size(); ++r) {
+        const QStringList& fields = records[r];
+        const int row = InsertRow(fields.value(0));
+        for (int col = 1; col < fields.size() && col < m_nColumnCount; ++col)
+            SetItemText(row, col, fields[col]);
+    }
+    FitColumnWidths();
+    return true;
+}

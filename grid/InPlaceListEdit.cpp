@@ -1,0 +1,55 @@
+#include "InPlaceListEdit.h"
+
+#include "EditorSupport.h"
+#include "InPlaceList.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+CInPlaceListEdit::CInPlaceListEdit(CInPlaceList* pList) : QLineEdit(pList), m_pList(pList)
+{
+}
+
+CInPlaceListEdit::~CInPlaceListEdit() = default;
+
+bool CInPlaceListEdit::event(QEvent* e)
+{
+    // Every key reaches the edit part, Tab included, even inside a dialog.
+    auto press = [](QWidget* w, QEvent* k) {
+        static_cast<CInPlaceListEdit*>(w)->keyPressEvent(static_cast<QKeyEvent*>(k));
+    };
+    if (RouteEditorKey(this, e, press))
+        return true;
+    return QLineEdit::event(e);
+}
+
+void CInPlaceListEdit::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END && ctrl) {
+        m_pList->event(e);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        m_pList->event(e);
+        return;
+    default:
+        if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
+            return;
+        break;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CInPlaceListEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    // Opening the list is no loss of focus.
+    if (e->reason() != Qt::PopupFocusReason)
+        m_pList->FinishEdit();
+}

@@ -1,0 +1,99 @@
+#include "TitleTip.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+CTitleTip::CTitleTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setAutoFillBackground(true);
+}
+
+CTitleTip::~CTitleTip() = default;
+
+bool CTitleTip::Create(QWidget* pParentWnd)
+{
+    m_pParentWnd = pParentWnd;
+    hide();
+    return true;
+}
+
+void CTitleTip::ShowTip(QRect rectTitle, const QString& text, int xoffset, const QRect* pHoverRect,
+                        const QFont* pFont)
+{
+    if (rectTitle.isEmpty() || !m_pParentWnd)
+        return;
+    const QRect hover = pHoverRect ? *pHoverRect : rectTitle;
+    m_rcHover = QRect(mapFromGlobal(m_pParentWnd->mapToGlobal(hover.topLeft())), hover.size());
+    if (isVisible() || !QApplication::focusWidget())
+        return;
+    m_rcTitle = QRect(QPoint(-xoffset - 1, -1), QPoint(rectTitle.width() - xoffset, rectTitle.height() + 1));
+
+    m_font = pFont ? *pFont : m_pParentWnd->font();
+    m_strText = " " + text + " ";
+    const int textWidth = QFontMetrics(m_font).horizontalAdvance(m_strText);
+    QRect display(m_pParentWnd->mapToGlobal(rectTitle.topLeft()), rectTitle.size());
+    display.setLeft(display.left() + xoffset);
+    display.setWidth(textWidth + xoffset);
+    // Only a text that does not fit its cell gets a tip.
+    if (display.right() <= m_pParentWnd->mapToGlobal(rectTitle.bottomRight()).x() - xoffset)
+        return;
+    setGeometry(display);
+    m_rcHover.moveTopLeft(m_pParentWnd->mapToGlobal(hover.topLeft()) - display.topLeft());
+    show();
+    raise();
+    grabMouse();
+}
+
+void CTitleTip::HideTip()
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    hide();
+}
+
+void CTitleTip::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    dc.setFont(m_font);
+    dc.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_strText);
+}
+
+// Input outside the tip belongs to the window under the cursor.
+static void HandOn(QWidget* tip, QMouseEvent* e, QWidget* parent)
+{
+    QWidget* target = QApplication::widgetAt(e->globalPosition().toPoint());
+    if (!target || target == tip)
+        target = parent;
+    if (!target)
+        return;
+    auto* moved = new QMouseEvent(e->type(), target->mapFromGlobal(e->globalPosition()), e->globalPosition(),
+                                  e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::postEvent(target, moved);
+}
+
+void CTitleTip::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_rcHover.contains(e->position().toPoint()))
+        return;
+    HideTip();
+    HandOn(this, e, m_pParentWnd);
+}
+
+void CTitleTip::mousePressEvent(QMouseEvent* e)
+{
+    HideTip();
+    HandOn(this, e, m_pParentWnd);
+}
+
+void CTitleTip::keyPressEvent(QKeyEvent* e)
+{
+    HideTip();
+    if (m_pParentWnd)
+        QCoreApplication::postEvent(m_pParentWnd, new QKeyEvent(e->type(), e->key(), e->modifiers(), e->text()));
+}

@@ -1,0 +1,141 @@
+// The exit question's answers and texts, the name dialog's limits, and
+// pictures of the presets subsystem's dialogs in both languages.
+#include "SaveData_Dlg.h"
+
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "Language.h"
+#include "ProgramDlg.h"
+#include "Prompt.h"
+#include "RecordingHost.h"
+#include "SaveDlg.h"
+#include "Sync.h"
+#include "TestReset.h"
+#include "TextFields.h"
+#include "UnEncryption.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DialogsTest : public StartUpTest {};
+
+TEST_F(DialogsTest, TheExitQuestionAnswersYesNoOrCancel)
+{
+    struct Case {
+        int press;   // a button id, or 0 for Esc
+        int result;
+    };
+    const Case cases[] = {{CSaveData_Dlg::IDC_YES, IDYES}, {CSaveData_Dlg::IDC_NO, IDNO},
+                          {CSaveData_Dlg::IDC_CANCEL, IDCANCEL}, {0, IDCANCEL}};
+    for (const Case& c : cases) {
+        CSaveData_Dlg dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.m_nResult, IDOK);
+        if (c.press)
+            QTest::mouseClick(FindCtrl(&dialog, c.press), Qt::LeftButton);
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog.m_nResult, c.result) << c.press;
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(DialogsTest, TheExitQuestionSpeaksTheLanguageShown)
+{
+    struct Case {
+        int chinese;
+        const char* caption;
+        const char* question;
+        const char* yes;
+        const char* no;
+        const char* cancel;
+    };
+    const Case cases[] = {{1, "提示", "是否保存当前场景文件?", "是", "否", "取消"},
+                          {0, "Prompting", "Whether to save the current Presets file?", "YES", "NO", "Cancel"}};
+    for (const Case& c : cases) {
+        g_bChinese = c.chinese;
+        CSaveData_Dlg dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&dialog, CSaveData_Dlg::IDC_TEXT))->text(), QString::fromUtf8(c.question));
+        EXPECT_EQ(static_cast<QPushButton*>(FindCtrl(&dialog, CSaveData_Dlg::IDC_YES))->text(), QString::fromUtf8(c.yes));
+        EXPECT_EQ(static_cast<QPushButton*>(FindCtrl(&dialog, CSaveData_Dlg::IDC_NO))->text(), QString::fromUtf8(c.no));
+        EXPECT_EQ(static_cast<QPushButton*>(FindCtrl(&dialog, CSaveData_Dlg::IDC_CANCEL))->text(),
+                  QString::fromUtf8(c.cancel));
+    }
+}
+
+TEST_F(DialogsTest, TheNameDialogProposesTheStoredNameAndTakesThirteenSingleByteCharacters)
+{
+    {
+        CommandLock lock(g_csCommand);
+        CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Lounge");
+    }
+    g_bChinese = 0;
+    CSaveDlg dialog;
+    dialog.m_nPreset = 3;
+    dialog.show();
+    auto* edit = static_cast<QLineEdit*>(FindCtrl(&dialog, CSaveDlg::IDC_NAME));
+    EXPECT_EQ(edit->text(), QStringLiteral("Lounge"));
+    EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&dialog, CSaveDlg::IDC_NUMBER))->text(), QStringLiteral("No.3"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Please enter the preset name"));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abcdefghijklm"));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QKeyEvent wide(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("中"));
+    QCoreApplication::sendEvent(edit, &wide);
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    QTest::mouseClick(FindCtrl(&dialog, CSaveDlg::IDC_OK), Qt::LeftButton);
+    EXPECT_EQ(dialog.m_strName, QStringLiteral("ab"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DialogsTest, GalleryPresetsDialogsInBothLanguages)
+{
+    CreateSharedDrawingObjects();
+    for (int p = 1; p <= PRESET_COUNT; ++p) {
+        CommandLock lock(g_csCommand);
+        CStringToFixed(PresetImage(p) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Preset " + std::to_string(p));
+    }
+    const QString dir = QStringLiteral(GALLERY_DIR "/files");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    filestest::RecordingHost host;
+    host.connected = true;
+    for (const int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        const QString lang = chinese ? QStringLiteral("cn") : QStringLiteral("en");
+        for (const int mode : {CProgramDlg::Load, CProgramDlg::SaveAs, CProgramDlg::Delete}) {
+            CProgramDlg dialog;
+            dialog.m_pView = &host;
+            dialog.m_nMode = mode;
+            dialog.show();
+            EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/machine_preset_%1_%2.png").arg(mode).arg(lang)));
+        }
+        CSaveDlg name;
+        name.m_nPreset = 2;
+        name.show();
+        EXPECT_TRUE(name.grab().save(dir + QStringLiteral("/preset_name_%1.png").arg(lang)));
+        for (const int mode : {0, 1}) {
+            CUnEncryption password;
+            password.m_nMode = mode;
+            password.show();
+            EXPECT_TRUE(password.grab().save(dir + QStringLiteral("/password_%1_%2.png").arg(mode).arg(lang)));
+        }
+        CSaveData_Dlg exit;
+        exit.show();
+        EXPECT_TRUE(exit.grab().save(dir + QStringLiteral("/exit_question_%1.png").arg(lang)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,382 @@
+// The machine-preset dialog on its real grid, driven by keys and clicks
+// offscreen: its texts, the load, save-as and delete flows and their checks,
+// the grid's popup and Delete key, the keys it ignores, and the refusal of
+// every action without a device; then the three flows through the view
+// against the device emulator.
+#include "ProgramDlg.h"
+
+#include "../grid/GridTestSupport.h"
+#include "ByteOrder.h"
+#include "ComboGridCtrl.h"
+#include "DisplayDlg.h"
+#include "FilesTestSupport.h"
+#include "Language.h"
+#include "RecordingHost.h"
+#include "SaveDlg.h"
+#include "TextFields.h"
+#include "ViewFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using filestest::RecordingHost;
+using gridtest::Click;
+using gridtest::DoubleClick;
+using gridtest::RightPressAndChoose;
+
+void SetStoredName(int preset, const std::string& name)
+{
+    CommandLock lock(g_csCommand);
+    std::memset(PresetImage(preset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+    CStringToFixed(PresetImage(preset) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, name);
+}
+
+std::string StoredName(int preset)
+{
+    CommandLock lock(g_csCommand);
+    return FixedToCString(PresetImage(preset) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+}
+
+// Answers the name dialog once it shows: types name and presses OK, or Cancel.
+void AnswerNameDialog(const QString& name, bool ok, int* shownFor = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = dynamic_cast<CSaveDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (shownFor)
+            *shownFor = dialog->m_nPreset;
+        auto* edit = static_cast<QLineEdit*>(FindCtrl(dialog, CSaveDlg::IDC_NAME));
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        if (name.isEmpty())
+            edit->clear();
+        QTest::mouseClick(FindCtrl(dialog, ok ? CSaveDlg::IDC_OK : CSaveDlg::IDC_CANCEL), Qt::LeftButton);
+    });
+}
+
+class ProgramDlgTest : public StartUpTest {
+public:
+    ProgramDlgTest()
+    {
+        for (int p = 1; p <= PRESET_COUNT; ++p)
+            SetStoredName(p, "Preset " + std::to_string(p));
+        g_editFlag = 1;
+        host.connected = true;
+    }
+    void Open(int mode)
+    {
+        dialog = std::make_unique<CProgramDlg>();
+        dialog->m_pView = &host;
+        dialog->m_nMode = mode;
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        dialog->Grid()->setFocus();
+    }
+    CComboGridCtrl* Grid() const { return dialog->Grid(); }
+    QPoint Centre(int row, int col) const
+    {
+        QRect rect;
+        EXPECT_TRUE(Grid()->GetCellRect(row, col, &rect));
+        return rect.center();
+    }
+    void Deliver() { QCoreApplication::sendPostedEvents(dialog.get(), WindowEvent::EventType()); }
+    QPushButton* Button(int id) const { return static_cast<QPushButton*>(FindCtrl(dialog.get(), id)); }
+
+    RecordingHost host;
+    std::unique_ptr<CProgramDlg> dialog;
+};
+
+TEST_F(ProgramDlgTest, OpensOnRowOneWithTheStoredNamesAndTheModesTexts)
+{
+    struct Case {
+        int mode;
+        int chinese;
+        const char* caption;
+        const char* action;
+        const char* number;
+        const char* name;
+        const char* quit;
+    };
+    const Case cases[] = {
+        {0, 1, "加载 机器预置场景", "加载", "序号", "场景名", "退出"},
+        {1, 1, "另存为 机器预置场景", "保存", "序号", "场景名", "退出"},
+        {2, 0, "Delete Machine Preset", "Delete", "No.", "Preset", "Quit"},
+        {0, 0, "Load Machine Preset", "Load", "No.", "Preset", "Quit"},
+    };
+    for (const Case& c : cases) {
+        g_bChinese = c.chinese;
+        Open(c.mode);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Button(CProgramDlg::IDC_ACTION)->text(), QString::fromUtf8(c.action));
+        EXPECT_EQ(Button(CProgramDlg::IDC_QUIT)->text(), QString::fromUtf8(c.quit));
+        EXPECT_EQ(Grid()->GetItemText(0, 0), QString::fromUtf8(c.number));
+        EXPECT_EQ(Grid()->GetItemText(0, 1), QString::fromUtf8(c.name));
+        EXPECT_EQ(Grid()->GetFocusCell(), CGridCellID(1, 1));
+        EXPECT_TRUE(gridtest::OneRowSelectedWith(Grid(), {1, 1}));
+        for (int p = 1; p <= PRESET_COUNT; ++p) {
+            EXPECT_EQ(Grid()->GetItemText(p, 0), QString::number(p));
+            EXPECT_EQ(Grid()->GetItemText(p, 1), QStringLiteral("Preset %1").arg(p));
+        }
+        EXPECT_EQ(g_pProgramDlg, dialog.get());
+    }
+}
+
+TEST_F(ProgramDlgTest, TheLoadButtonRecallsTheFocusedPresetWithItsName)
+{
+    Open(CProgramDlg::Load);
+    QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    Click(Grid(), Centre(3, 1));
+    QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    EXPECT_EQ(host.Names(), (std::vector<std::string>{"ReadCurrentData 1", "ReadCurrentData 3"}));
+    EXPECT_EQ(FixedToCString(g_curPresetImage, PRESET_NAME_SIZE), "Preset 3");
+    // While a read is under way a load does nothing.
+    g_editFlag = 0;
+    QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    EXPECT_EQ(host.calls.size(), 2u);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ProgramDlgTest, SaveAsChecksTheNameThenStoresAndSendsIt)
+{
+    g_bChinese = 0;
+    SetStoredName(2, "Stage");
+    struct Case {
+        const char* typed;
+        const char* message;   // none: accepted
+    };
+    const Case cases[] = {
+        {"", "The machine preset name can not be empty!"},
+        {"   ", "The machine preset name can not be all spaces!"},
+        {"Stage", "Have been the same machine preset name!"},
+        {" Stage ", "Have been the same machine preset name!"},
+        {"Preset 4", nullptr},   // its own name
+        {"Hall", nullptr},
+    };
+    Open(CProgramDlg::SaveAs);
+    Click(Grid(), Centre(4, 1));
+    for (const Case& c : cases) {
+        filestest::PromptRecorder prompts;
+        host.calls.clear();
+        int shownFor = 0;
+        AnswerNameDialog(QString::fromUtf8(c.typed), true, &shownFor);
+        QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+        EXPECT_EQ(shownFor, 4) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(prompts.texts, std::vector<std::string>{c.message}) << c.typed;
+            EXPECT_TRUE(host.calls.empty()) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(prompts.texts.empty()) << c.typed;
+        EXPECT_EQ(StoredName(4), c.typed);
+        EXPECT_EQ(Grid()->GetItemText(4, 1), QString::fromUtf8(c.typed));
+        EXPECT_EQ(FixedToCString(g_curPresetImage, PRESET_NAME_SIZE), c.typed);
+        EXPECT_EQ(host.Names(), (std::vector<std::string>{"ShowPresetName send", "SendCurrentAsPreset 4 whole"}));
+    }
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ProgramDlgTest, ACancelledNameDialogStoresNothing)
+{
+    Open(CProgramDlg::SaveAs);
+    AnswerNameDialog(QStringLiteral("Other"), false);
+    QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    EXPECT_EQ(StoredName(1), "Preset 1");
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(ProgramDlgTest, DoubleClickingTheNumberOfARowInSaveAsModeSavesThatRow)
+{
+    Open(CProgramDlg::SaveAs);
+    int shownFor = 0;
+    AnswerNameDialog(QStringLiteral("Night"), true, &shownFor);
+    DoubleClick(Grid(), Centre(5, 0));
+    Deliver();
+    EXPECT_EQ(shownFor, 5);
+    EXPECT_EQ(StoredName(5), "Night");
+    EXPECT_EQ(Grid()->GetItemText(5, 1), QStringLiteral("Night"));
+}
+
+TEST_F(ProgramDlgTest, DeleteAsksFirstAndEmptiesTheRowOnlyOnYes)
+{
+    g_bChinese = 0;
+    g_curPresetNo = 2;
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ProgramDlgTest&)> start;
+        int row;
+        int answer;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"button, yes", CProgramDlg::Delete, [](ProgramDlgTest& t) {
+             Click(t.Grid(), t.Centre(3, 1));
+             QTest::mouseClick(t.Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+         }, 3, IDYES, {"SendSystemCommand 0 3"}},
+        {"button, no", CProgramDlg::Delete, [](ProgramDlgTest& t) {
+             QTest::mouseClick(t.Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+         }, 1, IDNO, {}},
+        {"the current preset", CProgramDlg::Delete, [](ProgramDlgTest& t) {
+             DoubleClick(t.Grid(), t.Centre(2, 1));
+             t.Deliver();
+         }, 2, IDYES, {"RecallPreset 2"}},
+        {"Delete key in load mode", CProgramDlg::Load, [](ProgramDlgTest& t) {
+             Click(t.Grid(), t.Centre(6, 1));
+             QTest::keyClick(t.Grid(), Qt::Key_Delete);
+         }, 6, IDYES, {"SendSystemCommand 0 6"}},
+        {"Delete key, no", CProgramDlg::SaveAs, [](ProgramDlgTest& t) {
+             Click(t.Grid(), t.Centre(4, 1));
+             QTest::keyClick(t.Grid(), Qt::Key_Delete);
+         }, 4, IDNO, {}},
+        {"popup on another row", CProgramDlg::Load, [](ProgramDlgTest& t) {
+             RightPressAndChoose(t.Grid(), t.Centre(5, 1), ID_GRID_DELETE_MACHINE_PRESET);
+             t.Deliver();
+         }, 5, IDYES, {"SendSystemCommand 0 5"}},
+    };
+    for (const Case& c : cases) {
+        for (int p = 1; p <= PRESET_COUNT; ++p)
+            SetStoredName(p, "Preset " + std::to_string(p));
+        Open(c.mode);
+        host.calls.clear();
+        filestest::PromptRecorder prompts(c.answer);
+        c.start(*this);
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{"Are you delete No." + std::to_string(c.row) + " preset?"})
+            << c.name;
+        const bool deleted = c.answer == IDYES;
+        EXPECT_EQ(StoredName(c.row), deleted ? "" : "Preset " + std::to_string(c.row)) << c.name;
+        EXPECT_EQ(Grid()->GetItemText(c.row, 1).isEmpty(), deleted) << c.name;
+        EXPECT_EQ(host.Names(), c.calls) << c.name;
+        EXPECT_TRUE(dialog->isVisible()) << c.name;
+    }
+}
+
+TEST_F(ProgramDlgTest, ThePopupClosedWithoutAChoiceAndTheHeaderRowDoNothing)
+{
+    Open(CProgramDlg::Delete);
+    filestest::PromptRecorder prompts(IDYES);
+    RightPressAndChoose(Grid(), Centre(3, 1), 0);
+    Deliver();
+    DoubleClick(Grid(), Centre(0, 1));
+    Deliver();
+    EXPECT_TRUE(prompts.texts.empty());
+    EXPECT_TRUE(host.calls.empty());
+    // After a right click on another row there is no focus row until a left click.
+    RightPressAndChoose(Grid(), Centre(4, 1), 0);
+    QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    EXPECT_TRUE(prompts.texts.empty());
+}
+
+TEST_F(ProgramDlgTest, EnterAndEscNeitherActNorClose)
+{
+    Open(CProgramDlg::Load);
+    for (QWidget* target : {static_cast<QWidget*>(Grid()), static_cast<QWidget*>(Button(CProgramDlg::IDC_ACTION)),
+                            static_cast<QWidget*>(dialog.get())}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::keyClick(target, key);
+    }
+    Deliver();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(host.calls.empty());
+    QTest::mouseClick(Button(CProgramDlg::IDC_QUIT), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(ProgramDlgTest, WithoutADeviceNothingIsOfferedOrDone)
+{
+    host.connected = false;
+    for (const int mode : {CProgramDlg::Load, CProgramDlg::SaveAs, CProgramDlg::Delete}) {
+        Open(mode);
+        filestest::PromptRecorder prompts(IDYES);
+        EXPECT_FALSE(Button(CProgramDlg::IDC_ACTION)->isEnabled());
+        DoubleClick(Grid(), Centre(2, 1));
+        Deliver();
+        QTest::keyClick(Grid(), Qt::Key_Delete);
+        RightPressAndChoose(Grid(), Centre(3, 1), ID_GRID_SAVE_MACHINE_PRESET);
+        Deliver();
+        EXPECT_TRUE(prompts.texts.empty());
+        EXPECT_TRUE(host.calls.empty());
+        EXPECT_EQ(StoredName(2), "Preset 2");
+        EXPECT_EQ(StoredName(3), "Preset 3");
+    }
+}
+
+// --- Through the view, against the device emulator ---------------------------------------
+
+class ProgramDlgOverTcp : public filestest::ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        for (int p = 1; p <= PRESET_COUNT; ++p)
+            sim.SetImageBytes(p, OutputOffset(5) + OUT_GAIN, {static_cast<uint8_t>(20 * p), 2});
+        ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+        dialog = std::make_unique<CProgramDlg>();
+        dialog->m_pView = view->FilesHost();
+    }
+    void Open(int mode)
+    {
+        dialog->m_nMode = mode;
+        dialog->show();
+        dialog->Grid()->setFocus();
+    }
+    QPoint Centre(int row, int col) const
+    {
+        QRect rect;
+        EXPECT_TRUE(dialog->Grid()->GetCellRect(row, col, &rect));
+        return rect.center();
+    }
+    void Act() { QTest::mouseClick(FindCtrl(dialog.get(), CProgramDlg::IDC_ACTION), Qt::LeftButton); }
+    std::string DeviceName(int preset) const
+    {
+        const devsim::Bytes image = sim.Image(preset);
+        return FixedToCString(image.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+    }
+
+    std::unique_ptr<CProgramDlg> dialog;
+};
+
+TEST_F(ProgramDlgOverTcp, LoadingAPresetReadsItFromTheDevice)
+{
+    Open(CProgramDlg::Load);
+    Click(dialog->Grid(), Centre(3, 1));
+    Act();
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return g_editFlag == 1; }));
+    EXPECT_EQ(doc->m_ktvData.GetOut(5).GetGain(), 20 * 3 + 2 * 256);
+    EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Preset 3");
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderTheName)
+{
+    doc->m_ktvData.GetOut(5).SetGain(321);
+    Open(CProgramDlg::SaveAs);
+    Click(dialog->Grid(), Centre(4, 1));
+    AnswerNameDialog(QStringLiteral("Arena"), true);
+    Act();
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return DeviceName(4) == "Arena"; }));
+    const devsim::Bytes device = sim.Image(4);
+    EXPECT_EQ(ReadU16LE(device.data() + OutputOffset(5) + OUT_GAIN), 321);
+    EXPECT_EQ(dialog->Grid()->GetItemText(4, 1), QStringLiteral("Arena"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)
+{
+    Open(CProgramDlg::Delete);
+    Click(dialog->Grid(), Centre(5, 1));
+    boxes.answer = IDYES;
+    Act();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return DeviceName(5).empty(); }));
+    EXPECT_EQ(DeviceName(4), "Preset 4");
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The file and lock commands through the main view as the program builds it:
+// the presets menu's file items, the lock button with its password dialog,
+// the pages a loaded locked file hides, and over TCP against the device
+// emulator the all-presets file of a bulk read and the lock reaching the
+// device.
+#include "ViewFixture.h"
+
+#include "BitButton.h"
+#include "EnTabCtrl.h"
+#include "Sync.h"
+#include "DataLock.h"
+#include "FileBytes.h"
+#include "LockState.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
+#include "TextFields.h"
+#include "UnEncryption.h"
+#include "ViewCommands.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using filestest::ViewOnDocument;
+
+class ViewFilesTest : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        view->Files()->SetChooser([this](FileCommands::Kind, bool, const std::string&) -> std::optional<std::string> {
+            return chosen;
+        });
+        view->Lock()->SetDialogRunner([this](CUnEncryption& dialog) {
+            dialog.show();
+            QTest::keyClicks(FindCtrl(&dialog, CUnEncryption::IDC_PASSWORD), password);
+            QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_OK), Qt::LeftButton);
+            return dialog.result();
+        });
+    }
+    std::string In(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    bool PagesShown() const { return view->TabPages()->isVisibleTo(view.get()) && view->OutStrip(0)->isVisibleTo(view.get()); }
+    int LockChecked() const { return view->LockButton()->GetCheck(); }
+
+    QTemporaryDir dir;
+    std::string chosen;
+    QString password;
+};
+
+TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
+{
+    StartWithoutDevice();
+    chosen = In("Club");
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_PRESET_FILE);
+    ASSERT_EQ(ReadFileBytes(In("Club.qvas"), 1 << 16)->size(), PRESET_FILE_SIZE);
+    EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("Club"));
+
+    doc->m_ktvData.GetOut(2).SetGain(77);
+    chosen = In("Club.qvas");
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+    Deliver();
+    EXPECT_NE(doc->m_ktvData.GetOut(2).GetGain(), 77);
+    EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Club");
+    EXPECT_TRUE(PagesShown());
+    EXPECT_EQ(LockChecked(), 0);
+    // The folder is the chosen file's, kept in the settings.
+    EXPECT_EQ(OpenSettings()->value("PC_File/File_Path").toString(), dir.path());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
+{
+    StartWithoutDevice();
+    ASSERT_TRUE(LockData(doc->m_ktvData, "Vault7"));
+    chosen = In("locked");
+    ASSERT_EQ(view->SavePresetFile(), 1);
+    ASSERT_TRUE(UnlockData(doc->m_ktvData, "Vault7"));
+
+    chosen = In("locked.qvas");
+    ASSERT_EQ(view->LoadPresetFile(), 1);
+    Deliver();
+    EXPECT_EQ(g_bDataLocked, 1);
+    EXPECT_FALSE(PagesShown());
+    EXPECT_EQ(LockChecked(), 1);
+
+    password = QStringLiteral("Vault7");
+    QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+    EXPECT_EQ(g_bDataLocked, 0);
+    EXPECT_TRUE(PagesShown());
+    EXPECT_EQ(LockChecked(), 0);
+}
+
+TEST_F(ViewFilesTest, TheLockButtonLocksWithTheTypedPasswordAndRefusesAWrongOne)
+{
+    StartWithoutDevice();
+    g_bChinese = 0;
+    password = QStringLiteral("a1b2c3");
+    QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+    EXPECT_EQ(g_bDataLocked, 1);
+    EXPECT_EQ(LockPasswordFromImage(), "a1b2c3");
+    EXPECT_FALSE(PagesShown());
+    EXPECT_EQ(LockChecked(), 1);
+
+    password = QStringLiteral("c3b2a1");
+    QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+    EXPECT_EQ(g_bDataLocked, 1);
+    EXPECT_EQ(boxes.texts, QStringList{"Password and enter the password to encrypt the file does not match!"});
+    EXPECT_FALSE(PagesShown());
+}
+
+// --- Against the device emulator -------------------------------------------------------
+
+TEST_F(ViewFilesTest, ABulkReadWritesTheChosenAllPresetsFileWithTheDevicesPresets)
+{
+    for (int p = 1; p <= PRESET_COUNT; ++p)
+        sim.SetImageBytes(p, OutputOffset(3) + OUT_GAIN, {static_cast<uint8_t>(10 * p), 1});
+    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    chosen = In("device");
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_ALL_PRESETS);
+    ASSERT_TRUE(viewtest::WaitFor([&] { return ReadFileBytes(In("device.qvaa"), 1 << 16).has_value(); }));
+    ASSERT_TRUE(WaitForQuiet());
+    const std::vector<uint8_t> file = *ReadFileBytes(In("device.qvaa"), 1 << 16);
+    ASSERT_EQ(file.size(), ALL_PRESETS_FILE_SIZE);
+    for (int p = 1; p <= PRESET_COUNT; ++p) {
+        const devsim::Bytes device = sim.Image(p);
+        const size_t at = 20 + (p - 1) * IMAGE_SIZE + OutputOffset(3) + OUT_GAIN;
+        EXPECT_EQ(file[at], device[OutputOffset(3) + OUT_GAIN]) << p;
+        EXPECT_EQ(file[at], 10 * p) << p;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ViewFilesTest, LoadingAnAllPresetsFileWritesItsPresetsIntoTheDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    {
+        CommandLock lock(g_csCommand);
+        CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "From file");
+    }
+    chosen = In("mine");
+    ASSERT_EQ(view->ChooseAllPresetsFile(), 1);
+    view->SaveAllPresetsFile();
+    {
+        CommandLock lock(g_csCommand);
+        CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Changed");
+    }
+    chosen = In("mine.qvaa");
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_ALL_PRESETS);
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] {
+        const devsim::Bytes device = sim.Image(3);
+        return FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE) == "From file";
+    }));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ViewFilesTest, TheLockReachesTheDeviceInOutputOnesNameSlotAndTheUnlockClearsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    password = QStringLiteral("Dev1ce");
+    QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+    ASSERT_EQ(g_bDataLocked, 1);
+    auto deviceSlot = [&] {
+        const devsim::Bytes device = sim.Image(0);
+        return std::string(device.begin() + OutputOffset(0) + OUT_LOCK_MARKER,
+                           device.begin() + OutputOffset(0) + OUT_LOCK_MARKER + 7);
+    };
+    ASSERT_TRUE(viewtest::WaitFor([&] { return deviceSlot() == "!Dev1ce"; }));
+    ASSERT_TRUE(viewtest::WaitFor([&] { return sim.Image(0)[OutputOffset(11) + OUT_LOCK_MARKER] == '!'; }));
+
+    QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+    ASSERT_EQ(g_bDataLocked, 0);
+    ASSERT_TRUE(viewtest::WaitFor([&] { return deviceSlot() == "       "; }));
+}
+
+} // namespace

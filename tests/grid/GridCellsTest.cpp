@@ -1,0 +1,372 @@
+// The grid's cells and item interface: counts, sizes, items, state bits and
+// the selection they keep, structure changes, sorting, header clicks and
+// text measuring.
+#include "GridTestSupport.h"
+
+using namespace gridtest;
+
+namespace {
+
+struct CellsGrid {
+    GridOwner owner;
+    CGridCtrl* grid;
+
+    CellsGrid(int rows, int cols, int fixedRows, int fixedCols)
+    {
+        grid = new CGridCtrl(rows, cols, fixedRows, fixedCols, &owner);
+        SetCtrlId(grid, kGridId);
+        grid->setGeometry(0, 0, 400, 240);
+    }
+};
+
+TEST(GridCells, RowCountChangesKeepTheFixedRowsAndTheFocusInsideTheGrid)
+{
+    CellsGrid g(5, 3, 2, 1);
+    g.grid->SetFocusCell(4, 1);
+    EXPECT_TRUE(g.grid->SetRowCount(5));
+    EXPECT_EQ(g.grid->GetFocusCell(), CGridCellID(4, 1));
+    EXPECT_TRUE(g.grid->SetRowCount(4));
+    EXPECT_EQ(g.grid->GetFocusCell(), CGridCellID());
+    EXPECT_TRUE(g.grid->SetRowCount(1));
+    EXPECT_EQ(g.grid->GetFixedRowCount(), 1);
+    EXPECT_TRUE(g.grid->SetFixedRowCount(3));
+    EXPECT_EQ(g.grid->GetRowCount(), 3);
+    EXPECT_EQ(g.grid->GetRowHeight(2), g.grid->GetDefaultRowHeight());
+    EXPECT_EQ(g.grid->GetRowHeight(3), -1);
+}
+
+TEST(GridCells, ANewCellCopiesTheFormatAboveItAtThatMoment)
+{
+    CellsGrid g(1, 2, 0, 0);
+    g.grid->SetItemFormat(0, 1, DT_RIGHT);
+    g.grid->SetRowCount(2);
+    EXPECT_EQ(g.grid->GetItemFormat(0, 0), 0u);
+    EXPECT_EQ(g.grid->GetItemFormat(1, 1), DT_RIGHT);
+    g.grid->SetItemFormat(0, 1, DT_CENTER);
+    EXPECT_EQ(g.grid->GetItemFormat(1, 1), DT_RIGHT);
+}
+
+TEST(GridCells, BadCellsAnswerTheirDefaults)
+{
+    CellsGrid g(2, 2, 1, 1);
+    g.grid->setFont(ArialFont(16, 400));
+    EXPECT_FALSE(g.grid->SetItemText(5, 0, "x"));
+    EXPECT_EQ(g.grid->GetItemText(5, 0), "");
+    EXPECT_EQ(g.grid->GetItemFont(-1, 0), ArialFont(16, 400));
+    EXPECT_EQ(g.grid->GetItemImage(0, 9), -1);
+    EXPECT_EQ(g.grid->GetItemState(9, 9), 0u);
+    EXPECT_EQ(g.grid->GetCell(2, 0), nullptr);
+    GRIDITEM item;
+    item.row = 2;
+    EXPECT_FALSE(g.grid->SetItem(&item));
+    EXPECT_FALSE(g.grid->GetItem(&item));
+    EXPECT_FALSE(g.grid->SetItem(nullptr));
+}
+
+TEST(GridCells, AFontChangeReachesEveryCellAndTheDefaultsButNotExistingSizes)
+{
+    CellsGrid g(2, 2, 1, 1);
+    const int height = g.grid->GetRowHeight(1);
+    const QFont big = ArialFont(30, 700);
+    g.grid->setFont(big);
+    EXPECT_EQ(g.grid->GetItemFont(1, 1), big);
+    EXPECT_EQ(g.grid->GetRowHeight(1), height);
+    EXPECT_GT(g.grid->GetDefaultRowHeight(), height);
+    g.grid->SetRowCount(3);
+    EXPECT_EQ(g.grid->GetRowHeight(2), g.grid->GetDefaultRowHeight());
+}
+
+TEST(GridCells, EveryStateChangeKeepsTheSelectionInStep)
+{
+    CellsGrid g(3, 3, 1, 1);
+    GRIDITEM item;
+    item.row = 1;
+    item.col = 1;
+    item.mask = GRIDIF_STATE;
+    item.state = GRIDIS_SELECTED;
+    g.grid->SetItem(&item);
+    g.grid->SetItemState(2, 2, GRIDIS_SELECTED | GRIDIS_READONLY);
+    EXPECT_EQ(g.grid->GetSelectedCount(), 2);
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CGridCellRange(1, 1, 2, 2));
+    item.state = 0;
+    g.grid->SetItem(&item);
+    EXPECT_EQ(g.grid->GetSelectedCount(), 1);
+    // A replaced cell is gone from the selection too.
+    g.grid->SetCell(2, 2, std::make_unique<CGridCell>());
+    EXPECT_EQ(g.grid->GetSelectedCount(), 0);
+    EXPECT_FALSE(g.grid->IsValid(g.grid->GetSelectedCellRange()));
+}
+
+TEST(GridCells, CellsBeyondSixtyFiveThousandRowsKeepTheirOwnSelection)
+{
+    CellsGrid g(65538, 2, 1, 1);
+    g.grid->SetSelectedRange(1, 1, 1, 1);
+    g.grid->SetItemState(65537, 1, GRIDIS_SELECTED);
+    EXPECT_EQ(g.grid->GetSelectedCount(), 2);
+    g.grid->SetSelectedRange(-1, -1, -1, -1);
+    EXPECT_EQ(g.grid->GetSelectedCount(), 0);
+    EXPECT_EQ(g.grid->GetItemState(65537, 1), 0u);
+}
+
+// Counts the cells the grid destroys.
+class CountingGrid : public CGridCtrl {
+public:
+    using CGridCtrl::CGridCtrl;
+    int destroyed = 0;
+
+protected:
+    void DestroyCell(CGridCell* cell, int row, int col) override
+    {
+        ++destroyed;
+        CGridCtrl::DestroyCell(cell, row, col);
+    }
+};
+
+TEST(GridCells, AReplacedCellIsDestroyed)
+{
+    CountingGrid grid(2, 2, 0, 0);
+    grid.SetItemText(1, 1, "old");
+    EXPECT_TRUE(grid.SetCell(1, 1, std::make_unique<CGridCell>()));
+    EXPECT_EQ(grid.destroyed, 1);
+    EXPECT_EQ(grid.GetItemText(1, 1), "");
+    EXPECT_FALSE(grid.SetCell(2, 2, std::make_unique<CGridCell>()));
+}
+
+struct ModifiedCase {
+    const char* name;
+    bool modified;
+    int row, col;
+    bool gridFlag;
+    bool cellBit;   // of cell (2, 2), marked before
+};
+GRID_CASE_PRINTS_NAME(ModifiedCase)
+
+class Modified : public ::testing::TestWithParam<ModifiedCase> {};
+
+const ModifiedCase kModified[] = {
+    {"ACellMarksItselfAndTheGrid", true, 1, 1, true, true},
+    {"RowZeroSetsOnlyTheGridFlag", true, 0, 3, true, true},
+    {"ClearingAllClearsEveryCell", false, -1, -1, false, false},
+    {"ClearingOneCellKeepsTheOthers", false, 1, 1, true, true},
+};
+
+TEST_P(Modified, MarksAsTheArgumentsSay)
+{
+    const ModifiedCase& c = GetParam();
+    CellsGrid g(4, 4, 1, 1);
+    g.grid->SetModified(true, 2, 2);
+    g.grid->SetModified(c.modified, c.row, c.col);
+    EXPECT_EQ(g.grid->IsModified(), c.gridFlag);
+    EXPECT_EQ(g.grid->IsModified(2, 2), c.cellBit);
+    if (c.row > 0 && c.col > 0) {
+        EXPECT_EQ(g.grid->IsModified(c.row, c.col), c.modified);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, Modified, ::testing::ValuesIn(kModified),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridCells, EditableDecidesWhetherTheFocusCellIsFramedOrSelected)
+{
+    CellsGrid g(3, 3, 1, 1);
+    g.grid->SetFocusCell(1, 1);
+    EXPECT_EQ(g.grid->GetItemState(1, 1), GRIDIS_FOCUSED);
+    g.grid->SetEditable(false);
+    EXPECT_EQ(g.grid->GetItemState(1, 1), GRIDIS_SELECTED);
+    EXPECT_FALSE(g.grid->IsCellEditable(1, 1));
+    g.grid->SetEditable(true);
+    g.grid->SetItemState(2, 2, GRIDIS_READONLY);
+    EXPECT_FALSE(g.grid->IsCellEditable(2, 2));
+    EXPECT_TRUE(g.grid->IsCellEditable(2, 1));
+}
+
+TEST(GridCells, InsertAndDeleteKeepTheFocusOnItsCell)
+{
+    CellsGrid g(3, 3, 1, 1);
+    g.grid->SetItemText(2, 2, "target");
+    g.grid->SetFocusCell(2, 2);
+    EXPECT_EQ(g.grid->InsertColumn("new", DT_LEFT, 1), 1);
+    EXPECT_EQ(g.grid->InsertRow("row", 1), 1);
+    // Inserting resets the focus first, as the selection could not follow.
+    EXPECT_EQ(g.grid->GetFocusCell(), CGridCellID());
+    EXPECT_EQ(g.grid->GetItemText(3, 3), "target");
+    EXPECT_EQ(g.grid->GetItemText(0, 1), "new");
+    EXPECT_EQ(g.grid->GetItemText(1, 0), "row");
+    EXPECT_EQ(g.grid->InsertColumn("x", DT_LEFT, 9), -1);
+    EXPECT_EQ(g.grid->GetColumnWidth(1), g.grid->MeasureText("new", true).width());
+    EXPECT_TRUE(g.grid->DeleteColumn(1));
+    EXPECT_TRUE(g.grid->DeleteRow(0));
+    EXPECT_EQ(g.grid->GetFixedRowCount(), 0);
+    EXPECT_EQ(g.grid->GetItemText(2, 2), "target");
+    EXPECT_FALSE(g.grid->DeleteRow(7));
+    EXPECT_TRUE(g.grid->DeleteAllItems());
+    EXPECT_EQ(g.grid->GetRowCount() + g.grid->GetColumnCount(), 0);
+}
+
+TEST(GridCells, DeleteBodyRowsKeepsTheHeaders)
+{
+    CellsGrid g(6, 2, 1, 1);
+    g.grid->DeleteBodyRows();
+    EXPECT_EQ(g.grid->GetRowCount(), 1);
+}
+
+std::vector<QString> ColumnTexts(const CGridCtrl* grid, int col)
+{
+    std::vector<QString> texts;
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        texts.push_back(grid->GetItemText(row, col));
+    return texts;
+}
+
+TEST(GridSort, HeaderClicksInListStyleSortAscendingThenDescending)
+{
+    CellsGrid g(6, 3, 2, 1);
+    const QStringList names{"h", "h", "pear", "Apple", "fig", "apple"};
+    for (int row = 0; row < 6; ++row) {
+        g.grid->SetItemText(row, 1, names[row]);
+        g.grid->SetItemText(row, 2, QString::number(row));
+    }
+    g.grid->SetListStyle(true);
+    g.grid->OnHeaderRowClick({1, 1});
+    EXPECT_EQ(ColumnTexts(g.grid, 1), (std::vector<QString>{"h", "h", "Apple", "apple", "fig", "pear"}));
+    // Rows move whole.
+    EXPECT_EQ(g.grid->GetItemText(2, 2), "3");
+    g.grid->OnHeaderRowClick({1, 1});
+    EXPECT_FALSE(g.grid->GetSortAscending());
+    EXPECT_EQ(ColumnTexts(g.grid, 1), (std::vector<QString>{"h", "h", "pear", "fig", "apple", "Apple"}));
+    g.grid->OnHeaderRowClick({1, 2});
+    EXPECT_TRUE(g.grid->GetSortAscending());
+    EXPECT_EQ(g.grid->GetSortColumn(), 2);
+    EXPECT_EQ(ColumnTexts(g.grid, 2), (std::vector<QString>{"0", "1", "2", "3", "4", "5"}));
+}
+
+TEST(GridSort, WithoutListStyleAHeaderClickSelectsAColumnOrAll)
+{
+    CellsGrid g(4, 3, 2, 1);
+    g.owner.show();
+    QRect header;
+    ASSERT_TRUE(g.grid->GetCellRect(1, 2, &header));
+    Click(g.grid, header.center());
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CGridCellRange(2, 2, 3, 2));
+    g.grid->OnHeaderRowClick({1, 0});
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CGridCellRange(2, 1, 3, 2));
+    // From the anchor's row down to the clicked one, fixed rows included.
+    g.grid->OnHeaderColumnClick({3, 0});
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CGridCellRange(1, 1, 3, 2));
+}
+
+TEST(GridSort, RowsSortByTheOwnersComparisonOfTheirData)
+{
+    CellsGrid g(5, 2, 1, 1);
+    const int data[] = {0, 30, 10, 40, 20};
+    for (int row = 0; row < 5; ++row)
+        g.grid->SetItemData(row, 1, data[row]);
+    auto byValue = [](intptr_t a, intptr_t b, intptr_t) { return a < b ? -1 : a > b ? 1 : 0; };
+    EXPECT_TRUE(g.grid->SortRowsWith(byValue, 1, true, 0));
+    std::vector<intptr_t> sorted;
+    for (int row = 1; row < 5; ++row)
+        sorted.push_back(g.grid->GetItemData(row, 1));
+    EXPECT_EQ(sorted, (std::vector<intptr_t>{10, 20, 30, 40}));
+}
+
+TEST(GridCells, NextItemFindsTheNextCellWithAState)
+{
+    CellsGrid g(4, 4, 0, 0);
+    g.grid->SetItemState(3, 1, GRIDIS_SELECTED);
+    g.grid->SetItemState(1, 3, GRIDIS_SELECTED);
+    EXPECT_EQ(g.grid->GetNextItem({-1, -1}, CGridCtrl::GVNI_ALL, GRIDIS_SELECTED), CGridCellID(1, 3));
+    EXPECT_EQ(g.grid->GetNextItem({1, 3}, CGridCtrl::GVNI_ALL, GRIDIS_SELECTED), CGridCellID(3, 1));
+    EXPECT_EQ(g.grid->GetNextItem({0, 1}, CGridCtrl::GVNI_BELOW, GRIDIS_SELECTED), CGridCellID(3, 1));
+    EXPECT_EQ(g.grid->GetNextItem({1, 0}, CGridCtrl::GVNI_TOLEFT, GRIDIS_SELECTED), CGridCellID());
+}
+
+TEST(GridExtents, BoldHeadingsMeasureWiderAndImagesAddTheirWidth)
+{
+    CellsGrid g(2, 2, 1, 1);
+    g.grid->setFont(ArialFont(16, 400));
+    EXPECT_GT(g.grid->MeasureText("Preset name", true).width(), g.grid->MeasureText("Preset name", false).width());
+    std::vector<QPixmap> images{QPixmap(16, 16)};
+    g.grid->SetImageList(&images);
+    g.grid->SetItemText(1, 1, "ab");
+    const int plain = g.grid->GetCellTextSize(1, 1).width();
+    g.grid->SetItemImage(1, 1, 0);
+    EXPECT_EQ(g.grid->GetCellTextSize(1, 1).width(), plain + 17);
+    g.grid->FitColumnWidth(1);
+    EXPECT_EQ(g.grid->GetColumnWidth(1), std::max(plain + 17, g.grid->GetCellTextSize(0, 1).width()));
+}
+
+TEST(GridExtents, TheDragImageIsThePictureOfTheFocusCell)
+{
+    CellsGrid g(3, 3, 1, 1);
+    g.owner.show();
+    EXPECT_EQ(g.grid->MakeDragImage(nullptr), nullptr);
+    g.grid->SetFocusCell(1, 2);
+    QPoint hotSpot;
+    const std::unique_ptr<QPixmap> image = g.grid->MakeDragImage(&hotSpot);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(g.grid->GetColumnWidth(2), g.grid->GetRowHeight(1)));
+    EXPECT_EQ(hotSpot, QPoint(image->width() - 1, image->height() - 1));
+}
+
+TEST(GridCells, StretchingSpreadsTheSpareWidthOverTheColumns)
+{
+    CellsGrid g(2, 3, 0, 0);
+    g.owner.show();
+    for (int col = 0; col < 3; ++col)
+        g.grid->SetColumnWidth(col, 10);
+    g.grid->StretchColumns();
+    EXPECT_EQ(g.grid->GetTotalWidth(), g.grid->viewport()->width());
+    EXPECT_LE(g.grid->GetColumnWidth(0) - g.grid->GetColumnWidth(2), 1);
+}
+
+TEST(GridCells, ASystemColourChangeLeavesTheOwnersColoursAlone)
+{
+    CellsGrid g(2, 2, 1, 1);
+    g.grid->SetFixedBkColour(RGB(1, 2, 3));
+    const COLORREF cellBack = g.grid->GetCellBkColour();
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Base, QColor(10, 20, 30));
+    palette.setColor(QPalette::Button, QColor(40, 50, 60));
+    g.grid->setPalette(palette);
+    QApplication::setPalette(palette);
+    g.grid->OnSysColorChange();
+    EXPECT_NE(g.grid->GetCellBkColour(), cellBack);
+    EXPECT_EQ(g.grid->GetCellBkColour(), RGB(10, 20, 30));
+    EXPECT_EQ(g.grid->GetFixedBkColour(), RGB(1, 2, 3));
+    QApplication::setPalette(QPalette());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCells, CreatePlacesTheGridWithItsIdAndDefaultSizes)
+{
+    GridOwner owner;
+    auto* grid = new CGridCtrl(3, 2, 1, 1);
+    grid->SetRowHeight(1, 99);
+    EXPECT_FALSE(grid->Create(QRect(5, 6, 200, 100), nullptr, kGridId));
+    ASSERT_TRUE(grid->Create(QRect(5, 6, 200, 100), &owner, kGridId));
+    EXPECT_EQ(grid->parentWidget(), &owner);
+    EXPECT_EQ(CtrlId(grid), kGridId);
+    EXPECT_EQ(grid->geometry(), QRect(5, 6, 200, 100));
+    EXPECT_EQ(grid->GetRowHeight(1), grid->GetDefaultRowHeight());
+    grid->SetFocusCell(1, 1);
+    EXPECT_EQ(owner.Take(), (std::vector<Heard>{Notified(GRIDN_SELCHANGED, 1, 1)}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCells, AGridGoingAwayTellsItsOwnerNothing)
+{
+    GridOwner owner;
+    auto* grid = new CGridCtrl(3, 3, 1, 1, &owner);
+    grid->SetFocusCell(1, 1);
+    owner.Take();
+    delete grid;
+    EXPECT_TRUE(owner.Take().empty());
+}
+
+}  // namespace

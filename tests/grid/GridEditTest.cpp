@@ -1,0 +1,369 @@
+// In-place editing: how the first key opens an editor, how editors end and
+// chain, the byte limit, and option columns refusing texts outside their lists.
+#include "GridTestSupport.h"
+
+#include "EditByteLimit.h"
+#include "InPlaceEdit.h"
+#include "InPlaceList.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+
+using namespace gridtest;
+
+namespace {
+
+// An editable 4 x 3 grid with one fixed row and column; body cells hold "abc".
+struct EditGrid {
+    GridOwner owner;
+    CComboGridCtrl* grid;
+
+    EditGrid()
+    {
+        grid = new CComboGridCtrl(&owner);
+        SetCtrlId(grid, kGridId);
+        grid->SetRowCount(4);
+        grid->SetColumnCount(3);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        for (int row = 0; row < 4; ++row) {
+            grid->SetRowHeight(row, 24);
+            for (int col = 0; col < 3; ++col)
+                grid->SetItemText(row, col, row && col ? "abc" : "h");
+        }
+        grid->SetColumnWidth(1, 120);
+        grid->SetColumnWidth(2, 120);
+        grid->setGeometry(10, 10, 400, 200);
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        grid->setFocus();
+        grid->SetFocusCell(1, 1);
+        QCoreApplication::processEvents();
+        owner.Take();
+    }
+
+    QLineEdit* Editor() const { return grid->viewport()->findChild<QLineEdit*>("CInPlaceEdit"); }
+    // Lets a posted close and a queued next editor happen.
+    void Settle() { QCoreApplication::processEvents(); QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+struct FirstKeyCase {
+    const char* name;
+    Qt::Key key;
+    QString typed;
+    QString text;       // the editor's text once open
+    QString selected;   // its selected part
+    int cursor;
+};
+GRID_CASE_PRINTS_NAME(FirstKeyCase)
+
+class FirstKeys : public ::testing::TestWithParam<FirstKeyCase> {};
+
+const FirstKeyCase kFirstKeys[] = {
+    {"DigitReplacesTheText", Qt::Key_7, "7", "7", "", 1},
+    {"BackspaceTakesTheLastCharacter", Qt::Key_Backspace, "\b", "ab", "", 2},
+    {"EnterKeepsTheTextWithTheCaretAtTheEnd", Qt::Key_Return, "\r", "abc", "", 3},
+    {"SpaceSelectsTheText", Qt::Key_Space, " ", "abc", "abc", 3},
+    // Punctuation is typed, never taken for a navigation key.
+    {"ExclamationMarkIsTyped", Qt::Key_Exclam, "!", "!", "", 1},
+    {"ParenthesisIsTyped", Qt::Key_ParenLeft, "(", "(", "", 1},
+    {"ChineseIsTyped", Qt::Key_unknown, QString::fromUtf8("中"), QString::fromUtf8("中"), "", 1},
+};
+
+TEST_P(FirstKeys, OpenTheEditorAsTheKeyAsks)
+{
+    const FirstKeyCase& c = GetParam();
+    EditGrid fixture;
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.typed);
+    QCoreApplication::sendEvent(fixture.grid, &press);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), c.text);
+    EXPECT_EQ(editor->selectedText(), c.selected);
+    EXPECT_EQ(editor->cursorPosition(), c.cursor);
+    EXPECT_EQ(fixture.owner.Take(), (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditableGrid, FirstKeys, ::testing::ValuesIn(kFirstKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridEdit, EscapeOnTheGridOpensNothingAndIsLeftToTheWindow)
+{
+    EditGrid fixture;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QCoreApplication::sendEvent(fixture.grid, &press);
+    EXPECT_FALSE(press.isAccepted());
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    EXPECT_TRUE(fixture.owner.Take().empty());
+}
+
+TEST(GridEdit, ScrollingEndsARunningEdit)
+{
+    EditGrid fixture;
+    fixture.grid->resize(300, 80);
+    QCoreApplication::processEvents();
+    QTest::keyClick(fixture.grid, Qt::Key_Q);
+    ASSERT_NE(fixture.Editor(), nullptr);
+    fixture.grid->OnVScroll(SB_LINEDOWN);
+    fixture.Settle();
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "q");
+}
+
+TEST(GridEdit, ThePresetGridOpensNoEditor)
+{
+    PresetGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_7);
+    DoubleClick(fixture.grid, fixture.Centre(2, 1));
+    EXPECT_EQ(fixture.grid->viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST(GridEdit, EnterStoresTheTextMarksTheCellAndTellsTheOwner)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_X);
+    QTest::keyClick(fixture.Editor(), Qt::Key_Y);
+    QTest::keyClick(fixture.Editor(), Qt::Key_Return);
+    fixture.Settle();
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "xy");
+    EXPECT_TRUE(fixture.grid->GetItemState(1, 1) & GRIDIS_MODIFIED);
+    EXPECT_EQ(fixture.owner.Take(),
+              (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1), Notified(GRIDN_ENDLABELEDIT, 1, 1)}));
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(1, 1));
+}
+
+TEST(GridEdit, EscapeRestoresTheTextWithoutMarkingButStillTellsTheOwner)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_Z);
+    QTest::keyClick(fixture.Editor(), Qt::Key_Escape);
+    fixture.Settle();
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "abc");
+    EXPECT_FALSE(fixture.grid->GetItemState(1, 1) & GRIDIS_MODIFIED);
+    EXPECT_EQ(fixture.owner.Take(),
+              (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1), Notified(GRIDN_ENDLABELEDIT, 1, 1)}));
+}
+
+struct ChainCase {
+    const char* name;
+    Qt::Key startKey;   // how the first editor opened: typed, or by the mouse
+    Qt::Key endKey;
+    Qt::KeyboardModifiers modifiers;
+    CGridCellID next;   // where the next editor opens; (-1, -1) none
+};
+GRID_CASE_PRINTS_NAME(ChainCase)
+
+class Chains : public ::testing::TestWithParam<ChainCase> {};
+
+const ChainCase kChains[] = {
+    {"TabOpensTheNextCell", Qt::Key_Z, Qt::Key_Tab, {}, {1, 2}},
+    {"ShiftTabOnTheFirstCellStays", Qt::Key_Z, Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}},
+    {"DownOpensTheCellBelow", Qt::Key_Z, Qt::Key_Down, {}, {2, 1}},
+    {"RightOpensTheCellToTheRight", Qt::Key_Z, Qt::Key_Right, {}, {1, 2}},
+    {"ArrowsMoveTheCaretOfAnEditStartedByTheMouse", Qt::Key_unknown, Qt::Key_Left, {}, {-1, -1}},
+    {"CtrlRightEndsAnEditStartedByTheMouse", Qt::Key_unknown, Qt::Key_Right, Qt::ControlModifier, {1, 2}},
+    {"EnterOpensNothing", Qt::Key_Z, Qt::Key_Return, {}, {-1, -1}},
+};
+
+TEST_P(Chains, OpenTheNextEditorOnceTheOldOneHasClosed)
+{
+    const ChainCase& c = GetParam();
+    EditGrid fixture;
+    if (c.startKey == Qt::Key_unknown)
+        DoubleClick(fixture.grid, [&] {
+            QRect rect;
+            fixture.grid->GetCellRect(1, 1, &rect);
+            return rect.center();
+        }());
+    else
+        QTest::keyClick(fixture.grid, c.startKey);
+    QPointer<QLineEdit> first = fixture.Editor();
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, c.endKey, c.modifiers);
+    fixture.Settle();
+    if (!c.next.IsValid()) {
+        EXPECT_EQ(fixture.Editor() != nullptr, first != nullptr);
+        return;
+    }
+    EXPECT_EQ(first, nullptr);
+    QLineEdit* next = fixture.Editor();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(static_cast<CInPlaceEdit*>(next)->Row(), c.next.row);
+    EXPECT_EQ(static_cast<CInPlaceEdit*>(next)->Column(), c.next.col);
+    EXPECT_EQ(next->selectedText(), fixture.grid->GetItemText(c.next.row, c.next.col));
+    EXPECT_EQ(fixture.grid->viewport()->findChildren<QLineEdit*>().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditableGrid, Chains, ::testing::ValuesIn(kChains),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LimitCase {
+    const char* name;
+    int limit;      // bytes set for the column; 0 keeps the default
+    QString typed;
+    QString kept;
+};
+GRID_CASE_PRINTS_NAME(LimitCase)
+
+class ByteLimits : public ::testing::TestWithParam<LimitCase> {};
+
+const LimitCase kLimits[] = {
+    {"EightAsciiBytesByDefault", 0, "123456789", "12345678"},
+    {"ChineseCountsTwoBytes", 0, QString::fromUtf8("中文字体X"), QString::fromUtf8("中文字体")},
+    {"PerColumnLimit", 4, QString::fromUtf8("中文字"), QString::fromUtf8("中文")},
+    {"OddLimitLeavesNoHalfCharacter", 5, QString::fromUtf8("ab中文"), QString::fromUtf8("ab中")},
+};
+
+TEST_P(ByteLimits, RefuseWhatWouldNotFitTheField)
+{
+    const LimitCase& c = GetParam();
+    EditGrid fixture;
+    if (c.limit)
+        fixture.grid->SetColumnEditLimit(1, c.limit);
+    fixture.grid->SetItemText(1, 1, "");
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.typed.left(1));
+    QCoreApplication::sendEvent(fixture.grid, &first);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    Type(editor, c.typed.mid(1));
+    EXPECT_EQ(editor->text(), c.kept);
+    EXPECT_LE(EditByteLimit::ByteLength(editor->text()), c.limit ? c.limit : 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditableGrid, ByteLimits, ::testing::ValuesIn(kLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridEdit, ALongerTextIsShownWholeAndCanBeShortened)
+{
+    EditGrid fixture;
+    fixture.grid->SetItemText(1, 1, "0123456789AB");
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "0123456789AB");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_EQ(editor->text(), "0123456789A");
+}
+
+TEST(GridEdit, TypingWidensTheBoxToTheGridsEdgeButNoFurther)
+{
+    EditGrid fixture;
+    fixture.grid->SetColumnEditLimit(1, 200);
+    QTest::keyClick(fixture.grid, Qt::Key_W);
+    QLineEdit* editor = fixture.Editor();
+    const int startWidth = editor->width();
+    QTest::keyClicks(editor, QString(60, 'W'));
+    EXPECT_GT(editor->width(), startWidth);
+    EXPECT_LE(editor->geometry().right(), fixture.grid->viewport()->width());
+}
+
+TEST(GridEdit, AltWithALetterTypesNothingAndTheBoxHasNoMenu)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(editor->text(), "abc");
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(editor, &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(GridEdit, ReadOnlyAndAlignedCells)
+{
+    EditGrid fixture;
+    fixture.grid->SetItemState(1, 1, GRIDIS_READONLY);
+    QTest::keyClick(fixture.grid, Qt::Key_Z);
+    EXPECT_EQ(fixture.Editor(), nullptr);
+    fixture.grid->SetItemFormat(2, 1, DT_RIGHT);
+    fixture.grid->SetFocusCell(2, 1);
+    QTest::keyClick(fixture.grid, Qt::Key_Z);
+    ASSERT_NE(fixture.Editor(), nullptr);
+    EXPECT_TRUE(fixture.Editor()->alignment() & Qt::AlignRight);
+}
+
+struct OptionCase {
+    const char* name;
+    int row;
+    QString text;
+    bool stored;
+};
+GRID_CASE_PRINTS_NAME(OptionCase)
+
+class OptionColumns : public ::testing::TestWithParam<OptionCase> {};
+
+const OptionCase kOptions[] = {
+    {"ListedTextIsStored", 2, "A", true},
+    {"OtherCaseIsRefused", 2, "a", false},
+    {"UnlistedTextIsRefused", 2, "C", false},
+    {"FixedRowTakesAnyText", 0, "Heading", true},
+};
+
+TEST_P(OptionColumns, TakeOnlyListedTextsInBodyRows)
+{
+    const OptionCase& c = GetParam();
+    EditGrid fixture;
+    ASSERT_TRUE(fixture.grid->SetColumnOptions(2, {"A", "B"}));
+    const QString before = fixture.grid->GetItemText(c.row, 2);
+    EXPECT_EQ(fixture.grid->SetItemText(c.row, 2, c.text), c.stored);
+    GRIDITEM item;
+    item.row = c.row;
+    item.col = 2;
+    item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
+    item.szText = c.text;
+    item.lParam = 77;
+    fixture.grid->SetItemText(c.row, 2, before);
+    // Through the base class too: the check cannot be bypassed.
+    EXPECT_EQ(static_cast<CGridCtrl*>(fixture.grid)->SetItem(&item), c.stored);
+    EXPECT_EQ(fixture.grid->GetItemText(c.row, 2), c.stored ? c.text : before);
+    EXPECT_EQ(fixture.grid->GetItemData(c.row, 2), c.stored ? 77 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ComboGrid, OptionColumns, ::testing::ValuesIn(kOptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridOptions, AFixedColumnTakesNoListAndASecondListIsNeverFound)
+{
+    EditGrid fixture;
+    EXPECT_FALSE(fixture.grid->SetColumnOptions(0, {"A"}));
+    EXPECT_TRUE(fixture.grid->SetColumnOptions(2, {"A", "B"}));
+    EXPECT_TRUE(fixture.grid->SetColumnOptions(2, {"C"}));
+    EXPECT_EQ(fixture.grid->FindOptionColumn(2), 0);
+    EXPECT_FALSE(fixture.grid->SetItemText(2, 2, "C"));
+    EXPECT_TRUE(fixture.grid->SetItemTextByOption(2, 2, 1));
+    EXPECT_EQ(fixture.grid->GetItemText(2, 2), "B");
+    EXPECT_FALSE(fixture.grid->SetItemTextByOption(2, 2, 2));
+}
+
+TEST(GridOptions, AnOptionColumnEditsWithADropDownAndARefusedTextMarksNothing)
+{
+    EditGrid fixture;
+    fixture.grid->SetColumnOptions(2, {"Alpha", "Beta"});
+    fixture.grid->SetItemText(1, 2, "Beta");
+    fixture.grid->SetFocusCell(1, 2);
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    auto* list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "Beta");
+    EXPECT_EQ(list->count(), 2);
+    list->setEditText("Gamma");
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    fixture.Settle();
+    EXPECT_EQ(fixture.grid->GetItemText(1, 2), "Beta");
+    EXPECT_FALSE(fixture.grid->GetItemState(1, 2) & GRIDIS_MODIFIED);
+
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(0);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    fixture.Settle();
+    EXPECT_EQ(fixture.grid->GetItemText(1, 2), "Alpha");
+    EXPECT_TRUE(fixture.grid->GetItemState(1, 2) & GRIDIS_MODIFIED);
+}
+
+}  // namespace

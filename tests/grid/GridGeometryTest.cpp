@@ -1,0 +1,163 @@
+// Where cells lie, what is visible and how far the grid scrolls.
+#include "GridTestSupport.h"
+
+#include <QLineEdit>
+
+using namespace gridtest;
+
+namespace {
+
+constexpr int kRow = PresetGrid::kRowHeight;
+
+struct ClientCase {
+    const char* name;
+    int clientHeight;
+    int lastVisibleRow;
+    int lastUnobstructedRow;
+    int vertMax;   // body height (6 rows) less the body's page
+};
+GRID_CASE_PRINTS_NAME(ClientCase)
+
+class ClientEdges : public ::testing::TestWithParam<ClientCase> {};
+
+const ClientCase kClientEdges[] = {
+    {"RowEndingOnTheBottomEdgeIsWhole", kRow + 3 * kRow, 3, 3, 3 * kRow},
+    {"RowEndingOnePixelPastIsCut", kRow + 3 * kRow - 1, 3, 2, 3 * kRow + 1},
+    {"RowStartingOnTheBottomEdgeIsNotVisible", kRow + 3 * kRow + 1, 4, 3, 3 * kRow - 1},
+    {"EverythingFitsExactly", kRow + 6 * kRow, 6, 6, 0},
+    {"SmallerThanOneCell", kRow + 5, 1, 0, 6 * kRow - 5},
+};
+
+TEST_P(ClientEdges, DecideVisibilityAndTheScrollRange)
+{
+    const ClientCase& c = GetParam();
+    PresetGrid fixture;
+    fixture.SizeClient(c.clientHeight);
+    CGridCtrl* grid = fixture.grid;
+    EXPECT_EQ(grid->GetVisibleRange().GetMaxRow(), c.lastVisibleRow);
+    EXPECT_EQ(grid->GetFullyVisibleRange().GetMaxRow(), c.lastUnobstructedRow);
+    EXPECT_TRUE(grid->IsCellVisible(c.lastVisibleRow, 1));
+    EXPECT_EQ(grid->IsCellVisible(c.lastVisibleRow + 1, 1), false);
+    EXPECT_EQ(grid->GetVertScrollMax(), c.vertMax);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), c.vertMax);
+    EXPECT_EQ(grid->verticalScrollBar()->pageStep(), std::max(1, c.clientHeight - kRow));
+}
+
+INSTANTIATE_TEST_SUITE_P(PresetGrid, ClientEdges, ::testing::ValuesIn(kClientEdges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PointCase {
+    const char* name;
+    int x, y;   // relative to the name column's left edge and the first body row's top
+    bool allowFixed;
+    CGridCellID cell;
+};
+GRID_CASE_PRINTS_NAME(PointCase)
+
+class PointsAtEdges : public ::testing::TestWithParam<PointCase> {};
+
+const PointCase kPoints[] = {
+    {"LastPixelOfNumberColumn", -1, 0, true, {1, 0}},
+    {"FirstPixelOfNameColumn", 0, 0, true, {1, 1}},
+    {"LastPixelOfNameColumn", PresetGrid::kNameWidth - 1, 0, true, {1, 1}},
+    {"RightOfTheLastColumnStillHasARow", PresetGrid::kNameWidth, 0, true, {1, -1}},
+    {"LastPixelOfARow", 0, kRow - 1, true, {1, 1}},
+    {"FirstPixelOfTheNextRow", 0, kRow, true, {2, 1}},
+    {"LastPixelOfTheHeader", 0, -1, true, {0, 1}},
+    {"HeaderWithoutFixedCells", 0, -1, false, {-1, 1}},
+    {"NumberColumnWithoutFixedCells", -1, 0, false, {1, -1}},
+};
+
+TEST_P(PointsAtEdges, BelongToTheCellWhoseSpanHoldsThem)
+{
+    const PointCase& c = GetParam();
+    PresetGrid fixture;
+    const int left = fixture.grid->GetFixedColumnWidth();
+    const int top = fixture.grid->GetFixedRowHeight();
+    EXPECT_EQ(fixture.grid->CellFromPoint(QPoint(left + c.x, top + c.y), c.allowFixed), c.cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(PresetGrid, PointsAtEdges, ::testing::ValuesIn(kPoints),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridGeometry, PointsLeftOrAboveTheClientAreaHitNothing)
+{
+    PresetGrid fixture;
+    EXPECT_EQ(fixture.grid->CellFromPoint(QPoint(-1, -1)), CGridCellID());
+}
+
+TEST(GridGeometry, CellRectanglesFollowTheScrollPosition)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    const int left = grid->GetFixedColumnWidth();
+    QRect rect;
+    ASSERT_TRUE(grid->GetCellRect(2, 1, &rect));
+    EXPECT_EQ(rect, QRect(left, 2 * kRow, PresetGrid::kNameWidth, kRow));
+    grid->OnVScroll(SB_LINEDOWN);
+    EXPECT_EQ(grid->GetFirstVisibleCell(), CGridCellID(2, 1));
+    EXPECT_FALSE(grid->GetCellRect(1, 1, &rect));   // scrolled off
+    ASSERT_TRUE(grid->GetCellRect(2, 1, &rect));
+    EXPECT_EQ(rect.top(), kRow);
+    ASSERT_TRUE(grid->GetCellRect(2, 0, &rect));   // its row header moves with it
+    EXPECT_EQ(rect.left(), 0);
+    EXPECT_EQ(rect.top(), kRow);
+}
+
+TEST(GridGeometry, LineStepsStopAtTheEnds)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    grid->OnVScroll(SB_LINEUP);
+    EXPECT_EQ(grid->GetScrollPosition(SB_VERT), 0);
+    for (int i = 0; i < 10; ++i)
+        grid->OnVScroll(SB_LINEDOWN);
+    EXPECT_EQ(grid->GetScrollPosition(SB_VERT), grid->GetVertScrollMax());
+    // At the end the last row is whole on screen.
+    EXPECT_EQ(grid->GetFullyVisibleRange().GetMaxRow(), 6);
+    grid->OnVScroll(SB_TOP);
+    EXPECT_EQ(grid->GetFirstVisibleCell(), CGridCellID(1, 1));
+}
+
+TEST(GridGeometry, EnsureVisibleBringsAHiddenRowWhollyIntoView)
+{
+    PresetGrid fixture;
+    fixture.grid->EnsureVisible(6, 1);
+    EXPECT_TRUE(fixture.grid->IsCellVisible(6, 1));
+    EXPECT_EQ(fixture.grid->GetFullyVisibleRange().GetMaxRow(), 6);
+    fixture.grid->EnsureVisible(1, 1);
+    EXPECT_EQ(fixture.grid->GetFirstVisibleCell().row, 1);
+}
+
+TEST(GridGeometry, AResizeRecomputesTheRangesAndLeavesTheKeyboardFocusAlone)
+{
+    PresetGrid fixture;
+    auto* other = new QLineEdit(&fixture.owner);
+    other->move(0, 200);
+    other->show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(other->hasFocus());
+    fixture.SizeClient(kRow + 6 * kRow);
+    EXPECT_EQ(fixture.grid->GetVertScrollMax(), 0);
+    fixture.SizeClient(kRow + 2 * kRow);
+    EXPECT_EQ(fixture.grid->GetVertScrollMax(), 4 * kRow);
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(GridGeometry, AColumnWiderThanTheClientScrollsSideways)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    const int clientWidth = grid->viewport()->width();
+    grid->SetColumnWidth(1, clientWidth);
+    grid->UpdateScrollBars();
+    EXPECT_EQ(grid->GetHorzScrollMax(), grid->GetFixedColumnWidth());
+    // A position inside a column makes the next one the first shown; with
+    // one body column the first stays.
+    grid->OnHScroll(SB_PAGEDOWN);
+    EXPECT_EQ(grid->GetScrollPosition(SB_HORZ), grid->GetHorzScrollMax());
+    EXPECT_EQ(grid->GetFirstVisibleCell().col, 1);
+}
+
+}  // namespace

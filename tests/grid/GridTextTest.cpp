@@ -1,0 +1,271 @@
+// Text leaving and entering the grid: clipboard, drops, comma-separated
+// files and printing.
+#include "GridTestSupport.h"
+
+#include "TitleTip.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace gridtest;
+
+namespace {
+
+// An editable grid of the given texts, row 0 and column 0 fixed.
+struct TextGrid {
+    GridOwner owner;
+    CGridCtrl* grid;
+
+    explicit TextGrid(const std::vector<QStringList>& rows, int fixedRows = 1, int fixedCols = 1)
+    {
+        grid = new CGridCtrl(0, 0, 0, 0, &owner);
+        SetCtrlId(grid, kGridId);
+        grid->SetRowCount(static_cast<int>(rows.size()));
+        grid->SetColumnCount(rows.empty() ? 0 : rows.front().size());
+        grid->SetFixedRowCount(fixedRows);
+        grid->SetFixedColumnCount(fixedCols);
+        for (int row = 0; row < grid->GetRowCount(); ++row)
+            for (int col = 0; col < grid->GetColumnCount(); ++col)
+                grid->SetItemText(row, col, rows[row].value(col));
+        grid->setGeometry(0, 0, 400, 240);
+        owner.show();
+    }
+
+    std::vector<QStringList> Texts() const
+    {
+        std::vector<QStringList> texts(grid->GetRowCount());
+        for (int row = 0; row < grid->GetRowCount(); ++row)
+            for (int col = 0; col < grid->GetColumnCount(); ++col)
+                texts[row] << grid->GetItemText(row, col);
+        return texts;
+    }
+};
+
+const std::vector<QStringList> kAwkward = {
+    {"No.", "Name", "Note"},
+    {"1", "Front, left", "say \"hi\""},
+    {"2", "", QString::fromUtf8("前置 左")},
+    {"3", "two\nlines", " spaced "},
+};
+
+TEST(GridClipboard, ACopiedBlockPastesBackCellForCellEmptyCellsIncluded)
+{
+    TextGrid source(kAwkward);
+    source.grid->SetSelectedRange(1, 1, 3, 2);
+    source.grid->OnCmdCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf8("Front, left\tsay \"hi\"\n\t前置 左\ntwo\nlines\t spaced "));
+
+    // Line breaks inside a cell end its row on the way back: paste a block without them.
+    source.grid->SetItemText(3, 1, "two lines");
+    source.grid->OnCmdCopy();
+    TextGrid target({{"", "", ""}, {"", "x", "x"}, {"", "x", "x"}, {"", "x", "x"}});
+    target.grid->SetFocusCell(1, 1);
+    target.owner.Take();
+    target.grid->OnCmdPaste();
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 2; ++col) {
+            EXPECT_EQ(target.grid->GetItemText(row, col), source.grid->GetItemText(row, col)) << row << col;
+            EXPECT_TRUE(target.grid->GetItemState(row, col) & GRIDIS_MODIFIED);
+        }
+    const std::vector<Heard> heard = target.owner.Take();
+    ASSERT_EQ(heard.size(), 12u);
+    EXPECT_EQ(heard[0], Notified(GRIDN_BEGINLABELEDIT, 1, 1));
+    EXPECT_EQ(heard[1], Notified(GRIDN_ENDLABELEDIT, 1, 1));
+}
+
+TEST(GridClipboard, APasteWiderThanTheGridWritesOnlyCellsThatExist)
+{
+    TextGrid grid({{"", "", ""}, {"", "a", "b"}, {"", "c", "d"}});
+    QMimeData data;
+    data.setText("1\t2\t3\n4\t5\t6\n7");
+    EXPECT_TRUE(grid.grid->PasteTextAt({1, 1}, &data));
+    EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"", "", ""}, {"", "1", "2"}, {"", "4", "5"}}));
+}
+
+TEST(GridClipboard, PasteRefusesAReadOnlyStartOrGridButWritesReadOnlyCellsFurtherOn)
+{
+    TextGrid grid({{"", "", ""}, {"", "a", "b"}});
+    QMimeData data;
+    data.setText("1\t2");
+    grid.grid->SetItemState(1, 1, GRIDIS_READONLY);
+    EXPECT_FALSE(grid.grid->PasteTextAt({1, 1}, &data));
+    grid.grid->SetItemState(1, 1, 0);
+    grid.grid->SetItemState(1, 2, GRIDIS_READONLY);
+    EXPECT_TRUE(grid.grid->PasteTextAt({1, 1}, &data));
+    EXPECT_EQ(grid.grid->GetItemText(1, 2), "2");
+    grid.grid->SetEditable(false);
+    EXPECT_FALSE(grid.grid->PasteTextAt({1, 1}, &data));
+}
+
+TEST(GridClipboard, CutEmptiesTheSelectedEditableCellsAndLeavesThemUnselected)
+{
+    TextGrid grid({{"", "", ""}, {"", "a", "b"}});
+    grid.grid->SetItemState(1, 2, GRIDIS_READONLY);
+    grid.grid->SetSelectedRange(1, 1, 1, 2);
+    grid.grid->OnCmdCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tb");
+    EXPECT_EQ(grid.grid->GetItemText(1, 1), "");
+    EXPECT_EQ(grid.grid->GetItemText(1, 2), "b");
+    EXPECT_EQ(Selected(grid.grid), (std::vector<CGridCellID>{{1, 2}}));
+}
+
+TEST(GridClipboard, CopyOfNothingLeavesTheClipboardAlone)
+{
+    TextGrid grid({{"", ""}, {"", "a"}});
+    QApplication::clipboard()->setText("kept");
+    grid.grid->OnCmdCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_FALSE(grid.grid->OnUpdateCmdCopy());
+}
+
+// A drop as the window system delivers it to the grid's client area.
+bool Drop(CGridCtrl* grid, QPoint at, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST(GridDrop, DroppedTextLandsInTheCellUnderTheMouseWhenDragAndDropIsOn)
+{
+    TextGrid grid({{"", "", ""}, {"", "a", "b"}});
+    QRect cell;
+    grid.grid->GetCellRect(1, 2, &cell);
+    EXPECT_FALSE(Drop(grid.grid, cell.center(), "dropped"));
+    EXPECT_EQ(grid.grid->GetItemText(1, 2), "b");
+
+    grid.grid->EnableDragAndDrop(true);
+    EXPECT_TRUE(Drop(grid.grid, cell.center(), "dropped"));
+    EXPECT_EQ(grid.grid->GetItemText(1, 2), "dropped");
+    EXPECT_FALSE(grid.grid->GetItemState(1, 2) & GRIDIS_DROPHILITED);
+
+    QRect header;
+    grid.grid->GetCellRect(0, 2, &header);
+    EXPECT_FALSE(Drop(grid.grid, header.center(), "no"));
+}
+
+TEST(GridTitleTip, ShowsOnlyATextWiderThanItsCellAndHidesOnAKey)
+{
+    TextGrid grid({{"", ""}, {"", "short"}});
+    QApplication::setActiveWindow(&grid.owner);
+    grid.grid->setFocus();
+    QRect cell;
+    grid.grid->GetCellRect(1, 1, &cell);
+    CTitleTip* tip = grid.grid->GetTitleTip();
+    tip->ShowTip(cell, "short");
+    EXPECT_FALSE(tip->isVisible());
+    tip->ShowTip(cell, QString(80, 'W'));
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_GT(tip->width(), cell.width());
+    QTest::keyClick(tip, Qt::Key_Down);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST(GridTextFile, AwkwardTextsSurviveASaveAndALoad)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("grid.csv");
+    TextGrid source(kAwkward);
+    ASSERT_TRUE(source.grid->SaveToCsv(file));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files) == QStringList{"grid.csv"});
+
+    TextGrid loaded({{"old"}});
+    ASSERT_TRUE(loaded.grid->LoadFromCsv(file));
+    EXPECT_EQ(loaded.Texts(), kAwkward);
+    EXPECT_EQ(loaded.grid->GetColumnCount(), 3);
+    EXPECT_EQ(loaded.grid->GetRowCount(), 4);
+    // Columns fit their widest text.
+    EXPECT_GE(loaded.grid->GetColumnWidth(1), loaded.grid->GetCellTextSize(1, 1).width());
+}
+
+TEST(GridTextFile, PlainFieldsAreWrittenAsTheyAre)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("plain.csv");
+    TextGrid source({{"a", "b"}, {"1", ""}, {"x", "y"}});
+    ASSERT_TRUE(source.grid->SaveToCsv(file));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "a,b\n1,\nx,y\n");
+}
+
+TEST(GridTextFile, AFailedLoadOrSaveChangesNothing)
+{
+    QTemporaryDir folder;
+    TextGrid grid({{"a", "b"}, {"1", "2"}});
+    EXPECT_FALSE(grid.grid->LoadFromCsv(folder.filePath("missing.csv")));
+    QFile empty(folder.filePath("empty.csv"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_FALSE(grid.grid->LoadFromCsv(empty.fileName()));
+    EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
+    EXPECT_FALSE(grid.grid->SaveToCsv(folder.filePath("no/such/folder/grid.csv")));
+}
+
+// Pages of a PDF file as its page objects count them.
+int PdfPages(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(pdf.readAll());
+    return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+struct PrintCase {
+    const char* name;
+    int bodyRows;
+    int pages;
+};
+GRID_CASE_PRINTS_NAME(PrintCase)
+
+class Printing : public ::testing::TestWithParam<PrintCase> {};
+
+// Two columns of 100 and rows of 20 scale to the paper's width: an A4 page
+// holds between ten and fourteen rows.
+const PrintCase kPrinting[] = {
+    {"HeadersOnly", 0, 1},
+    {"FewRowsFitOnePage", 5, 1},
+    {"ManyRowsTakeThreePages", 30, 3},
+};
+
+TEST_P(Printing, APdfHasTheExpectedPages)
+{
+    const PrintCase& c = GetParam();
+    QTemporaryDir folder;
+    std::vector<QStringList> rows{{"No.", "Name"}};
+    for (int row = 1; row <= c.bodyRows; ++row)
+        rows.push_back({QString::number(row), QString("Preset %1").arg(row)});
+    TextGrid grid(rows, 1, 1);
+    for (int row = 0; row < grid.grid->GetRowCount(); ++row)
+        grid.grid->SetRowHeight(row, 20);
+    grid.grid->SetColumnWidth(0, 100);
+    grid.grid->SetColumnWidth(1, 100);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(folder.filePath("grid.pdf"));
+    ASSERT_TRUE(grid.grid->PrintTo(&printer));
+    EXPECT_EQ(PdfPages(folder.filePath("grid.pdf")), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, Printing, ::testing::ValuesIn(kPrinting),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
