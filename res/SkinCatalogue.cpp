@@ -29,8 +29,38 @@ constexpr std::array kSkins = {
 
     // Master strip backgrounds, then the mixer page's (one for both languages).
     SkinEntry{739, 94, 203, K::Panel, S::Normal, "总音量", "总音量"},
+    // The delay-unit panel's Chinese background, then the curve strip's
+    // background and its CH1..CH12 buttons (normal, hover, set).
+    SkinEntry{873, 93, 111, K::Panel, S::Normal, "延时单位", "延时单位"},
+    SkinEntry{968, 46, 222, K::Panel, S::Normal, nullptr, nullptr},
+    SkinEntry{969, 34, 16, K::Button, S::Normal, "CH1", "CH1"},
+    SkinEntry{970, 34, 16, K::Button, S::Hover, "CH1", "CH1"},
+    SkinEntry{971, 34, 16, K::Button, S::Checked, "CH1", "CH1"},
+    SkinEntry{972, 34, 16, K::Button, S::Normal, "CH2", "CH2"},
+    SkinEntry{973, 34, 16, K::Button, S::Hover, "CH2", "CH2"},
+    SkinEntry{974, 34, 16, K::Button, S::Checked, "CH2", "CH2"},
+    SkinEntry{975, 34, 16, K::Button, S::Normal, "CH3", "CH3"},
+    SkinEntry{976, 34, 16, K::Button, S::Hover, "CH3", "CH3"},
+    SkinEntry{977, 34, 16, K::Button, S::Checked, "CH3", "CH3"},
+    SkinEntry{978, 34, 16, K::Button, S::Normal, "CH4", "CH4"},
+    SkinEntry{979, 34, 16, K::Button, S::Hover, "CH4", "CH4"},
+    SkinEntry{980, 34, 16, K::Button, S::Checked, "CH4", "CH4"},
+    SkinEntry{981, 34, 16, K::Button, S::Normal, "CH5", "CH5"},
+    SkinEntry{982, 34, 16, K::Button, S::Hover, "CH5", "CH5"},
+    SkinEntry{983, 34, 16, K::Button, S::Checked, "CH5", "CH5"},
+    SkinEntry{984, 34, 16, K::Button, S::Normal, "CH6", "CH6"},
+    SkinEntry{985, 34, 16, K::Button, S::Hover, "CH6", "CH6"},
+    SkinEntry{986, 34, 16, K::Button, S::Checked, "CH7", "CH7"},
+    SkinEntry{987, 34, 16, K::Button, S::Checked, "CH6", "CH6"},
+    SkinEntry{988, 34, 16, K::Button, S::Normal, "CH7", "CH7"},
+    SkinEntry{989, 34, 16, K::Button, S::Hover, "CH7", "CH7"},
+    SkinEntry{990, 34, 16, K::Button, S::Normal, "CH8", "CH8"},
+    SkinEntry{991, 34, 16, K::Button, S::Hover, "CH8", "CH8"},
+    SkinEntry{992, 34, 16, K::Button, S::Checked, "CH8", "CH8"},
     SkinEntry{993, 1280, 449, K::Panel, S::Normal, "Mixer", "混音"},
 
+    // The delay-unit panel's English background.
+    SkinEntry{1005, 93, 111, K::Panel, S::Normal, "Delay Unit", "Delay Unit"},
     // The mixer / equaliser toggle.
     SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
     SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
@@ -64,10 +94,42 @@ constexpr std::array kSkins = {
     SkinEntry{1144, 57, 16, K::Button, S::Checked, "L/R Link", "L/R Link"},
     SkinEntry{1145, 57, 16, K::Button, S::CheckedHover, "L/R Link", "L/R Link"},
 
+    // The delay-unit panel's hidden map lock (Chinese, normal and hover).
+    SkinEntry{1146, 57, 16, K::Button, S::Normal, "锁定配置", "锁定配置"},
+    SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
     // Output strip backgrounds, then the master strip's English one.
     SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
     SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
+
+    // The delay-unit panel's hidden map lock and map reset, then the curve
+    // strip's CH9..CH12 buttons.
+    SkinEntry{1156, 57, 16, K::Button, S::Pressed, "锁定配置", "锁定配置"},
+    SkinEntry{1157, 57, 16, K::Button, S::Normal, "Lock Map", "Lock Map"},
+    SkinEntry{1158, 57, 16, K::Button, S::Hover, "Lock Map", "Lock Map"},
+    SkinEntry{1159, 57, 16, K::Button, S::Pressed, "Lock Map", "Lock Map"},
+    SkinEntry{1160, 57, 16, K::Button, S::Checked, "锁定配置", "锁定配置"},
+    SkinEntry{1161, 57, 16, K::Button, S::CheckedHover, "锁定配置", "锁定配置"},
+    SkinEntry{1162, 57, 16, K::Button, S::Checked, "Lock Map", "Lock Map"},
+    SkinEntry{1163, 57, 16, K::Button, S::CheckedHover, "Lock Map", "Lock Map"},
+    SkinEntry{1166, 57, 16, K::Button, S::Normal, "复位配置", "复位配置"},
+    SkinEntry{1167, 57, 16, K::Button, S::Hover, "复位配置", "复位配置"},
+    SkinEntry{1168, 57, 16, K::Button, S::Pressed, "复位配置", "复位配置"},
+    SkinEntry{1169, 57, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
+    SkinEntry{1170, 57, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
+    SkinEntry{1171, 57, 16, K::Button, S::Pressed, "Reset Map", "Reset Map"},
+    SkinEntry{1193, 34, 16, K::Button, S::Normal, "CH9", "CH9"},
+    SkinEntry{1194, 34, 16, K::Button, S::Hover, "CH9", "CH9"},
+    SkinEntry{1195, 34, 16, K::Button, S::Checked, "CH9", "CH9"},
+    SkinEntry{1196, 34, 16, K::Button, S::Normal, "CH10", "CH10"},
+    SkinEntry{1197, 34, 16, K::Button, S::Hover, "CH10", "CH10"},
+    SkinEntry{1198, 34, 16, K::Button, S::Checked, "CH10", "CH10"},
+    SkinEntry{1199, 34, 16, K::Button, S::Normal, "CH11", "CH11"},
+    SkinEntry{1200, 34, 16, K::Button, S::Hover, "CH11", "CH11"},
+    SkinEntry{1201, 34, 16, K::Button, S::Checked, "CH11", "CH11"},
+    SkinEntry{1202, 34, 16, K::Button, S::Normal, "CH12", "CH12"},
+    SkinEntry{1203, 34, 16, K::Button, S::Hover, "CH12", "CH12"},
+    SkinEntry{1204, 34, 16, K::Button, S::Checked, "CH12", "CH12"},
 
     // The view's background while the data are locked.
     SkinEntry{1208, 1280, 730, K::Panel, S::Disabled, "DSP 调音", "DSP 调音"},
@@ -96,6 +158,26 @@ constexpr std::array kSkins = {
     SkinEntry{4316, 120, 19, K::Button, S::Normal, "音量", "音量"},
     SkinEntry{4317, 120, 19, K::Button, S::Hover, "音量", "音量"},
     SkinEntry{4318, 120, 19, K::Button, S::Checked, "音量", "音量"},
+
+    // The delay units, English then Chinese: unselected, hover, selected.
+    SkinEntry{4320, 74, 22, K::Button, S::Normal, "ms", "ms"},
+    SkinEntry{4321, 74, 22, K::Button, S::Hover, "ms", "ms"},
+    SkinEntry{4322, 74, 22, K::Button, S::Checked, "ms", "ms"},
+    SkinEntry{4323, 74, 22, K::Button, S::Normal, "cm", "cm"},
+    SkinEntry{4324, 74, 22, K::Button, S::Hover, "cm", "cm"},
+    SkinEntry{4325, 74, 22, K::Button, S::Checked, "cm", "cm"},
+    SkinEntry{4326, 74, 22, K::Button, S::Normal, "inch", "inch"},
+    SkinEntry{4327, 74, 22, K::Button, S::Hover, "inch", "inch"},
+    SkinEntry{4328, 74, 22, K::Button, S::Checked, "inch", "inch"},
+    SkinEntry{4330, 74, 22, K::Button, S::Normal, "毫秒", "毫秒"},
+    SkinEntry{4331, 74, 22, K::Button, S::Hover, "毫秒", "毫秒"},
+    SkinEntry{4332, 74, 22, K::Button, S::Checked, "毫秒", "毫秒"},
+    SkinEntry{4333, 74, 22, K::Button, S::Normal, "厘米", "厘米"},
+    SkinEntry{4334, 74, 22, K::Button, S::Hover, "厘米", "厘米"},
+    SkinEntry{4335, 74, 22, K::Button, S::Checked, "厘米", "厘米"},
+    SkinEntry{4336, 74, 22, K::Button, S::Normal, "英寸", "英寸"},
+    SkinEntry{4337, 74, 22, K::Button, S::Hover, "英寸", "英寸"},
+    SkinEntry{4338, 74, 22, K::Button, S::Checked, "英寸", "英寸"},
 
     // The output-map reset.
     SkinEntry{4402, 58, 16, K::Button, S::Hover, "输出复位", "输出复位"},

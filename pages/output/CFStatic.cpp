@@ -1,0 +1,577 @@
+#include "CFStatic.h"
+
+#include "Colors.h"
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "Effect_Data.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "MIC_InData.h"
+#include "Music_InData.h"
+#include "Units.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Plot insets from the client rectangle.
+constexpr int kInsetLeft = PLOT_LEFT;
+constexpr int kInsetTop = PLOT_TOP;
+constexpr int kInsetRight = 10;
+constexpr int kInsetBottom = 20;
+
+constexpr std::array<int, CFStatic::kGridFrequencies> kGridHz = {
+    20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,  600,
+    700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+// Frequency labels and how far left of their grid x each starts.
+struct FreqLabel {
+    int hz;
+    const char* text;
+    int offset;
+};
+constexpr FreqLabel kFreqLabels[] = {
+    {30, "30", 8},     {40, "40", 8},     {50, "50", 8},     {70, "70", 8},     {100, "100", 10},
+    {200, "200", 10},  {300, "300", 10},  {500, "500", 10},  {700, "700", 10},  {1000, "1K", 8},
+    {2000, "2K", 8},   {3000, "3K", 8},   {4000, "4K", 8},   {5000, "5K", 8},   {7000, "7K", 8},
+    {10000, "10K", 10}, {20000, "20K", 15},
+};
+constexpr int kFirstLabelX = 30;   // "20"
+constexpr int kLevelLabelX = 6;
+constexpr const char* kLevelLabels[] = {"+9", "+6", "+3", "0dB", "-3", "-6", "-9"};
+constexpr int kLabelWidth = 40;
+constexpr int kLabelHeight = 16;
+
+constexpr COLORREF kBack = RGB(44, 44, 44);
+constexpr COLORREF kLabelText = RGB(100, 100, 100);
+constexpr COLORREF kPlotFrame = RGB(149, 149, 149);
+constexpr COLORREF kGridLine = RGB(100, 100, 100);
+constexpr COLORREF kBandArea = RGB(68, 86, 98);
+constexpr COLORREF kMarked = RGB(255, 0, 0);
+constexpr COLORREF kMarker = RGB(255, 255, 255);
+constexpr COLORREF kOldFrame = RGB(0, 180, 0);
+constexpr ARGBColor kBannerGlow = ARGB(32, 94, 104, 116);
+constexpr ARGBColor kBannerFill = ARGB(255, 155, 155, 155);
+constexpr int kBannerEm = 48;
+constexpr int kBannerGlowWidths = 7;
+constexpr double kOtherCurveWidth = 3.0;
+constexpr double kShownCurveWidth = 2.0;
+// Outputs 9 to 12 are never drawn behind the shown one.
+constexpr int kOtherCurveOutputs = 8;
+// Markers of a music input while the product is the first variant.
+constexpr int kMusicMarkersFirstVariant = 15;
+constexpr int kLevelLines = 8;
+constexpr int kOlderLevelDivisions = 12;
+
+int s_defaultVariant = 1;
+const int* s_pVariant = &s_defaultVariant;
+
+QRect ToQRect(const PlotRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+QFont LabelFont() { return ArialFont(14, 400); }
+
+QPen CosmeticPen(COLORREF c)
+{
+    QPen pen(FromColorref(c));
+    pen.setWidth(0);
+    return pen;
+}
+
+// A GDI rectangle: frame on its inner edge, filled inside.
+void FramedRect(QPainter& p, const QRect& r, COLORREF frame, const QBrush& fill)
+{
+    p.fillRect(r, fill);
+    p.setPen(CosmeticPen(frame));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+QPolygonF SmoothPolyline(const CurvePointsF& points)
+{
+    QPolygonF line;
+    line.reserve(static_cast<int>(points.size()));
+    for (const PlotPointF& pt : points)
+        line.append(QPointF(pt.x, pt.y));
+    return line;
+}
+
+// 80 cubic segments through the 241 points, as the input graphs draw them.
+QPainterPath BezierPath(const CurvePointsF& points)
+{
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (size_t i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    return path;
+}
+
+void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double width)
+{
+    p.setPen(QPen(FromArgb(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+QString MarkerText(const CFilter& f, int index)
+{
+    if (f.GetType() == FILTER_HIGH_PASS)
+        return QStringLiteral("H");
+    if (f.GetType() == FILTER_LOW_PASS)
+        return QStringLiteral("L");
+    return QString::number(index + 1);
+}
+
+} // namespace
+
+CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_timer.setInterval(kNotifyPeriodMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kNotifyTimerId); });
+}
+
+CFStatic::~CFStatic() = default;
+
+void CFStatic::SetProductVariant(const int* variant)
+{
+    s_pVariant = variant ? variant : &s_defaultVariant;
+}
+
+bool CFStatic::ProductShowsGraph() const
+{
+    return *s_pVariant == 1 || *s_pVariant == 2;
+}
+
+QRect CFStatic::GetWindowRect() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+QRect CFStatic::PlotArea() const
+{
+    return ToQRect(m_rcPlot);
+}
+
+// --- Data and channel -------------------------------------------------------
+
+void CFStatic::AttachData(CKTV_Data* data, int kind)
+{
+    m_pData = data;
+    m_pEffect = data ? &data->GetEffect() : nullptr;
+    m_timer.start();
+    LayoutPlot();
+    if (!data)
+        return;
+    if (kind == KIND_MUSIC)
+        data->SetMusicCurveRect(m_rcPlot);
+    else if (kind == KIND_OUTPUT)
+        data->SetOutCurveRect(m_rcPlot);
+}
+
+// The plot follows the window's size; the channels get the new plot so their
+// handles stay where the graph tests them.
+void CFStatic::LayoutPlot()
+{
+    const QRect client = rect();
+    m_rcPlot = {client.left() + kInsetLeft, client.top() + kInsetTop, client.right() + 1 - kInsetRight,
+                client.bottom() + 1 - kInsetBottom};
+    const int W = std::max(0, m_rcPlot.Width());
+    for (int i = 0; i < kGridFrequencies; ++i)
+        m_gridX[i] = kInsetLeft + FreqToX(kGridHz[i], W);
+}
+
+void CFStatic::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPlot();
+    if (!m_pData)
+        return;
+    if (m_nGraphKind == KIND_MUSIC)
+        m_pData->SetMusicCurveRect(m_rcPlot);
+    else if (m_nGraphKind == KIND_OUTPUT || m_pOutput)
+        m_pData->SetOutCurveRect(m_rcPlot);
+}
+
+void CFStatic::ShowOutput(int n)
+{
+    if (!m_pData || n < 0 || n >= OUTPUT_COUNT)
+        return;
+    m_pOutput = &m_pData->GetOut(n);
+    m_pEq = m_pOutput->GetEq();
+    m_pHitFilter = nullptr;
+    m_nChannelClass = CLASS_OUTPUT;
+    m_nGraphKind = KIND_OUTPUT;
+    m_nGraphId = CLASS_OUTPUT * 256 + n;
+    m_nOutputIndex = n;
+    Redraw(-1);
+}
+
+void CFStatic::ShowMusicInput(int n)
+{
+    if (!m_pData || n < 0 || n >= MUSIC_COUNT)
+        return;
+    m_pMusic = &m_pData->GetMusic(n);
+    m_pEq = &m_pMusic->GetEq();
+    m_pHitFilter = nullptr;
+    m_nChannelClass = CLASS_MUSIC;
+    m_nGraphKind = KIND_MUSIC;
+    m_nGraphId = n;   // music inputs carry their index alone
+    Redraw(-1);
+}
+
+void CFStatic::ShowMic(int n)
+{
+    if (!m_pData || n != 0)
+        return;
+    m_pMic = &m_pData->GetMic(n);
+    m_pEq = &m_pMic->GetEq();
+    m_pHitFilter = nullptr;
+    m_nChannelClass = CLASS_MIC;
+    m_nGraphKind = KIND_MIC;
+    m_nGraphId = CLASS_MIC * 256 + n;
+    Redraw(-1);
+}
+
+void CFStatic::ShowEffect()
+{
+    if (!m_pEffect)
+        return;
+    m_pEq = &m_pEffect->GetEQ();
+    m_pHitFilter = nullptr;
+    m_nChannelClass = CLASS_EFFECT;
+    m_nGraphKind = KIND_EFFECT;
+    m_nGraphId = 0;
+    Redraw(-1);
+}
+
+void CFStatic::SetGraphKind(int kind)
+{
+    m_nGraphKind = kind;
+    Redraw(-1);
+}
+
+int CFStatic::FilterCount() const
+{
+    return m_pEq ? m_pEq->GetCount() : 0;
+}
+
+CFilter* CFStatic::FilterAt(int index) const
+{
+    return m_pEq && index >= 0 && index < m_pEq->GetCount() ? &m_pEq->GetAt(index) : nullptr;
+}
+
+void CFStatic::Redraw(int band)
+{
+    if (band >= FilterCount())
+        return;
+    m_nHighlightBand = band < 0 ? -1 : band;
+    if (band >= 0 && (m_nGraphKind == KIND_MUSIC || m_nGraphKind == KIND_OUTPUT)) {
+        m_pHitFilter = FilterAt(band);
+        m_nHitBand = band;
+    }
+    update(PlotArea());
+}
+
+void CFStatic::EnableGraph(bool enable)
+{
+    m_pHitFilter = nullptr;
+    EnablePlot(enable);
+    update();
+}
+
+void CFStatic::EnablePlot(bool enable)
+{
+    update();
+    setEnabled(enable);
+}
+
+void CFStatic::StopNotifyTimer()
+{
+    m_timer.stop();
+}
+
+// --- Painting -----------------------------------------------------------------
+
+void CFStatic::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (!PlotArea().contains(event->rect()))
+        DrawAxes(p);
+    PaintPlot(p);
+}
+
+void CFStatic::DrawAxes(QPainter& p) const
+{
+    const QRect client = rect();
+    p.fillRect(client, FromColorref(kBack));
+    p.setFont(LabelFont());
+    p.setPen(FromColorref(kLabelText));
+    const int W = m_rcPlot.Width(), H = m_rcPlot.Height();
+    auto text = [&p](int x, int y, const char* s) {
+        p.drawText(QRect(x, y, kLabelWidth, kLabelHeight), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(s));
+    };
+    // The level labels are measured from the client origin, not the plot top.
+    text(kLevelLabelX, client.top() + 5, "+12");
+    for (int k = 1; k <= 7; ++k)
+        text(kLevelLabelX, (H / kLevelLines) * k + 3, kLevelLabels[k - 1]);
+    text(kLevelLabelX, H, "-12");
+    text(kFirstLabelX, m_rcPlot.bottom, "20");
+    for (const FreqLabel& label : kFreqLabels)
+        text(kInsetLeft + FreqToX(label.hz, W) - label.offset, m_rcPlot.bottom, label.text);
+}
+
+void CFStatic::PaintPlot(QPainter& p)
+{
+    p.save();
+    p.setClipRect(PlotArea());
+    switch (m_nGraphKind) {
+    case KIND_EMPTY:
+        DrawEmptyGrid(p);
+        break;
+    case KIND_EFFECT:
+    case KIND_MIC:
+        if (m_pEq)
+            DrawBezierGraph(p);
+        break;
+    case KIND_MUSIC:
+        if (m_pEq && m_pMusic)
+            DrawMusicGraph(p);
+        break;
+    case KIND_OUTPUT:
+        // Before data are attached the plot stays empty.
+        if (!ProductShowsGraph())
+            break;
+        if (m_pOutput && m_pEq)
+            DrawOutputGraph(p);
+        else
+            FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
+        break;
+    default:
+        break;
+    }
+    p.restore();
+}
+
+void CFStatic::DrawVerticalGrid(QPainter& p) const
+{
+    p.setPen(CosmeticPen(kGridLine));
+    for (int i = 1; i < kGridFrequencies; ++i)
+        p.drawLine(m_gridX[i], m_rcPlot.top, m_gridX[i], m_rcPlot.bottom - 1);
+}
+
+void CFStatic::DrawHorizontalGrid(QPainter& p, int lines, double step) const
+{
+    p.setPen(CosmeticPen(kGridLine));
+    for (int k = 1; k <= lines; ++k) {
+        const int y = m_rcPlot.top + static_cast<int>(step * k);
+        p.drawLine(m_rcPlot.left, y, m_rcPlot.right - 1, y);
+    }
+}
+
+void CFStatic::DrawEmptyGrid(QPainter& p) const
+{
+    FramedRect(p, PlotArea(), RGB(255, 255, 255), Qt::black);
+    DrawVerticalGrid(p);
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+}
+
+CFilter* CFStatic::ShownBand() const
+{
+    if (CFilter* f = FilterAt(m_nHighlightBand))
+        return f;
+    return m_pHitFilter;
+}
+
+void CFStatic::DrawBandArea(QPainter& p, const CFilter& f) const
+{
+    QPolygon area;
+    for (const PlotPoint& pt : f.GetCurve())
+        area.append(QPoint(pt.x, pt.y));
+    p.setPen(CosmeticPen(kBandArea));
+    p.setBrush(FromColorref(kBandArea));
+    p.drawPolygon(area);
+}
+
+void CFStatic::DrawMarkers(QPainter& p, int count, const CFilter* marked, bool whiteOnly) const
+{
+    p.setFont(LabelFont());
+    // Lower bands are drawn last, so they end up on top.
+    for (int i = count - 1; i >= 0; --i) {
+        const CFilter& f = m_pEq->GetAt(i);
+        const PlotRect& h = f.GetHandleRect();
+        int align = Qt::AlignHCenter;
+        if (h.right == m_rcPlot.right)
+            align = Qt::AlignLeft;
+        else if (f.GetFreq() <= FILTER_MIN_FREQ)
+            align = Qt::AlignRight;
+        else if (f.GetFreq() >= FILTER_MAX_FREQ)
+            align = Qt::AlignLeft;
+        p.setPen(FromColorref(!whiteOnly && &f == marked ? kMarked : kMarker));
+        p.drawText(ToQRect(h), align | Qt::AlignTop | Qt::TextDontClip, MarkerText(f, i));
+    }
+}
+
+void CFStatic::DrawWidthHandles(QPainter& p, const CFilter& f, const QColor& frame) const
+{
+    for (const PlotRect& r : {f.GetLowWidthRect(), f.GetHighWidthRect()}) {
+        const QRect q = ToQRect(r);
+        p.fillRect(q, FromColorref(kBandArea));
+        QPen pen(frame);
+        pen.setWidth(0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(q.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CFStatic::DrawBandLabel(QPainter& p, CFilter& f, const QColor& colour) const
+{
+    p.setFont(LabelFont());
+    p.setPen(colour);
+    p.drawText(ToQRect(f.GetLabelRect()), Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(f.GetCurveLabel()));
+}
+
+void CFStatic::DrawOutputGraph(QPainter& p)
+{
+    FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
+    if (CFilter* f = FilterAt(m_nHighlightBand)) {
+        m_pHitFilter = f;
+        m_nHitBand = m_nHighlightBand;
+    } else {
+        m_nHighlightBand = -1;
+    }
+    CFilter* marked = m_pHitFilter;
+    if (marked)
+        DrawBandArea(p, *marked);
+    DrawVerticalGrid(p);
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+    m_pOutput->RecalcCurve();
+    DrawOutputCurves(p, -1);
+    DrawMarkers(p, FilterCount(), marked, false);
+    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
+        DrawWidthHandles(p, *marked, FromColorref(kMarked));
+    if (marked)
+        DrawBandLabel(p, *marked, FromColorref(kMarked));
+}
+
+void CFStatic::DrawOutputCurves(QPainter& p, int index) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < kOtherCurveOutputs; ++i) {
+        if (i == m_nOutputIndex || !g_graphOutputFlags[i])
+            continue;
+        CKTV_OutData& other = m_pData->GetOut(i);
+        other.RecalcCurve();
+        p.setPen(QPen(FromArgb(g_graphOtherColor), kOtherCurveWidth));
+        p.drawPolyline(SmoothPolyline(other.GetSmoothCurve()));
+    }
+    if (index >= 0 && index < OUTPUT_COUNT) {
+        const CKTV_OutData& out = m_pData->GetOut(index);
+        p.setPen(QPen(FromArgb(out.GetArgbColor()), kShownCurveWidth));
+        p.drawPolyline(SmoothPolyline(out.GetSmoothCurve()));
+    } else {
+        p.setPen(QPen(FromArgb(g_graphCurrentColor), kShownCurveWidth));
+        p.drawPolyline(SmoothPolyline(m_pOutput->GetSmoothCurve()));
+        if (m_pOutput->UpdateAllBypassed())
+            DrawAllBypassText(p);
+    }
+    p.restore();
+}
+
+void CFStatic::DrawAllBypassText(QPainter& p) const
+{
+    const QString text = g_bChinese ? QStringLiteral("直通") : QStringLiteral("All Bypass");
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kBannerEm);
+    const QFontMetricsF metrics(font);
+    // Centred on (W / 2, H div 3) of the window, insets not added.
+    const double cx = m_rcPlot.Width() / 2;
+    const double top = m_rcPlot.Height() / 3;
+    QPainterPath path;
+    path.addText(cx - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), font, text);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (int width = 1; width <= kBannerGlowWidths; ++width) {
+        p.setPen(QPen(FromArgb(kBannerGlow), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+    }
+    p.fillPath(path, FromArgb(kBannerFill));
+    p.restore();
+}
+
+void CFStatic::DrawMusicGraph(QPainter& p)
+{
+    FramedRect(p, PlotArea(), kPlotFrame, Qt::black);
+    if (CFilter* f = FilterAt(m_nHighlightBand)) {
+        m_pHitFilter = f;
+        m_nHitBand = m_nHighlightBand;
+    } else {
+        m_nHighlightBand = -1;
+    }
+    CFilter* marked = m_pHitFilter;
+    if (marked)
+        DrawBandArea(p, *marked);
+    DrawVerticalGrid(p);
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+    m_pMusic->RecalcCurve();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    StrokeCurve(p, BezierPath(m_pMusic->GetSmoothCurve()), g_graphCurrentColor, kShownCurveWidth);
+    if (m_pMusic->UpdateAllBypassed())
+        DrawAllBypassText(p);
+    p.restore();
+    const int markers = *s_pVariant == 1 ? std::min(kMusicMarkersFirstVariant, FilterCount()) : FilterCount();
+    DrawMarkers(p, markers, marked, false);
+    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
+        DrawWidthHandles(p, *marked, FromColorref(kMarked));
+    if (marked)
+        DrawBandLabel(p, *marked, FromColorref(kMarked));
+}
+
+// The effect block and the microphone: the highlight shows a band without
+// marking it.
+void CFStatic::DrawBezierGraph(QPainter& p)
+{
+    FramedRect(p, PlotArea(), kOldFrame, Qt::black);
+    CFilter* shown = ShownBand();
+    if (shown)
+        DrawBandArea(p, *shown);
+    DrawVerticalGrid(p);
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+    ARGBColor curve = g_graphCurrentColor;
+    COLORREF handle = kMarked;
+    const CurvePointsF* points = nullptr;
+    if (m_nGraphKind == KIND_EFFECT && m_pEffect) {
+        m_pEffect->UpdateCurve();
+        points = &m_pEffect->GetCurveF();
+        curve = m_pEffect->GetCurveColor();
+        handle = m_pEffect->GetHandleColor();
+    } else if (m_nGraphKind == KIND_MIC && m_pMic) {
+        m_pMic->RecalcCurve();
+        points = &m_pMic->GetSmoothCurve();
+        curve = m_pMic->GetArgbColor();
+        handle = m_pMic->GetColor();
+    }
+    if (points) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        StrokeCurve(p, BezierPath(*points), curve, kShownCurveWidth);
+        p.restore();
+    }
+    DrawMarkers(p, FilterCount(), nullptr, true);
+    if (shown && shown->GetType() == FILTER_PEAKING)
+        DrawWidthHandles(p, *shown, FromColorref(handle));
+    if (shown)
+        DrawBandLabel(p, *shown, FromColorref(kMarker));
+}

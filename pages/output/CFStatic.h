@@ -1,0 +1,163 @@
+// The frequency-response graph of the output page: the log-frequency grid from
+// 20 Hz to 20 kHz over +-12 dB, the shown channel's summed curve over the grey
+// curves of the other outputs the curve strip flags, a marker on every filter,
+// the marked band's area, width handles and information text, and a banner
+// when every filter is bypassed. The model is read at every paint; nothing of
+// it is kept. The mouse drags bands, bandwidths and crossover points through
+// the filters' own drag operations, and a 200 ms timer tells the owner which
+// band changed (WM_CURVE_BAND_DRAG).
+//
+// Window thread only.
+#pragma once
+
+#include "Filter.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class CEffect_Data;
+class CKTVEQ;
+class CKTV_Data;
+class CKTV_OutData;
+class CMIC_InData;
+class CMusic_InData;
+class QPainter;
+
+class CFStatic : public QWidget {
+public:
+    static constexpr int IDC = 4000;              // the page's control id
+    static constexpr int kNotifyTimerId = 3;
+    static constexpr int kNotifyPeriodMs = 200;
+    static constexpr int kGridFrequencies = 27;
+
+    // Graph kinds; any other value paints nothing.
+    enum Kind { KIND_EMPTY = 0, KIND_EFFECT = 1, KIND_MIC = 2, KIND_MUSIC = 3, KIND_OUTPUT = 4 };
+    // Channel classes, the high byte of the graph id.
+    enum ChannelClass { CLASS_EFFECT = 0, CLASS_MIC = 1, CLASS_MUSIC = 2, CLASS_OUTPUT = 3 };
+
+    explicit CFStatic(QWidget* parent = nullptr);
+    ~CFStatic() override;
+
+    // The window the notifications go to; null sends none. Not owned.
+    void SetOwner(QObject* owner) { m_pOwner = owner; }
+    // Stores the data set, lays the plot out, starts the notification timer
+    // and, for kinds 3 and 4, hands the plot to the channels so their curve
+    // points fall on it. Neither changes the kind nor paints. data outlives
+    // the graph.
+    void AttachData(CKTV_Data* data, int kind);
+
+    // Switch the shown channel: no band marked, then Redraw(-1).
+    void ShowOutput(int n);        // 0..11
+    void ShowMusicInput(int n);    // 0..3
+    void ShowMic(int n);           // 0
+    void ShowEffect();
+    void SetGraphKind(int kind);
+    int GetGraphKind() const { return m_nGraphKind; }
+
+    // band: -1 for no highlight, else an index into the shown channel's
+    // filters (output: 0..30 bands, 31 high-pass, 32 low-pass); kinds 3 and 4
+    // also mark it. An index outside the filters is ignored. Repaints the plot.
+    void Redraw(int band);
+    // No band marked, EnablePlot(enable), the whole control repainted.
+    void EnableGraph(bool enable);
+    virtual void EnablePlot(bool enable);
+    void StopNotifyTimer();
+
+    // The owner's view of the marked band and of the last release.
+    CFilter* HitFilter() const { return m_pHitFilter; }
+    int HitBand() const { return m_nHitBand; }
+    int HighlightBand() const { return m_nHighlightBand; }
+    // The owner unmarks the band when it clears its own band selection, then
+    // calls Redraw(-1).
+    void ClearHitFilter() { m_pHitFilter = nullptr; }
+    bool IsReleased() const { return m_bReleased; }
+    void ClearReleased() { m_bReleased = false; }
+    int GraphId() const { return m_nGraphId; }
+    int OutputIndex() const { return m_nOutputIndex; }
+    bool IsOverHandle() const { return m_bOverHandle; }
+    bool IsNotifyPending() const { return m_bNotifyPending; }
+    bool IsNotifyTimerActive() const { return m_timer.isActive(); }
+
+    // Geometry from the window's current place and size, never a stored copy.
+    QRect GetClientRect() const { return rect(); }
+    QRect GetWindowRect() const;   // screen coordinates
+    QRect PlotArea() const;
+    int GridX(int i) const { return m_gridX[i]; }
+
+    // The notification timer's tick; Qt's timer calls it every period.
+    void OnTimer(int id);
+
+    // The product variant the graph follows (1 from the start); the program
+    // points it at its own global. Not owned.
+    static void SetProductVariant(const int* variant);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // --- Painting (CFStatic.cpp) ---
+    void LayoutPlot();
+    void DrawAxes(QPainter& p) const;
+    void PaintPlot(QPainter& p);
+    void DrawEmptyGrid(QPainter& p) const;
+    void DrawOutputGraph(QPainter& p);
+    void DrawMusicGraph(QPainter& p);
+    void DrawBezierGraph(QPainter& p);   // effect block and microphone
+    void DrawOutputCurves(QPainter& p, int index) const;
+    void DrawAllBypassText(QPainter& p) const;
+    void DrawVerticalGrid(QPainter& p) const;
+    void DrawHorizontalGrid(QPainter& p, int lines, double step) const;
+    void DrawBandArea(QPainter& p, const CFilter& f) const;
+    void DrawMarkers(QPainter& p, int count, const CFilter* marked, bool whiteOnly) const;
+    void DrawWidthHandles(QPainter& p, const CFilter& f, const QColor& frame) const;
+    void DrawBandLabel(QPainter& p, CFilter& f, const QColor& colour) const;
+    // The band whose area and text are shown: the highlighted band, else the
+    // marked one; null for none.
+    CFilter* ShownBand() const;
+    bool ProductShowsGraph() const;
+
+    // --- Pointer tracking (CFStaticTracking.cpp) ---
+    void TrackMouse(PlotPoint p);
+    void TrackCrossover(CFilter& f, PlotPoint p);
+    void ScanHandles(PlotPoint p);
+    void DragStep(bool changed, bool repaintAlways);
+    bool BeginHandleDrag(PlotPoint p);
+    void EndHandleDrag();
+    void UpdateCursor();
+    bool TracksPointer() const;
+    int TrackedFilterCount() const;
+    int FilterCount() const;
+    CFilter* FilterAt(int index) const;
+    void PostToOwner(unsigned msg, intptr_t wParam, intptr_t lParam) const;
+
+    QPointer<QObject> m_pOwner;              // not owned
+    CKTV_Data* m_pData = nullptr;            // not owned
+    CEffect_Data* m_pEffect = nullptr;
+    CMIC_InData* m_pMic = nullptr;
+    CMusic_InData* m_pMusic = nullptr;
+    CKTV_OutData* m_pOutput = nullptr;
+    CKTVEQ* m_pEq = nullptr;                 // the shown channel's filters
+    CFilter* m_pHitFilter = nullptr;         // the marked band
+    std::array<int, kGridFrequencies> m_gridX{};
+    PlotRect m_rcPlot;
+    bool m_bOverHandle = false;
+    bool m_bChanged = false;
+    bool m_bNotifyPending = false;
+    bool m_bPressOnHandle = false;   // the last press began a drag
+    int m_nHitBand = 0;
+    int m_nHighlightBand = -1;
+    int m_nGraphKind = KIND_EMPTY;
+    int m_nChannelClass = CLASS_EFFECT;
+    int m_nGraphId = 0;
+    int m_nOutputIndex = 0;
+    bool m_bReleased = false;
+    QTimer m_timer;
+};

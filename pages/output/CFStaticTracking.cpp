@@ -1,0 +1,283 @@
+// Pointer tracking of the response graph: which handle is under the pointer,
+// the drag steps through the filters' own drag operations, the cursors and
+// the owner's notifications. The marked band's own handles come first, then
+// the other bands in index order, so a crossover handle is found only where
+// no band's handle covers the point.
+#include "CFStatic.h"
+
+#include "KTVEQ.h"
+#include "WindowEvent.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Right and bottom edges excluded.
+bool Contains(const PlotRect& r, PlotPoint p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+bool IsCrossover(const CFilter& f)
+{
+    return f.GetType() == FILTER_HIGH_PASS || f.GetType() == FILTER_LOW_PASS;
+}
+
+PlotPoint ToPlotPoint(const QPointF& p)
+{
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+void ClearBandFlags(CFilter& f)
+{
+    f.m_bDragHandle = 0;
+    f.m_bOverHandle = 0;
+    f.m_bOverLowWidth = 0;
+    f.m_bOverHighWidth = 0;
+    f.m_bDragLowWidth = 0;
+    f.m_bDragHighWidth = 0;
+}
+
+} // namespace
+
+bool CFStatic::TracksPointer() const
+{
+    return m_nGraphKind >= KIND_EFFECT && m_nGraphKind <= KIND_OUTPUT && ProductShowsGraph() && m_pEq;
+}
+
+// A music input offers only its first 15 bands to the mouse.
+int CFStatic::TrackedFilterCount() const
+{
+    constexpr int kMusicBandsTracked = 15;
+    return m_nGraphKind == KIND_MUSIC ? std::min(kMusicBandsTracked, FilterCount()) : FilterCount();
+}
+
+void CFStatic::mouseMoveEvent(QMouseEvent* event)
+{
+    if (TracksPointer()) {
+        TrackMouse(ToPlotPoint(event->position()));
+        UpdateCursor();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CFStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Qt grabs the mouse for the press, so a drag keeps its moves outside.
+    setFocus(Qt::MouseFocusReason);
+    m_bPressOnHandle = TracksPointer() && BeginHandleDrag(ToPlotPoint(event->position()));
+    m_bReleased = false;
+    event->accept();
+}
+
+void CFStatic::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    // A click on an empty spot tells the owner nothing, so its focus stays.
+    m_bReleased = m_bPressOnHandle;
+    m_bPressOnHandle = false;
+    if (TracksPointer())
+        EndHandleDrag();
+    UpdateCursor();
+    event->accept();
+}
+
+void CFStatic::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    PostToOwner(WM_CURVE_LOSTFOCUS, 0, 0);
+}
+
+void CFStatic::OnTimer(int id)
+{
+    if (id != kNotifyTimerId || !m_pOwner)
+        return;
+    if (m_bNotifyPending) {
+        m_bNotifyPending = false;
+        PostToOwner(WM_CURVE_BAND_DRAG, m_nHitBand, m_nGraphId);
+    } else if (m_bReleased) {
+        // Again every tick until the owner clears the flag.
+        PostToOwner(WM_CURVE_BAND_DRAG, m_nHitBand, m_nGraphId);
+    }
+}
+
+void CFStatic::PostToOwner(unsigned msg, intptr_t wParam, intptr_t lParam) const
+{
+    if (m_pOwner)
+        PostWindowMessage(m_pOwner, msg, wParam, lParam);
+}
+
+void CFStatic::DragStep(bool changed, bool repaintAlways)
+{
+    m_bChanged = changed;
+    if (changed)
+        m_bNotifyPending = true;
+    if (changed || repaintAlways)
+        Redraw(-1);
+}
+
+void CFStatic::TrackMouse(PlotPoint p)
+{
+    if (CFilter* f = m_pHitFilter) {
+        if (IsCrossover(*f)) {
+            TrackCrossover(*f, p);
+            return;
+        }
+        const bool inHandle = Contains(f->GetHandleRect(), p);
+        if (!inHandle && f->m_bDragHandle) {
+            DragStep(f->DragBand(p), true);
+            m_bOverHandle = false;
+            return;
+        }
+        if (inHandle) {
+            f->m_bOverHandle = 1;
+            f->m_bOverLowWidth = 0;
+            f->m_bOverHighWidth = 0;
+            if (f->m_bDragHandle)
+                DragStep(f->DragBand(p), false);
+            m_bOverHandle = true;
+            return;
+        }
+        if (!f->GetFixedFreqMode()) {
+            const bool inLeft = Contains(f->GetLowWidthRect(), p);
+            if (!inLeft && f->m_bDragLowWidth) {
+                DragStep(f->DragBandwidth(p), false);
+                m_bOverHandle = false;
+                return;
+            }
+            if (inLeft) {
+                f->m_bOverHandle = 0;
+                f->m_bOverLowWidth = 1;
+                f->m_bOverHighWidth = 0;
+                f->m_bDragHighWidth = 0;
+                if (f->m_bDragLowWidth)
+                    DragStep(f->DragBandwidth(p), false);
+                m_bOverHandle = true;
+                return;
+            }
+            const bool inRight = Contains(f->GetHighWidthRect(), p);
+            if (!inRight && f->m_bDragHighWidth) {
+                DragStep(f->DragBandwidth(p), false);
+                m_bOverHandle = false;
+                return;
+            }
+            if (inRight) {
+                f->m_bOverHandle = 0;
+                f->m_bOverHighWidth = 1;
+                f->m_bOverLowWidth = 0;
+                f->m_bDragLowWidth = 0;
+                if (f->m_bDragHighWidth)
+                    DragStep(f->DragBandwidth(p), false);
+                m_bOverHandle = true;
+                return;
+            }
+        }
+    }
+    ScanHandles(p);
+}
+
+void CFStatic::ScanHandles(PlotPoint p)
+{
+    const int n = TrackedFilterCount();
+    for (int i = 0; i < n; ++i) {
+        CFilter& f = m_pEq->GetAt(i);
+        if (!Contains(f.GetHandleRect(), p))
+            continue;
+        m_pHitFilter = &f;
+        f.m_bOverHandle = 1;
+        m_nHitBand = i;
+        Redraw(-1);
+        m_bOverHandle = true;
+        return;
+    }
+    m_bOverHandle = false;
+}
+
+// The high-pass stops at the low-pass frequency and the low-pass at the
+// high-pass frequency.
+void CFStatic::TrackCrossover(CFilter& f, PlotPoint p)
+{
+    const bool highPass = f.GetType() == FILTER_HIGH_PASS;
+    const int other = highPass ? m_pEq->GetLpf().GetFreq() : m_pEq->GetHpf().GetFreq();
+    const bool inHandle = Contains(f.GetHandleRect(), p);
+    if (!inHandle && !f.m_bDragHandle) {
+        m_pHitFilter = nullptr;
+        m_bOverHandle = false;
+        return;
+    }
+    if (f.m_bDragHandle)
+        DragStep(f.DragCutoff(p, other), !inHandle);
+    m_bOverHandle = true;
+}
+
+bool CFStatic::BeginHandleDrag(PlotPoint p)
+{
+    CFilter* f = m_pHitFilter;
+    if (!m_bOverHandle || !f)
+        return false;
+    if (f->m_bOverHandle) {
+        f->m_bDragHandle = 1;
+        f->BeginDrag(p);
+        return true;
+    }
+    // Only a peaking band has a width to drag.
+    if (f->GetType() != FILTER_PEAKING)
+        return false;
+    if (f->m_bOverLowWidth)
+        f->m_bDragLowWidth = 1;
+    else if (f->m_bOverHighWidth)
+        f->m_bDragHighWidth = 1;
+    else
+        return false;
+    f->SetWidthDragOffset(p);
+    return true;
+}
+
+void CFStatic::EndHandleDrag()
+{
+    CFilter* f = m_pHitFilter;
+    if (!f)
+        return;
+    if (f->m_bOverHandle) {
+        ClearBandFlags(*f);
+        m_bOverHandle = false;
+        return;
+    }
+    if (f->m_bOverLowWidth) {
+        f->m_bOverLowWidth = 0;
+        f->m_bDragLowWidth = 0;
+        m_bOverHandle = false;
+    }
+    if (f->m_bOverHighWidth) {
+        f->m_bOverHighWidth = 0;
+        f->m_bDragHighWidth = 0;
+        m_bOverHandle = false;
+    }
+}
+
+void CFStatic::UpdateCursor()
+{
+    const CFilter* f = m_pHitFilter;
+    if (f && m_bOverHandle) {
+        if (f->m_bOverLowWidth || f->m_bOverHighWidth || IsCrossover(*f)) {
+            setCursor(Qt::SizeHorCursor);
+            return;
+        }
+        if (f->GetFixedFreqMode()) {
+            setCursor(Qt::SizeVerCursor);   // only its gain can change
+            return;
+        }
+    }
+    setCursor(m_bOverHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}

@@ -1,0 +1,254 @@
+// The response graph: drags through mouse events move the model exactly as
+// the filters' own drag operations say, the owner hears of a change at most
+// once per tick, and the picture shows what the model holds.
+#include "CFStatic.h"
+
+#include "DataDefine.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "TestReset.h"
+#include "WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Posted {
+    unsigned msg;
+    intptr_t w;
+    intptr_t l;
+};
+
+// Stands in for the output page: keeps what the graph posts.
+class OwnerRecorder : public QObject {
+public:
+    std::vector<Posted> Take()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return std::exchange(m_posted, {});
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == WindowEvent::EventType()) {
+            const auto* e = static_cast<WindowEvent*>(event);
+            m_posted.push_back({e->Message(), e->WParam(), e->LParam()});
+        }
+    }
+
+private:
+    std::vector<Posted> m_posted;
+};
+
+QPoint Centre(const PlotRect& r)
+{
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+class Graph : public StartUpTest {
+protected:
+    static constexpr int kWidth = 1100;
+    static constexpr int kHeight = 230;
+
+    Graph()
+    {
+        graph = std::make_unique<CFStatic>();
+        graph->resize(kWidth, kHeight);
+        graph->SetOwner(&owner);
+        graph->AttachData(data.get(), CFStatic::KIND_OUTPUT);
+        graph->ShowOutput(0);
+        graph->SetGraphKind(CFStatic::KIND_OUTPUT);
+        twin->SetOutCurveRect(PlotRectOf(*graph));
+        graph->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
+    }
+
+    static PlotRect PlotRectOf(const CFStatic& g)
+    {
+        const QRect r = g.PlotArea();
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+
+    CKTV_OutData& Out(int n) { return data->GetOut(n); }
+    CFilter& Band(int n, int band) { return *Out(n).GetBand(band); }
+
+    void Move(QPoint p) { QTest::mouseMove(graph.get(), p); }
+    void Press(QPoint p) { QTest::mousePress(graph.get(), Qt::LeftButton, {}, p); }
+    void Release(QPoint p) { QTest::mouseRelease(graph.get(), Qt::LeftButton, {}, p); }
+    void Drag(QPoint from, const std::vector<QPoint>& path)
+    {
+        Move(from);
+        Press(from);
+        for (QPoint p : path)
+            Move(p);
+        Release(path.empty() ? from : path.back());
+    }
+
+    std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
+    std::unique_ptr<CKTV_Data> twin = std::make_unique<CKTV_Data>();   // the model driven directly
+    OwnerRecorder owner;
+    std::unique_ptr<CFStatic> graph;
+};
+
+TEST_F(Graph, DragsMoveTheModelExactlyAsTheFiltersDragOperationsSay)
+{
+    // Each case: the band, whether graphic mode is on, which handle to take
+    // (0 band, 1 left width, 2 right width), the pointer path.
+    const struct {
+        int band;
+        bool graphic;
+        int handle;
+        std::vector<QPoint> path;
+    } cases[] = {
+        {10, false, 0, {{420, 60}, {500, 40}, {520, 20}}},
+        {10, false, 0, {{430, -80}, {2000, 400}}},   // off the plot: held within the limits
+        {14, false, 1, {{500, 120}, {470, 120}}},
+        {14, false, 2, {{620, 120}, {700, 120}}},
+        {20, true, 0, {{900, 40}, {100, 30}}},          // graphic mode: gain only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band * 10 + c.handle);
+        for (CKTV_Data* d : {data.get(), twin.get()}) {
+            CFilter& f = *d->GetOut(0).GetBand(c.band);
+            f.SetFixedFreqMode(c.graphic);
+            f.SetGain(3.0);
+            f.SetBypass(0);
+        }
+        graph->ClearHitFilter();
+        graph->Redraw(c.band);   // marks the band, so its width handles are live
+        CFilter& shown = Band(0, c.band);
+        CFilter& model = *twin->GetOut(0).GetBand(c.band);
+        const PlotRect start = c.handle == 0 ? shown.GetHandleRect()
+                               : c.handle == 1 ? shown.GetLowWidthRect()
+                                               : shown.GetHighWidthRect();
+        const QPoint from = Centre(start);
+        const int freqBefore = shown.GetFreq();
+        const double gainBefore = shown.GetGain(), widthBefore = shown.GetBandwidth();
+        Drag(from, c.path);
+        EXPECT_TRUE(shown.GetGain() != gainBefore || shown.GetBandwidth() != widthBefore);
+        if (c.graphic) {
+            EXPECT_EQ(shown.GetFreq(), freqBefore);
+        } else if (c.handle == 0) {
+            EXPECT_NE(shown.GetFreq(), freqBefore);
+        }
+
+        // The same steps straight on the model.
+        const PlotPoint p0{from.x(), from.y()};
+        if (c.handle == 0) {
+            model.BeginDrag(p0);
+            model.m_bDragHandle = 1;
+            for (QPoint p : c.path)
+                model.DragBand({p.x(), p.y()});
+        } else {
+            (c.handle == 1 ? model.m_bDragLowWidth : model.m_bDragHighWidth) = 1;
+            model.SetWidthDragOffset(p0);
+            for (QPoint p : c.path)
+                model.DragBandwidth({p.x(), p.y()});
+        }
+        model.m_bDragHandle = model.m_bDragLowWidth = model.m_bDragHighWidth = 0;
+        EXPECT_EQ(shown.GetFreq(), model.GetFreq());
+        EXPECT_DOUBLE_EQ(shown.GetGain(), model.GetGain());
+        EXPECT_DOUBLE_EQ(shown.GetBandwidth(), model.GetBandwidth());
+        EXPECT_LE(std::abs(shown.GetGain()), 12.0);
+        EXPECT_FALSE(shown.m_bDragHandle || shown.m_bDragLowWidth || shown.m_bDragHighWidth);
+    }
+}
+
+TEST_F(Graph, HighPassStopsAtTheLowPassAndComesBack)
+{
+    CFilter& hpf = *Out(0).GetHpf();
+    CFilter& lpf = *Out(0).GetLpf();
+    hpf.SetFreq(100, 1);
+    lpf.SetFreq(2000, 1);
+    graph->Redraw(-1);
+    const QPoint from = Centre(hpf.GetHandleRect());
+    Move(from);
+    ASSERT_EQ(graph->HitFilter(), &hpf);
+    Press(from);
+    Move({kWidth - 20, from.y()});
+    EXPECT_EQ(hpf.GetFreq(), 2000);
+    Move({-200, from.y()});
+    EXPECT_EQ(hpf.GetFreq(), 20);
+    Release({-200, from.y()});
+    EXPECT_EQ(lpf.GetFreq(), 2000);
+}
+
+TEST_F(Graph, OwnerHearsAtMostOnceATickAndNothingAfterAClickOnEmptyPlot)
+{
+    Band(0, 10).SetGain(3.0);
+    Band(0, 10).SetBypass(0);
+    graph->Redraw(-1);
+    const QPoint from = Centre(Band(0, 10).GetHandleRect());
+    Move(from);
+    Press(from);
+    for (int dx = 5; dx <= 60; dx += 5)
+        Move(from + QPoint(dx, -dx / 4));
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    graph->OnTimer(CFStatic::kNotifyTimerId);   // nothing new, button still down
+    auto posted = owner.Take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].msg, WM_CURVE_BAND_DRAG);
+    EXPECT_EQ(posted[0].w, 10);
+    EXPECT_EQ(posted[0].l, 0x300);
+
+    // After the release: every tick until the owner clears the flag.
+    Release(from + QPoint(60, -15));
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    EXPECT_EQ(owner.Take().size(), 2u);
+    graph->ClearReleased();
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    EXPECT_TRUE(owner.Take().empty());
+
+    // A click where no handle lies: no drag, no band notice.
+    const QPoint empty(graph->PlotArea().left() + 3, graph->PlotArea().bottom() - 3);
+    Move(empty);
+    Press(empty);
+    Release(empty);
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    EXPECT_FALSE(graph->IsReleased());
+    EXPECT_TRUE(owner.Take().empty());
+    EXPECT_TRUE(graph->IsNotifyTimerActive());
+}
+
+TEST_F(Graph, LosingTheFocusTellsTheOwner)
+{
+    QWidget other;
+    other.show();
+    graph->activateWindow();
+    Press(QPoint(5, 5));
+    Release(QPoint(5, 5));
+    graph->clearFocus();
+    auto posted = owner.Take();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().msg, WM_CURVE_LOSTFOCUS);
+}
+
+TEST_F(Graph, OutOfRangeBandsAndUnattachedPaintingAreHarmless)
+{
+    graph->Redraw(33);
+    graph->Redraw(500);
+    EXPECT_EQ(graph->HitFilter(), nullptr);
+    graph->Redraw(31);
+    EXPECT_EQ(graph->HitBand(), 31);
+    EXPECT_EQ(graph->HitFilter(), Out(0).GetHpf());
+
+    CFStatic bare;
+    bare.resize(400, 120);
+    bare.SetGraphKind(CFStatic::KIND_OUTPUT);
+    bare.Redraw(5);
+    const QImage shot = bare.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(200, 60), QColor(44, 44, 44));
+}
+
+} // namespace
