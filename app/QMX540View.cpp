@@ -22,6 +22,7 @@
 #include "MixInPutCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
+#include "ViewOutputPageHost.h"
 #include "OutputMap.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
@@ -382,6 +383,8 @@ void CQMX540View::CreateChildWindows()
     m_btnPresetName->SetDisabledFont(&m_fontText);
 
     m_outputPage->SetView(this);
+    m_outputHost = std::make_unique<ViewOutputPageHost>(*this);
+    m_outputPage->SetHost(m_outputHost.get());
     m_outputPage->SetData(m_pKtvData);
     m_outputPage->ShowPage(0);
     m_outputPage->RefreshAll();
@@ -942,10 +945,32 @@ void CQMX540View::SaveAllPresetsFile() {}
 
 void CQMX540View::RefreshChannelViews()
 {
+    if (m_outputPage)
+        m_outputPage->RedrawLinkedCurves(g_curOutput);
     m_pKtvData->InitLinkGroups();
+    g_lrLinkActive = 0;
+    if (!m_outputPage)
+        return;
+    m_btnLinkLR->SetCheck(0);
+    m_outputPage->SetLinkState(false);
+    m_outputPage->RedrawGraph();
+    for (int i = 0; i < kOutStrips; ++i)
+        if (i != g_curOutput && m_outStrip[i])
+            m_outStrip[i]->SetSelected(false);
 }
 
-void CQMX540View::RefreshOutputBands() {}
+void CQMX540View::RefreshOutputBands()
+{
+    if (m_outputPage)
+        m_outputPage->RefreshBands();
+}
+
+int CQMX540View::LoadOutputMapFile()
+{
+    return 0;
+}
+
+void CQMX540View::SaveOutputMapFile() {}
 
 // --- Forwards to the helpers ----------------------------------------------------------
 

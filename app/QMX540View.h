@@ -60,6 +60,7 @@ class SequenceWindow;
 class StripMessages;
 class ViewCommands;
 class ViewWindows;
+class ViewOutputPageHost;
 enum class HidNotice;
 struct HidBackend;
 
@@ -326,9 +327,13 @@ public:
     // After a bulk change of the data set. The model's part runs now; the
     // pages and strips refresh themselves here once they exist.
     void RefreshChannelViews();
-    // The output page reloads the current output's bands; completed with the
-    // page's band controls (nothing shows the bands before they exist).
+    // The output page reloads the current output's bands.
     void RefreshOutputBands();
+    // The output-map file commands of the file subsystem: the file chosen and
+    // read into g_sysOutputMap and g_xoverTable (0 cancelled or unreadable),
+    // and written. Until the file formats exist no file is chosen.
+    virtual int LoadOutputMapFile();
+    virtual void SaveOutputMapFile();
 
     // --- The link's state on the view ---
     void ShowLinkState(bool connected);
@@ -390,6 +395,7 @@ private:
     std::unique_ptr<ViewWindows> m_windows;       // the windows as the strip handlers see them
     std::unique_ptr<StripMessages> m_strips;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
+    std::unique_ptr<ViewOutputPageHost> m_outputHost;   // what the output page asks of the view
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;

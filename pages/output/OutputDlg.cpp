@@ -6,6 +6,9 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
+#include "CChangnal_Line.h"
+#include "CDelayDlg.h"
+#include "CFStatic.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
@@ -83,6 +86,9 @@ constexpr TemplateRect kGraphRect{90, 21, 886, 139};
 constexpr TemplateRect kAllBypassRect{889, 7, 38, 11};
 constexpr TemplateRect kEqModeRect{930, 7, 38, 11};
 constexpr TemplateRect kEqResetRect{848, 7, 38, 11};
+// The two child panels, in pixels.
+constexpr QRect kCurveStripRect{1223, 20, 46, 222};
+constexpr QRect kDelayPanelRect{5, 333, 93, 111};
 
 struct CrossoverPlace {
     TemplateRect family, slope, freq;
@@ -199,7 +205,10 @@ void COutputDlg::SetData(CKTV_Data* data)
 {
     m_pData = data;
     m_pOut = OutputAt(0);
-    GraphShowOutput(0);
+    m_pGraph->SetOwner(this);
+    m_pGraph->AttachData(data, CFStatic::KIND_OUTPUT);
+    m_pGraph->ShowOutput(0);
+    m_pGraph->SetGraphKind(CFStatic::KIND_OUTPUT);
 }
 
 void COutputDlg::ShowPage(int show)
@@ -218,9 +227,9 @@ void COutputDlg::SetupControls()
     CreateCrossover(m_lpf, IDC_LPF_FAMILY, IDC_LPF_SLOPE, LIST_LPF_FAMILY, LIST_LPF_SLOPE, IDC_LPF_FREQ,
                     IDC_LPF_FREQ_SPIN, 32);
 
-    m_graph = new QWidget(this);
-    SetCtrlId(m_graph, IDC_GRAPH);
-    m_graph->setGeometry(DluToPixels(kGraphRect, m_templateFont));
+    m_pGraph = new CFStatic(this);
+    SetCtrlId(m_pGraph, IDC_GRAPH);
+    m_pGraph->setGeometry(DluToPixels(kGraphRect, m_templateFont));
 
     const auto makeXp = [this](int id, const TemplateRect& r) {
         auto* b = new CXPButton(this);
@@ -249,7 +258,19 @@ void COutputDlg::SetupControls()
     m_pic712 = makePicture(IDC_PICTURE_712);
     m_pic713 = makePicture(IDC_PICTURE_713);
 
+    m_pCurveStrip = new CChangnal_Line(this);
+    m_pCurveStrip->SetOutputPage(this);
+    m_pCurveStrip->setGeometry(kCurveStripRect);
+    m_pCurveStrip->show();
+
+    m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);
     ApplyLanguageSkins();
+
+    m_pDelayDlg = new CDelayDlg(this);
+    m_pDelayDlg->SetOutputPage(this);
+    m_pDelayDlg->setGeometry(kDelayPanelRect);
+    m_pDelayDlg->show();
+    m_pDelayDlg->SetMsSelected(true);
 }
 
 void COutputDlg::CreateStateButtons()
@@ -271,7 +292,6 @@ void COutputDlg::CreateStateButtons()
         default: m_btnShowPage2 = b; break;
         }
     }
-    m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);
     connect(m_btnMapLoad, &QAbstractButton::clicked, this, [this] { OnLoadMapButton(); });
     connect(m_btnMapSave, &QAbstractButton::clicked, this, [this] { OnSaveMapButton(); });
     connect(m_btnShowPage2, &QAbstractButton::clicked, this, [this] { OnShowPage2Button(); });
@@ -489,6 +509,8 @@ void COutputDlg::ApplyLanguage()
         e->RefreshOffText();
     m_edtGain->RefreshOffText();
     ShowInputPicture();
+    m_pDelayDlg->SetUnitStates(m_pDelayDlg->IsMsSelected(), m_pDelayDlg->IsCmSelected(),
+                               m_pDelayDlg->IsInchSelected());
     update();
 }
 
@@ -611,11 +633,13 @@ bool COutputDlg::IsMapLockChecked() const
 void COutputDlg::SetLinkState(bool linked)
 {
     m_btnLinkLR->SetCheck(linked);
+    m_pDelayDlg->SetLinkLRCheck(linked);
 }
 
 void COutputDlg::SetMapLockState(bool locked)
 {
     m_btnMapLock->SetCheck(locked);
+    m_pDelayDlg->SetMapLockCheck(locked);
 }
 
 void COutputDlg::SelectOutput(int output, int)
@@ -752,31 +776,37 @@ void COutputDlg::MarkEdited()
 
 // --- The graph -----------------------------------------------------------------------
 
-void COutputDlg::GraphRedraw(int)
+void COutputDlg::GraphRedraw(int band)
 {
-    m_graph->update();
+    m_pGraph->Redraw(band);
 }
 
-void COutputDlg::GraphShowOutput(int)
+void COutputDlg::GraphShowOutput(int output)
 {
-    m_graph->update();
+    m_pGraph->ShowOutput(output);
 }
 
-void COutputDlg::GraphForgetBand() {}
+void COutputDlg::GraphForgetBand()
+{
+    m_pGraph->ClearHitFilter();
+}
 
 bool COutputDlg::GraphTakeReleased()
 {
-    return false;
+    if (!m_pGraph->IsReleased())
+        return false;
+    m_pGraph->ClearReleased();
+    return true;
 }
 
 QRect COutputDlg::GraphScreenRect() const
 {
-    return QRect(m_graph->mapToGlobal(QPoint(0, 0)), m_graph->size());
+    return m_pGraph->GetWindowRect();
 }
 
 int COutputDlg::GraphClientHeight() const
 {
-    return m_graph->height();
+    return m_pGraph->GetClientRect().height();
 }
 
 // --- Strip-set values (not redrawn, not linked, not marked edited) -------------------

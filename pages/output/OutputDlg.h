@@ -9,6 +9,7 @@
 #pragma once
 
 #include "BandBarLink.h"
+#include "OutputPageCommands.h"
 #include "PointerWarp.h"
 
 #include <QFont>
@@ -23,6 +24,9 @@
 class CBitButton;
 class CBitmapSlider;
 class CBtnPng;
+class CChangnal_Line;
+class CDelayDlg;
+class CFStatic;
 class CComBoxBtn;
 class CFilter;
 class CFontStatic;
@@ -35,7 +39,7 @@ class CXPButton;
 class OutputPageHost;
 class QKeyEvent;
 
-class COutputDlg : public QWidget {
+class COutputDlg : public QWidget, public OutputPageCommands {
 public:
     static constexpr int IDD = 136;
     static constexpr int kBands = 31;
@@ -105,7 +109,7 @@ public:
 
     // --- Refreshes (the model is never changed by them) ---
     void RefreshAll();
-    void RefreshChannel();
+    void RefreshChannel() override;
     void RefreshBands();
     void RefreshCrossover();
     void ApplyLanguage();
@@ -116,6 +120,9 @@ public:
     int EqMode() const { return m_nEqMode; }
     bool IsLinkChecked() const;
     bool IsMapLockChecked() const;
+    // The link and map-lock buttons of the page and of its delay-unit panel.
+    void SetLinkState(bool linked);
+    void SetMapLockState(bool locked);
 
     // --- Band rows ---
     void OnBandFreqChanged(int b);
@@ -204,19 +211,22 @@ public:
     void HideAllPositionButtons();
     void ReleaseAllPositions();
     void OnPositionButton(int position);
-    void ResetOutputMap();
+    void ResetOutputMap() override;
     void OnLoadMapButton();
     void OnSaveMapButton();
-    bool ToggleMapLock();
+    bool ToggleMapLock() override;
     void CheckMapLock();
     void ApplyMapLock();
     void SetOutputPosition(int output, int position);
     // The skinned box; 6 Yes, 7 No, 1 OK.
     int MessageDialog(const QString& text, int type, int caption);
     CBtnPng* PositionButton(int position) const;
+    CFStatic* Graph() const { return m_pGraph; }
+    CDelayDlg* DelayPanel() const { return m_pDelayDlg; }
+    CChangnal_Line* CurveStrip() const { return m_pCurveStrip; }
 
     // --- Linking ---
-    bool ToggleLRLink();
+    bool ToggleLRLink() override;
     void RedrawLinkedCurves(int output);
     void RedrawGraph();
     void SelectLinkedPartners(int output);
@@ -290,8 +300,6 @@ private:
     void OnCrossoverFreqChanged(bool high);
     void CopyCrossoverToLinked(bool high, int what);   // 0 family, 1 slope, 2 frequency
     void ShowBandRow(int b);
-    void SetMapLockState(bool locked);
-    void SetLinkState(bool linked);
     // A car-picture click: the view makes output current everywhere.
     void SelectFromPage(int output);
     void MarkEdited();
@@ -326,7 +334,9 @@ private:
     std::array<BandRow, kBands> m_rows;
     CrossoverControls m_hpf;
     CrossoverControls m_lpf;
-    QWidget* m_graph = nullptr;
+    CFStatic* m_pGraph = nullptr;
+    CChangnal_Line* m_pCurveStrip = nullptr;   // the curve-visibility strip
+    CDelayDlg* m_pDelayDlg = nullptr;          // the delay-unit panel
     CXPButton* m_btnAllBypass = nullptr;
     CXPButton* m_btnEqMode = nullptr;
     CXPButton* m_btnEqReset = nullptr;

@@ -36,7 +36,6 @@ public:
     virtual void SelectOutput(int output) = 0;
     virtual void PostOutputSelect(int output) = 0;
     virtual void PostShowPage2() = 0;
-    virtual void SetLinkButton(bool checked) = 0;   // the view's 1417
     virtual void RefreshChannelViews() = 0;
     virtual void RefreshStrips() = 0;
     // CQMX540App::m_outEdited[output] := 1.
