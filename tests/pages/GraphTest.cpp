@@ -8,6 +8,7 @@
 #include "KTV_OutData.h"
 #include "Language.h"
 #include "TestReset.h"
+#include "Units.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -249,6 +251,126 @@ TEST_F(Graph, OutOfRangeBandsAndUnattachedPaintingAreHarmless)
     bare.Redraw(5);
     const QImage shot = bare.grab().toImage();
     EXPECT_EQ(shot.pixelColor(200, 60), QColor(44, 44, 44));
+}
+
+// --- The picture ---------------------------------------------------------------
+
+int CountPixels(const QImage& image, const QRect& area, bool (*match)(QColor))
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += match(image.pixelColor(x, y));
+    return n;
+}
+
+bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+bool IsWhite(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
+bool IsBannerFill(QColor c) { return c == QColor(155, 155, 155); }
+
+QRect ToQRect(const PlotRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+TEST_F(Graph, OnlyTheMarkedBandsMarkerIsRed)
+{
+    for (int band : {5, 20}) {
+        Band(0, band).SetGain(6.0);
+        Band(0, band).SetBypass(0);
+    }
+    graph->Redraw(-1);
+    const QImage unmarked = graph->grab().toImage();
+    EXPECT_EQ(CountPixels(unmarked, graph->PlotArea(), IsRed), 0);
+
+    graph->Redraw(5);
+    const QImage marked = graph->grab().toImage();
+    EXPECT_GT(CountPixels(marked, ToQRect(Band(0, 5).GetHandleRect()), IsRed), 0);
+    EXPECT_EQ(CountPixels(marked, ToQRect(Band(0, 20).GetHandleRect()), IsRed), 0);
+    EXPECT_GT(CountPixels(marked, ToQRect(Band(0, 20).GetHandleRect()), IsWhite), 0);
+    // The marked peaking band's width handles are framed in red.
+    EXPECT_GT(CountPixels(marked, ToQRect(Band(0, 5).GetLowWidthRect()), IsRed), 0);
+
+    // The high-pass marked: red "H", no width handles.
+    graph->Redraw(Out(0).GetHpfIndex());
+    const QImage hpf = graph->grab().toImage();
+    EXPECT_GT(CountPixels(hpf, ToQRect(Out(0).GetHpf()->GetHandleRect()), IsRed), 0);
+    EXPECT_EQ(CountPixels(hpf, ToQRect(Band(0, 5).GetLowWidthRect()), IsRed), 0);
+}
+
+TEST_F(Graph, GreyCurvesComeOnlyFromFlaggedOutputsOneToEightOtherThanTheShownOne)
+{
+    for (int n = 0; n < OUTPUT_COUNT; ++n) {
+        CFilter& f = Band(n, 15);
+        f.SetGain(-4.0 - n / 2.0);
+        f.SetBypass(0);
+    }
+    graph->Redraw(-1);
+    const QImage alone = graph->grab().toImage();
+    // Each case: the flagged outputs (0-based), whether a grey curve appears.
+    const struct {
+        std::vector<int> flagged;
+        bool drawn;
+    } cases[] = {{{8, 9, 10, 11}, false}, {{0}, false}, {{1}, true}, {{7}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flagged.front());
+        std::fill(std::begin(g_graphOutputFlags), std::end(g_graphOutputFlags), 0);
+        for (int i : c.flagged)
+            g_graphOutputFlags[i] = 1;
+        graph->Redraw(-1);
+        EXPECT_EQ(graph->grab().toImage() != alone, c.drawn);
+    }
+}
+
+TEST_F(Graph, AllBypassBannerSitsAtAThirdOfThePlotHeightInEitherLanguage)
+{
+    Band(0, 10).SetGain(3.0);
+    Band(0, 10).SetBypass(0);
+    ASSERT_FALSE(Out(0).UpdateAllBypassed());
+    graph->Redraw(-1);
+    const QImage plain = graph->grab().toImage();
+    Out(0).BypassAllBands(1);
+    ASSERT_TRUE(Out(0).UpdateAllBypassed());
+    QImage shots[2];
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        graph->Redraw(-1);
+        shots[chinese] = graph->grab().toImage();
+        const QImage& shot = shots[chinese];
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (IsBannerFill(shot.pixelColor(x, y)) && !IsBannerFill(plain.pixelColor(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(box.isEmpty());
+        const QRect plot = graph->PlotArea();
+        // Centred on half the plot width, from a third of its height down,
+        // measured from the window origin.
+        EXPECT_NEAR(box.center().x(), plot.width() / 2, 3);
+        EXPECT_GE(box.top(), plot.height() / 3);
+        EXPECT_LT(box.top(), plot.height() / 3 + 24);
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    g_bChinese = 0;
+}
+
+TEST_F(Graph, LevelLabelsAreMeasuredFromTheWindowOrigin)
+{
+    // +9's label starts at (H div 8) + 3 while its grid line lies at top + H / 8.
+    const QRect plot = graph->PlotArea();
+    const QImage shot = graph->grab().toImage();
+    const int lineY = plot.top() + plot.height() / 8;
+    EXPECT_EQ(shot.pixelColor(plot.left() + 5, lineY), QColor(100, 100, 100));
+    EXPECT_EQ(graph->GridX(0), plot.left());
+    EXPECT_EQ(graph->GridX(26), plot.left() + FreqToX(10000, plot.width()));
+}
+
+TEST_F(Graph, GeometryFollowsTheWindow)
+{
+    graph->move(300, 200);
+    EXPECT_EQ(graph->GetWindowRect().topLeft(), graph->mapToGlobal(QPoint(0, 0)));
+    graph->resize(800, 180);
+    EXPECT_EQ(graph->PlotArea(), QRect(40, 10, 750, 150));
+    // The channels' handles follow the new plot.
+    EXPECT_LE(Out(0).GetLpf()->GetHandleRect().right, 40 + 750 + 8);
 }
 
 } // namespace

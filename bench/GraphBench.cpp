@@ -1,0 +1,87 @@
+// The response graph offscreen: a full repaint with every output flagged
+// (the shown curve over the seven other grey ones the graph draws), and one
+// drag step (the band's drag in the model, then the plot repainted).
+// Goal on this machine: repaint under 8 ms, drag step under 16 ms.
+#include "CFStatic.h"
+
+#include "DataDefine.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct GraphFixture {
+    GraphFixture()
+    {
+        InitData();
+        for (int n = 0; n < OUTPUT_COUNT; ++n) {
+            for (int band = 0; band < 31; band += 5) {
+                CFilter& f = *data->GetOut(n).GetBand(band);
+                f.SetGain((band % 2 ? 4.0 : -4.0) + n * 0.5);
+                f.SetBypass(0);
+            }
+            g_graphOutputFlags[n] = 1;
+        }
+        graph.resize(1180, 230);
+        graph.AttachData(data.get(), CFStatic::KIND_OUTPUT);
+        graph.ShowOutput(0);
+        graph.Redraw(10);
+    }
+    void Render(const QRect& area)
+    {
+        graph.render(&image, area.topLeft(), QRegion(area));
+    }
+
+    std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
+    CFStatic graph;
+    QImage image{1180, 230, QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_GraphFullRepaint(benchmark::State& state)
+{
+    GraphFixture f;
+    for (auto _ : state) {
+        f.Render(f.graph.rect());
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+}
+BENCHMARK(BM_GraphFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDragStep(benchmark::State& state)
+{
+    GraphFixture f;
+    CFilter& band = *f.data->GetOut(0).GetBand(10);
+    const PlotRect h = band.GetHandleRect();
+    const PlotPoint start{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
+    band.BeginDrag(start);
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ % 40) * 3;
+        band.DragBand({start.x + dx, start.y - dx / 4});
+        f.Render(f.graph.PlotArea());
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+}
+BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

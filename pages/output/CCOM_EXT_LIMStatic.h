@@ -1,0 +1,89 @@
+// The limiter's static transfer curve of one output: output level over input
+// level on a square 0..420 scale (0.1 dB steps, 0 = -30 dB, 420 = +12 dB),
+// equal to the input up to the threshold and flat above it, with a round
+// handle on the knee. In the transfer-curve mode the handle drags the
+// threshold up and down; the new threshold goes to the output through its
+// setter and to the attached level spins and edits.
+//
+// Window thread only.
+#pragma once
+
+#include "KTV_OutData.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class CKTV_Data;
+class CNumEdit;
+class CNumSpin;
+
+class CCOM_EXT_LIMStatic : public QWidget {
+public:
+    static constexpr int kLevelMax = 420;   // +12 dB
+    static constexpr int MODE_TRANSFER = 3;
+
+    explicit CCOM_EXT_LIMStatic(QWidget* parent = nullptr);
+    ~CCOM_EXT_LIMStatic() override;
+
+    // The owner calls, in this order: CalcLayout, SetMode(3), optionally the
+    // level pairs, SetChannelArray, SelectChannel.
+    void CalcLayout();
+    void SetMode(int mode);
+    void SetLevelControls(CNumSpin* spin, CNumEdit* edit);
+    void SetLevelControls2(CNumSpin* spin, CNumEdit* edit);
+    void SetChannelArray(CKTV_Data* data) { m_pData = data; }
+    // Shows output n (0..11); others are ignored.
+    void SelectChannel(int n);
+    // Takes the output's limiter again after the owner changed it.
+    void Refresh();
+
+    int GetMode() const { return m_nMode; }
+    int GetChannel() const { return m_nChannel; }
+    int ShownThreshold() const { return m_lim.threshold; }
+    QRect PlotArea() const { return m_rcPlot; }
+    QRect HandleRect() const { return m_rcHandle; }
+    QPointF KneePoint() const { return m_ptKnee; }
+    ARGBColor CurveColor() const { return m_clrCurve; }
+    bool IsDragging() const { return m_bDragging; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void DrawGraph(QPainter& p);
+    void DrawTransfer(QPainter& p);
+    void DragThreshold(int y);
+    void UpdateCursor();
+
+    CKTV_Data* m_pData = nullptr;       // not owned
+    CKTV_OutData* m_pOut = nullptr;     // not owned
+    LimiterRecord m_lim;                // the control's copy of the output's limiter
+    QPointF m_ptStart;
+    QPointF m_ptKnee;
+    QPointF m_ptEnd;
+    QPointF m_ptRefStart;
+    double m_dScaleY = 0.0;             // pixels per level unit
+    double m_dScaleX = 0.0;
+    QRect m_rcClient;
+    QRect m_rcPlot;
+    QRect m_rcHandle;                   // as last drawn; the hit test uses it
+    int m_nMode = 0;
+    int m_nChannel = 0;
+    QFont m_font;
+    QCursor m_hCursor;
+    bool m_bDragging = false;
+    bool m_bOverHandle = false;         // not updated during a drag
+    QPointer<CNumSpin> m_pLevelSpin;
+    QPointer<CNumEdit> m_pLevelEdit;
+    QPointer<CNumSpin> m_pRatioSpin;    // never attached
+    QPointer<CNumSpin> m_pLevelSpin2;
+    QPointer<CNumEdit> m_pLevelEdit2;
+    ARGBColor m_clrCurve;
+};

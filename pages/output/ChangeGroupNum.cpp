@@ -1,0 +1,103 @@
+#include "ChangeGroupNum.h"
+
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "Language.h"
+#include "TransparentStatic.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr DialogTemplate kTemplate = {9, 160, 91};
+
+struct GroupRow {
+    int id;
+    TemplateRect rect;
+};
+constexpr GroupRow kGroupRows[CChangeGroupNum::kGroups] = {
+    {CChangeGroupNum::IDC_GROUP1, {32, 41, 32, 13}},
+    {CChangeGroupNum::IDC_GROUP2, {93, 40, 32, 13}},
+    {CChangeGroupNum::IDC_GROUP3, {32, 63, 32, 13}},
+    {1, {93, 63, 32, 13}},   // the dialog's OK button
+};
+
+} // namespace
+
+CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
+{
+    const QFont font = SetUpDialog(this, kTemplate);
+    setWindowTitle(QStringLiteral("Dialog"));
+    for (int i = 0; i < kGroups; ++i) {
+        auto* button = new QPushButton(QString::number(i + 1), this);
+        SetCtrlId(button, kGroupRows[i].id);
+        button->setGeometry(DluToPixels(kGroupRows[i].rect, font));
+        connect(button, &QPushButton::clicked, this, [this, i] { OnGroup(i + 1); });
+        m_btnGroup[i] = button;
+    }
+    m_btnGroup[kGroups - 1]->setDefault(true);
+    m_stcPrompt = new CTransparentStatic(this, SS_CENTER);
+    SetCtrlId(m_stcPrompt, IDC_PROMPT);
+    m_stcPrompt->setGeometry(DluToPixels({25, 17, 101, 17}, font));
+}
+
+CChangeGroupNum::~CChangeGroupNum() = default;
+
+void CChangeGroupNum::SetEnable(int group, bool enable)
+{
+    if (group >= 1 && group <= kGroups)
+        m_bEnable[group - 1] = enable;
+}
+
+QPushButton* CChangeGroupNum::GroupButton(int group) const
+{
+    return group >= 1 && group <= kGroups ? m_btnGroup[group - 1] : nullptr;
+}
+
+void CChangeGroupNum::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+// Return is the default button's action whichever button has the focus.
+void CChangeGroupNum::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CChangeGroupNum::OnInitDialog()
+{
+    m_nGroup = 0;
+    setWindowTitle(g_bChinese ? QStringLiteral("加入联调组") : QStringLiteral("Join Group"));
+    for (int i = 0; i < kGroups; ++i)
+        m_btnGroup[i]->setEnabled(m_bEnable[i]);
+    m_stcPrompt->SetText(g_bChinese ? QStringLiteral("请选择要加入的联调组:")
+                                    : QStringLiteral("Please select the group you want to join:"));
+}
+
+void CChangeGroupNum::OnGroup(int group)
+{
+    if (group == kGroups) {
+        accept();
+        return;
+    }
+    m_nGroup = group;
+    QDialog::accept();
+}
+
+void CChangeGroupNum::accept()
+{
+    if (!m_bEnable[kGroups - 1])
+        return;
+    m_nGroup = kGroups;
+    QDialog::accept();
+}

@@ -1,0 +1,49 @@
+// Lets the user pick one of four link groups to join: buttons "1" to "3" and
+// the default button "4" end the dialog with that group; Escape ends it with
+// none (0). A group the caller disabled cannot be chosen, not even by Return.
+// Nothing in the program opens it yet.
+//
+// Window thread only.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class CTransparentStatic;
+class QPushButton;
+
+class CChangeGroupNum : public QDialog {
+public:
+    static constexpr int IDD = 964;
+    static constexpr int IDC_GROUP1 = 2819;
+    static constexpr int IDC_GROUP2 = 2820;
+    static constexpr int IDC_GROUP3 = 2821;
+    static constexpr int IDC_PROMPT = 2834;
+    static constexpr int kGroups = 4;
+
+    explicit CChangeGroupNum(QWidget* parent = nullptr);
+    ~CChangeGroupNum() override;
+
+    // Whether group 1..4 may be chosen; set before the dialog runs.
+    void SetEnable(int group, bool enable);
+    int Group() const { return m_nGroup; }
+    QPushButton* GroupButton(int group) const;
+
+    // Button "4" is the default button: it chooses group 4 when enabled.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void OnGroup(int group);
+
+    std::array<QPushButton*, kGroups> m_btnGroup{};   // children of the dialog; [3] is OK
+    CTransparentStatic* m_stcPrompt = nullptr;
+    int m_nGroup = 0;
+    std::array<bool, kGroups> m_bEnable{true, true, true, true};
+    bool m_bInitialised = false;
+};

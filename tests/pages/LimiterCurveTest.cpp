@@ -1,0 +1,115 @@
+// The limiter curve: the knee follows the threshold, a drag sets the
+// threshold from the height alone, within 0..420, into the output.
+#include "CCOM_EXT_LIMStatic.h"
+
+#include "KTV_Data.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "TestReset.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class LimiterCurve : public StartUpTest {
+protected:
+    LimiterCurve()
+    {
+        curve.resize(445, 440);
+        curve.CalcLayout();
+        curve.SetMode(CCOM_EXT_LIMStatic::MODE_TRANSFER);
+        curve.SetChannelArray(data.get());
+        curve.SelectChannel(0);
+        curve.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&curve));
+    }
+    void Paint() { curve.grab(); }
+    void DragKnee(QPoint to)
+    {
+        Paint();
+        const QPoint from = curve.HandleRect().center();
+        QTest::mouseMove(&curve, from);
+        QTest::mousePress(&curve, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&curve, to);
+        QTest::mouseRelease(&curve, Qt::LeftButton, {}, to);
+    }
+
+    std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
+    CCOM_EXT_LIMStatic curve;
+};
+
+TEST_F(LimiterCurve, PlotAndScalesFollowTheClientArea)
+{
+    EXPECT_EQ(curve.PlotArea(), QRect(20, 5, 415, 420));
+    curve.SetMode(CCOM_EXT_LIMStatic::MODE_TRANSFER);
+    EXPECT_EQ(curve.GetMode(), 3);
+}
+
+TEST_F(LimiterCurve, TheKneeSitsWhereTheThresholdSays)
+{
+    // Each case: the threshold, the knee in pixels.
+    const struct {
+        int threshold;
+        QPointF knee;
+    } cases[] = {{420, {435, 5}}, {0, {20, 425}}, {300, {20 + 300 * 415 / 420.0, 125}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        data->GetOut(0).SetLimThreshold(static_cast<int16_t>(c.threshold));
+        curve.Refresh();
+        Paint();
+        EXPECT_NEAR(curve.KneePoint().x(), c.knee.x(), 1e-9);
+        EXPECT_NEAR(curve.KneePoint().y(), c.knee.y(), 1e-9);
+        EXPECT_EQ(curve.HandleRect().size(), QSize(6, 6));
+    }
+}
+
+TEST_F(LimiterCurve, DragsWriteTheThresholdWithinItsRangeIntoTheOutput)
+{
+    // Each case: where the pointer goes, the threshold then.
+    const struct {
+        QPoint to;
+        int threshold;
+    } cases[] = {{{300, -50}, 420}, {{300, 600}, 0}, {{10, 225}, 200}, {{400, 125}, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        DragKnee(c.to);
+        EXPECT_EQ(curve.ShownThreshold(), c.threshold);
+        EXPECT_EQ(data->GetOut(0).GetLimThreshold(), c.threshold);
+        EXPECT_FALSE(curve.IsDragging());
+    }
+}
+
+TEST_F(LimiterCurve, AttachedLevelControlsFollowTheDrag)
+{
+    QWidget holder;
+    auto* edit = new CNumEdit(&holder);
+    auto* spin = new CNumSpin(&holder);
+    spin->SetBuddy(edit);
+    spin->SetRange(0, 420);
+    curve.SetLevelControls(spin, edit);
+    DragKnee({100, 125});
+    EXPECT_EQ(spin->GetPos(), 300);
+    EXPECT_EQ(edit->GetValue(), 300);
+    EXPECT_TRUE(edit->IsHighlight());
+    EXPECT_EQ(data->GetOut(0).GetLimThreshold(), 300);
+}
+
+TEST_F(LimiterCurve, OutputsNineToTwelveKeepThePreviousColour)
+{
+    curve.SelectChannel(3);
+    const ARGBColor fourth = curve.CurveColor();
+    EXPECT_EQ(fourth, g_outputColors[3]);
+    for (int n = 8; n < 12; ++n) {
+        curve.SelectChannel(n);
+        EXPECT_EQ(curve.GetChannel(), n);
+        EXPECT_EQ(curve.CurveColor(), fourth);
+    }
+    curve.SelectChannel(12);
+    EXPECT_EQ(curve.GetChannel(), 11);
+}
+
+} // namespace
