@@ -19,6 +19,29 @@ constexpr std::array kSkins = {
     SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{287, 1280, 665, K::Panel, S::Normal, "输出", "输出"},
 
+    // The output page's equaliser reset (English; the Chinese pair is 7003, 7004).
+    SkinEntry{359, 47, 16, K::Button, S::Normal, "RESET", "RESET"},
+    SkinEntry{360, 47, 16, K::Button, S::Hover, "RESET", "RESET"},
+
+    // The car picture's subwoofer buttons: normal, hover, pressed.
+    SkinEntry{582, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{583, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{584, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{585, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{586, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{587, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{588, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{589, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{590, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+
+    // The output page's band gain bars: channel (active 610) and thumbs (612
+    // outside the pass band in graphic mode, 613 active).
+    SkinEntry{610, 26, 96, K::Panel, S::Highlight, nullptr, nullptr},
+    SkinEntry{611, 22, 10, K::Button, S::Normal, nullptr, nullptr},
+    SkinEntry{612, 22, 10, K::Button, S::Disabled, nullptr, nullptr},
+    SkinEntry{613, 22, 10, K::Button, S::Hover, nullptr, nullptr},
+    SkinEntry{615, 26, 96, K::Panel, S::Normal, nullptr, nullptr},
+
     // The view's input-source drop-down.
     SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
     SkinEntry{702, 79, 16, K::DropList, S::Hover, nullptr, nullptr},
@@ -29,6 +52,16 @@ constexpr std::array kSkins = {
 
     // Master strip backgrounds, then the mixer page's (one for both languages).
     SkinEntry{739, 94, 203, K::Panel, S::Normal, "总音量", "总音量"},
+    // The output page's equaliser mode: English PEQ/GEQ, then Chinese.
+    SkinEntry{740, 47, 16, K::Button, S::Normal, "PEQ", "PEQ"},
+    SkinEntry{741, 47, 16, K::Button, S::Hover, "PEQ", "PEQ"},
+    SkinEntry{742, 47, 16, K::Button, S::Checked, "GEQ", "GEQ"},
+    SkinEntry{743, 47, 16, K::Button, S::CheckedHover, "GEQ", "GEQ"},
+    SkinEntry{744, 47, 16, K::Button, S::Normal, "参量", "参量"},
+    SkinEntry{745, 47, 16, K::Button, S::CheckedHover, "图示", "图示"},
+    SkinEntry{746, 47, 16, K::Button, S::Checked, "图示", "图示"},
+    SkinEntry{747, 47, 16, K::Button, S::Hover, "参量", "参量"},
+
     // The delay-unit panel's Chinese background, then the curve strip's
     // background and its CH1..CH12 buttons (normal, hover, set).
     SkinEntry{873, 93, 111, K::Panel, S::Normal, "延时单位", "延时单位"},
@@ -191,6 +224,40 @@ constexpr std::array kSkins = {
     SkinEntry{4948, 19, 13, K::Button, S::Normal, "×", "×"},
     SkinEntry{4949, 19, 13, K::Button, S::Hover, "×", "×"},
 
+    // The output page's all-bypass and equaliser reset in Chinese.
+    SkinEntry{7000, 47, 16, K::Button, S::Normal, "全部直通", "全部直通"},
+    SkinEntry{7001, 47, 16, K::Button, S::CheckedHover, "全部直通", "全部直通"},
+    SkinEntry{7002, 47, 16, K::Button, S::Checked, "全部直通", "全部直通"},
+    SkinEntry{7003, 47, 16, K::Button, S::Hover, "重置", "重置"},
+    SkinEntry{7004, 47, 16, K::Button, S::Normal, "重置", "重置"},
+    SkinEntry{7005, 47, 16, K::Button, S::Hover, "全部直通", "全部直通"},
+
+    // The car picture's speaker-position buttons: normal, hover, pressed.
+    SkinEntry{7100, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7101, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7102, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7103, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7104, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7105, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7106, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7107, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7108, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7110, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7111, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7112, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7113, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7114, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7115, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7116, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7117, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7118, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7120, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7121, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7122, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7123, 28, 28, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7124, 28, 28, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7125, 28, 28, K::RoundPng, S::Pressed, nullptr, nullptr},
+
     // The presets and tools menu buttons: Chinese normal, Chinese other
     // states, English normal, English other states.
     SkinEntry{8701, 57, 16, K::Button, S::Normal, "预设", "预设"},
@@ -214,6 +281,18 @@ constexpr std::array kSkins = {
     SkinEntry{8751, 72, 18, K::Button, S::Normal, "连接", "连接"},
     SkinEntry{8752, 72, 18, K::Button, S::CheckedHover, "Disconnect", "Disconnect"},
     SkinEntry{8753, 72, 18, K::Button, S::Normal, "Connect", "Connect"},
+
+    // The output page's all-bypass in English.
+    SkinEntry{8820, 47, 16, K::Button, S::Normal, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8821, 47, 16, K::Button, S::Hover, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8822, 47, 16, K::Button, S::Checked, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8823, 47, 16, K::Button, S::CheckedHover, "ALLBYPASS", "ALLBYPASS"},
+
+    // A band's bypass button.
+    SkinEntry{8830, 28, 14, K::Button, S::Normal, "BY", "BY"},
+    SkinEntry{8831, 28, 14, K::Button, S::Hover, "BY", "BY"},
+    SkinEntry{8832, 28, 14, K::Button, S::Checked, "BY", "BY"},
+    SkinEntry{8833, 28, 14, K::Button, S::CheckedHover, "BY", "BY"},
 
     // Plain push button; its control draws the text.
     SkinEntry{9000, 76, 22, K::Button, S::Normal, nullptr, nullptr},

@@ -245,9 +245,8 @@ public:
     void FocusNext(int id);
     void FocusPrevious(int id);
 
-    // The left/right link direction dialog: false when not confirmed. Tests
-    // answer it themselves.
-    virtual bool RunLinkDialog(int& direction);
+    // The left/right link direction dialog (no parent): false when not confirmed.
+    bool RunLinkDialog(int& direction);
 
     std::array<int, 12> m_savedOn{};   // on switches kept while a group copy runs
 

@@ -2,6 +2,7 @@
 // outputs and the keyboard walk through the numeric edits.
 #include "OutputDlg.h"
 
+#include "All_Link_Dlg.h"
 #include "BitButton.h"
 #include "BtnPng.h"
 #include "DataDefine.h"
@@ -286,10 +287,11 @@ int COutputDlg::MessageDialog(const QString& text, int type, int caption)
 
 bool COutputDlg::RunLinkDialog(int& direction)
 {
-    // The direction dialog comes with the link dialogs; until it exists the
-    // user cannot confirm a link.
-    direction = 0;
-    return false;
+    CAll_Link_Dlg dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    direction = dialog.SyncMode();
+    return true;
 }
 
 bool COutputDlg::ToggleLRLink()
