@@ -397,6 +397,8 @@ void CQMX540View::CreateChildWindows()
         m_rcColumns[i] = m_mixPage->ColumnRect(i);
 
     CreateStrips();
+    // The strips' position buttons follow the map lock from the start.
+    m_outputPage->ApplyMapLock();
 
     // The transfer window, hidden until a transfer shows it.
     g_pDisplayDlg = nullptr;
@@ -811,11 +813,15 @@ void CQMX540View::OnAllPresetsReceived()
 void CQMX540View::OnOutputMapReceived(int half)
 {
     OutputMapReceipt receipt;
+    const bool wasLocked = g_outputMapLocked != 0;
     {
         CommandLock lock(g_csCommand);
         receipt = m_pKtvData->ApplyReceivedOutputMap(half);
         RefreshStrips();
     }
+    // The received map ends the lock: the strips' position buttons follow.
+    if (wasLocked && m_outputPage)
+        m_outputPage->ApplyMapLock();
     m_commands->ShowProcessorAmp();
     m_sends->SendPositionFrames(receipt.corrected);
     if (receipt.sourceType)
@@ -826,10 +832,13 @@ void CQMX540View::OnOutputMapReceived(int half)
 void CQMX540View::RecheckOutputMap(bool keepLock)
 {
     bool corrected = false;
+    const bool wasLocked = g_outputMapLocked != 0;
     {
         CommandLock lock(g_csCommand);
         corrected = RecheckDevicePositions(keepLock);
     }
+    if (wasLocked && !g_outputMapLocked && m_outputPage)
+        m_outputPage->ApplyMapLock();
     if (corrected)
         m_sends->SendPositionFrames({true, true});
 }
