@@ -29,6 +29,7 @@
 #include "QMX540App.h"
 #include "ReMap_Dlg.h"
 #include "SendData.h"
+#include "SpeakerGroups.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "Units.h"
@@ -40,6 +41,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -474,12 +476,49 @@ TEST_F(OutputPageTest, RefreshChannelShowsTheModelAndChangesNothingOfIt)
     EXPECT_EQ(g_curOutput, 2);
 }
 
+TEST_F(OutputPageTest, ADelayStepMovesTheOtherMembersOfALinkedSpeakerGroupOnly)
+{
+    struct Case {
+        int state;          // of the front-left group
+        int step;
+        int memberBefore;   // strip steps
+        int memberAfter;
+    };
+    const Case cases[] = {{1, 10, 955, 960}, {1, -10, 5, 0}, {1, 3, 100, 103}, {0, 10, 100, 100}};
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = 0;
+    MapPosition(0) = 1;   // front left tweeter
+    MapPosition(1) = 3;   // front left woofer
+    MapPosition(2) = 6;   // front left full range: in no group
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.step);
+        BuildSpeakerGroups();
+        g_speakerGroups.frontLeft.flag = c.state;
+        {
+            CommandLock lock(g_csCommand);
+            Out(1).SetDelay(static_cast<int16_t>(2 * c.memberBefore));
+            Out(2).SetDelay(200);
+        }
+        page->OnSpinDelta(COutputDlg::IDC_DELAY_MS_SPIN, c.step);
+        EXPECT_EQ(Out(1).GetDelay(), 2 * c.memberAfter);
+        EXPECT_EQ(Out(2).GetDelay(), 200);
+    }
+}
+
 // --- Positions and the output map -----------------------------------------------------
 
 TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputEverywhere)
 {
-    WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_EMPTIED), Qt::LeftButton); });
+    QStringList shown;
+    WhenModal([&shown](QWidget* box) {
+        shown << box->windowTitle() << static_cast<QLabel*>(FindCtrl(box, CReMap_Dlg::IDC_TEXT))->text();
+        for (const int id : {CReMap_Dlg::IDC_EMPTIED, CReMap_Dlg::IDC_DEFAULT, CReMap_Dlg::IDC_CANCEL})
+            shown << static_cast<QPushButton*>(FindCtrl(box, id))->text();
+        QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_EMPTIED), Qt::LeftButton);
+    });
     page->ResetOutputMap();
+    EXPECT_EQ(shown, (QStringList{"Prompting", "The output map emptied or restore default", "Emptied", "Default",
+                                  "Cancel"}));
     for (int o = 0; o < OUTPUT_COUNT; ++o) {
         EXPECT_EQ(MapPosition(o), 0);
         EXPECT_EQ(g_sysOutputMap[o], 0);
