@@ -20,7 +20,7 @@
 namespace {
 
 struct GraphFixture {
-    GraphFixture()
+    explicit GraphFixture(int flagged = OUTPUT_COUNT)
     {
         InitData();
         for (int n = 0; n < OUTPUT_COUNT; ++n) {
@@ -29,7 +29,7 @@ struct GraphFixture {
                 f.SetGain((band % 2 ? 4.0 : -4.0) + n * 0.5);
                 f.SetBypass(0);
             }
-            g_graphOutputFlags[n] = 1;
+            g_graphOutputFlags[n] = n < flagged;
         }
         graph.resize(1180, 230);
         graph.AttachData(data.get(), CFStatic::KIND_OUTPUT);
@@ -46,15 +46,16 @@ struct GraphFixture {
     QImage image{1180, 230, QImage::Format_ARGB32_Premultiplied};
 };
 
+// Argument: how many outputs are flagged (0 draws the shown curve alone).
 void BM_GraphFullRepaint(benchmark::State& state)
 {
-    GraphFixture f;
+    GraphFixture f(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.Render(f.graph.rect());
         benchmark::DoNotOptimize(f.image.constBits());
     }
 }
-BENCHMARK(BM_GraphFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphFullRepaint)->Arg(0)->Arg(OUTPUT_COUNT)->Unit(benchmark::kMillisecond);
 
 void BM_GraphDragStep(benchmark::State& state)
 {

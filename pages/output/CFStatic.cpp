@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MIC_InData.h"
 #include "Music_InData.h"
+#include "OutputMap.h"
 #include "Units.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ constexpr COLORREF kGridLine = RGB(100, 100, 100);
 constexpr COLORREF kBandArea = RGB(68, 86, 98);
 constexpr COLORREF kMarked = RGB(255, 0, 0);
 constexpr COLORREF kMarker = RGB(255, 255, 255);
-constexpr COLORREF kOldFrame = RGB(0, 180, 0);
+constexpr COLORREF kInputFrame = RGB(0, 180, 0);
 constexpr ARGBColor kBannerGlow = ARGB(32, 94, 104, 116);
 constexpr ARGBColor kBannerFill = ARGB(255, 155, 155, 155);
 constexpr int kBannerEm = 48;
@@ -67,7 +68,7 @@ constexpr int kOtherCurveOutputs = 8;
 // Markers of a music input while the product is the first variant.
 constexpr int kMusicMarkersFirstVariant = 15;
 constexpr int kLevelLines = 8;
-constexpr int kOlderLevelDivisions = 12;
+constexpr int kInputLevelDivisions = 12;
 
 int s_defaultVariant = 1;
 const int* s_pVariant = &s_defaultVariant;
@@ -92,13 +93,16 @@ void FramedRect(QPainter& p, const QRect& r, COLORREF frame, const QBrush& fill)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-QPolygonF SmoothPolyline(const CurvePointsF& points)
+// The curve as separate segments: for an opaque pen they look as the joined
+// line does, and the painter draws them several times faster.
+void DrawCurveSegments(QPainter& p, const CurvePointsF& points, ARGBColor colour, double width)
 {
-    QPolygonF line;
-    line.reserve(static_cast<int>(points.size()));
-    for (const PlotPointF& pt : points)
-        line.append(QPointF(pt.x, pt.y));
-    return line;
+    QVector<QLineF> segments;
+    segments.reserve(static_cast<int>(points.size()) - 1);
+    for (size_t i = 1; i < points.size(); ++i)
+        segments.append(QLineF(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y));
+    p.setPen(QPen(FromArgb(colour), width));
+    p.drawLines(segments);
 }
 
 // 80 cubic segments through the 241 points, as the input graphs draw them.
@@ -160,26 +164,44 @@ QRect CFStatic::PlotArea() const
     return ToQRect(m_rcPlot);
 }
 
+bool CFStatic::SharesLinkGroup() const
+{
+    if (!g_lrLinkActive || m_nGraphKind != KIND_OUTPUT)
+        return false;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        if (i != m_nOutputIndex && g_linkGroup[i] == g_linkGroup[m_nOutputIndex])
+            return true;
+    return false;
+}
+
 // --- Data and channel -------------------------------------------------------
 
 void CFStatic::AttachData(CKTV_Data* data, int kind)
 {
     m_pData = data;
     m_pEffect = data ? &data->GetEffect() : nullptr;
+    m_nAttachedKind = kind;
     m_timer.start();
     LayoutPlot();
-    if (!data)
+    HandPlotToChannels();
+}
+
+// Kinds 3 and 4 get their curve points and handles in this plot.
+void CFStatic::HandPlotToChannels()
+{
+    if (!m_pData)
         return;
-    if (kind == KIND_MUSIC)
-        data->SetMusicCurveRect(m_rcPlot);
-    else if (kind == KIND_OUTPUT)
-        data->SetOutCurveRect(m_rcPlot);
+    if (m_nAttachedKind == KIND_MUSIC)
+        m_pData->SetMusicCurveRect(m_rcPlot);
+    else if (m_nAttachedKind == KIND_OUTPUT)
+        m_pData->SetOutCurveRect(m_rcPlot);
 }
 
 // The plot follows the window's size; the channels get the new plot so their
 // handles stay where the graph tests them.
 void CFStatic::LayoutPlot()
 {
+    m_laidOutSize = size();
     const QRect client = rect();
     m_rcPlot = {client.left() + kInsetLeft, client.top() + kInsetTop, client.right() + 1 - kInsetRight,
                 client.bottom() + 1 - kInsetBottom};
@@ -191,13 +213,16 @@ void CFStatic::LayoutPlot()
 void CFStatic::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    LayoutPlot();
-    if (!m_pData)
+    SyncLayout();
+}
+
+// A hidden window gets no resize event; every use checks the size itself.
+void CFStatic::SyncLayout()
+{
+    if (m_laidOutSize == size())
         return;
-    if (m_nGraphKind == KIND_MUSIC)
-        m_pData->SetMusicCurveRect(m_rcPlot);
-    else if (m_nGraphKind == KIND_OUTPUT || m_pOutput)
-        m_pData->SetOutCurveRect(m_rcPlot);
+    LayoutPlot();
+    HandPlotToChannels();
 }
 
 void CFStatic::ShowOutput(int n)
@@ -270,6 +295,7 @@ CFilter* CFStatic::FilterAt(int index) const
 
 void CFStatic::Redraw(int band)
 {
+    SyncLayout();
     if (band >= FilterCount())
         return;
     m_nHighlightBand = band < 0 ? -1 : band;
@@ -302,6 +328,7 @@ void CFStatic::StopNotifyTimer()
 
 void CFStatic::paintEvent(QPaintEvent* event)
 {
+    SyncLayout();
     QPainter p(this);
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);
@@ -380,7 +407,7 @@ void CFStatic::DrawEmptyGrid(QPainter& p) const
 {
     FramedRect(p, PlotArea(), RGB(255, 255, 255), Qt::black);
     DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kInputLevelDivisions));
 }
 
 CFilter* CFStatic::ShownBand() const
@@ -439,27 +466,47 @@ void CFStatic::DrawBandLabel(QPainter& p, CFilter& f, const QColor& colour) cons
     p.drawText(ToQRect(f.GetLabelRect()), Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(f.GetCurveLabel()));
 }
 
-void CFStatic::DrawOutputGraph(QPainter& p)
+// Kinds 3 and 4: a highlighted band becomes the marked band.
+CFilter* CFStatic::MarkHighlightedBand()
 {
-    FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
     if (CFilter* f = FilterAt(m_nHighlightBand)) {
         m_pHitFilter = f;
         m_nHitBand = m_nHighlightBand;
     } else {
         m_nHighlightBand = -1;
     }
-    CFilter* marked = m_pHitFilter;
+    return m_pHitFilter;
+}
+
+// The plot, the marked band's area under the grid, the grid.
+void CFStatic::DrawMarkedPlot(QPainter& p, const QBrush& fill, const CFilter* marked) const
+{
+    FramedRect(p, PlotArea(), kPlotFrame, fill);
     if (marked)
         DrawBandArea(p, *marked);
     DrawVerticalGrid(p);
     DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+}
+
+// The markers, then the marked band's width handles (a peaking band outside
+// graphic mode) and its information text, in red.
+void CFStatic::DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) const
+{
+    DrawMarkers(p, markers, marked, false);
+    if (!marked)
+        return;
+    if (marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
+        DrawWidthHandles(p, *marked, FromColorref(kMarked));
+    DrawBandLabel(p, *marked, FromColorref(kMarked));
+}
+
+void CFStatic::DrawOutputGraph(QPainter& p)
+{
+    CFilter* marked = MarkHighlightedBand();
+    DrawMarkedPlot(p, FromColorref(kBack), marked);
     m_pOutput->RecalcCurve();
     DrawOutputCurves(p, -1);
-    DrawMarkers(p, FilterCount(), marked, false);
-    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
-        DrawWidthHandles(p, *marked, FromColorref(kMarked));
-    if (marked)
-        DrawBandLabel(p, *marked, FromColorref(kMarked));
+    DrawMarkedBandTop(p, FilterCount(), marked);
 }
 
 void CFStatic::DrawOutputCurves(QPainter& p, int index) const
@@ -471,16 +518,13 @@ void CFStatic::DrawOutputCurves(QPainter& p, int index) const
             continue;
         CKTV_OutData& other = m_pData->GetOut(i);
         other.RecalcCurve();
-        p.setPen(QPen(FromArgb(g_graphOtherColor), kOtherCurveWidth));
-        p.drawPolyline(SmoothPolyline(other.GetSmoothCurve()));
+        DrawCurveSegments(p, other.GetSmoothCurve(), g_graphOtherColor, kOtherCurveWidth);
     }
     if (index >= 0 && index < OUTPUT_COUNT) {
         const CKTV_OutData& out = m_pData->GetOut(index);
-        p.setPen(QPen(FromArgb(out.GetArgbColor()), kShownCurveWidth));
-        p.drawPolyline(SmoothPolyline(out.GetSmoothCurve()));
+        DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
     } else {
-        p.setPen(QPen(FromArgb(g_graphCurrentColor), kShownCurveWidth));
-        p.drawPolyline(SmoothPolyline(m_pOutput->GetSmoothCurve()));
+        DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
         if (m_pOutput->UpdateAllBypassed())
             DrawAllBypassText(p);
     }
@@ -512,18 +556,8 @@ void CFStatic::DrawAllBypassText(QPainter& p) const
 
 void CFStatic::DrawMusicGraph(QPainter& p)
 {
-    FramedRect(p, PlotArea(), kPlotFrame, Qt::black);
-    if (CFilter* f = FilterAt(m_nHighlightBand)) {
-        m_pHitFilter = f;
-        m_nHitBand = m_nHighlightBand;
-    } else {
-        m_nHighlightBand = -1;
-    }
-    CFilter* marked = m_pHitFilter;
-    if (marked)
-        DrawBandArea(p, *marked);
-    DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+    CFilter* marked = MarkHighlightedBand();
+    DrawMarkedPlot(p, Qt::black, marked);
     m_pMusic->RecalcCurve();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -532,23 +566,19 @@ void CFStatic::DrawMusicGraph(QPainter& p)
         DrawAllBypassText(p);
     p.restore();
     const int markers = *s_pVariant == 1 ? std::min(kMusicMarkersFirstVariant, FilterCount()) : FilterCount();
-    DrawMarkers(p, markers, marked, false);
-    if (marked && marked->GetType() == FILTER_PEAKING && !marked->GetFixedFreqMode())
-        DrawWidthHandles(p, *marked, FromColorref(kMarked));
-    if (marked)
-        DrawBandLabel(p, *marked, FromColorref(kMarked));
+    DrawMarkedBandTop(p, markers, marked);
 }
 
 // The effect block and the microphone: the highlight shows a band without
 // marking it.
 void CFStatic::DrawBezierGraph(QPainter& p)
 {
-    FramedRect(p, PlotArea(), kOldFrame, Qt::black);
+    FramedRect(p, PlotArea(), kInputFrame, Qt::black);
     CFilter* shown = ShownBand();
     if (shown)
         DrawBandArea(p, *shown);
     DrawVerticalGrid(p);
-    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kOlderLevelDivisions));
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kInputLevelDivisions));
     ARGBColor curve = g_graphCurrentColor;
     COLORREF handle = kMarked;
     const CurvePointsF* points = nullptr;

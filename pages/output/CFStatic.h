@@ -84,8 +84,13 @@ public:
     // Geometry from the window's current place and size, never a stored copy.
     QRect GetClientRect() const { return rect(); }
     QRect GetWindowRect() const;   // screen coordinates
+    // As last laid out: paints, presses, moves and Redraw lay it out first.
     QRect PlotArea() const;
     int GridX(int i) const { return m_gridX[i]; }
+
+    // Whether another output shares the shown output's link group while the
+    // left/right link is active. Nothing asks it yet.
+    bool SharesLinkGroup() const;
 
     // The notification timer's tick; Qt's timer calls it every period.
     void OnTimer(int id);
@@ -105,9 +110,14 @@ protected:
 private:
     // --- Painting (CFStatic.cpp) ---
     void LayoutPlot();
+    void HandPlotToChannels();
+    void SyncLayout();
     void DrawAxes(QPainter& p) const;
     void PaintPlot(QPainter& p);
     void DrawEmptyGrid(QPainter& p) const;
+    CFilter* MarkHighlightedBand();
+    void DrawMarkedPlot(QPainter& p, const QBrush& fill, const CFilter* marked) const;
+    void DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) const;
     void DrawOutputGraph(QPainter& p);
     void DrawMusicGraph(QPainter& p);
     void DrawBezierGraph(QPainter& p);   // effect block and microphone
@@ -127,6 +137,7 @@ private:
     // --- Pointer tracking (CFStaticTracking.cpp) ---
     void TrackMouse(PlotPoint p);
     void TrackCrossover(CFilter& f, PlotPoint p);
+    bool TrackWidthHandles(CFilter& f, PlotPoint p);
     void ScanHandles(PlotPoint p);
     void DragStep(bool changed, bool repaintAlways);
     bool BeginHandleDrag(PlotPoint p);
@@ -148,6 +159,7 @@ private:
     CFilter* m_pHitFilter = nullptr;         // the marked band
     std::array<int, kGridFrequencies> m_gridX{};
     PlotRect m_rcPlot;
+    QSize m_laidOutSize{-1, -1};       // the size m_rcPlot was laid out for
     bool m_bOverHandle = false;
     bool m_bChanged = false;
     bool m_bNotifyPending = false;
@@ -155,6 +167,7 @@ private:
     int m_nHitBand = 0;
     int m_nHighlightBand = -1;
     int m_nGraphKind = KIND_EMPTY;
+    int m_nAttachedKind = KIND_EMPTY;   // the kind AttachData laid the channels out for
     int m_nChannelClass = CLASS_EFFECT;
     int m_nGraphId = 0;
     int m_nOutputIndex = 0;

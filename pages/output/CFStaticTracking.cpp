@@ -58,6 +58,7 @@ int CFStatic::TrackedFilterCount() const
 
 void CFStatic::mouseMoveEvent(QMouseEvent* event)
 {
+    SyncLayout();
     if (TracksPointer()) {
         TrackMouse(ToPlotPoint(event->position()));
         UpdateCursor();
@@ -72,6 +73,7 @@ void CFStatic::mousePressEvent(QMouseEvent* event)
         return;
     }
     // Qt grabs the mouse for the press, so a drag keeps its moves outside.
+    SyncLayout();
     setFocus(Qt::MouseFocusReason);
     m_bPressOnHandle = TracksPointer() && BeginHandleDrag(ToPlotPoint(event->position()));
     m_bReleased = false;
@@ -149,42 +151,46 @@ void CFStatic::TrackMouse(PlotPoint p)
             m_bOverHandle = true;
             return;
         }
-        if (!f->GetFixedFreqMode()) {
-            const bool inLeft = Contains(f->GetLowWidthRect(), p);
-            if (!inLeft && f->m_bDragLowWidth) {
-                DragStep(f->DragBandwidth(p), false);
-                m_bOverHandle = false;
-                return;
-            }
-            if (inLeft) {
-                f->m_bOverHandle = 0;
-                f->m_bOverLowWidth = 1;
-                f->m_bOverHighWidth = 0;
-                f->m_bDragHighWidth = 0;
-                if (f->m_bDragLowWidth)
-                    DragStep(f->DragBandwidth(p), false);
-                m_bOverHandle = true;
-                return;
-            }
-            const bool inRight = Contains(f->GetHighWidthRect(), p);
-            if (!inRight && f->m_bDragHighWidth) {
-                DragStep(f->DragBandwidth(p), false);
-                m_bOverHandle = false;
-                return;
-            }
-            if (inRight) {
-                f->m_bOverHandle = 0;
-                f->m_bOverHighWidth = 1;
-                f->m_bOverLowWidth = 0;
-                f->m_bDragLowWidth = 0;
-                if (f->m_bDragHighWidth)
-                    DragStep(f->DragBandwidth(p), false);
-                m_bOverHandle = true;
-                return;
-            }
-        }
+        if (!f->GetFixedFreqMode() && TrackWidthHandles(*f, p))
+            return;
     }
     ScanHandles(p);
+}
+
+// The left handle, then the right one: an active width drag keeps its side
+// however far the pointer goes. False when neither is under the pointer.
+bool CFStatic::TrackWidthHandles(CFilter& f, PlotPoint p)
+{
+    struct Side {
+        const PlotRect& rect;
+        int& over;
+        int& drag;
+        int& otherOver;
+        int& otherDrag;
+    };
+    const Side sides[] = {
+        {f.GetLowWidthRect(), f.m_bOverLowWidth, f.m_bDragLowWidth, f.m_bOverHighWidth, f.m_bDragHighWidth},
+        {f.GetHighWidthRect(), f.m_bOverHighWidth, f.m_bDragHighWidth, f.m_bOverLowWidth, f.m_bDragLowWidth},
+    };
+    for (const Side& side : sides) {
+        const bool inside = Contains(side.rect, p);
+        if (!inside && side.drag) {
+            DragStep(f.DragBandwidth(p), false);
+            m_bOverHandle = false;
+            return true;
+        }
+        if (inside) {
+            f.m_bOverHandle = 0;
+            side.over = 1;
+            side.otherOver = 0;
+            side.otherDrag = 0;
+            if (side.drag)
+                DragStep(f.DragBandwidth(p), false);
+            m_bOverHandle = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CFStatic::ScanHandles(PlotPoint p)

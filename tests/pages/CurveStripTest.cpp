@@ -1,6 +1,6 @@
 // The curve strip: each button flips its output's flag and look; the page
 // repaints unless the toggled output is the current one.
-#include "CChangnal_Line.h"
+#include "Changnal_Line.h"
 
 #include "BitButton.h"
 #include "DataDefine.h"

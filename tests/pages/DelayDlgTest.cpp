@@ -1,6 +1,6 @@
 // The delay-unit panel: one unit selected at a time, one post per click,
 // the language switch keeps the choice, the hidden buttons reach the page.
-#include "CDelayDlg.h"
+#include "DelayDlg.h"
 
 #include "BitButton.h"
 #include "GraphTestSupport.h"

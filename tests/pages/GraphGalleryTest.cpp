@@ -2,10 +2,14 @@
 // languages, for a person to look at: written under GALLERY_DIR/graph in the
 // build folder. Run: QT_QPA_PLATFORM=offscreen build/tests/graph_tests
 // --gtest_filter='*Gallery*'
-#include "CCOM_EXT_LIMStatic.h"
-#include "CChangnal_Line.h"
-#include "CDelayDlg.h"
+#include "COM_EXT_LIMStatic.h"
+#include "Changnal_Line.h"
+#include "DelayDlg.h"
 #include "CFStatic.h"
+#include "All_Link_Dlg.h"
+#include "CH_Link_Dlg.h"
+#include "ChangeGroupNum.h"
+#include "CurSYSDlg.h"
 
 #include "DataDefine.h"
 #include "KTV_Data.h"
@@ -108,6 +112,34 @@ TEST_F(GraphGallery, CurveStripDelayPanelAndLimiterCurve)
         curve.SetChannelArray(data.get());
         curve.SelectChannel(2);
         Save(curve, "limiter_curve", language.suffix);
+    }
+}
+
+TEST_F(GraphGallery, DynamicsAndLinkDialogs)
+{
+    for (const Language& language : kLanguages) {
+        g_bChinese = language.chinese;
+        auto data = std::make_unique<CKTV_Data>();
+        for (int n = 0; n < CCurSYSDlg::kRows; ++n)
+            data->GetOut(n).SetLimThreshold(static_cast<int16_t>(420 - 30 * n));
+        CCurSYSDlg dynamics;
+        dynamics.SetData(data.get());
+        dynamics.show();
+        Save(dynamics, "dynamics_dialog", language.suffix);
+
+        CAll_Link_Dlg direction;
+        direction.show();
+        Save(direction, "link_direction_dialog", language.suffix);
+
+        CCH_Link_Dlg pair;
+        pair.SetPair(1);
+        pair.show();
+        Save(pair, "channel_pair_dialog", language.suffix);
+
+        CChangeGroupNum group;
+        group.SetEnable(3, false);
+        group.show();
+        Save(group, "link_group_dialog", language.suffix);
     }
 }
 

@@ -4,9 +4,12 @@
 #include "CFStatic.h"
 
 #include "DataDefine.h"
+#include "GraphTestSupport.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "Music_InData.h"
 #include "Language.h"
+#include "OutputMap.h"
 #include "TestReset.h"
 #include "Units.h"
 #include "WindowEvent.h"
@@ -24,33 +27,7 @@
 
 namespace {
 
-struct Posted {
-    unsigned msg;
-    intptr_t w;
-    intptr_t l;
-};
-
-// Stands in for the output page: keeps what the graph posts.
-class OwnerRecorder : public QObject {
-public:
-    std::vector<Posted> Take()
-    {
-        QCoreApplication::sendPostedEvents(this);
-        return std::exchange(m_posted, {});
-    }
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == WindowEvent::EventType()) {
-            const auto* e = static_cast<WindowEvent*>(event);
-            m_posted.push_back({e->Message(), e->WParam(), e->LParam()});
-        }
-    }
-
-private:
-    std::vector<Posted> m_posted;
-};
+using graphtest::MessageRecorder;
 
 QPoint Centre(const PlotRect& r)
 {
@@ -98,7 +75,7 @@ protected:
 
     std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
     std::unique_ptr<CKTV_Data> twin = std::make_unique<CKTV_Data>();   // the model driven directly
-    OwnerRecorder owner;
+    MessageRecorder owner;
     std::unique_ptr<CFStatic> graph;
 };
 
@@ -221,6 +198,99 @@ TEST_F(Graph, OwnerHearsAtMostOnceATickAndNothingAfterAClickOnEmptyPlot)
     EXPECT_FALSE(graph->IsReleased());
     EXPECT_TRUE(owner.Take().empty());
     EXPECT_TRUE(graph->IsNotifyTimerActive());
+}
+
+TEST_F(Graph, CursorsTellWhichDragAHandleOffers)
+{
+    CFilter& peak = Band(0, 10);
+    peak.SetGain(3.0);
+    peak.SetBypass(0);
+    CFilter& fixed = Band(0, 22);
+    fixed.SetFixedFreqMode(1);
+    fixed.SetGain(-6.0);
+    fixed.SetBypass(0);
+    Out(0).GetHpf()->SetFreq(100, 1);
+    // Each case: where the pointer goes (after marking band 10), the cursor.
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {Centre(peak.GetHandleRect()), Qt::SizeAllCursor},
+        {Centre(peak.GetLowWidthRect()), Qt::SizeHorCursor},
+        {Centre(peak.GetHighWidthRect()), Qt::SizeHorCursor},
+        {Centre(fixed.GetHandleRect()), Qt::SizeVerCursor},
+        {Centre(Out(0).GetHpf()->GetHandleRect()), Qt::SizeHorCursor},
+        {QPoint(graph->PlotArea().right() - 30, graph->PlotArea().top() + 3), Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Move(Centre(peak.GetHandleRect()));
+        Move(c.at);
+        EXPECT_EQ(graph->cursor().shape(), c.shape);
+        graph->ClearHitFilter();
+        Move(QPoint(1, 1));   // off the plot, so the next move onto band 10 is a move
+    }
+}
+
+TEST_F(Graph, LinkGroupSharingCountsOnlyWhileLeftRightLinkIsActive)
+{
+    // Each case: the link active, output 2's group joins output 1's, the answer.
+    const struct {
+        int active;
+        bool joined;
+        bool shares;
+    } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}};
+    for (const auto& c : cases) {
+        g_lrLinkActive = c.active;
+        g_linkGroup[1] = c.joined ? g_linkGroup[0] : 1;
+        EXPECT_EQ(graph->SharesLinkGroup(), c.shares);
+    }
+}
+
+TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
+{
+    // Each case: the show operation, the kind and graph id after it.
+    const struct {
+        void (*show)(CFStatic&);
+        int kind;
+        int id;
+    } cases[] = {
+        {[](CFStatic& g) { g.ShowEffect(); }, CFStatic::KIND_EFFECT, 0},
+        {[](CFStatic& g) { g.ShowMic(0); }, CFStatic::KIND_MIC, 0x100},
+        {[](CFStatic& g) { g.ShowMusicInput(2); }, CFStatic::KIND_MUSIC, 2},
+        {[](CFStatic& g) { g.ShowOutput(11); }, CFStatic::KIND_OUTPUT, 0x30B},
+    };
+    for (const auto& c : cases) {
+        c.show(*graph);
+        EXPECT_EQ(graph->GetGraphKind(), c.kind);
+        EXPECT_EQ(graph->GraphId(), c.id);
+        EXPECT_EQ(graph->HitFilter(), nullptr);
+        EXPECT_FALSE(graph->grab().isNull());
+    }
+
+    graph->hide();   // one window under the pointer
+    CFStatic music;
+    music.resize(kWidth, kHeight);
+    music.AttachData(data.get(), CFStatic::KIND_MUSIC);
+    music.ShowMusicInput(0);
+    music.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&music));
+    // Each case: the band, whether the pointer picks it up.
+    const struct {
+        int band;
+        bool picked;
+    } bands[] = {{3, true}, {14, true}, {15, false}, {25, false}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.band);
+        CFilter& f = data->GetMusic(0).GetBand(b.band);
+        f.SetGain(-9.0);
+        f.SetBypass(0);
+        music.ClearHitFilter();
+        QTest::mouseMove(&music, QPoint(1, 1));
+        QTest::mouseMove(&music, Centre(f.GetHandleRect()));
+        EXPECT_EQ(music.HitFilter() == &f, b.picked);
+        f.SetBypass(1);
+    }
 }
 
 TEST_F(Graph, LosingTheFocusTellsTheOwner)
@@ -371,6 +441,14 @@ TEST_F(Graph, GeometryFollowsTheWindow)
     EXPECT_EQ(graph->PlotArea(), QRect(40, 10, 750, 150));
     // The channels' handles follow the new plot.
     EXPECT_LE(Out(0).GetLpf()->GetHandleRect().right, 40 + 750 + 8);
+
+    // Also when the window is sized after the data are attached and before
+    // an output is shown.
+    CFStatic late;
+    late.AttachData(data.get(), CFStatic::KIND_OUTPUT);
+    late.resize(600, 130);
+    late.Redraw(-1);
+    EXPECT_EQ(Out(3).GetLpf()->GetPlotWidth(), 550);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The limiter curve: the knee follows the threshold, a drag sets the
 // threshold from the height alone, within 0..420, into the output.
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 
 #include "KTV_Data.h"
 #include "NumEdit.h"
@@ -32,6 +32,7 @@ protected:
     {
         Paint();
         const QPoint from = curve.HandleRect().center();
+        QTest::mouseMove(&curve, QPoint(1, 1));   // a real move onto the handle next
         QTest::mouseMove(&curve, from);
         QTest::mousePress(&curve, Qt::LeftButton, {}, from);
         QTest::mouseMove(&curve, to);

@@ -1,4 +1,4 @@
-#include "CChangnal_Line.h"
+#include "Changnal_Line.h"
 
 #include "BitButton.h"
 #include "DataDefine.h"

@@ -1,4 +1,4 @@
-#include "CDelayDlg.h"
+#include "DelayDlg.h"
 
 #include "BitButton.h"
 #include "Drawing.h"
@@ -169,34 +169,28 @@ void CDelayDlg::PostUnit(Unit unit)
         PostWindowMessage(page, WM_DELAY_UNIT, CtrlId(this), unit);
 }
 
+// The chosen unit selected, any other one that shows selected cleared.
+void CDelayDlg::SelectUnit(Unit unit)
+{
+    SetMsSelected(unit == UNIT_MS);
+    SetCmSelected(unit == UNIT_CM);
+    SetInchSelected(unit == UNIT_INCH);
+    PostUnit(unit);
+}
+
 void CDelayDlg::OnUnitMs()
 {
-    SetMsSelected(true);
-    if (m_bCm)
-        SetCmSelected(false);
-    if (m_bInch)
-        SetInchSelected(false);
-    PostUnit(UNIT_MS);
+    SelectUnit(UNIT_MS);
 }
 
 void CDelayDlg::OnUnitCm()
 {
-    SetCmSelected(true);
-    if (m_bMs)
-        SetMsSelected(false);
-    if (m_bInch)
-        SetInchSelected(false);
-    PostUnit(UNIT_CM);
+    SelectUnit(UNIT_CM);
 }
 
 void CDelayDlg::OnUnitInch()
 {
-    SetInchSelected(true);
-    if (m_bCm)
-        SetCmSelected(false);
-    if (m_bMs)
-        SetMsSelected(false);
-    PostUnit(UNIT_INCH);
+    SelectUnit(UNIT_INCH);
 }
 
 void CDelayDlg::OnResetMap()

@@ -41,6 +41,10 @@ public:
     // Takes the output's limiter again after the owner changed it.
     void Refresh();
 
+    // The ratio drag nothing calls: the height above the knee as a ratio
+    // index on the ratio grid (1..191), into the output and the ratio spin.
+    void DragRatio(int y);
+
     int GetMode() const { return m_nMode; }
     int GetChannel() const { return m_nChannel; }
     int ShownThreshold() const { return m_lim.threshold; }

@@ -1,10 +1,11 @@
-#include "CCOM_EXT_LIMStatic.h"
+#include "COM_EXT_LIMStatic.h"
 
 #include "Colors.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Units.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -226,4 +227,17 @@ void CCOM_EXT_LIMStatic::DragThreshold(int y)
     if (m_pOut)
         m_pOut->SetLimThreshold(static_cast<int16_t>(v));
     update();
+}
+
+void CCOM_EXT_LIMStatic::DragRatio(int y)
+{
+    constexpr int kRatioMin = 1;
+    constexpr int kRatioMax = 191;
+    if (!m_pOut || m_dScaleY <= 0.0)
+        return;
+    const int above = static_cast<int>((m_ptKnee.y() - y) / m_dScaleY);
+    const int ratio = std::clamp(SnapRatioIndexB(above), kRatioMin, kRatioMax);
+    m_pOut->SetCompRatio(static_cast<int16_t>(ratio));
+    if (m_pRatioSpin)
+        m_pRatioSpin->SetPos(SnapRatioIndex(ratio));
 }

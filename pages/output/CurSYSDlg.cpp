@@ -1,0 +1,419 @@
+#include "CurSYSDlg.h"
+
+#include "COM_EXT_LIMStatic.h"
+#include "DataDefine.h"
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "FontStatic.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "Music_InData.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "WindowEvent.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr DialogTemplate kTemplate = {8, 730, 271};
+
+// One field of a row: its edit and spin ids (plus the row), range, display
+// kind, and whether the model keeps it.
+struct FieldRow {
+    int editBase;
+    int spinBase;
+    int min;
+    int max;
+    int kind;
+    double scale;
+    double offset;
+    const char* unit;
+    bool kept;
+    bool compressorColumn;
+    int line;   // 0..3: the field's line in its band
+};
+constexpr FieldRow kFieldRows[CCurSYSDlg::kFields] = {
+    {5620, 5650, 0, 420, 24, 0.1, 30, "", true, false, 0},      // limiter level
+    {5630, 5660, 0, 206, 5, 1.0, 0, "", true, false, 2},        // limiter attack
+    {5700, 5710, 50, 5000, 6, 1.0, 0, "ms", true, false, 3},    // limiter release
+    {9500, 9540, 0, 360, 24, 0.1, 30, "", false, true, 0},      // compressor threshold
+    {9510, 9550, 1, 191, 40, 1.0, 0, "", false, true, 1},       // compressor ratio
+    {9520, 9560, 0, 206, 5, 1.0, 0, "", false, true, 2},        // compressor attack
+    {9530, 9570, 50, 5000, 6, 1.0, 0, "ms", false, true, 3},    // compressor release
+};
+
+// Where the boxes and columns of the four rows of a band lie (dialog units).
+constexpr int kGroupX[4] = {39, 210, 382, 554};
+constexpr int kGroupY[2] = {35, 153};
+constexpr int kLimiterX[4] = {42, 213, 385, 557};
+constexpr int kCurveX[4] = {88, 259, 431, 603};
+constexpr int kCompressorX[4] = {158, 329, 501, 674};
+constexpr int kLineY[2][4] = {{48, 74, 100, 126}, {166, 192, 218, 244}};
+constexpr int kCurveY[2][4] = {{49, 49, 49, 48}, {167, 166, 166, 166}};
+constexpr int kEditWidth = 44;
+constexpr int kLastLimiterEditWidth = 40;
+constexpr int kEditHeight = 12;
+constexpr int kSpinWidthPx = 12;
+
+// The row labels at the left margin, upper then lower band.
+struct LabelRow {
+    int id;
+    const char* text;
+    int line;
+    int band;
+};
+constexpr LabelRow kLabels[] = {
+    {5600, "Level", 0, 0},   {5601, "At.Time", 2, 0}, {5602, "Re.Time", 3, 0}, {9136, "Ratio", 1, 0},
+    {5603, "Level", 0, 1},   {5604, "At.Time", 2, 1}, {5605, "Re.Time", 3, 1}, {9137, "Ratio", 1, 1},
+};
+constexpr int kLabelFontHeight = 15;
+constexpr int kNoiseGateMax = 100;
+constexpr int kNoiseGateChars = 8;
+constexpr int kModeListBase = 9130;
+constexpr int kReleaseListBase = 5640;
+
+QString GroupTitle(int row)
+{
+    // The first title has no space before its doubled ampersand.
+    return row == 0 ? QStringLiteral("CH1  Limiter &&Compression")
+                    : QStringLiteral("CH%1  Limiter && Compression").arg(row + 1);
+}
+
+int ShownValue(CCurSYSDlg::Field field, const CKTV_OutData& out)
+{
+    switch (field) {
+    case CCurSYSDlg::LIM_LEVEL:
+        return out.GetLimThreshold();
+    case CCurSYSDlg::LIM_ATTACK:
+        return out.GetLimAttack();
+    case CCurSYSDlg::LIM_RELEASE:
+        return out.GetLimRelease() + CCurSYSDlg::kReleaseShownOffset;
+    case CCurSYSDlg::COMP_THRESHOLD:
+        return out.GetCompThreshold();
+    case CCurSYSDlg::COMP_ATTACK:
+        return out.GetCompAttack();
+    case CCurSYSDlg::COMP_RELEASE:
+        return out.GetCompRelease() + CCurSYSDlg::kReleaseShownOffset;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CCurSYSDlg::CCurSYSDlg(QWidget* parent) : QDialog(parent)
+{
+    CreateControls();
+}
+
+CCurSYSDlg::~CCurSYSDlg() = default;
+
+int CCurSYSDlg::EditId(Field field, int row)
+{
+    return kFieldRows[field].editBase + row;
+}
+
+int CCurSYSDlg::SpinId(Field field, int row)
+{
+    return kFieldRows[field].spinBase + row;
+}
+
+CNumSpin* CCurSYSDlg::Spin(Field field, int row) const
+{
+    return row >= 0 && row < kRows ? m_spins[row][field] : nullptr;
+}
+
+CNumEdit* CCurSYSDlg::Edit(Field field, int row) const
+{
+    return row >= 0 && row < kRows ? m_edits[row][field] : nullptr;
+}
+
+CCOM_EXT_LIMStatic* CCurSYSDlg::Curve(int row) const
+{
+    return row >= 0 && row < kRows ? m_curves[row] : nullptr;
+}
+
+void CCurSYSDlg::CreateControls()
+{
+    const QFont font = SetUpDialog(this, kTemplate);
+    for (int row = 0; row < kRows; ++row) {
+        const int band = row / 4, column = row % 4;
+        auto* box = new QGroupBox(GroupTitle(row), this);
+        SetCtrlId(box, IDC_GROUP + row);
+        box->setGeometry(DluToPixels({kGroupX[column], kGroupY[band], column == 3 ? 168 : 166, 108}, font));
+    }
+    for (const LabelRow& label : kLabels) {
+        auto* text = new CFontStatic(this);
+        SetCtrlId(text, label.id);
+        text->SetFontHeight(kLabelFontHeight);
+        text->SetLeftAlign(true);
+        text->SetText(QString::fromLatin1(label.text));
+        text->setGeometry(DluToPixels({2, kLineY[label.band][label.line], 36, kEditHeight}, font));
+    }
+    for (int row = 0; row < kRows; ++row) {
+        const int band = row / 4, column = row % 4;
+        for (int f = 0; f < kFields; ++f) {
+            const FieldRow& field = kFieldRows[f];
+            const int width = !field.compressorColumn && row == kRows - 1 ? kLastLimiterEditWidth : kEditWidth;
+            const int x = field.compressorColumn ? kCompressorX[column] : kLimiterX[column];
+            QRect r = DluToPixels({x, kLineY[band][field.line], width, kEditHeight}, font);
+            auto* edit = new CNumEdit(this);
+            auto* spin = new CNumSpin(this);
+            SetCtrlId(edit, field.editBase + row);
+            SetCtrlId(spin, field.spinBase + row);
+            // The spin sits inside the edit's right edge, as a buddy does.
+            edit->setGeometry(r.adjusted(0, 0, -kSpinWidthPx, 0));
+            spin->setGeometry(r.right() - kSpinWidthPx + 1, r.top(), kSpinWidthPx, r.height());
+            edit->installEventFilter(this);
+            m_edits[row][f] = edit;
+            m_spins[row][f] = spin;
+        }
+        auto* curve = new CCOM_EXT_LIMStatic(this);
+        SetCtrlId(curve, IDC_CURVE + row);
+        curve->setGeometry(DluToPixels({kCurveX[column], kCurveY[band][column], 67, 90}, font));
+        m_curves[row] = curve;
+    }
+
+    auto* source = new CFontStatic(this);
+    SetCtrlId(source, 2061);
+    source->SetFontHeight(kLabelFontHeight);
+    source->SetText(QStringLiteral("Source"));
+    source->setGeometry(DluToPixels({39, 14, 30, kEditHeight}, font));
+    m_cmbSource = new QComboBox(this);
+    SetCtrlId(m_cmbSource, IDC_SOURCE_LIST);
+    m_cmbSource->setGeometry(DluToPixels({72, 12, 70, kEditHeight}, font));
+    auto* gate = new CFontStatic(this);
+    SetCtrlId(gate, 2062);
+    gate->SetFontHeight(kLabelFontHeight);
+    gate->SetText(QStringLiteral("NoiseGate"));
+    gate->setGeometry(DluToPixels({160, 14, 44, kEditHeight}, font));
+    m_edtNoiseGate = new CNumEdit(this);
+    m_spnNoiseGate = new CNumSpin(this);
+    SetCtrlId(m_edtNoiseGate, IDC_NOISE_GATE_EDIT);
+    SetCtrlId(m_spnNoiseGate, IDC_NOISE_GATE_SPIN);
+    const QRect gateRect = DluToPixels({210, 12, kEditWidth, kEditHeight}, font);
+    m_edtNoiseGate->setGeometry(gateRect.adjusted(0, 0, -kSpinWidthPx, 0));
+    m_spnNoiseGate->setGeometry(gateRect.right() - kSpinWidthPx + 1, gateRect.top(), kSpinWidthPx, gateRect.height());
+    m_edtNoiseGate->installEventFilter(this);
+
+    for (int i = 0; i < 6; ++i) {
+        m_modeLists[i] = new QComboBox(this);
+        m_releaseLists[i] = new QComboBox(this);
+        SetCtrlId(m_modeLists[i], kModeListBase + i);
+        SetCtrlId(m_releaseLists[i], kReleaseListBase + i);
+        m_modeLists[i]->hide();
+        m_releaseLists[i]->hide();
+        connect(m_modeLists[i], &QComboBox::currentIndexChanged, this, [this, i] { OnModeList(i); });
+        connect(m_releaseLists[i], &QComboBox::currentIndexChanged, this,
+                [this, i] { OnFieldChanged(LIM_RELEASE, i); });
+    }
+}
+
+void CCurSYSDlg::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CCurSYSDlg::OnInitDialog()
+{
+    setWindowTitle(g_bChinese ? QStringLiteral("系统") : QStringLiteral("System"));
+    m_spnNoiseGate->SetBuddy(m_edtNoiseGate);
+    m_edtNoiseGate->SetKind(23, "");
+    m_edtNoiseGate->SetScale(1.0);
+    m_edtNoiseGate->SetOffset(120);
+    m_edtNoiseGate->setMaxLength(kNoiseGateChars);
+    m_spnNoiseGate->SetRange(0, kNoiseGateMax);
+    for (int row = 0; row < kRows; ++row) {
+        for (int f = 0; f < kFields; ++f) {
+            const FieldRow& field = kFieldRows[f];
+            CNumEdit* edit = m_edits[row][f];
+            CNumSpin* spin = m_spins[row][f];
+            spin->SetBuddy(edit);
+            edit->SetKind(field.kind, field.unit);
+            edit->SetScale(field.scale);
+            edit->SetOffset(field.offset);
+            spin->SetRange(field.min, field.max);
+            // What the model discards is shown, not offered.
+            edit->setEnabled(field.kept);
+            spin->setEnabled(field.kept);
+        }
+        m_curves[row]->CalcLayout();
+        m_curves[row]->SetMode(CCOM_EXT_LIMStatic::MODE_TRANSFER);
+        // A dragged knee writes the model, so the row's level shows it too.
+        m_curves[row]->SetLevelControls(m_spins[row][LIM_LEVEL], m_edits[row][LIM_LEVEL]);
+    }
+    LoadValues();
+}
+
+void CCurSYSDlg::LoadValues()
+{
+    if (!m_pData)
+        return;
+    m_spnNoiseGate->SetPos(m_pData->GetMusic(0).GetNoiseGate());
+    for (int row = 0; row < kRows; ++row) {
+        const CKTV_OutData& out = m_pData->GetOut(row);
+        for (Field f : {LIM_LEVEL, LIM_ATTACK, LIM_RELEASE})
+            m_spins[row][f]->SetPos(ShownValue(f, out));
+        m_spins[row][COMP_THRESHOLD]->SetPos(m_nCompThreshold);
+        m_spins[row][COMP_RATIO]->SetPos(m_nRatio);
+        m_spins[row][COMP_ATTACK]->SetPos(m_nCompAttack);
+        m_spins[row][COMP_RELEASE]->SetPos(m_nCompRelease + kReleaseShownOffset);
+        m_curves[row]->SetChannelArray(m_pData);
+        m_curves[row]->SelectChannel(row);
+    }
+}
+
+void CCurSYSDlg::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType())
+        return QDialog::customEvent(event);
+    const auto* e = static_cast<WindowEvent*>(event);
+    if (e->Message() == WM_COMMAND && ((e->WParam() >> 16) & 0xFFFF) == BN_CLICKED)
+        OnCommand(static_cast<int>(e->WParam() & 0xFFFF));
+}
+
+// The edit and the spin of one field lead to the same handler.
+void CCurSYSDlg::OnCommand(int id)
+{
+    if (id == IDC_NOISE_GATE_EDIT || id == IDC_NOISE_GATE_SPIN) {
+        OnNoiseGate();
+        return;
+    }
+    for (int f = 0; f < kFields; ++f) {
+        const FieldRow& field = kFieldRows[f];
+        for (int base : {field.editBase, field.spinBase}) {
+            if (id >= base && id < base + kRows) {
+                OnFieldChanged(static_cast<Field>(f), id - base);
+                return;
+            }
+        }
+    }
+}
+
+void CCurSYSDlg::OnFieldChanged(Field field, int row)
+{
+    if (!m_pData || row < 0 || row >= kRows)
+        return;
+    CKTV_OutData& out = m_pData->GetOut(row);
+    int value = m_spins[row][field]->GetValue();
+    switch (field) {
+    case LIM_LEVEL:
+        m_nLevel = value;
+        out.SetLimThreshold(static_cast<int16_t>(value));
+        m_curves[row]->Refresh();
+        break;
+    case LIM_ATTACK:
+        m_nAttack = value;
+        out.SetLimAttack(static_cast<int16_t>(value));
+        break;
+    case LIM_RELEASE:
+        m_nRelease = value - kReleaseShownOffset;
+        out.SetLimRelease(static_cast<int16_t>(m_nRelease));
+        break;
+    case COMP_THRESHOLD:
+        // Never above the row's limiter level as the model holds it.
+        if (value > out.GetLimThreshold()) {
+            value = out.GetLimThreshold();
+            m_spins[row][field]->SetPos(value);
+        }
+        m_nCompThreshold = value;
+        out.SetCompThreshold(static_cast<int16_t>(value));
+        m_curves[row]->Refresh();
+        break;
+    case COMP_RATIO:
+        m_nRatio = value;
+        out.SetCompRatio(static_cast<int16_t>(value));
+        m_curves[row]->Refresh();
+        break;
+    case COMP_ATTACK:
+        m_nCompAttack = value;
+        out.SetCompAttack(static_cast<int16_t>(value));
+        break;
+    case COMP_RELEASE:
+        m_nCompRelease = value - kReleaseShownOffset;
+        out.SetCompRelease(static_cast<int16_t>(m_nCompRelease));
+        break;
+    default:
+        return;
+    }
+    RefreshLinkedRows(field, row);
+}
+
+void CCurSYSDlg::RefreshLinkedRows(Field field, int row)
+{
+    for (int i = 0; i < kRows; ++i) {
+        if (i == row || g_linkGroup[i] != g_linkGroup[row])
+            continue;
+        const int value = field == COMP_RATIO ? m_nRatio : ShownValue(field, m_pData->GetOut(i));
+        m_spins[i][field]->SetPos(value);
+        if (field == LIM_LEVEL || field == COMP_THRESHOLD || field == COMP_RATIO)
+            m_curves[i]->Refresh();
+    }
+}
+
+void CCurSYSDlg::OnNoiseGate()
+{
+    if (!m_pData)
+        return;
+    m_nNoiseGate = m_spnNoiseGate->GetValue();
+    m_pData->GetMusic(0).SetNoiseGate(m_nNoiseGate);
+}
+
+// Selection 0 mutes the right input, 1 the left, 2 neither.
+void CCurSYSDlg::OnModeList(int row)
+{
+    if (!m_pData)
+        return;
+    CKTV_OutData& out = m_pData->GetOut(row);
+    switch (m_modeLists[row]->currentIndex()) {
+    case 0:
+        out.SetInLOff(0);
+        out.SetInROff(1);
+        break;
+    case 1:
+        out.SetInLOff(1);
+        out.SetInROff(0);
+        break;
+    case 2:
+        out.SetInLOff(0);
+        out.SetInROff(0);
+        break;
+    default:
+        break;
+    }
+}
+
+// Return and Escape never end the dialog; only the close box does.
+void CCurSYSDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        setFocus();
+        event->accept();
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        break;
+    }
+}
+
+// The focus comes back to the dialog first; the key still reaches the edit.
+bool CCurSYSDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
