@@ -146,10 +146,10 @@ public:
 
     // --- Crossover ---
     void OnDropListSelect(int listId, int index);
-    void OnHpfFamilyChanged() { OnCrossoverFamilyChanged(true); }
-    void OnHpfSlopeChanged() { OnCrossoverSlopeChanged(true); }
-    void OnLpfFamilyChanged() { OnCrossoverFamilyChanged(false); }
-    void OnLpfSlopeChanged() { OnCrossoverSlopeChanged(false); }
+    void OnHpfFamilyChanged() { OnCrossoverListChanged(true, false); }
+    void OnHpfSlopeChanged() { OnCrossoverListChanged(true, true); }
+    void OnLpfFamilyChanged() { OnCrossoverListChanged(false, false); }
+    void OnLpfSlopeChanged() { OnCrossoverListChanged(false, true); }
     void OnHpfFreqChanged() { OnCrossoverFreqChanged(true); }
     void OnLpfFreqChanged() { OnCrossoverFreqChanged(false); }
     void FillHighPassSlopeList();
@@ -294,8 +294,8 @@ private:
     void ResetBandsOfGroup();
     // A value shown from the model: brought into the spin's range silently.
     static void ShowSpinValue(CNumSpin* spin, int value);
-    void OnCrossoverFamilyChanged(bool high);
-    void OnCrossoverSlopeChanged(bool high);
+    // A family (slope false) or slope chosen in a list of the high-pass or low-pass.
+    void OnCrossoverListChanged(bool high, bool slope);
     void OnCrossoverFreqChanged(bool high);
     void CopyCrossoverToLinked(bool high, int what);   // 0 family, 1 slope, 2 frequency
     void ShowBandRow(int b);

@@ -357,42 +357,26 @@ void COutputDlg::OnDropListSelect(int listId, int)
     MarkBandLabel(-1, false);
 }
 
-void COutputDlg::OnCrossoverFamilyChanged(bool high)
+void COutputDlg::OnCrossoverListChanged(bool high, bool slope)
 {
     m_pOut = OutputAt(g_curOutput);
     if (!m_pOut)
         return;
     CrossoverControls& c = high ? m_hpf : m_lpf;
-    const int f = c.family->GetCurSel();
+    const int v = (slope ? c.slope : c.family)->GetCurSel();
     {
         CommandLock lock(g_csCommand);
         CFilter* filter = high ? m_pOut->GetHpf() : m_pOut->GetLpf();
-        if (f >= 0 && filter->GetFamily() != f) {
-            filter->SetFamily(f, 1);
-            m_nListSel[high ? 0 : 2] = f;
-            CopyCrossoverToLinked(high, 0);
-        }
-    }
-    GraphRedraw(c.corner);
-    MarkEdited();
-}
-
-void COutputDlg::OnCrossoverSlopeChanged(bool high)
-{
-    m_pOut = OutputAt(g_curOutput);
-    if (!m_pOut)
-        return;
-    CrossoverControls& c = high ? m_hpf : m_lpf;
-    const int s = c.slope->GetCurSel();
-    {
-        CommandLock lock(g_csCommand);
-        CFilter* filter = high ? m_pOut->GetHpf() : m_pOut->GetLpf();
-        if (s >= 0 && filter->GetSlope() != s) {
-            // A 6 dB/oct filter has no family to choose.
-            c.family->setVisible(s != 0);
-            filter->SetSlope(s, 1);
-            m_nListSel[high ? 1 : 3] = s;
-            CopyCrossoverToLinked(high, 1);
+        if (v >= 0 && (slope ? filter->GetSlope() : filter->GetFamily()) != v) {
+            if (slope) {
+                // A 6 dB/oct filter has no family to choose.
+                c.family->setVisible(v != 0);
+                filter->SetSlope(v, 1);
+            } else {
+                filter->SetFamily(v, 1);
+            }
+            m_nListSel[(high ? 0 : 2) + (slope ? 1 : 0)] = v;
+            CopyCrossoverToLinked(high, slope ? 1 : 0);
         }
     }
     GraphRedraw(c.corner);

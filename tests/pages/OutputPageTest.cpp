@@ -9,11 +9,13 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
+#include "CFStatic.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
+#include "DropListWnd.h"
 #include "FontStatic.h"
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
@@ -22,9 +24,10 @@
 #include "LinkFlags.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
-#include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
+#include "OutRoute_Dlg.h"
+#include "PointerWarp.h"
 #include "Prompt.h"
 #include "QMX540App.h"
 #include "ReMap_Dlg.h"
@@ -36,6 +39,7 @@
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "app/ViewTestSupport.h"
+#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,18 @@ protected:
         ASSERT_TRUE(edit->hasFocus());
         QTest::keyClicks(edit, QString::fromUtf8(text));
         QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // Opens a drop list of the page and clicks its item `index`.
+    void Choose(int id, int index)
+    {
+        auto* button = Ctrl<CComBoxBtn>(id);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(button->IsListShown());
+        CDropListBox* list = button->DropList()->ListBox();
+        const QPoint item = list->visualItemRect(list->item(index)).center();
+        SendMove(list->viewport(), item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
         QCoreApplication::processEvents();
     }
     CKTV_OutData& Out(int o) { return data->GetOut(o); }
@@ -375,18 +391,33 @@ TEST_F(OutputPageTest, EachLinkedOutputsCrossoverIsBoundedByItsOwnOtherFilter)
     EXPECT_TRUE(AllAre({firstOfOutput1, frames.end()}, Item(1, kCrossover)));
 }
 
-TEST_F(OutputPageTest, ASlopeOfSixDecibelsHidesTheFamilyList)
+TEST_F(OutputPageTest, ListChoicesSetTheFilterAndASlopeOfSixDecibelsHidesTheFamilyList)
 {
+    g_linkGroup[4] = 0;
     auto* family = Ctrl<CComBoxBtn>(COutputDlg::IDC_HPF_FAMILY);
-    auto* slope = Ctrl<CComBoxBtn>(COutputDlg::IDC_HPF_SLOPE);
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetHpf()->SetSlope(3, 0);
+        Out(0).GetLpf()->SetSlope(3, 0);
+        Out(0).GetLpf()->SetFamily(0, 0);
+    }
+    page->RefreshChannel();
+    Settle();
     for (const int s : {0, 1, 8}) {
         SCOPED_TRACE(s);
-        slope->SetCurSel(s);
-        page->OnDropListSelect(COutputDlg::LIST_HPF_SLOPE, s);
+        Choose(COutputDlg::IDC_HPF_SLOPE, s);
         EXPECT_EQ(Out(0).GetHpf()->GetSlope(), s);
+        EXPECT_EQ(Out(4).GetHpf()->GetSlope(), s);
         EXPECT_EQ(family->isHidden(), s == 0);
+        EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, kCrossover), Item(4, kCrossover)}));
     }
-    EXPECT_TRUE(AllAre(Pending(), Item(0, kCrossover)));
+    Choose(COutputDlg::IDC_LPF_FAMILY, 2);
+    EXPECT_EQ(Out(0).GetLpf()->GetFamily(), 2);
+    EXPECT_EQ(Out(4).GetLpf()->GetFamily(), 2);
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, kCrossover), Item(4, kCrossover)}));
+    // The item already chosen changes nothing.
+    Choose(COutputDlg::IDC_LPF_FAMILY, 2);
+    EXPECT_TRUE(Pending().empty());
 }
 
 // --- Channel settings -----------------------------------------------------------------
@@ -655,6 +686,37 @@ TEST_F(OutputPageTest, TabAndEnterWalkTheShownEditsAndEscapeKeepsThePageOpen)
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(Ctrl(5030)->hasFocus());
+}
+
+TEST_F(OutputPageTest, TabWithNoEditFocusedStartsAtTheFirstBandAndMovesThePointerOffTheGraph)
+{
+    struct Pointer : PointerWarp {
+        QPoint at;
+        std::vector<QPoint> moves;
+        QPoint Position() const override { return at; }
+        void MoveTo(const QPoint& screen) override { moves.push_back(screen); }
+    } pointer;
+    page->SetPointerWarp(&pointer);
+    const QRect graph = page->Graph()->GetWindowRect();
+    pointer.at = graph.center();
+
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5200)->hasFocus());
+    EXPECT_EQ(page->SelectedBand(), 0);
+    EXPECT_EQ(pointer.moves, (std::vector<QPoint>{{graph.left(), page->Graph()->height()}}));
+
+    // In graphic mode the walk starts at the first gain; the pointer, off the
+    // graph now, stays where it is.
+    pointer.at = graph.topLeft() - QPoint(5, 5);
+    Ctrl<CXPButton>(COutputDlg::IDC_EQ_MODE)->SetCheck(1);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5000)->hasFocus());
+    EXPECT_EQ(pointer.moves.size(), 1u);
+    page->SetPointerWarp(nullptr);
 }
 
 // --- Pictures for a person -------------------------------------------------------------
