@@ -2,7 +2,9 @@
 
 #include "DataDefine.h"
 #include "DeviceLink.h"
+#include "Drawing.h"
 #include "FrameBuilder.h"
+#include "OutRoute_Dlg.h"
 #include "QMX540App.h"
 #include "QMX540View.h"
 #include "SendData.h"
@@ -29,9 +31,14 @@ COutRoute_Dlg* ViewOutputPageHost::Strip(int output) const
     return output >= 0 && output < OUTPUT_COUNT ? m_view.OutStrip(output) : nullptr;
 }
 
-// The strips' position button comes with the strips' controls; until then
-// nothing on a strip chooses a position.
-void ViewOutputPageHost::EnableStripPositionButton(int, bool) {}
+void ViewOutputPageHost::EnableStripPositionButton(int output, bool enable)
+{
+    // The strip's speaker-position button, once the strip has it.
+    constexpr int kStripPositionButton = 2847;
+    if (COutRoute_Dlg* strip = Strip(output))
+        if (QWidget* button = FindCtrl(strip, kStripPositionButton))
+            button->setEnabled(enable);
+}
 
 void ViewOutputPageHost::SetDefaultMix(int output, int position) { m_view.SetDefaultMix(output, position); }
 void ViewOutputPageHost::SetStripsDelayUnit(int controlId, int unit) { m_view.SetStripsDelayUnit(controlId, unit); }
