@@ -652,6 +652,37 @@ TEST_F(OutputPageTest, ALeftRightLinkCopiesThePairAndAnEditOnTheLinkedOutputReac
     EXPECT_FALSE(page->IsLinkChecked());
 }
 
+TEST_F(OutputPageTest, AGroupCopyGivesTheMembersTheSourceWhileTheyAreSwitchedOff)
+{
+    constexpr int kMask = 0x0A4;   // outputs 2, 5 and 7
+    for (const int o : {2, 5, 7})
+        view->OutStrip(o)->SetMemberMask(kMask);
+    {
+        CommandLock lock(g_csCommand);
+        Out(2).GetBand(4)->SetGainIndex(310);
+        Out(7).SetOn(0);
+    }
+    Settle();
+    PostWindowMessage(page, WM_LINKGROUP_COPY, 2, 0);
+    const std::vector<Sent> sent = Queued();
+
+    for (const int o : {2, 5, 7})
+        EXPECT_EQ(g_linkGroup[o], kMask);
+    EXPECT_EQ(g_linkGroup[3], 1 << 3);
+    EXPECT_EQ(Out(5).GetBand(4)->GetGainIndex(), 310);
+    EXPECT_EQ(Out(7).GetBand(4)->GetGainIndex(), 310);
+    EXPECT_EQ(Out(3).GetBand(4)->GetGainIndex(), 200);
+    EXPECT_EQ(Out(7).GetOn(), 0);   // each keeps its own on switch
+    EXPECT_EQ(g_lrLinkActive, 1);
+    const std::vector<Sent> off{Item(2, kBasic), Item(5, kBasic), Item(7, kBasic)};
+    ASSERT_GT(sent.size(), 2 * off.size());
+    EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + 3), off);
+    EXPECT_EQ(std::vector<Sent>(sent.end() - 3, sent.end()), off);
+    EXPECT_NE(std::ranges::find(sent, Block(5)), sent.end());
+    EXPECT_NE(std::ranges::find(sent, Block(7)), sent.end());
+    EXPECT_EQ(std::ranges::find(sent, Block(2)), sent.end());
+}
+
 TEST_F(OutputPageTest, WithoutAMirrorPairTheLinkIsRefused)
 {
     for (int o = 0; o < OUTPUT_COUNT; ++o)
