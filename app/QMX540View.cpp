@@ -26,6 +26,7 @@
 #include "MixInPutCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
+#include "ViewOutputPageHost.h"
 #include "OutputMap.h"
 #include "ProgramDlg.h"
 #include "QMX540App.h"
@@ -416,6 +417,8 @@ void CQMX540View::CreateChildWindows()
     m_btnPresetName->SetDisabledFont(&m_fontText);
 
     m_outputPage->SetView(this);
+    m_outputHost = std::make_unique<ViewOutputPageHost>(*this);
+    m_outputPage->SetHost(m_outputHost.get());
     m_outputPage->SetData(m_pKtvData);
     m_outputPage->ShowPage(0);
     m_outputPage->RefreshAll();
@@ -428,6 +431,8 @@ void CQMX540View::CreateChildWindows()
         m_rcColumns[i] = m_mixPage->ColumnRect(i);
 
     CreateStrips();
+    // The strips' position buttons follow the map lock from the start.
+    m_outputPage->ApplyMapLock();
 
     // The transfer window, hidden until a transfer shows it.
     g_pDisplayDlg = nullptr;
@@ -853,11 +858,15 @@ void CQMX540View::OnAllPresetsReceived()
 void CQMX540View::OnOutputMapReceived(int half)
 {
     OutputMapReceipt receipt;
+    const bool wasLocked = g_outputMapLocked != 0;
     {
         CommandLock lock(g_csCommand);
         receipt = m_pKtvData->ApplyReceivedOutputMap(half);
         RefreshStrips();
     }
+    // The received map ends the lock: the strips' position buttons follow.
+    if (wasLocked && m_outputPage)
+        m_outputPage->ApplyMapLock();
     m_commands->ShowProcessorAmp();
     m_sends->SendPositionFrames(receipt.corrected);
     if (receipt.sourceType)
@@ -868,10 +877,13 @@ void CQMX540View::OnOutputMapReceived(int half)
 void CQMX540View::RecheckOutputMap(bool keepLock)
 {
     bool corrected = false;
+    const bool wasLocked = g_outputMapLocked != 0;
     {
         CommandLock lock(g_csCommand);
         corrected = RecheckDevicePositions(keepLock);
     }
+    if (wasLocked && !g_outputMapLocked && m_outputPage)
+        m_outputPage->ApplyMapLock();
     if (corrected)
         m_sends->SendPositionFrames({true, true});
 }
@@ -1023,10 +1035,32 @@ void CQMX540View::ToggleDataLock(bool lock)
 
 void CQMX540View::RefreshChannelViews()
 {
+    if (m_outputPage)
+        m_outputPage->RedrawLinkedCurves(g_curOutput);
     m_pKtvData->InitLinkGroups();
+    g_lrLinkActive = 0;
+    if (!m_outputPage)
+        return;
+    m_btnLinkLR->SetCheck(0);
+    m_outputPage->SetLinkState(false);
+    m_outputPage->RedrawGraph();
+    for (int i = 0; i < kOutStrips; ++i)
+        if (i != g_curOutput && m_outStrip[i])
+            m_outStrip[i]->SetSelected(false);
 }
 
-void CQMX540View::RefreshOutputBands() {}
+void CQMX540View::RefreshOutputBands()
+{
+    if (m_outputPage)
+        m_outputPage->RefreshBands();
+}
+
+int CQMX540View::LoadOutputMapFile()
+{
+    return 0;
+}
+
+void CQMX540View::SaveOutputMapFile() {}
 
 // --- Forwards to the helpers ----------------------------------------------------------
 

@@ -69,6 +69,7 @@ class StripLinkWindows;
 class ViewCommands;
 class ViewFiles;
 class ViewWindows;
+class ViewOutputPageHost;
 enum class HidNotice;
 struct HidBackend;
 
@@ -361,9 +362,13 @@ public:
     // After a bulk change of the data set. The model's part runs now; the
     // pages and strips refresh themselves here once they exist.
     void RefreshChannelViews();
-    // The output page reloads the current output's bands; completed with the
-    // page's band controls (nothing shows the bands before they exist).
+    // The output page reloads the current output's bands.
     void RefreshOutputBands();
+    // The output-map file commands of the file subsystem: the file chosen and
+    // read into g_sysOutputMap and g_xoverTable (0 cancelled or unreadable),
+    // and written. Until the file formats exist no file is chosen.
+    virtual int LoadOutputMapFile();
+    virtual void SaveOutputMapFile();
 
     // --- The link's state on the view ---
     void ShowLinkState(bool connected);
@@ -434,6 +439,7 @@ private:
     std::unique_ptr<FileCommands> m_files;        // null without a document
     std::unique_ptr<LockCommands> m_lock;         // null without a document
     std::unique_ptr<CShareFileInfo> m_shareFile;  // the share-file record; nothing reads or writes it
+    std::unique_ptr<ViewOutputPageHost> m_outputHost;   // what the output page asks of the view
 
     // The form's controls (children of the view).
     CBitButton* m_btnResetMap = nullptr;

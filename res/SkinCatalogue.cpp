@@ -16,17 +16,20 @@ constexpr std::array kSkins = {
     SkinEntry{280, 20, 10, K::Button, S::Hover, nullptr, nullptr},
     SkinEntry{281, 37, 106, K::Panel, S::Normal, nullptr, nullptr},
     SkinEntry{282, 20, 10, K::Button, S::Pressed, nullptr, nullptr},
+
     // Backgrounds of the main view and its pages and strips. Pictures of one
     // language carry that language's title in both fields; a locked look
     // has its own frame.
-    SkinEntry{282, 40, 12, K::Button, S::Hover, nullptr, nullptr},
     SkinEntry{284, 1280, 730, K::Panel, S::Normal, "DSP Tuning", "DSP Tuning"},
     SkinEntry{285, 1280, 730, K::Panel, S::Normal, "DSP 调音", "DSP 调音"},
     SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{287, 1280, 665, K::Panel, S::Normal, "输出", "输出"},
-
-    SkinEntry{357, 40, 130, K::Panel, S::Normal, nullptr, nullptr},
+    SkinEntry{357, 80, 116, K::Panel, S::Normal, "dB", "dB"},
     SkinEntry{358, 20, 10, K::Button, S::Normal, nullptr, nullptr},
+
+    // The output page's equaliser reset (English; the Chinese pair is 7003, 7004).
+    SkinEntry{359, 47, 16, K::Button, S::Normal, "RESET", "RESET"},
+    SkinEntry{360, 47, 16, K::Button, S::Hover, "RESET", "RESET"},
     SkinEntry{387, 30, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{388, 41, 130, K::Panel, S::Normal, nullptr, nullptr},
     SkinEntry{523, 1248, 652, K::Panel, S::Normal, "Level & Delay", "Level & Delay"},
@@ -38,22 +41,32 @@ constexpr std::array kSkins = {
     SkinEntry{531, 37, 16, K::Button, S::Pressed, "MUTE", "静音"},
     SkinEntry{538, 40, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{539, 58, 143, K::Panel, S::Normal, nullptr, nullptr},
-    SkinEntry{582, 15, 22, K::RoundPng, S::Normal, "SUB", "SUB"},
-    SkinEntry{583, 15, 22, K::RoundPng, S::Hover, "SUB", "SUB"},
-    SkinEntry{584, 15, 22, K::RoundPng, S::Checked, "SUB", "SUB"},
-    SkinEntry{585, 15, 22, K::RoundPng, S::Normal, "L-SUB", "L-SUB"},
-    SkinEntry{586, 15, 22, K::RoundPng, S::Hover, "L-SUB", "L-SUB"},
-    SkinEntry{587, 15, 22, K::RoundPng, S::Checked, "L-SUB", "L-SUB"},
-    SkinEntry{588, 15, 22, K::RoundPng, S::Normal, "R-SUB", "R-SUB"},
-    SkinEntry{589, 15, 22, K::RoundPng, S::Hover, "R-SUB", "R-SUB"},
-    SkinEntry{590, 15, 22, K::RoundPng, S::Checked, "R-SUB", "R-SUB"},
+
+    // The car picture's subwoofer buttons: normal, hover, pressed; the
+    // caption names the place (sub, left, right).
+    SkinEntry{582, 28, 28, K::RoundPng, S::Normal, "SUB", "SUB"},
+    SkinEntry{583, 28, 28, K::RoundPng, S::Hover, "SUB", "SUB"},
+    SkinEntry{584, 28, 28, K::RoundPng, S::Pressed, "SUB", "SUB"},
+    SkinEntry{585, 28, 28, K::RoundPng, S::Normal, "SL", "SL"},
+    SkinEntry{586, 28, 28, K::RoundPng, S::Hover, "SL", "SL"},
+    SkinEntry{587, 28, 28, K::RoundPng, S::Pressed, "SL", "SL"},
+    SkinEntry{588, 28, 28, K::RoundPng, S::Normal, "SR", "SR"},
+    SkinEntry{589, 28, 28, K::RoundPng, S::Hover, "SR", "SR"},
+    SkinEntry{590, 28, 28, K::RoundPng, S::Pressed, "SR", "SR"},
     SkinEntry{594, 75, 16, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{595, 75, 16, K::Button, S::Hover, nullptr, nullptr},
     SkinEntry{596, 75, 16, K::Button, S::Pressed, nullptr, nullptr},
+
+    // The output page's band gain bars: channel (active 610) and thumbs (612
+    // outside the pass band in graphic mode, 613 active).
+    SkinEntry{610, 26, 96, K::Panel, S::Highlight, nullptr, nullptr},
+    SkinEntry{611, 22, 10, K::Button, S::Normal, nullptr, nullptr},
+    SkinEntry{612, 22, 10, K::Button, S::Disabled, nullptr, nullptr},
+    SkinEntry{613, 22, 10, K::Button, S::Hover, nullptr, nullptr},
+    SkinEntry{615, 26, 96, K::Panel, S::Normal, nullptr, nullptr},
     SkinEntry{641, 75, 16, K::Button, S::Disabled, nullptr, nullptr},
+
     // The view's input-source drop-down.
-    SkinEntry{357, 80, 116, K::Panel, S::Normal, "dB", "dB"},
-    SkinEntry{358, 40, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
     SkinEntry{702, 79, 16, K::DropList, S::Hover, nullptr, nullptr},
 
@@ -63,12 +76,24 @@ constexpr std::array kSkins = {
     SkinEntry{706, 75, 12, K::Button, S::Normal, "显示EQ", "显示EQ"},
     SkinEntry{707, 75, 12, K::Button, S::Checked, "显示EQ", "显示EQ"},
     SkinEntry{710, 29, 12, K::Button, S::Checked, "L/R", "L/R"},
+
     // The preset-name button, shown disabled; the button draws the name.
     SkinEntry{716, 75, 15, K::Button, S::DisabledChecked, nullptr, nullptr},
     SkinEntry{718, 75, 15, K::Button, S::Disabled, nullptr, nullptr},
 
+    // Master strip backgrounds, then the mixer page's (one for both languages).
     // Master strip backgrounds.
     SkinEntry{739, 94, 203, K::Panel, S::Normal, "总音量", "总音量"},
+
+    // The output page's equaliser mode: English PEQ/GEQ, then Chinese.
+    SkinEntry{740, 47, 16, K::Button, S::Normal, "PEQ", "PEQ"},
+    SkinEntry{741, 47, 16, K::Button, S::Hover, "PEQ", "PEQ"},
+    SkinEntry{742, 47, 16, K::Button, S::Checked, "GEQ", "GEQ"},
+    SkinEntry{743, 47, 16, K::Button, S::CheckedHover, "GEQ", "GEQ"},
+    SkinEntry{744, 47, 16, K::Button, S::Normal, "参量", "参量"},
+    SkinEntry{745, 47, 16, K::Button, S::CheckedHover, "图示", "图示"},
+    SkinEntry{746, 47, 16, K::Button, S::Checked, "图示", "图示"},
+    SkinEntry{747, 47, 16, K::Button, S::Hover, "参量", "参量"},
 
     // The advanced settings' backgrounds and Quit.
     SkinEntry{788, 888, 284, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
@@ -120,6 +145,8 @@ constexpr std::array kSkins = {
     SkinEntry{851, 67, 16, K::Button, S::Normal, "CH12", "通道12"},
     SkinEntry{852, 67, 16, K::Button, S::Checked, "CH12", "通道12"},
 
+    // The delay-unit panel's Chinese background, then the curve strip's
+    // background and its CH1..CH12 buttons (normal, hover, set).
     // The delay-unit panel's Chinese background.
     SkinEntry{873, 93, 111, K::Panel, S::Normal, "延时单位", "延时单位"},
 
@@ -215,10 +242,6 @@ constexpr std::array kSkins = {
 
     // The mixer page's background (one for both languages).
     SkinEntry{993, 1280, 449, K::Panel, S::Normal, "Mixer", "混音"},
-
-    // The delay-unit panel's English background.
-    SkinEntry{1005, 93, 111, K::Panel, S::Normal, "Delay Unit", "Delay Unit"},
-    // The mixer / equaliser toggle.
     SkinEntry{995, 92, 440, K::Panel, S::Normal, nullptr, nullptr},
     SkinEntry{996, 39, 19, K::Button, S::Normal, "正相", "正相"},
     SkinEntry{997, 39, 19, K::Button, S::Hover, "正相", "正相"},
@@ -228,10 +251,15 @@ constexpr std::array kSkins = {
     SkinEntry{1001, 39, 19, K::Button, S::Hover, "0°", "0°"},
     SkinEntry{1002, 39, 19, K::Button, S::Checked, "180°", "180°"},
     SkinEntry{1003, 39, 19, K::Button, S::CheckedHover, "180°", "180°"},
+
+    // The delay-unit panel's English background.
+    SkinEntry{1005, 93, 111, K::Panel, S::Normal, "Delay Unit", "Delay Unit"},
     SkinEntry{1006, 38, 22, K::Button, S::Hover, "Mute", "静音"},
     SkinEntry{1007, 38, 22, K::Button, S::Normal, "Mute", "静音"},
     SkinEntry{1008, 38, 22, K::Button, S::Checked, "Mute", "静音"},
     SkinEntry{1009, 38, 22, K::Button, S::CheckedHover, "Mute", "静音"},
+
+    // The mixer / equaliser toggle.
     SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
     SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
     SkinEntry{1012, 57, 16, K::Button, S::Checked, "混音", "混音"},
@@ -240,7 +268,6 @@ constexpr std::array kSkins = {
     SkinEntry{1015, 57, 16, K::Button, S::Checked, "Mixer", "Mixer"},
     SkinEntry{1016, 57, 16, K::Button, S::CheckedHover, "混音", "混音"},
     SkinEntry{1017, 57, 16, K::Button, S::CheckedHover, "Mixer", "Mixer"},
-
     SkinEntry{1018, 30, 16, K::Button, S::Normal, "联调", "联调"},
     SkinEntry{1019, 30, 16, K::Button, S::Normal, "Link", "Link"},
     SkinEntry{1020, 30, 16, K::Button, S::Checked, "组1", "组1"},
@@ -259,6 +286,12 @@ constexpr std::array kSkins = {
     SkinEntry{1033, 30, 16, K::Button, S::Checked, "G6", "G6"},
     SkinEntry{1034, 30, 16, K::Button, S::Checked, "G7", "G7"},
     SkinEntry{1035, 30, 16, K::Button, S::Checked, "G8", "G8"},
+    SkinEntry{1095, 54, 16, K::Panel, S::Normal, "AUX", "AUX"},
+    SkinEntry{1096, 54, 16, K::Panel, S::Normal, "Hi", "Hi"},
+    SkinEntry{1097, 54, 16, K::Panel, S::Normal, "SPDIF", "SPDIF"},
+    SkinEntry{1098, 54, 16, K::Panel, S::Normal, "BT", "BT"},
+    SkinEntry{1099, 20, 12, K::Button, S::Checked, nullptr, nullptr},
+    SkinEntry{1100, 20, 12, K::Button, S::CheckedHover, nullptr, nullptr},
     SkinEntry{1101, 30, 16, K::Button, S::Checked, "组9", "组9"},
     SkinEntry{1102, 30, 16, K::Button, S::Checked, "组10", "组10"},
     SkinEntry{1103, 30, 16, K::Button, S::Checked, "组11", "组11"},
@@ -267,13 +300,8 @@ constexpr std::array kSkins = {
     SkinEntry{1106, 30, 16, K::Button, S::Checked, "G10", "G10"},
     SkinEntry{1107, 30, 16, K::Button, S::Checked, "G11", "G11"},
     SkinEntry{1108, 30, 16, K::Button, S::Checked, "G12", "G12"},
+
     // The data lock.
-    SkinEntry{1095, 54, 16, K::Panel, S::Normal, "AUX", "AUX"},
-    SkinEntry{1096, 54, 16, K::Panel, S::Normal, "Hi", "Hi"},
-    SkinEntry{1097, 54, 16, K::Panel, S::Normal, "SPDIF", "SPDIF"},
-    SkinEntry{1098, 54, 16, K::Panel, S::Normal, "BT", "BT"},
-    SkinEntry{1099, 20, 12, K::Button, S::Checked, nullptr, nullptr},
-    SkinEntry{1100, 20, 12, K::Button, S::CheckedHover, nullptr, nullptr},
     SkinEntry{1125, 57, 16, K::Button, S::Normal, "锁定", "锁定"},
     SkinEntry{1126, 57, 16, K::Button, S::Hover, "锁定", "锁定"},
     SkinEntry{1127, 57, 16, K::Button, S::Checked, "锁定", "锁定"},
@@ -298,10 +326,11 @@ constexpr std::array kSkins = {
 
     // The delay-unit panel's hidden map lock (Chinese, normal and hover).
     SkinEntry{1146, 57, 16, K::Button, S::Normal, "锁定配置", "锁定配置"},
-    SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
-    // Output strip backgrounds, then the master strip's English one.
     SkinEntry{1147, 76, 20, K::DropList, S::Hover, nullptr, nullptr},
     SkinEntry{1148, 76, 20, K::DropList, S::Normal, nullptr, nullptr},
+    SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
+
+    // Output strip backgrounds, then the master strip's English one.
     SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
     SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
@@ -322,11 +351,19 @@ constexpr std::array kSkins = {
     SkinEntry{1169, 57, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
     SkinEntry{1170, 57, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
     SkinEntry{1171, 57, 16, K::Button, S::Pressed, "Reset Map", "Reset Map"},
+    SkinEntry{1172, 92, 440, K::Panel, S::Checked, nullptr, nullptr},
     SkinEntry{1173, 720, 360, K::Panel, S::Normal, "相位设置", "相位设置"},
     SkinEntry{1174, 720, 360, K::Panel, S::Normal, "Sets of Phase", "Sets of Phase"},
     SkinEntry{1175, 200, 150, K::Panel, S::Normal, "Freq", "频率"},
     SkinEntry{1176, 20, 20, K::RoundPng, S::Checked, "-", "-"},
     SkinEntry{1177, 20, 20, K::RoundPng, S::Normal, "+", "+"},
+    SkinEntry{1182, 54, 16, K::Panel, S::Checked, "Hi", "Hi"},
+    SkinEntry{1183, 54, 16, K::Panel, S::Checked, "AUX", "AUX"},
+    SkinEntry{1184, 54, 16, K::Panel, S::Checked, "SPDIF", "SPDIF"},
+    SkinEntry{1185, 54, 16, K::Panel, S::Checked, "BT", "BT"},
+    SkinEntry{1190, 240, 88, K::Panel, S::Normal, "输入噪声门", "输入噪声门"},
+    SkinEntry{1191, 240, 88, K::Panel, S::Normal, "Input noise gate", "Input noise gate"},
+    SkinEntry{1192, 20, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{1193, 34, 16, K::Button, S::Normal, "CH9", "CH9"},
     SkinEntry{1194, 34, 16, K::Button, S::Hover, "CH9", "CH9"},
     SkinEntry{1195, 34, 16, K::Button, S::Checked, "CH9", "CH9"},
@@ -341,21 +378,17 @@ constexpr std::array kSkins = {
     SkinEntry{1204, 34, 16, K::Button, S::Checked, "CH12", "CH12"},
     SkinEntry{1205, 200, 150, K::Panel, S::Normal, "Phase", "相位"},
     SkinEntry{1206, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+
     // The view's background while the data are locked.
-    SkinEntry{1172, 92, 440, K::Panel, S::Checked, nullptr, nullptr},
-    SkinEntry{1182, 54, 16, K::Panel, S::Checked, "Hi", "Hi"},
-    SkinEntry{1183, 54, 16, K::Panel, S::Checked, "AUX", "AUX"},
-    SkinEntry{1184, 54, 16, K::Panel, S::Checked, "SPDIF", "SPDIF"},
-    SkinEntry{1185, 54, 16, K::Panel, S::Checked, "BT", "BT"},
-    SkinEntry{1190, 240, 88, K::Panel, S::Normal, "输入噪声门", "输入噪声门"},
-    SkinEntry{1191, 240, 88, K::Panel, S::Normal, "Input noise gate", "Input noise gate"},
-    SkinEntry{1192, 20, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{1208, 1280, 730, K::Panel, S::Disabled, "DSP 调音", "DSP 调音"},
     SkinEntry{1209, 1280, 730, K::Panel, S::Disabled, "DSP Tuning", "DSP Tuning"},
     SkinEntry{1210, 57, 16, K::Button, S::CheckedHover, "Lock", "Lock"},
+
     // The master strip while the data are locked.
     SkinEntry{1211, 94, 203, K::Panel, S::Disabled, "总音量", "总音量"},
     SkinEntry{1212, 94, 203, K::Panel, S::Disabled, "Master", "Master"},
+    SkinEntry{1215, 46, 22, K::Button, S::Normal, "OFF", "关"},
+    SkinEntry{1216, 46, 22, K::Button, S::Checked, "ON", "开"},
 
     // The advanced settings' input-source button, by source: normal and hover, both languages.
     SkinEntry{3200, 100, 14, K::Button, S::Normal, "数字", "数字"},
@@ -436,9 +469,8 @@ constexpr std::array kSkins = {
     SkinEntry{4252, 58, 24, K::Button, S::Disabled, "左超低频", "左超低频"},
     SkinEntry{4253, 58, 24, K::Button, S::Disabled, "右超低频", "右超低频"},
     SkinEntry{4254, 58, 24, K::Button, S::Disabled, "超低频", "超低频"},
+
     // Processor + amplifier and the two page buttons, English then Chinese.
-    SkinEntry{1215, 46, 22, K::Button, S::Normal, "OFF", "关"},
-    SkinEntry{1216, 46, 22, K::Button, S::Checked, "ON", "开"},
     SkinEntry{4300, 82, 16, K::Button, S::Normal, "DSP+AMP", "DSP+AMP"},
     SkinEntry{4301, 82, 16, K::Button, S::Hover, "DSP+AMP", "DSP+AMP"},
     SkinEntry{4302, 82, 16, K::Button, S::Checked, "DSP+AMP", "DSP+AMP"},
@@ -495,12 +527,12 @@ constexpr std::array kSkins = {
     SkinEntry{4385, 37, 18, K::Button, S::CheckedPressed, "反相", "反相"},
     SkinEntry{4388, 37, 18, K::Button, S::Disabled, "正相", "正相"},
     SkinEntry{4389, 37, 18, K::Button, S::DisabledChecked, "反相", "反相"},
+
     // The output-map reset.
     SkinEntry{4402, 58, 16, K::Button, S::Hover, "输出复位", "输出复位"},
     SkinEntry{4403, 58, 16, K::Button, S::Normal, "输出复位", "输出复位"},
     SkinEntry{4406, 58, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
     SkinEntry{4407, 58, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
-
     SkinEntry{4810, 61, 17, K::Button, S::Normal, "SPDIF", "SPDIF"},
     SkinEntry{4811, 61, 17, K::Button, S::Normal, "Hi-Level", "Hi-Level"},
     SkinEntry{4812, 61, 17, K::Button, S::Normal, "BT", "BT"},
@@ -545,37 +577,49 @@ constexpr std::array kSkins = {
     SkinEntry{4903, 28, 17, K::Button, S::Checked, "开", "开"},
     SkinEntry{4904, 28, 17, K::Button, S::CheckedHover, "开", "开"},
     SkinEntry{4905, 28, 17, K::Button, S::CheckedPressed, "开", "开"},
+
     // Minimise and close.
     SkinEntry{4946, 19, 13, K::Button, S::Normal, "–", "–"},
     SkinEntry{4947, 19, 13, K::Button, S::Hover, "–", "–"},
     SkinEntry{4948, 19, 13, K::Button, S::Normal, "×", "×"},
     SkinEntry{4949, 19, 13, K::Button, S::Hover, "×", "×"},
 
+    // The output page's all-bypass and equaliser reset in Chinese.
+    SkinEntry{7000, 47, 16, K::Button, S::Normal, "全部直通", "全部直通"},
+    SkinEntry{7001, 47, 16, K::Button, S::CheckedHover, "全部直通", "全部直通"},
+    SkinEntry{7002, 47, 16, K::Button, S::Checked, "全部直通", "全部直通"},
+    SkinEntry{7003, 47, 16, K::Button, S::Hover, "重置", "重置"},
+    SkinEntry{7004, 47, 16, K::Button, S::Normal, "重置", "重置"},
+    SkinEntry{7005, 47, 16, K::Button, S::Hover, "全部直通", "全部直通"},
     SkinEntry{7030, 1248, 652, K::Panel, S::Normal, "电平与延时", "电平与延时"},
-    SkinEntry{7100, 15, 15, K::RoundPng, S::Normal, "FL-T", "FL-T"},
-    SkinEntry{7101, 15, 15, K::RoundPng, S::Hover, "FL-T", "FL-T"},
-    SkinEntry{7102, 15, 15, K::RoundPng, S::Checked, "FL-T", "FL-T"},
-    SkinEntry{7103, 15, 15, K::RoundPng, S::Normal, "FL-M", "FL-M"},
-    SkinEntry{7104, 15, 15, K::RoundPng, S::Hover, "FL-M", "FL-M"},
-    SkinEntry{7105, 15, 15, K::RoundPng, S::Checked, "FL-M", "FL-M"},
-    SkinEntry{7106, 15, 15, K::RoundPng, S::Normal, "FL-W", "FL-W"},
-    SkinEntry{7107, 15, 15, K::RoundPng, S::Hover, "FL-W", "FL-W"},
-    SkinEntry{7108, 15, 15, K::RoundPng, S::Checked, "FL-W", "FL-W"},
-    SkinEntry{7110, 15, 15, K::RoundPng, S::Normal, "FR-T", "FR-T"},
-    SkinEntry{7111, 15, 15, K::RoundPng, S::Hover, "FR-T", "FR-T"},
-    SkinEntry{7112, 15, 15, K::RoundPng, S::Checked, "FR-T", "FR-T"},
-    SkinEntry{7113, 15, 15, K::RoundPng, S::Normal, "FR-M", "FR-M"},
-    SkinEntry{7114, 15, 15, K::RoundPng, S::Hover, "FR-M", "FR-M"},
-    SkinEntry{7115, 15, 15, K::RoundPng, S::Checked, "FR-M", "FR-M"},
-    SkinEntry{7116, 15, 15, K::RoundPng, S::Normal, "FR-W", "FR-W"},
-    SkinEntry{7117, 15, 15, K::RoundPng, S::Hover, "FR-W", "FR-W"},
-    SkinEntry{7118, 15, 15, K::RoundPng, S::Checked, "FR-W", "FR-W"},
-    SkinEntry{7120, 15, 15, K::RoundPng, S::Normal, "C-T", "C-T"},
-    SkinEntry{7121, 15, 15, K::RoundPng, S::Hover, "C-T", "C-T"},
-    SkinEntry{7122, 15, 15, K::RoundPng, S::Checked, "C-T", "C-T"},
-    SkinEntry{7123, 15, 15, K::RoundPng, S::Normal, "C-W", "C-W"},
-    SkinEntry{7124, 15, 15, K::RoundPng, S::Hover, "C-W", "C-W"},
-    SkinEntry{7125, 15, 15, K::RoundPng, S::Checked, "C-W", "C-W"},
+
+    // The car picture's speaker-position buttons: normal, hover, pressed; the
+    // caption names the side and the speaker (tweeter, mid or full, woofer).
+    SkinEntry{7100, 28, 28, K::RoundPng, S::Normal, "LT", "LT"},
+    SkinEntry{7101, 28, 28, K::RoundPng, S::Hover, "LT", "LT"},
+    SkinEntry{7102, 28, 28, K::RoundPng, S::Pressed, "LT", "LT"},
+    SkinEntry{7103, 28, 28, K::RoundPng, S::Normal, "LM", "LM"},
+    SkinEntry{7104, 28, 28, K::RoundPng, S::Hover, "LM", "LM"},
+    SkinEntry{7105, 28, 28, K::RoundPng, S::Pressed, "LM", "LM"},
+    SkinEntry{7106, 28, 28, K::RoundPng, S::Normal, "LW", "LW"},
+    SkinEntry{7107, 28, 28, K::RoundPng, S::Hover, "LW", "LW"},
+    SkinEntry{7108, 28, 28, K::RoundPng, S::Pressed, "LW", "LW"},
+    SkinEntry{7110, 28, 28, K::RoundPng, S::Normal, "RT", "RT"},
+    SkinEntry{7111, 28, 28, K::RoundPng, S::Hover, "RT", "RT"},
+    SkinEntry{7112, 28, 28, K::RoundPng, S::Pressed, "RT", "RT"},
+    SkinEntry{7113, 28, 28, K::RoundPng, S::Normal, "RM", "RM"},
+    SkinEntry{7114, 28, 28, K::RoundPng, S::Hover, "RM", "RM"},
+    SkinEntry{7115, 28, 28, K::RoundPng, S::Pressed, "RM", "RM"},
+    SkinEntry{7116, 28, 28, K::RoundPng, S::Normal, "RW", "RW"},
+    SkinEntry{7117, 28, 28, K::RoundPng, S::Hover, "RW", "RW"},
+    SkinEntry{7118, 28, 28, K::RoundPng, S::Pressed, "RW", "RW"},
+    SkinEntry{7120, 28, 28, K::RoundPng, S::Normal, "CT", "CT"},
+    SkinEntry{7121, 28, 28, K::RoundPng, S::Hover, "CT", "CT"},
+    SkinEntry{7122, 28, 28, K::RoundPng, S::Pressed, "CT", "CT"},
+    SkinEntry{7123, 28, 28, K::RoundPng, S::Normal, "CW", "CW"},
+    SkinEntry{7124, 28, 28, K::RoundPng, S::Hover, "CW", "CW"},
+    SkinEntry{7125, 28, 28, K::RoundPng, S::Pressed, "CW", "CW"},
+
     // The advanced settings' Apply and Load Default.
     SkinEntry{7200, 58, 16, K::Button, S::Normal, "Apply", "Apply"},
     SkinEntry{7201, 58, 16, K::Button, S::Hover, "Apply", "Apply"},
@@ -665,6 +709,7 @@ constexpr std::array kSkins = {
     SkinEntry{7443, 15, 15, K::RoundPng, S::Checked, "FR-MW", "FR-MW"},
     SkinEntry{7444, 15, 15, K::RoundPng, S::CheckedHover, "FR-MW", "FR-MW"},
     SkinEntry{7445, 15, 15, K::RoundPng, S::CheckedPressed, "FR-MW", "FR-MW"},
+
     // The presets and tools menu buttons: Chinese normal, Chinese other
     // states, English normal, English other states.
     SkinEntry{8701, 57, 16, K::Button, S::Normal, "预设", "预设"},
@@ -688,6 +733,18 @@ constexpr std::array kSkins = {
     SkinEntry{8751, 72, 18, K::Button, S::Normal, "连接", "连接"},
     SkinEntry{8752, 72, 18, K::Button, S::CheckedHover, "Disconnect", "Disconnect"},
     SkinEntry{8753, 72, 18, K::Button, S::Normal, "Connect", "Connect"},
+
+    // The output page's all-bypass in English.
+    SkinEntry{8820, 47, 16, K::Button, S::Normal, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8821, 47, 16, K::Button, S::Hover, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8822, 47, 16, K::Button, S::Checked, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{8823, 47, 16, K::Button, S::CheckedHover, "ALLBYPASS", "ALLBYPASS"},
+
+    // A band's bypass button.
+    SkinEntry{8830, 28, 14, K::Button, S::Normal, "BY", "BY"},
+    SkinEntry{8831, 28, 14, K::Button, S::Hover, "BY", "BY"},
+    SkinEntry{8832, 28, 14, K::Button, S::Checked, "BY", "BY"},
+    SkinEntry{8833, 28, 14, K::Button, S::CheckedHover, "BY", "BY"},
 
     // Plain push button; its control draws the text.
     SkinEntry{9000, 76, 22, K::Button, S::Normal, nullptr, nullptr},

@@ -350,6 +350,11 @@ TEST_F(ViewCommandsTest, ThePageToggleAlternatesOutputAndMixerPages)
 
 TEST_F(ViewCommandsTest, ALeftRightLinkThePageRefusesLeavesTheButtonAsItWas)
 {
+    // The user cancels the page's direction question.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
     Click(CQMX540View::IDC_LINK_LR);
     EXPECT_EQ(CheckOf(CQMX540View::IDC_LINK_LR), 0);
 }

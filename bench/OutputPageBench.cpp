@@ -1,0 +1,86 @@
+// The output page offscreen: RefreshChannel of one whole output (31 band
+// rows, the crossover, the settings and the graph, painted), and a change of
+// the current output as the view makes it (the page refreshed and painted
+// for the next output). Goal: each under 16 ms, one frame at 60 Hz.
+#include "OutputDlg.h"
+
+#include "DataDefine.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct PageFixture {
+    PageFixture()
+    {
+        CreateSharedDrawingObjects();
+        for (int n = 0; n < OUTPUT_COUNT; ++n) {
+            for (int band = 0; band < COutputDlg::kBands; band += 3) {
+                CFilter& f = *data->GetOut(n).GetBand(band);
+                f.SetGain((band % 2 ? 3.0 : -3.0) + n * 0.5);
+                f.SetBypass(0);
+            }
+            data->GetOut(n).GetHpf()->SetFreq(40 + 10 * n, 0);
+            g_graphOutputFlags[n] = 1;
+        }
+        page.resize(1280, 665);
+        page.SetData(data.get());
+        page.RefreshAll();
+    }
+    void Paint()
+    {
+        page.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
+    COutputDlg page{nullptr};
+    QImage image{1280, 665, QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_RefreshChannel(benchmark::State& state)
+{
+    PageFixture f;
+    for (auto _ : state) {
+        f.page.RefreshChannel();
+        f.Paint();
+    }
+}
+BENCHMARK(BM_RefreshChannel)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOfCurrentOutput(benchmark::State& state)
+{
+    PageFixture f;
+    int next = 0;
+    for (auto _ : state) {
+        next = (next + 1) % OUTPUT_COUNT;
+        g_curOutput = next;
+        f.page.RedrawLinkedCurves(next);
+        f.page.RefreshChannel();
+        f.Paint();
+    }
+    g_curOutput = 0;
+}
+BENCHMARK(BM_ChangeOfCurrentOutput)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

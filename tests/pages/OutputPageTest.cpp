@@ -1,0 +1,801 @@
+// The output page in the real view, driven by mouse and keys: every edit
+// reaches the device as the model's frames, in order. A link that is up
+// without a worker behind it keeps what the view queues in its queue; the
+// model's own frames come from its pending-change scan, as the worker asks
+// for them.
+#include "QMX540View.h"
+
+#include "All_Link_Dlg.h"
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "BtnPng.h"
+#include "CFStatic.h"
+#include "ComBoxBtn.h"
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DeviceSim.h"
+#include "Drawing.h"
+#include "DropListWnd.h"
+#include "FontStatic.h"
+#include "FrameBuilder.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Language.h"
+#include "LinkFlags.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "OutputDlg.h"
+#include "OutputMap.h"
+#include "OutRoute_Dlg.h"
+#include "PointerWarp.h"
+#include "Prompt.h"
+#include "QMX540App.h"
+#include "ReMap_Dlg.h"
+#include "SendData.h"
+#include "SpeakerGroups.h"
+#include "StandInHid.h"
+#include "Sync.h"
+#include "Units.h"
+#include "WindowEvent.h"
+#include "XPButton.h"
+#include "app/ViewTestSupport.h"
+#include "controls/ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One frame to the device: block type, channel or system sub-type, item, and
+// whether it carries a whole channel block.
+struct Sent {
+    int block;
+    int channel;
+    int item;
+    bool whole;
+    bool operator==(const Sent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Sent& s)
+{
+    return os << "{" << s.block << " " << s.channel << " " << s.item << (s.whole ? " block" : "") << "}";
+}
+
+Sent Item(int output, int item) { return {BLOCK_OUTPUT, output, item, false}; }
+Sent Block(int output) { return {BLOCK_OUTPUT, output, 0, true}; }
+Sent System(int subType) { return {BLOCK_SYSTEM, subType, 0, false}; }
+constexpr int kBasic = 31;
+constexpr int kCrossover = 32;
+
+// Answers every question of the page with `answer` and keeps the texts.
+struct Prompts {
+    int answer = IDYES;
+    std::vector<std::string> texts;
+};
+
+// A step the user takes in a modal dialog, once it is up.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+class OutputPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        g_bChinese = 0;
+        data = std::make_unique<CKTV_Data>();
+        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
+        view->DeviceLink().SetTimings(viewtest::FastTimings());
+        view->OnInitialUpdate();
+        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+        view->DeviceLink().m_netSocket.StopPolling(true);
+        InstallPrompt([this](const std::string& text, int type, int) {
+            prompts.texts.push_back(text);
+            return type == MB_YESNO ? prompts.answer : IDOK;
+        });
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        page = view->OutputPage();
+        view->ShowPage(1, true);
+        g_editFlag = 1;
+        g_linkType = LinkType::Usb;
+        view->DeviceLink().m_bConnected = 1;
+        Settle();
+    }
+    void TearDown() override
+    {
+        InstallPrompt(nullptr);
+        view.reset();
+        data.reset();
+        viewtest::ResetViewTestState();
+    }
+
+    // Nothing pending and nothing queued, and the data already renamed as
+    // edited: what follows is the test's own.
+    void Settle()
+    {
+        QCoreApplication::processEvents();
+        {
+            CommandLock lock(g_csCommand);
+            data->SetAllPending(0);
+            g_bChangeSent = 1;
+        }
+        // The rename to the edited name, and the view's answer to it.
+        Pending();
+        Pending();
+        CommandLock lock(g_csCommand);
+        view->DeviceLink().m_ktvCommand.ClearQueue();
+    }
+    std::vector<Sent> Queued()
+    {
+        QCoreApplication::processEvents();
+        CKTVCommand& command = view->DeviceLink().m_ktvCommand;
+        CommandLock lock(g_csCommand);
+        std::vector<Sent> frames;
+        while (const CSendData* f = command.GetHead()) {
+            const uint8_t* b = f->GetBuffer();
+            const int length = b[12] | (b[13] << 8);
+            frames.push_back({b[7], b[8], b[9], length == OUTPUT_SIZE});
+            command.SendNext();
+        }
+        return frames;
+    }
+    // What the worker sends next, as it asks the data set; after each frame
+    // `after` sees the image it was packed from.
+    std::vector<Sent> Pending(const std::function<void()>& after = nullptr)
+    {
+        QCoreApplication::processEvents();
+        CommandLock lock(g_csCommand);
+        std::vector<Sent> frames;
+        for (;;) {
+            const FrameRequest r = data->SendNextChange();
+            if (r.kind == FrameRequest::StatusPoll)
+                break;
+            if (r.kind == FrameRequest::System)
+                frames.push_back(System(r.channel));
+            else
+                frames.push_back({r.blockType, r.channel, r.item, r.kind == FrameRequest::Block});
+            if (after)
+                after();
+        }
+        return frames;
+    }
+    // The frames of one item of one output, repeated while the model steps
+    // a large change towards its value: the list is that item n times.
+    static bool AllAre(const std::vector<Sent>& frames, const Sent& one)
+    {
+        return !frames.empty() && std::ranges::all_of(frames, [&](const Sent& f) { return f == one; });
+    }
+
+    template <class Control = QWidget>
+    Control* Ctrl(int id) const
+    {
+        return dynamic_cast<Control*>(FindCtrl(page, id));
+    }
+    void Click(int id) { QTest::mouseClick(Ctrl(id), Qt::LeftButton); }
+    // Types text into an edit of the page and presses Enter.
+    void Type(int id, const char* text)
+    {
+        auto* edit = Ctrl<CNumEdit>(id);
+        // A modal dialog closed before leaves no window active offscreen.
+        QApplication::setActiveWindow(view.get());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // Opens a drop list of the page and clicks its item `index`.
+    void Choose(int id, int index)
+    {
+        auto* button = Ctrl<CComBoxBtn>(id);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(button->IsListShown());
+        CDropListBox* list = button->DropList()->ListBox();
+        const QPoint item = list->visualItemRect(list->item(index)).center();
+        SendMove(list->viewport(), item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+        QCoreApplication::processEvents();
+    }
+    CKTV_OutData& Out(int o) { return data->GetOut(o); }
+    int ImageHpf(int o) const
+    {
+        const uint8_t* slot = g_curPresetImage + OutputOffset(o) + kCrossover * ITEM_SIZE;
+        return slot[0] | (slot[1] << 8);
+    }
+
+    devsim::DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+    COutputDlg* page = nullptr;
+    Prompts prompts;
+};
+
+// --- Bands ----------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, ABandGainTypedAndDraggedReachesTheDeviceAsItsBandItem)
+{
+    Type(5004, "6.5");
+    EXPECT_EQ(Out(0).GetBand(4)->GetGainIndex(), 265);
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, 4)}));
+    EXPECT_TRUE(Queued().empty());
+    // Enter in parametric mode goes on to the next band's frequency.
+    EXPECT_TRUE(Ctrl(5205)->hasFocus());
+    EXPECT_EQ(theApp.m_outEdited[0], 1);
+
+    auto* bar = Ctrl<CBitmapSlider>(5107);
+    const QPoint start = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QTest::mouseMove(bar, start - QPoint(0, 20));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start - QPoint(0, 20));
+    const int dragged = Out(0).GetBand(7)->GetGainIndex();
+    QCoreApplication::processEvents();
+    EXPECT_GT(Out(0).GetBand(7)->GetGainIndex(), 200);
+    EXPECT_EQ(Ctrl<CNumSpin>(5047)->GetValue(), Out(0).GetBand(7)->GetGainIndex());
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, 7)}));
+    EXPECT_GE(Out(0).GetBand(7)->GetGainIndex(), dragged);
+    EXPECT_EQ(page->SelectedBand(), 7);
+}
+
+TEST_F(OutputPageTest, TypedValuesOutsideARowAreClampedAndZeroGainBypassesTheLinkedBandsToo)
+{
+    g_linkGroup[2] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetBand(3)->SetGainIndex(250);
+        Out(2).GetBand(3)->SetGainIndex(250);
+    }
+    page->RefreshChannel();
+    Settle();
+    Type(5210, "25000");
+    EXPECT_EQ(Out(0).GetBand(10)->GetFreq(), 20000);
+    EXPECT_EQ(Out(2).GetBand(10)->GetFreq(), 20000);
+    // Output 1's frames first; a large step goes out in several frames.
+    const std::vector<Sent> frames = Pending();
+    const auto firstOfOutput2 = std::ranges::find(frames, Item(2, 10));
+    EXPECT_TRUE(AllAre({frames.begin(), firstOfOutput2}, Item(0, 10)));
+    EXPECT_TRUE(AllAre({firstOfOutput2, frames.end()}, Item(2, 10)));
+
+    Type(5003, "0.0");
+    EXPECT_TRUE(Out(0).GetBand(3)->GetBypass());
+    EXPECT_TRUE(Out(2).GetBand(3)->GetBypass());
+    EXPECT_EQ(Ctrl<CXPButton>(5323)->GetCheck(), 1);
+    EXPECT_EQ(Ctrl<CNumEdit>(5003)->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, 3), Item(2, 3)}));
+    EXPECT_EQ(theApp.m_outEdited[2], 0);
+}
+
+TEST_F(OutputPageTest, AllBypassAsksThenQueuesEachOutputOfTheGroupOnceAndRestores)
+{
+    // Every filter of a new output is bypassed in its own right: the button
+    // shows it and pressing it changes nothing and asks nothing.
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 1);
+    Click(COutputDlg::IDC_ALL_BYPASS);
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 1);
+    EXPECT_TRUE(prompts.texts.empty());
+
+    g_linkGroup[3] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetBand(1)->SetGainIndex(250);
+    }
+    page->RefreshChannel();
+    Settle();
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 0);
+    prompts.answer = IDNO;
+    Click(COutputDlg::IDC_ALL_BYPASS);
+    ASSERT_FALSE(prompts.texts.empty());
+    EXPECT_EQ(prompts.texts.back(), "Whether ByPass All EQ?");
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 0);
+    EXPECT_FALSE(Out(0).GetBand(1)->GetBypass());
+    EXPECT_TRUE(Queued().empty());
+
+    prompts.answer = IDYES;
+    Click(COutputDlg::IDC_ALL_BYPASS);
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 1);
+    EXPECT_TRUE(Out(0).GetBand(1)->GetBypass());
+    EXPECT_TRUE(Out(3).GetBand(1)->GetBypass());
+    EXPECT_EQ(Ctrl<CXPButton>(5321)->GetCheck(), 1);
+    const std::vector<Sent> sent{Item(0, kBasic), Item(0, kBasic), Block(0), Item(0, kBasic),
+                                 Item(3, kBasic), Block(3), Item(3, kBasic)};
+    EXPECT_EQ(Queued(), sent);
+    EXPECT_TRUE(Pending().empty());
+
+    Click(COutputDlg::IDC_ALL_BYPASS);
+    ASSERT_FALSE(prompts.texts.empty());
+    EXPECT_EQ(prompts.texts.back(), "Whether Restore All EQ?");
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_ALL_BYPASS)->GetCheck(), 0);
+    EXPECT_FALSE(Out(0).GetBand(1)->GetBypass());
+    EXPECT_EQ(Ctrl<CNumSpin>(5041)->GetValue(), 250);
+    EXPECT_EQ(Queued(), sent);
+}
+
+// --- Crossover ------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, AHighPassTypedStaysAtTheLowPassAndItsStepsGoOutInOrder)
+{
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetLpf()->SetFreq(1000, 0);
+    }
+    page->RefreshChannel();
+    Settle();
+
+    // The frequency goes out in steps from the old value to the new one.
+    const int before = ImageHpf(0);
+    std::vector<int> sentHz;
+    const auto record = [&] { sentHz.push_back(ImageHpf(0)); };
+    Type(COutputDlg::IDC_HPF_FREQ, "5000");
+    EXPECT_EQ(Out(0).GetHpf()->GetFreq(), 1000);
+    EXPECT_EQ(Ctrl<CNumEdit>(COutputDlg::IDC_HPF_FREQ)->text(), QStringLiteral("1000Hz"));
+    EXPECT_TRUE(AllAre(Pending(record), Item(0, kCrossover)));
+    ASSERT_FALSE(sentHz.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(sentHz));
+    EXPECT_GT(sentHz.front(), before);
+    EXPECT_EQ(sentHz.back(), 1000);
+
+    sentHz.clear();
+    Type(COutputDlg::IDC_HPF_FREQ, "100");
+    EXPECT_TRUE(AllAre(Pending(record), Item(0, kCrossover)));
+    EXPECT_TRUE(std::ranges::is_sorted(sentHz, std::greater<>()));
+    EXPECT_EQ(sentHz.back(), 100);
+
+    // Up steps the frequency along the grid, one frame each.
+    auto* edit = Ctrl<CNumEdit>(COutputDlg::IDC_HPF_FREQ);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    for (int step = 0; step < 2; ++step) {
+        const int from = ImageHpf(0);
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_TRUE(AllAre(Pending(), Item(0, kCrossover)));
+        EXPECT_GT(ImageHpf(0), from);
+        EXPECT_EQ(Out(0).GetHpf()->GetFreq(), ImageHpf(0));
+    }
+}
+
+TEST_F(OutputPageTest, EachLinkedOutputsCrossoverIsBoundedByItsOwnOtherFilter)
+{
+    g_linkGroup[1] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetLpf()->SetFreq(8000, 0);
+        Out(1).GetLpf()->SetFreq(500, 0);
+    }
+    page->RefreshChannel();
+    Settle();
+    Type(COutputDlg::IDC_HPF_FREQ, "2000");
+    EXPECT_EQ(Out(0).GetHpf()->GetFreq(), 2000);
+    EXPECT_EQ(Out(1).GetHpf()->GetFreq(), 500);
+    const std::vector<Sent> frames = Pending();
+    const auto firstOfOutput1 = std::ranges::find(frames, Item(1, kCrossover));
+    EXPECT_TRUE(AllAre({frames.begin(), firstOfOutput1}, Item(0, kCrossover)));
+    EXPECT_TRUE(AllAre({firstOfOutput1, frames.end()}, Item(1, kCrossover)));
+}
+
+TEST_F(OutputPageTest, ListChoicesSetTheFilterAndASlopeOfSixDecibelsHidesTheFamilyList)
+{
+    g_linkGroup[4] = 0;
+    auto* family = Ctrl<CComBoxBtn>(COutputDlg::IDC_HPF_FAMILY);
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetHpf()->SetSlope(3, 0);
+        Out(0).GetLpf()->SetSlope(3, 0);
+        Out(0).GetLpf()->SetFamily(0, 0);
+    }
+    page->RefreshChannel();
+    Settle();
+    for (const int s : {0, 1, 8}) {
+        SCOPED_TRACE(s);
+        Choose(COutputDlg::IDC_HPF_SLOPE, s);
+        EXPECT_EQ(Out(0).GetHpf()->GetSlope(), s);
+        EXPECT_EQ(Out(4).GetHpf()->GetSlope(), s);
+        EXPECT_EQ(family->isHidden(), s == 0);
+        EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, kCrossover), Item(4, kCrossover)}));
+    }
+    Choose(COutputDlg::IDC_LPF_FAMILY, 2);
+    EXPECT_EQ(Out(0).GetLpf()->GetFamily(), 2);
+    EXPECT_EQ(Out(4).GetLpf()->GetFamily(), 2);
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, kCrossover), Item(4, kCrossover)}));
+    // The item already chosen changes nothing.
+    Choose(COutputDlg::IDC_LPF_FAMILY, 2);
+    EXPECT_TRUE(Pending().empty());
+}
+
+// --- Channel settings -----------------------------------------------------------------
+
+TEST_F(OutputPageTest, TheModeSwitchAsksFirstThenResetsTheGroupsBandsAndSendsThem)
+{
+    g_linkGroup[5] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetBand(9)->SetGainIndex(300);
+        Out(5).GetBand(9)->SetGainIndex(120);
+    }
+    page->RefreshChannel();
+    Settle();
+
+    prompts.answer = IDNO;
+    Click(COutputDlg::IDC_EQ_MODE);
+    EXPECT_EQ(prompts.texts.back(), "Whether the PEQ Mode convert to GEQ Mode?");
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_EQ_MODE)->GetCheck(), 0);
+    EXPECT_EQ(Out(0).GetEqMode(), 0);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(Pending().empty());
+
+    prompts.answer = IDYES;
+    Click(COutputDlg::IDC_EQ_MODE);
+    EXPECT_EQ(Ctrl<CXPButton>(COutputDlg::IDC_EQ_MODE)->GetCheck(), 1);
+    for (const int o : {0, 5}) {
+        EXPECT_EQ(Out(o).GetEqMode(), 1);
+        EXPECT_EQ(Out(o).GetBand(9)->GetFreq(), g_isoBandFreq[9]);
+        EXPECT_TRUE(Out(o).GetBand(9)->GetBypass());
+    }
+    EXPECT_FALSE(Ctrl(5209)->isEnabled());
+    EXPECT_TRUE(Ctrl(5009)->isEnabled());
+    EXPECT_EQ(Queued(), (std::vector<Sent>{System(SYS_SYSTEM_DATA), Block(0), Block(5), System(SYS_SYSTEM_DATA)}));
+    EXPECT_EQ(Pending(), (std::vector<Sent>{Item(0, kBasic), Item(5, kBasic)}));
+}
+
+TEST_F(OutputPageTest, RefreshChannelShowsTheModelAndChangesNothingOfIt)
+{
+    {
+        CommandLock lock(g_csCommand);
+        CKTV_OutData& out = Out(2);
+        out.GetBand(6)->SetFreq(777, 1);
+        out.GetBand(6)->SetBandwidthIndex(40);
+        out.GetBand(6)->SetGainIndex(50);   // -15 dB: outside the row's range
+        out.GetBand(8)->SetBypass(1);
+        out.GetHpf()->SetFreq(90, 1);
+        out.GetHpf()->SetSlope(0, 1);
+        out.GetLpf()->SetFamily(2, 1);
+        out.GetLpf()->SetSlope(3, 1);
+        out.SetPolarity(1);
+    }
+    Settle();
+    std::vector<unsigned> posted;
+    struct Watch : QObject {
+        std::vector<unsigned>* seen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == WindowEvent::EventType())
+                seen->push_back(static_cast<WindowEvent*>(e)->Message());
+            return false;
+        }
+    } watch;
+    watch.seen = &posted;
+    view->installEventFilter(&watch);
+
+    g_curOutput = 2;
+    page->RefreshChannel();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Ctrl<CNumSpin>(5246)->GetValue(), 777);
+    EXPECT_EQ(Ctrl<CNumSpin>(4546)->GetValue(), 40);
+    EXPECT_EQ(Ctrl<CNumSpin>(5046)->GetValue(), 80);   // shown clamped, silently
+    EXPECT_EQ(Out(2).GetBand(6)->GetGainIndex(), 50);
+    EXPECT_EQ(Ctrl<CXPButton>(5328)->GetCheck(), 1);
+    EXPECT_EQ(Ctrl<CNumEdit>(5008)->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(Ctrl<CNumSpin>(COutputDlg::IDC_HPF_FREQ_SPIN)->GetValue(), 90);
+    EXPECT_TRUE(Ctrl(COutputDlg::IDC_HPF_FAMILY)->isHidden());
+    EXPECT_EQ(Ctrl<CComBoxBtn>(COutputDlg::IDC_LPF_FAMILY)->GetCurSel(), 2);
+    EXPECT_EQ(Ctrl<CComBoxBtn>(COutputDlg::IDC_LPF_SLOPE)->GetCurSel(), 3);
+    EXPECT_EQ(Ctrl<CBitButton>(COutputDlg::IDC_POLARITY)->GetCheck(), 1);
+    EXPECT_EQ(page->SelectedBand(), -1);
+    EXPECT_TRUE(prompts.texts.empty());
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), WM_OUTPUT_SELECT), 0);
+    EXPECT_EQ(g_curOutput, 2);
+}
+
+TEST_F(OutputPageTest, ADelayStepMovesTheOtherMembersOfALinkedSpeakerGroupOnly)
+{
+    struct Case {
+        int state;          // of the front-left group
+        int step;
+        int memberBefore;   // strip steps
+        int memberAfter;
+    };
+    const Case cases[] = {{1, 10, 955, 960}, {1, -10, 5, 0}, {1, 3, 100, 103}, {0, 10, 100, 100}};
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = 0;
+    MapPosition(0) = 1;   // front left tweeter
+    MapPosition(1) = 3;   // front left woofer
+    MapPosition(2) = 6;   // front left full range: in no group
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.step);
+        BuildSpeakerGroups();
+        g_speakerGroups.frontLeft.flag = c.state;
+        {
+            CommandLock lock(g_csCommand);
+            Out(1).SetDelay(static_cast<int16_t>(2 * c.memberBefore));
+            Out(2).SetDelay(200);
+        }
+        page->OnSpinDelta(COutputDlg::IDC_DELAY_MS_SPIN, c.step);
+        EXPECT_EQ(Out(1).GetDelay(), 2 * c.memberAfter);
+        EXPECT_EQ(Out(2).GetDelay(), 200);
+    }
+}
+
+// --- Positions and the output map -----------------------------------------------------
+
+TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputEverywhere)
+{
+    QStringList shown;
+    WhenModal([&shown](QWidget* box) {
+        shown << box->windowTitle() << static_cast<QLabel*>(FindCtrl(box, CReMap_Dlg::IDC_TEXT))->text();
+        for (const int id : {CReMap_Dlg::IDC_EMPTIED, CReMap_Dlg::IDC_DEFAULT, CReMap_Dlg::IDC_CANCEL})
+            shown << static_cast<QPushButton*>(FindCtrl(box, id))->text();
+        QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_EMPTIED), Qt::LeftButton);
+    });
+    page->ResetOutputMap();
+    EXPECT_EQ(shown, (QStringList{"Prompting", "The output map emptied or restore default", "Emptied", "Default",
+                                  "Cancel"}));
+    for (int o = 0; o < OUTPUT_COUNT; ++o) {
+        EXPECT_EQ(MapPosition(o), 0);
+        EXPECT_EQ(g_sysOutputMap[o], 0);
+        EXPECT_EQ(view->OutStrip(o)->Caption(), QStringLiteral("NULL"));
+    }
+    std::vector<Sent> emptied = Queued();
+    ASSERT_FALSE(emptied.empty());
+    // The whole channel data go out twice.
+    ASSERT_EQ(emptied.size() % 2, 0u);
+    EXPECT_TRUE(std::equal(emptied.begin(), emptied.begin() + emptied.size() / 2,
+                           emptied.begin() + emptied.size() / 2));
+    EXPECT_EQ(emptied[0], System(SYS_SPK_TYPE_A));
+
+    WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_DEFAULT), Qt::LeftButton); });
+    page->ResetOutputMap();
+    const int defaults[] = {6, 12, 15, 18, 0, 0, 0, 0, 22, 23, 0, 0};
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        EXPECT_EQ(MapPosition(o), defaults[o]);
+    for (const int id : {4608, 4614, 4619, 4620, 4621, 4622})
+        EXPECT_FALSE(Ctrl(id)->isHidden()) << id;
+    EXPECT_EQ(Ctrl<CBtnPng>(4608)->GetCheck(), 1);
+    EXPECT_EQ(Queued().size(), emptied.size() / 2);
+
+    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    page->ResetOutputMap();
+    EXPECT_TRUE(Queued().empty());
+
+    Click(4614);   // output 2, front right full
+    EXPECT_EQ(g_curOutput, 1);
+    EXPECT_EQ(page->CurrentOutput(), &Out(1));
+    EXPECT_TRUE(view->OutStrip(1)->IsSelected());
+    EXPECT_FALSE(view->OutStrip(0)->IsSelected());
+    EXPECT_EQ(Ctrl<CBtnPng>(4614)->GetCheck(), 1);
+    EXPECT_EQ(Ctrl<CBtnPng>(4608)->GetCheck(), 0);
+}
+
+TEST_F(OutputPageTest, TheMapLockIsRefusedWithNoPositionOnTheFirstEightOutputs)
+{
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = o < 8 ? 0 : 22 + o % 2;
+    EXPECT_FALSE(page->ToggleMapLock());
+    EXPECT_EQ(prompts.texts.back(), "All output map is empty, the output map could not be locked.");
+    EXPECT_EQ(g_outputMapLocked, 0);
+
+    MapPosition(2) = 3;
+    EXPECT_TRUE(page->ToggleMapLock());
+    EXPECT_EQ(g_outputMapLocked, 1);
+    EXPECT_TRUE(page->IsMapLockChecked());
+    MapPosition(2) = 0;
+    page->CheckMapLock();
+    EXPECT_EQ(g_outputMapLocked, 0);
+    EXPECT_FALSE(page->IsMapLockChecked());
+}
+
+// --- Linking --------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, ALeftRightLinkCopiesThePairAndAnEditOnTheLinkedOutputReachesBoth)
+{
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = 0;
+    MapPosition(0) = 1;   // front left tweeter
+    MapPosition(3) = 7;   // front right tweeter
+    RecomputeOutputMapStates();
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetBand(12)->SetGainIndex(280);
+    }
+    Settle();
+
+    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_LINK_LR), Qt::LeftButton);
+    EXPECT_EQ(g_linkGroup[3], 0);
+    EXPECT_EQ(g_lrLinkActive, 1);
+    EXPECT_EQ(g_outputMapLocked, 1);
+    EXPECT_TRUE(page->IsLinkChecked());
+    EXPECT_EQ(static_cast<CBitButton*>(FindCtrl(view.get(), CQMX540View::IDC_LINK_LR))->GetCheck(), 1);
+    EXPECT_EQ(Out(3).GetBand(12)->GetGainIndex(), 280);
+    EXPECT_TRUE(view->OutStrip(3)->IsSelected());
+    const std::vector<Sent> copied = Queued();
+    EXPECT_NE(std::find(copied.begin(), copied.end(), Block(3)), copied.end());
+    EXPECT_EQ(std::find(copied.begin(), copied.end(), Block(0)), copied.end());
+    Settle();
+
+    view->SelectOutput(3);
+    EXPECT_EQ(g_curOutput, 3);
+    Type(5002, "-3");
+    EXPECT_EQ(Out(3).GetBand(2)->GetGainIndex(), 170);
+    EXPECT_EQ(Out(0).GetBand(2)->GetGainIndex(), 170);
+    const std::vector<Sent> frames = Pending();
+    const auto firstOfOutput3 = std::ranges::find(frames, Item(3, 2));
+    EXPECT_TRUE(AllAre({frames.begin(), firstOfOutput3}, Item(0, 2)));
+    EXPECT_TRUE(AllAre({firstOfOutput3, frames.end()}, Item(3, 2)));
+    EXPECT_TRUE(Queued().empty());
+
+    // Unlinking gives every output its own group back and unlocks the map.
+    QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_LINK_LR), Qt::LeftButton);
+    EXPECT_EQ(g_linkGroup[3], 3);
+    EXPECT_EQ(g_lrLinkActive, 0);
+    EXPECT_EQ(g_outputMapLocked, 0);
+    EXPECT_FALSE(page->IsLinkChecked());
+}
+
+TEST_F(OutputPageTest, AGroupCopyGivesTheMembersTheSourceWhileTheyAreSwitchedOff)
+{
+    constexpr int kMask = 0x0A4;   // outputs 2, 5 and 7
+    for (const int o : {2, 5, 7})
+        view->OutStrip(o)->SetMemberMask(kMask);
+    {
+        CommandLock lock(g_csCommand);
+        Out(2).GetBand(4)->SetGainIndex(310);
+        Out(7).SetOn(0);
+    }
+    Settle();
+    PostWindowMessage(page, WM_LINKGROUP_COPY, 2, 0);
+    const std::vector<Sent> sent = Queued();
+
+    for (const int o : {2, 5, 7})
+        EXPECT_EQ(g_linkGroup[o], kMask);
+    EXPECT_EQ(g_linkGroup[3], 1 << 3);
+    EXPECT_EQ(Out(5).GetBand(4)->GetGainIndex(), 310);
+    EXPECT_EQ(Out(7).GetBand(4)->GetGainIndex(), 310);
+    EXPECT_EQ(Out(3).GetBand(4)->GetGainIndex(), 200);
+    EXPECT_EQ(Out(7).GetOn(), 0);   // each keeps its own on switch
+    EXPECT_EQ(g_lrLinkActive, 1);
+    const std::vector<Sent> off{Item(2, kBasic), Item(5, kBasic), Item(7, kBasic)};
+    ASSERT_GT(sent.size(), 2 * off.size());
+    EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + 3), off);
+    EXPECT_EQ(std::vector<Sent>(sent.end() - 3, sent.end()), off);
+    EXPECT_NE(std::ranges::find(sent, Block(5)), sent.end());
+    EXPECT_NE(std::ranges::find(sent, Block(7)), sent.end());
+    EXPECT_EQ(std::ranges::find(sent, Block(2)), sent.end());
+}
+
+TEST_F(OutputPageTest, WithoutAMirrorPairTheLinkIsRefused)
+{
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = 0;
+    MapPosition(0) = 19;
+    MapPosition(1) = 20;
+    EXPECT_FALSE(page->ToggleLRLink());
+    EXPECT_EQ(prompts.texts.back(), "No link L&R output !");
+    EXPECT_EQ(g_lrLinkActive, 0);
+    EXPECT_EQ(g_outputMapLocked, 0);
+}
+
+// --- Keys -----------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, TabAndEnterWalkTheShownEditsAndEscapeKeepsThePageOpen)
+{
+    auto* last = Ctrl<CNumEdit>(5030);
+    QTest::mouseClick(last, Qt::LeftButton);
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    // The page gain is hidden: the walk goes on to the high-pass frequency.
+    EXPECT_TRUE(Ctrl(COutputDlg::IDC_HPF_FREQ)->hasFocus());
+
+    auto* q = Ctrl<CNumEdit>(4530);
+    QTest::mouseClick(q, Qt::LeftButton);
+    QTest::keyClick(q, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5030)->hasFocus());
+    EXPECT_EQ(page->SelectedBand(), 30);
+
+    QTest::keyClick(Ctrl(5030), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(Ctrl(5030)->hasFocus());
+}
+
+TEST_F(OutputPageTest, TabWithNoEditFocusedStartsAtTheFirstBandAndMovesThePointerOffTheGraph)
+{
+    struct Pointer : PointerWarp {
+        QPoint at;
+        std::vector<QPoint> moves;
+        QPoint Position() const override { return at; }
+        void MoveTo(const QPoint& screen) override { moves.push_back(screen); }
+    } pointer;
+    page->SetPointerWarp(&pointer);
+    const QRect graph = page->Graph()->GetWindowRect();
+    pointer.at = graph.center();
+
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5200)->hasFocus());
+    EXPECT_EQ(page->SelectedBand(), 0);
+    EXPECT_EQ(pointer.moves, (std::vector<QPoint>{{graph.left(), page->Graph()->height()}}));
+
+    // In graphic mode the walk starts at the first gain; the pointer, off the
+    // graph now, stays where it is.
+    pointer.at = graph.topLeft() - QPoint(5, 5);
+    Ctrl<CXPButton>(COutputDlg::IDC_EQ_MODE)->SetCheck(1);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5000)->hasFocus());
+    EXPECT_EQ(pointer.moves.size(), 1u);
+    page->SetPointerWarp(nullptr);
+}
+
+// --- Pictures for a person -------------------------------------------------------------
+// Written under GALLERY_DIR/output_page. Run: QT_QPA_PLATFORM=offscreen
+// build/tests/output_page_tests --gtest_filter='*Gallery*'
+
+TEST_F(OutputPageTest, PageGalleryWithAMarkedBandACrossoverAndALinkedPair)
+{
+    const QString dir = QStringLiteral(GALLERY_DIR "/output_page");
+    QDir().mkpath(dir);
+    // The whole page at its own size, below the view's page container too.
+    const auto grab = [this] {
+        const QRect shown = page->geometry();
+        page->resize(1280, 665);
+        const QPixmap picture = page->grab();
+        page->setGeometry(shown);
+        return picture;
+    };
+    for (const int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        view->SetLanguage(false);
+        page->ApplyLanguage();
+        const QString suffix = chinese ? QStringLiteral("_zh.png") : QStringLiteral("_en.png");
+
+        Type(5012, "5.5");
+        Type(5018, "-4");
+        Type(5212, "1200");
+        EXPECT_TRUE(grab().save(dir + "/band_marked" + suffix));
+
+        Type(COutputDlg::IDC_HPF_FREQ, "80");
+        page->OnCurveBandDrag(31);
+        EXPECT_TRUE(grab().save(dir + "/crossover" + suffix));
+
+        for (int o = 0; o < OUTPUT_COUNT; ++o)
+            MapPosition(o) = 0;
+        MapPosition(0) = 6;   // front left full
+        MapPosition(1) = 12;  // front right full
+        RecomputeOutputMapStates();
+        WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        ASSERT_TRUE(page->ToggleLRLink());
+        // The strips' refresh after the copy hides the car picture; shown
+        // again, the partner's button is checked with the current one's.
+        for (int o = 0; o < 2; ++o)
+            page->ShowPositionButton(MapPosition(o), true, o);
+        EXPECT_TRUE(grab().save(dir + "/linked_pair" + suffix));
+        ASSERT_TRUE(page->ToggleLRLink());
+        Settle();
+    }
+}
+
+} // namespace
