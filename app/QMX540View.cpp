@@ -1055,13 +1055,6 @@ void CQMX540View::RefreshOutputBands()
         m_outputPage->RefreshBands();
 }
 
-int CQMX540View::LoadOutputMapFile()
-{
-    return 0;
-}
-
-void CQMX540View::SaveOutputMapFile() {}
-
 // --- Forwards to the helpers ----------------------------------------------------------
 
 CDeviceLink& CQMX540View::DeviceLink() { return m_link->Link(); }

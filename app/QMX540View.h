@@ -364,11 +364,6 @@ public:
     void RefreshChannelViews();
     // The output page reloads the current output's bands.
     void RefreshOutputBands();
-    // The output-map file commands of the file subsystem: the file chosen and
-    // read into g_sysOutputMap and g_xoverTable (0 cancelled or unreadable),
-    // and written. Until the file formats exist no file is chosen.
-    virtual int LoadOutputMapFile();
-    virtual void SaveOutputMapFile();
 
     // --- The link's state on the view ---
     void ShowLinkState(bool connected);

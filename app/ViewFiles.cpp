@@ -2,6 +2,7 @@
 
 #include "BitButton.h"
 #include "Drawing.h"
+#include "OutputDlg.h"
 #include "QMX540View.h"
 
 #include <QLineEdit>
@@ -15,9 +16,11 @@ void ViewFiles::SendSystemCommand(int subType, int preset) { m_view.SendSystemCo
 void ViewFiles::RefreshChannelViews() { m_view.RefreshChannelViews(); }
 void ViewFiles::RefreshStrips() { m_view.RefreshStrips(); }
 
-// The output page checks its map lock once its map controls exist; until
-// then a loaded preset leaves the page's map lock as it was.
-void ViewFiles::CheckMapLock() {}
+void ViewFiles::CheckMapLock()
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->CheckMapLock();
+}
 
 void ViewFiles::SetInputSource(int type, bool send) { m_view.SetInputSource(type, send); }
 void ViewFiles::RecheckOutputMap(bool keepLock) { m_view.RecheckOutputMap(keepLock); }

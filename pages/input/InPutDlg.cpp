@@ -13,6 +13,7 @@
 #include "InputSelection.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "Level_Delay_Dlg.h"
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
@@ -259,6 +260,7 @@ void CInPutDlg::OnInitDialog()
     m_pHiLabel = nullptr;
     m_pHiEdit = nullptr;
     g_pInputPage = this;
+    g_pInputPageWindow = this;   // the level and delay page posts input changes here
     CreateControls();
     InitControls();
 }

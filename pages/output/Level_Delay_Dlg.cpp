@@ -27,13 +27,13 @@
 #include <iterator>
 
 CLevel_Delay_Dlg* g_pLevelDelayPage = nullptr;
-QPointer<QWidget> g_pInputPage;
+QPointer<QWidget> g_pInputPageWindow;
 int g_levelDelayUnit = 1;
 
 void ResetLevelDelayGlobals()
 {
     g_pLevelDelayPage = nullptr;
-    g_pInputPage = nullptr;
+    g_pInputPageWindow = nullptr;
     g_levelDelayUnit = 1;
 }
 
@@ -887,8 +887,8 @@ void CLevel_Delay_Dlg::ClearInputFlag()
 void CLevel_Delay_Dlg::OnInputSelect(int k)
 {
     // Only a page that exists hears of it.
-    if (g_pInputPage)
-        PostWindowMessage(g_pInputPage, WM_INPUT_CHANGED, g_sysMaster[kInputFlag], g_curInput);
+    if (g_pInputPageWindow)
+        PostWindowMessage(g_pInputPageWindow, WM_INPUT_CHANGED, g_sysMaster[kInputFlag], g_curInput);
     ClearInputFlag();
     if (k != g_curInput) {
         for (int i = 0; i < kMusicInputs; ++i)

@@ -38,8 +38,9 @@ protected:
 class CLevel_Delay_Dlg;
 // The page while it exists; null otherwise.
 extern CLevel_Delay_Dlg* g_pLevelDelayPage;
-// The input page while it exists (set by its own initialisation); null otherwise.
-extern QPointer<QWidget> g_pInputPage;
+// The input page's window while it exists (set by its own initialisation);
+// null otherwise.
+extern QPointer<QWidget> g_pInputPageWindow;
 // The delay unit of the page: 1 ms, 2 cm, 3 inch; kept for the whole run.
 extern int g_levelDelayUnit;
 void ResetLevelDelayGlobals();
