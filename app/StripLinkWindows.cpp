@@ -6,9 +6,11 @@
 #include "QMX540View.h"
 #include "StripEdits.h"
 
-// The output page's muting of a group around a copy comes with the page's
-// linking; until then a copy goes out without it.
-void StripLinkWindows::MuteLinkMembers(int, bool) {}
+void StripLinkWindows::MuteLinkMembers(int output, bool begin)
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->MuteLinkMembers(output, begin);
+}
 
 void StripLinkWindows::CopyOutputAndSend(int from, int to)
 {
@@ -40,6 +42,9 @@ void StripLinkWindows::RedrawGraph()
     m_view.OutputPage()->RedrawGraph();
 }
 
-// The output page shows a joint-debug group on the strips with its linking;
-// the strips' masks and link ids are already written.
-void StripLinkWindows::ShowGroupOnStrips(int, int) {}
+// The strips' masks and link ids are already written.
+void StripLinkWindows::ShowGroupOnStrips(int output, int mask)
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->ShowGroupOnStrips(output, mask);
+}

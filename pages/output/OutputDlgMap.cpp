@@ -10,6 +10,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "Language.h"
+#include "LinkIds.h"
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputFocusCycle.h"
@@ -421,10 +422,12 @@ void COutputDlg::OnLinkGroupCopy(int output)
         COutRoute_Dlg* strip = m_pHost ? m_pHost->Strip(o) : nullptr;
         return strip ? strip->MemberMask() : 1 << o;
     };
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        g_linkGroup[i] = maskOf(i);
-    const int mask = maskOf(output);
+    // Masks become ids of their own range, so an ungrouped output's index
+    // never matches another group's mask.
     CommandLock lock(g_csCommand);
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        g_linkGroup[i] = MaskLinkId(i, maskOf(i));
+    const int mask = maskOf(output);
     MuteLinkMembers(output, true);
     CopyToLinkGroup(output);
     MuteLinkMembers(output, false);

@@ -20,6 +20,7 @@
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "LinkIds.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "NumEdit.h"
@@ -666,9 +667,12 @@ TEST_F(OutputPageTest, AGroupCopyGivesTheMembersTheSourceWhileTheyAreSwitchedOff
     PostWindowMessage(page, WM_LINKGROUP_COPY, 2, 0);
     const std::vector<Sent> sent = Queued();
 
+    // The group's id is its mask's own id; an ungrouped output keeps its index
+    // (output 2's old mask, 4, would have matched output 4).
     for (const int o : {2, 5, 7})
-        EXPECT_EQ(g_linkGroup[o], kMask);
-    EXPECT_EQ(g_linkGroup[3], 1 << 3);
+        EXPECT_EQ(g_linkGroup[o], MaskLinkId(o, kMask));
+    EXPECT_EQ(g_linkGroup[3], 3);
+    EXPECT_NE(g_linkGroup[4], g_linkGroup[2]);
     EXPECT_EQ(Out(5).GetBand(4)->GetGainIndex(), 310);
     EXPECT_EQ(Out(7).GetBand(4)->GetGainIndex(), 310);
     EXPECT_EQ(Out(3).GetBand(4)->GetGainIndex(), 200);
