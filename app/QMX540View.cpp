@@ -361,6 +361,10 @@ void CQMX540View::CreateControls()
     m_btnConnect = Place<CXPButton>(this, font, IDC_CONNECT, {796, 20, 38, 12}, Start::Visible);
     m_progress = Place<CGradientProgressCtrl>(this, font, IDC_PROGRESS, {761, 20, 9, 13}, Start::Hidden);
     m_tabPages = Place<CEnTabCtrl>(this, font, IDC_TAB_PAGES, {0, 37, 852, 255}, Start::Visible);
+    // The pages are taller than the container's template height at our
+    // dialog units (the output page's bypass row and car picture fell below
+    // it): the container reaches down to the strips.
+    m_tabPages->resize(m_tabPages->width(), kStripY - m_tabPages->y());
     m_cmbSource = Place<CComBoxBtn>(this, font, IDC_SOURCE, {403, 21, 53, 12}, Start::Visible);
     m_btnSystem->setText(QStringLiteral("System"));
     m_btnReport->setText(QStringLiteral("Report"));

@@ -41,8 +41,9 @@ std::atomic<int> g_bChangeSent{0};
 namespace {
 
 constexpr uint8_t kSysInputDefaults[8] = {1, 0, 60, 60, 60, 60, 60, 60};
-// Master level 60 (u16), then the setting bytes; [6] master enable.
-constexpr uint8_t kSysMasterDefaults[8] = {60, 0, 55, 0, 0, 1, 0, 0};
+// Master level 60 (u16), [3] the noise-gate threshold 55, [6] master enable
+// on; the rest are setting bytes at 0 (the device starts the same way).
+constexpr uint8_t kSysMasterDefaults[8] = {60, 0, 0, 55, 0, 0, 1, 0};
 constexpr uint8_t kSysMiscDefaults[6] = {0, 3, 255, 0, 0, 2};
 constexpr int kSysReadOrder[SYS_READ_ORDER_COUNT] = {0, 52, 2, 5, 6, 7, 4};
 

@@ -136,7 +136,11 @@ TEST_F(ViewStartup, ControlsStandAtTheirTemplatePlacesInTheirStartingStates)
                   {2773, {830, 3, 13, 10}}, {2820, {403, 21, 53, 12}}, {2066, {750, 56, 8, 8}}};
     for (const auto& place : places)
         EXPECT_EQ(FindCtrl(view.get(), place.id)->pos(), DluToPixels(place.rect, font).topLeft()) << place.id;
-    EXPECT_EQ(FindCtrl(view.get(), 1368)->geometry(), DluToPixels({0, 37, 852, 255}, font));
+    // The page container stands at its template place and reaches down to the
+    // strips, so the pages' lower rows are not cut off.
+    const QRect container = DluToPixels({0, 37, 852, 255}, font);
+    EXPECT_EQ(FindCtrl(view.get(), 1368)->geometry(),
+              QRect(container.topLeft(), QPoint(container.right(), CQMX540View::kStripY - 1)));
     EXPECT_EQ(view->size(), QSize(1280, 730));
 }
 

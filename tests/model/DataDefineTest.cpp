@@ -111,7 +111,7 @@ TEST_F(StartupImage, SystemBytesAndSharedStateTakeTheirDefaults)
     const std::vector<uint8_t> master(g_sysMaster, g_sysMaster + 8);
     const std::vector<uint8_t> misc(g_sysMisc, g_sysMisc + 6);
     EXPECT_EQ(input, (std::vector<uint8_t>{1, 0, 60, 60, 60, 60, 60, 60}));
-    EXPECT_EQ(master, (std::vector<uint8_t>{60, 0, 55, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(master, (std::vector<uint8_t>{60, 0, 0, 55, 0, 0, 1, 0}));   // gate 55, master on
     EXPECT_EQ(misc, (std::vector<uint8_t>{0, 3, 255, 0, 0, 2}));
     EXPECT_EQ(g_sysOutputMap[15], 0);
     const std::vector<int> readOrder(g_sysReadOrder, g_sysReadOrder + SYS_READ_ORDER_COUNT);
