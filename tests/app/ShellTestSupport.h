@@ -76,21 +76,9 @@ protected:
         viewtest::ResetViewTestState();
     }
 
-    // Up as far as the view knows, with no worker: what is queued stays.
-    void PretendConnected()
-    {
-        g_linkType = LinkType::Usb;
-        view->DeviceLink().m_bConnected = 1;
-        view->DeviceLink().m_ktvCommand.ClearQueue();
-    }
+    void PretendConnected() { viewtest::PretendConnected(*view); }
     int Queued() const { return view->DeviceLink().m_ktvCommand.GetCount(); }
-    // The system sub-type of the head frame; -1 when nothing is queued.
-    int HeadSubType() const
-    {
-        const CSendData* head = view->DeviceLink().m_ktvCommand.GetHead();
-        constexpr int kSubTypeByte = 8;
-        return head ? head->GetBuffer()[kSubTypeByte] : -1;
-    }
+    int HeadSubType() const { return viewtest::HeadSubType(*view); }
 
     devsim::DeviceSim sim;
     linktest::StandInDevices devices{sim};

@@ -103,22 +103,9 @@ protected:
         viewtest::ResetViewTestState();
     }
 
-    // A link that is up as far as the view knows, without a worker behind
-    // it: what the commands queue stays in the queue.
-    void PretendConnected()
-    {
-        g_linkType = LinkType::Usb;
-        view->DeviceLink().m_bConnected = 1;
-        view->DeviceLink().m_ktvCommand.ClearQueue();
-    }
+    void PretendConnected() { viewtest::PretendConnected(*view); }
     int Queued() const { return view->DeviceLink().m_ktvCommand.GetCount(); }
-    // The system sub-type of the frame at the head of the queue; -1 when empty.
-    int HeadSubType() const
-    {
-        const CSendData* head = view->DeviceLink().m_ktvCommand.GetHead();
-        constexpr int kSubTypeByte = 8;
-        return head ? head->GetBuffer()[kSubTypeByte] : -1;
-    }
+    int HeadSubType() const { return viewtest::HeadSubType(*view); }
     template <class Control = QWidget>
     Control* Ctrl(int id) const
     {

@@ -4,7 +4,9 @@
 
 #include "DeviceLink.h"
 #include "DisplayDlg.h"
+#include "LinkFlags.h"
 #include "QMX540App.h"
+#include "QMX540View.h"
 #include "Settings.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
@@ -63,6 +65,23 @@ inline bool WaitFor(const std::function<bool()>& done)
 {
     constexpr int kPatienceMs = 10000;
     return QTest::qWaitFor(done, kPatienceMs);
+}
+
+// A link that is up as far as the view knows, without a worker behind it:
+// what the commands queue stays in the queue.
+inline void PretendConnected(CQMX540View& view)
+{
+    g_linkType = LinkType::Usb;
+    view.DeviceLink().m_bConnected = 1;
+    view.DeviceLink().m_ktvCommand.ClearQueue();
+}
+
+// The system sub-type of the frame at the head of the view's queue; -1 when empty.
+inline int HeadSubType(CQMX540View& view)
+{
+    const CSendData* head = view.DeviceLink().m_ktvCommand.GetHead();
+    constexpr int kSubTypeByte = 8;
+    return head ? head->GetBuffer()[kSubTypeByte] : -1;
 }
 
 } // namespace viewtest
