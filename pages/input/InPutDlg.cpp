@@ -2,13 +2,13 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "CFStatic.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Filter.h"
 #include "FontStatic.h"
 #include "FrameRequest.h"
-#include "InputGraph.h"
 #include "InputPagesHost.h"
 #include "InputSelection.h"
 #include "KTV_Data.h"
@@ -19,6 +19,7 @@
 #include "NumSpin.h"
 #include "Prompt.h"
 #include "Skins.h"
+#include "Sync.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
@@ -192,7 +193,7 @@ CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent)
     m_modeSelector.hide();
     // The graph now, so the data can be attached before the window is made;
     // the other controls come with the window (the view never makes it).
-    m_graph = Make<InputGraph>(this, IDC_GRAPH, DluToPixels(kGraphRect, DialogFont(kTemplate.fontPoints)), true);
+    m_graph = Make<CFStatic>(this, IDC_GRAPH, DluToPixels(kGraphRect, DialogFont(kTemplate.fontPoints)), true);
 }
 
 CInPutDlg::~CInPutDlg()
@@ -247,9 +248,9 @@ void CInPutDlg::AttachData(CKTV_Data* data)
 {
     m_pData = data;
     m_graph->SetOwner(this);
-    m_graph->AttachData(data, InputGraph::kMusicInputKind);
+    m_graph->AttachData(data, CFStatic::KIND_MUSIC);
     m_graph->ShowMusicInput(0);
-    m_graph->SetGraphKind(InputGraph::kMusicInputKind);
+    m_graph->SetGraphKind(CFStatic::KIND_MUSIC);
     m_pGraph = m_graph;
 }
 
@@ -432,7 +433,7 @@ void CInPutDlg::RefreshBands()
     ShowSourcePicture();
     ShowRouteVariant();
     m_graph->ShowMusicInput(m_pInput ? g_curInput : -1);
-    m_graph->SetGraphKind(InputGraph::kMusicInputKind);
+    m_graph->SetGraphKind(CFStatic::KIND_MUSIC);
 }
 
 void CInPutDlg::SetEqLayout(int graphic)
@@ -560,7 +561,16 @@ void CInPutDlg::ResetSourceLayout()
 
 void CInPutDlg::NotifyInputChange()
 {
-    // The level and delay page, once it exists, hears of the change here.
+    if (g_pLevelDelayPage) {
+        int flag = 0;
+        int input = 0;
+        {
+            CommandLock lock(g_csCommand);
+            flag = g_sysMaster[SYS_MASTER_MUTE_ALL];
+            input = g_curInput;
+        }
+        PostWindowMessage(g_pLevelDelayPage, WM_INPUT_CHANGED, flag, input);
+    }
     if (!ClearInputFlag())
         return;
     Button(IDC_ROUTE)->SetCheck(0);
@@ -894,7 +904,7 @@ void CInPutDlg::OnAllBypass()
         return;
     HighlightBandLabel(0, false);
     HighlightEdit(0, 0, false);
-    m_graph->m_pDragBand = nullptr;
+    m_graph->ClearHitFilter();
     m_graph->Redraw(-1);
     CBitButton* button = Button(IDC_ALL_BYPASS);
     const int bypass = button->GetCheck() ? 0 : 1;
@@ -975,8 +985,8 @@ void CInPutDlg::ReloadBand(int b)
     UpdateAllBypassButton();
     HighlightBandLabel(b, true);
     HighlightEdit(b, 2, true);
-    if (m_graph->m_bReleased) {
-        m_graph->m_bReleased = false;
+    if (m_graph->IsReleased()) {
+        m_graph->ClearReleased();
         m_pHiEdit->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -26,7 +26,7 @@ class CMusic_InData;
 class CNumEdit;
 class CNumSpin;
 class CXPButton;
-class InputGraph;
+class CFStatic;
 class InputPagesHost;
 class QAction;
 class QMenu;
@@ -134,7 +134,7 @@ public:
     CBitmapSlider* Slider(int b) const { return m_slider[b]; }
     CXPButton* BypassButton(int b) const { return m_bypass[b]; }
     CFontStatic* Label(int b) const { return m_label[b]; }
-    InputGraph* Graph() const { return m_pGraph; }
+    CFStatic* Graph() const { return m_pGraph; }
     CInMode_Dlg& ModeSelector() { return m_modeSelector; }
     CFontStatic* HighlightedLabel() const { return m_pHiLabel; }
     CNumEdit* HighlightedEdit() const { return m_pHiEdit; }
@@ -166,7 +166,7 @@ private:
 
     InputPagesHost* m_pView = nullptr;
     std::array<CBitButton*, 17> m_buttons{};
-    InputGraph* m_graph = nullptr;
+    CFStatic* m_graph = nullptr;
     std::array<CFontStatic*, kBands> m_label{};
     std::array<CXPButton*, kBands> m_bypass{};
     std::array<CBitmapSlider*, kBands> m_slider{};
@@ -182,7 +182,7 @@ private:
     CKTV_Data* m_pData = nullptr;
     CMusic_InData* m_pInput = nullptr;   // null for kinds without a music input
     CFilter* m_pBand = nullptr;
-    InputGraph* m_pGraph = nullptr;
+    CFStatic* m_pGraph = nullptr;
     int m_nBandFreq = 0;
     int m_nBandQ = 0;
     int m_nBandGain = 0;

@@ -13,6 +13,7 @@
 #include "InputRoute.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "Level_Delay_Dlg.h"
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
@@ -121,6 +122,25 @@ TEST_F(InPutDlg, ASourceButtonChangesTheKindAndQueuesTheSourceBlockUnlessItIsCur
         EXPECT_EQ(page.CurrentInput(), &data.GetMusic(c.kind));
         EXPECT_TRUE(page.Button(D::IDC_RESET)->isEnabled());
     }
+}
+
+TEST_F(InPutDlg, ASourceChangeReachesTheLevelAndDelayPageWhenItExists)
+{
+    Click(D::IDC_SOURCE_FIRST + 3);   // no page: nothing to post to
+    QCoreApplication::processEvents();
+
+    CLevel_Delay_Dlg levelPage(nullptr);
+    levelPage.SetData(&data);
+    levelPage.Create();
+    ASSERT_EQ(g_pLevelDelayPage, &levelPage);
+    auto select = [&](int i) { return static_cast<CBitButton*>(FindCtrl(&levelPage, CLevel_Delay_Dlg::IDC_INPUT_SELECT + i)); };
+    select(3)->SetCheck(1);
+    Click(D::IDC_SOURCE_FIRST + 2);
+    QCoreApplication::processEvents();
+    // The page hears the kind that was current before the change and checks
+    // the new one.
+    EXPECT_EQ(select(2)->GetCheck(), 1);
+    EXPECT_EQ(select(3)->GetCheck(), 0);
 }
 
 TEST_F(InPutDlg, KindsWithoutAMusicInputShowNoEqualiserAndSendNoInputBlock)
