@@ -66,6 +66,11 @@ bool IsLoadableImage(const uint8_t* image)
     if (!AreBandsValid(image + MIC_OFFSET + MIC_BANDS, MIC_BAND_COUNT) ||
         !IsCrossoverItemValid(image + MIC_OFFSET + MIC_XOVER))
         return false;
+    return AreMusicAndOutputBlocksValid(image);
+}
+
+bool AreMusicAndOutputBlocksValid(const uint8_t* image)
+{
     for (int k = 0; k < MUSIC_COUNT; ++k)
         if (!IsMusicBlockValid(image + MusicOffset(k)))
             return false;

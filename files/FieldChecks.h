@@ -22,6 +22,8 @@ bool IsOutputBlockValid(const uint8_t* block);
 // inputs' and the outputs' bands and crossovers, and the outputs' speaker
 // positions. The effect region is not loaded from files and not checked.
 bool IsLoadableImage(const uint8_t* image);
+// The music and output blocks of an image (what a share file carries).
+bool AreMusicAndOutputBlocksValid(const uint8_t* image);
 // The input settings of the all-presets file: source type 0..5, input
 // mode 0..2, routing variant 0..6 or 255 (none).
 bool IsInputSettingValid(int sourceType, int inputMode, int routeVariant);

@@ -190,18 +190,6 @@ bool ReadBlocks(const cJSON* object, const char* name, int count, int blockSize,
     return true;
 }
 
-// The blocks a share file carries; the microphone's stays as it was.
-bool AreSharedBlocksValid(const uint8_t* image)
-{
-    for (int k = 0; k < MUSIC_COUNT; ++k)
-        if (!IsMusicBlockValid(image + MusicOffset(k)))
-            return false;
-    for (int k = 0; k < OUTPUT_COUNT; ++k)
-        if (!IsOutputBlockValid(image + OutputOffset(k)))
-            return false;
-    return true;
-}
-
 // The system bytes a share file may set, staged before anything is applied.
 struct SystemBytes {
     uint8_t curPreset[kCurPresetField] = {};
@@ -329,7 +317,7 @@ bool CShareFileInfo::FromJson(const cJSON* root)
     s.curPreset[0] = g_curPresetNo;
     if (!ReadBlocks(music, "music", MUSIC_COUNT, MUSIC_SIZE, MusicOffset, image.data()) ||
         !ReadBlocks(output, "output", OUTPUT_COUNT, OUTPUT_SIZE, OutputOffset, image.data()) ||
-        !AreSharedBlocksValid(image.data()) || !ReadSystem(system, s))
+        !AreMusicAndOutputBlocksValid(image.data()) || !ReadSystem(system, s))
         return false;
 
     std::memcpy(g_curPresetImage, image.data(), IMAGE_SIZE);
