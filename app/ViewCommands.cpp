@@ -2,6 +2,7 @@
 
 #include "BitButton.h"
 #include "CVersionDlg.h"
+#include "CurSYSDlg.h"
 #include "DataDefine.h"
 #include "DataViewDlg.h"
 #include "FrameRequest.h"
@@ -306,13 +307,19 @@ void ViewCommands::OnAdvanced()
     dlg.exec();
 }
 
-// --- Later work -------------------------------------------------------------------------
+// --- Presets, files, lock and the dynamics dialog ---------------------------------------
 
 void ViewCommands::OnMachinePreset(int mode) { m_view.RunMachinePresetDialog(mode); }
 void ViewCommands::OnLoadPresetFile() { m_view.LoadPresetFile(); }
 void ViewCommands::OnLoadAllPresetsFile() { m_view.LoadAllPresetsFile(); }
 void ViewCommands::OnSavePresetFile() { m_view.SavePresetFile(); }
-void ViewCommands::OnSystem() {}
+// The hidden "System" button: the dynamics dialog on the view's data set.
+void ViewCommands::OnSystem()
+{
+    CCurSYSDlg dlg(&m_view);
+    dlg.SetData(m_view.DataSet());
+    dlg.exec();
+}
 void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 // --- Keys -------------------------------------------------------------------------------

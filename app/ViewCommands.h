@@ -71,13 +71,13 @@ public:
     // device is connected and says when none is.
     void OnFactoryReset();
 
-    // --- Commands whose windows come with later work: nothing happens yet ---
+    // --- Presets, files, the noise gate, the dynamics dialog, the lock ---
     void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
     void OnLoadPresetFile();          // 723
     void OnLoadAllPresetsFile();      // 724
     void OnSavePresetFile();          // 725
     void OnAdvanced();                // 728: the noise-gate dialog
-    void OnSystem();                  // 8803
+    void OnSystem();                  // 8803: the dynamics dialog
     void OnLockData();                // 1415
 
     // --- Keys: true when the key is used up here ---

@@ -1,6 +1,6 @@
 // What the curve strip and the delay-unit panel ask of the output page. The
 // page implements it and stores itself in the panels right after creating
-// them; until then the panels ask nothing.
+// them; a panel without a page asks nothing.
 //
 // Window thread only.
 #pragma once

@@ -13,6 +13,7 @@
 #include "TransparentStatic.h"
 #include "ViewCommands.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
@@ -221,6 +222,18 @@ TEST_F(FactoryResetTest, TheViewOpensTheReportOnItsDataWithAnEmptyList)
     view->Commands().OpenDataView();
     EXPECT_EQ(title, QStringLiteral("Report"));
     EXPECT_EQ(rows, 0);
+}
+
+TEST_F(FactoryResetTest, TheHiddenSystemButtonOpensTheDynamicsDialog)
+{
+    QString title;
+    shelltest::AnswerNextModal([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    g_bChinese = 0;
+    static_cast<QAbstractButton*>(FindCtrl(view.get(), CQMX540View::IDC_SYSTEM))->click();
+    EXPECT_EQ(title, QStringLiteral("System"));
 }
 
 TEST_F(VersionDlgTest, GalleryAboutBoxAndFactoryReset)
