@@ -536,6 +536,8 @@ void CQMX540View::SaveLineSet()
     const QString group = QStringLiteral("Line_Set");
     if (settings->childGroups().contains(group))
         settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
+    if (m_outputPage)
+        m_outputPage->RedrawGraph();
 }
 
 void CQMX540View::LoadFolderSetting(int index)
