@@ -9,6 +9,7 @@
 #include "KTVCommand.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
+#include "NoSequenceWindow.h"
 #include "OutputMap.h"
 #include "SendSequences.h"
 #include "Sync.h"
@@ -59,14 +60,6 @@ std::vector<Sent> TakeQueue(CKTVCommand& command)
     return frames;
 }
 
-class NoWindow : public SendSequences::Window {
-public:
-    void SetTransferRange(int) override {}
-    void ShowTransfer(int) override {}
-    void StartProgress() override {}
-    void ShowConnectFailure() override {}
-    bool ChooseAllPresetsFile() override { return false; }
-};
 
 // Records every window operation as a line "Name(args)"; answers the reads
 // from its own small state.
@@ -159,7 +152,7 @@ protected:
     CKTVCommand command{nullptr};
     CKTV_Data data;
     std::atomic<int> connected{1};
-    NoWindow window;
+    NoSequenceWindow window;
     SendSequences sends{command, data, connected, window};
     RecordingSurface surface;
     StripMessages strips{surface, data, sends};

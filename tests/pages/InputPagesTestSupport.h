@@ -9,6 +9,7 @@
 #include "InputPagesHost.h"
 #include "KTVCommand.h"
 #include "KTV_Data.h"
+#include "NoSequenceWindow.h"
 #include "Prompt.h"
 #include "SendSequences.h"
 #include "Sync.h"
@@ -53,14 +54,6 @@ inline std::ostream& operator<<(std::ostream& os, const Message& m)
     return os << "{WM_USER+" << (m.msg - WM_USER) << " " << m.wParam << " " << m.lParam << "}";
 }
 
-class NoWindow : public SendSequences::Window {
-public:
-    void SetTransferRange(int) override {}
-    void ShowTransfer(int) override {}
-    void StartProgress() override {}
-    void ShowConnectFailure() override {}
-    bool ChooseAllPresetsFile() override { return false; }
-};
 
 // The view as the pages see it: its sends reach a real queue; its posts are kept.
 class SendingHost : public InputPagesHost {
@@ -94,7 +87,7 @@ public:
 
     CKTVCommand command{nullptr};
     std::atomic<int> connected{1};
-    NoWindow window;
+    NoSequenceWindow window;
     SendSequences sends;
     std::vector<Message> posted;
 };
