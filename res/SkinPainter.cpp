@@ -8,6 +8,7 @@
 #include "Language.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,7 +144,15 @@ void DrawCaption(QPainter& painter, const QRect& rect, SkinState state, const Lo
     if (caption.isEmpty())
         return;
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(ArialFont(std::clamp(rect.height() - 6, 10, 16), 700));
+    // A long caption on a small picture gets a smaller font instead of
+    // losing its ends.
+    constexpr int kSmallestCaption = 7;
+    constexpr int kSideRoom = 4;
+    int pixels = std::clamp(rect.height() - 6, 10, 16);
+    QFont font = ArialFont(pixels, 700);
+    while (pixels > kSmallestCaption && QFontMetrics(font).horizontalAdvance(caption) > rect.width() - kSideRoom)
+        font = ArialFont(--pixels, 700);
+    painter.setFont(font);
     painter.setPen(FromColorref(look.text));
     const QRect area = IsPressed(state) ? rect.translated(1, 1) : rect;
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
