@@ -573,7 +573,7 @@ void COutRoute_Dlg::RunJointDebugDialog(bool newGroup)
     dlg.m_nStripGroupNo = m_nGroupNo;
     if (newGroup)
         dlg.m_nOpenerMask = m_nMemberMask;
-    dlg.exec();
+    dlg.Run();
 }
 
 COutRoute_Dlg* COutRoute_Dlg::SiblingStrip(int i) const

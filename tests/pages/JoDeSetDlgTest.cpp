@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -244,6 +246,22 @@ TEST_F(JoDeSetDlgTest, TheStripsLeaveAndDissolveCommandsRewriteMasksAndLinkIds)
         EXPECT_EQ(Mask(o), 1 << o);
         EXPECT_EQ(g_linkGroup[o], o);
     }
+}
+
+TEST_F(JoDeSetDlgTest, TheStripsLinkMenuOpensTheDialogFilled)
+{
+    Rows right;
+    bool moveRightShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* opened = dynamic_cast<CJoDeSet_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(opened, nullptr);
+        right = RowsOf(opened->RightList());
+        moveRightShown = opened->Button(CJoDeSet_Dlg::IDC_MOVE_RIGHT)->isVisibleTo(opened);
+        opened->reject();
+    });
+    strips[2]->OnLinkMenuCommand(COutRoute_Dlg::ID_NEW_LINK_GROUP);
+    EXPECT_EQ(right, (Rows{{"1", "Channel3"}}));
+    EXPECT_TRUE(moveRightShown);
 }
 
 } // namespace
