@@ -554,7 +554,7 @@ void Adv_Seting::OnLoadDefault()
     // The module forgets its settings and restarts: ask first.
     const int answer = AfxMessageBox(QString::fromUtf8(Tr("确定要恢复WIFI模块的出厂设置吗?",
                                                           "Restore the WiFi module's factory settings?")),
-                                     MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+                                     MB_YESNO, PromptCaption());
     if (answer != IDYES)
         return;
     if (m_pView)

@@ -122,7 +122,7 @@ int CNumSpin::GetValue()
 void CNumSpin::SetPos(int pos)
 {
     if (pos < m_nMin || pos > m_nMax) {
-        ShowPrompt(Tr("设定Pos错误!", "Set Pos Error!"), MB_OK, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+        ShowPrompt(Tr("设定Pos错误!", "Set Pos Error!"), MB_OK, PromptCaption());
         pos = std::min(pos, m_nMax);
         pos = std::max(pos, m_nMin);
     }

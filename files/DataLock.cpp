@@ -19,10 +19,9 @@ constexpr char kLastPrintable = '~';
 // Caller holds g_csCommand.
 void MarkOutputs(CKTV_Data& data, uint8_t mark)
 {
-    for (int k = 0; k < OUTPUT_COUNT; ++k) {
-        g_curPresetImage[OutputOffset(k) + OUT_LOCK_MARKER] = mark;
+    SetOutputLockMarkers(mark == LOCK_MARK);
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
         data.GetOut(k).SetNamePending(1);
-    }
 }
 
 // Caller holds g_csCommand.

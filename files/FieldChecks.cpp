@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kNoRouteVariant = 255;
 
 bool IsFrequency(const uint8_t* p)
 {
@@ -83,5 +82,5 @@ bool AreMusicAndOutputBlocksValid(const uint8_t* image)
 bool IsInputSettingValid(int sourceType, int inputMode, int routeVariant)
 {
     return IsSourceType(sourceType) && inputMode >= 0 && inputMode < ROUTE_INPUT_TYPES &&
-           ((routeVariant >= 0 && routeVariant <= ROUTE_DEFAULT_VARIANT) || routeVariant == kNoRouteVariant);
+           ((routeVariant >= 0 && routeVariant <= ROUTE_DEFAULT_VARIANT) || routeVariant == ROUTE_NO_VARIANT);
 }

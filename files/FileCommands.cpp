@@ -42,7 +42,7 @@ const KindTexts& TextsOf(FileCommands::Kind kind)
 
 void ShowMessage(const TwoLanguageText& text)
 {
-    ShowPrompt(text.Current(), MB_OK, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+    ShowPrompt(text.Current(), MB_OK, PromptCaption());
 }
 
 // A path whose extension is not exactly ext (letter case included) gets it.
@@ -63,7 +63,6 @@ std::optional<std::vector<uint8_t>> ReadKind(FileCommands::Kind kind, const std:
 }
 
 constexpr std::size_t kShownNameBytes = 13;
-constexpr uint8_t kRouteNone = 255;
 constexpr unsigned char kFirstDoubleByte = 0x80;
 
 } // namespace
@@ -243,7 +242,7 @@ int FileCommands::LoadAllPresetsFile()
             // The input mode picks the routing table and the source type its row.
             g_inputRouteTables.Select(g_inputMode, type);
             const uint8_t variant = g_sysMisc[2];
-            g_inputRouteTables.m_nVariant = variant == kRouteNone ? ROUTE_DEFAULT_VARIANT : variant;
+            g_inputRouteTables.m_nVariant = variant == ROUTE_NO_VARIANT ? ROUTE_DEFAULT_VARIANT : variant;
             m_host.SetInputSource(type, false);
             m_host.RefreshChannelViews();
             m_host.RecheckOutputMap(false);

@@ -49,7 +49,7 @@ constexpr TwoLanguageText kSameName = {"已有相同的机器预置场景名!", 
 
 int Prompt(const TwoLanguageText& text, int type = MB_OK)
 {
-    return ShowPrompt(text.Current(), type, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+    return ShowPrompt(text.Current(), type, PromptCaption());
 }
 
 int ModeIndex(int mode)
@@ -282,7 +282,7 @@ void CProgramDlg::DeletePreset()
         return;
     const std::string number = std::to_string(m_nPreset);
     const std::string question = g_bChinese ? "是否删除第" + number + "组场景?" : "Are you delete No." + number + " preset?";
-    if (ShowPrompt(question, MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN) != IDYES)
+    if (ShowPrompt(question, MB_YESNO, PromptCaption()) != IDYES)
         return;
     if (!g_editFlag)
         return;

@@ -1,6 +1,7 @@
 #include "ShareFileInfo.h"
 
 #include "DataDefine.h"
+#include "InputRoute.h"
 #include "FieldChecks.h"
 #include "FileBytes.h"
 #include "Language.h"
@@ -24,7 +25,6 @@ constexpr std::size_t kShareFileLimit = 4 * 1024 * 1024;
 constexpr int kCurPresetField = 8;        // the current-preset field, byte 0 the number
 constexpr int kSoundDelayWritten = 50;    // of the mode block's bytes
 constexpr int kOutputPositions = 12;      // of the output-map system bytes
-constexpr uint8_t kNoRouteVariant = 255;
 
 struct ContactKey {
     const char* key;
@@ -206,7 +206,7 @@ bool ReadSystem(const cJSON* system, SystemBytes& s)
         !ReadBytes(item("sound_delay_field"), s.block64) || !ReadBytes(item("system_data"), s.master) ||
         !ReadBytes(item("system_spk_type"), s.outputMap))
         return false;
-    if (s.curPreset[0] > PRESET_COUNT || !IsInputSettingValid(s.input[0], s.input[1], kNoRouteVariant))
+    if (s.curPreset[0] > PRESET_COUNT || !IsInputSettingValid(s.input[0], s.input[1], ROUTE_NO_VARIANT))
         return false;
     for (int k = 0; k < kOutputPositions; ++k)
         if (!IsSpeakerPositionValid(s.outputMap[k]))

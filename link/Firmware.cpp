@@ -752,5 +752,5 @@ bool CheckUpdateFileVersion()
         return false;
     }
     const std::string question = std::string(kHexAskBefore.Current()) + version + kHexAskAfter.Current();
-    return ShowPrompt(question, MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN) == IDYES;
+    return ShowPrompt(question, MB_YESNO, PromptCaption()) == IDYES;
 }

@@ -2,9 +2,12 @@
 // use is selected by the view from the input type and mode.
 #pragma once
 
+#include <cstdint>
+
 constexpr int ROUTE_FLAGS = 7;
 constexpr int ROUTE_INPUT_TYPES = 3;
 constexpr int ROUTE_DEFAULT_VARIANT = 6;
+constexpr uint8_t ROUTE_NO_VARIANT = 255;   // stored: no variant chosen
 
 class CInputRoute {
 public:

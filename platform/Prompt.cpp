@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include "Language.h"
+
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -26,4 +28,9 @@ int ShowPrompt(const std::string& text, int type, int code)
         return fn(text, type, code);
     std::fprintf(stderr, "%s\n", text.c_str());
     return IDOK;
+}
+
+int PromptCaption()
+{
+    return g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN;
 }

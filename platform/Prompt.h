@@ -24,6 +24,9 @@ constexpr int WARNING_CAPTION_EN = -5;    // "Warning"
 constexpr int PROMPT_TIMED = 2000;        // prompt caption, closes itself after 2000 ms
 constexpr int WARNING_TIMED = 2001;       // warning caption, closes itself after 2001 ms
 
+// The prompt caption code in the language shown.
+int PromptCaption();
+
 // text: UTF-8; type: button type; code: caption code. Returns the button pressed.
 using PromptFn = std::function<int(const std::string& text, int type, int code)>;
 

@@ -895,7 +895,7 @@ void CInPutDlg::OnBandBypass(int b)
 
 bool CInPutDlg::Ask(const char* chinese, const char* english) const
 {
-    return ShowPrompt(Tr(chinese, english), MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN) == IDYES;
+    return ShowPrompt(Tr(chinese, english), MB_YESNO, PromptCaption()) == IDYES;
 }
 
 void CInPutDlg::OnAllBypass()

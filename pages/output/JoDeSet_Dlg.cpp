@@ -399,7 +399,7 @@ void CJoDeSet_Dlg::AskPartners(Names& names)
         const QString question = m_leftList->item(r, 1)->text() + QString::fromUtf8("与") + partners +
                                  QString::fromUtf8(Tr("联调，是否添加未选中的联调项？",
                                                       " joint debugging, whether to add unselected joint debugging item?"));
-        const int answer = ShowPrompt(question.toStdString(), MB_YESNO, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+        const int answer = ShowPrompt(question.toStdString(), MB_YESNO, PromptCaption());
         if (answer != IDYES)
             continue;
         for (int rr : marked) {
@@ -510,7 +510,7 @@ void CJoDeSet_Dlg::OnOK()
         if (source < 0) {
             // Say why OK does nothing yet; the dialog stays open.
             ShowPrompt(Tr("请先用 >>1 至 >>4 选择要加入的联调组!", "Choose the joint debug group to join with >>1 to >>4 first!"),
-                       MB_OK, g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN);
+                       MB_OK, PromptCaption());
             return;
         }
         linkedId = m_strGroupNo;

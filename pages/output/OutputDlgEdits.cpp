@@ -39,10 +39,6 @@ constexpr COLORREF kKeyFromPixel = 0xFF000000;
 constexpr int kHpfCorner = 31;
 constexpr int kLpfCorner = 32;
 
-int PromptCaption()
-{
-    return g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN;
-}
 
 bool AskYes(const char* chinese, const char* english)
 {

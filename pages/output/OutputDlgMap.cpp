@@ -30,10 +30,6 @@ namespace {
 constexpr int kKeyRight = 39;   // VK_RIGHT: forward
 constexpr int kKeyLeft = 37;    // VK_LEFT: backward
 
-int PromptCaption()
-{
-    return g_bChinese ? PROMPT_CAPTION_CN : PROMPT_CAPTION_EN;
-}
 } // namespace
 
 // --- Car-picture buttons -------------------------------------------------------------
@@ -174,11 +170,10 @@ void COutputDlg::OnLoadMapButton()
             // The file's crossover replaces the position's preset.
             OutputAt(o)->SetOutputMapPreset(static_cast<uint8_t>(p));
             OutputAt(o)->SetOutputMapCrossover(static_cast<uint8_t>(p), g_xoverTable[o]);
-            g_sysOutputMap[o] = static_cast<uint8_t>(p);
             if (o == g_curOutput)
                 RefreshCrossover();
-            UpdateDelayStepOnly();
         }
+        UpdateDelayStepOnly();
         m_pHost->SendChannelData(0, 1);
     }
     if (g_outputMapLocked) {
