@@ -21,7 +21,6 @@
 #include "OutputMap.h"
 #include "Prompt.h"
 #include "QMX540View.h"
-#include "Settings.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
 #include "Sync.h"
@@ -510,10 +509,7 @@ void Adv_Seting::OnApply()
         return;
     }
     m_nPort = port;
-    SetDeviceAddress(ip, static_cast<uint16_t>(port));
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->setValue(QStringLiteral("Net/DeviceIp"), QString::fromStdString(ip));
-    settings->setValue(QStringLiteral("Net/DevicePort"), QString::number(port));
+    SaveDeviceAddress(ip, static_cast<uint16_t>(port));
     m_btnApply->setEnabled(false);
 }
 

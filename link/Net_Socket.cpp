@@ -83,6 +83,14 @@ void LoadDeviceAddress()
                      ok && port > 0 && port <= 0xFFFF ? static_cast<uint16_t>(port) : DEFAULT_DEVICE_PORT);
 }
 
+void SaveDeviceAddress(const std::string& ip, uint16_t port)
+{
+    SetDeviceAddress(ip, port);
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    settings->setValue(QStringLiteral("Net/DeviceIp"), QString::fromStdString(ip));
+    settings->setValue(QStringLiteral("Net/DevicePort"), QString::number(port));
+}
+
 void ResetDeviceAddress()
 {
     SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);

@@ -31,6 +31,8 @@ extern std::string g_strDeviceIp;
 extern std::atomic<uint16_t> g_nDevicePort;
 // From the settings (group Net, keys DeviceIp and DevicePort), else the defaults.
 void LoadDeviceAddress();
+// Sets the address and keeps it in the settings LoadDeviceAddress reads.
+void SaveDeviceAddress(const std::string& ip, uint16_t port);
 // Back to the module's defaults (after its factory reset).
 void ResetDeviceAddress();
 // The receive buffer and the module's address as at program load.
