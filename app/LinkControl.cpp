@@ -151,9 +151,7 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
         m_view.Sequences().RequestDeviceInfo(false);
     }
     ClearInputReport();
-    m_deviceLink.StartTransfer();
-    if (Adv_Seting* adv = CurrentAdvSeting())
-        adv->EnableLinkButton(true);
+    StartTransfer();
     if (how == LinkStart::Fresh)
         m_view.ShowLinkState(true);
 }
@@ -203,9 +201,7 @@ void LinkControl::OnNetConnectDone(intptr_t purpose, bool connected)
                 g_pDisplayDlg->HideTransfer();
             g_netLinkOpen = 1;
             m_deviceLink.m_ktvCommand.ResetReceiver();
-            m_deviceLink.StartTransfer();
-            if (Adv_Seting* adv = CurrentAdvSeting())
-                adv->EnableLinkButton(true);
+            StartTransfer();
             return;
         }
         StopLink();
@@ -259,6 +255,13 @@ void LinkControl::StopLink()
     m_bStoppingLink = false;
     if (Adv_Seting* adv = CurrentAdvSeting())
         adv->EnableLinkButton(false);
+}
+
+void LinkControl::StartTransfer()
+{
+    m_deviceLink.StartTransfer();
+    if (Adv_Seting* adv = CurrentAdvSeting())
+        adv->EnableLinkButton(true);
 }
 
 // What every close does.

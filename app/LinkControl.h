@@ -102,6 +102,8 @@ public:
     void ShowConnectFailure();
 
 private:
+    // The worker starts; an open advanced-settings dialog follows the link.
+    void StartTransfer();
     enum class NetConnectPurpose { Connect, Retry };
     // Runs the reachability test and the connect on a thread of its own,
     // after pause; the result comes back as WM_NET_CONNECT_DONE.
