@@ -42,7 +42,6 @@
 #include "SpeakerGroups.h"
 #include "SpeakerMenu.h"
 #include "StripLinkGroups.h"
-#include "StripLinkWindows.h"
 #include "StripMessages.h"
 #include "Sync.h"
 #include "TextFields.h"
@@ -245,8 +244,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
-      m_linkWindows(std::make_unique<StripLinkWindows>(*this)),
-      m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_linkWindows)),
+      m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_windows)),
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
       m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
@@ -483,7 +481,7 @@ void CQMX540View::CreateStrips()
         strip->SetSelected(false);
         strip->UpdateCaption();
         strip->SetMemberMask(1 << i);
-        strip->SetLinkGroups(m_linkGroups.get(), m_linkWindows.get());
+        strip->SetLinkGroups(m_linkGroups.get(), m_windows.get());
     }
     if (g_curOutput >= 0 && g_curOutput < kOutStrips)
         m_outStrip[g_curOutput]->SetSelected(true);

@@ -65,7 +65,6 @@ class SendSequences;
 class SequenceWindow;
 class StripMessages;
 class StripLinkGroups;
-class StripLinkWindows;
 class ViewCommands;
 class ViewFiles;
 class ViewWindows;
@@ -426,7 +425,6 @@ private:
     std::unique_ptr<DeviceNotices> m_notices;
     std::unique_ptr<ViewWindows> m_windows;       // the windows as the strip handlers see them
     std::unique_ptr<StripMessages> m_strips;
-    std::unique_ptr<StripLinkWindows> m_linkWindows;   // the strips' link groups as the view serves them
     std::unique_ptr<StripLinkGroups> m_linkGroups;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
     CQMX540Doc* m_pDocument = nullptr;            // the document; null on a plain data set

@@ -2,6 +2,7 @@
 
 #include "BitButton.h"
 #include "ComBoxBtn.h"
+#include "DataDefine.h"
 #include "EnTabCtrl.h"
 #include "Encryption.h"
 #include "GainDlg.h"
@@ -186,4 +187,38 @@ void ViewWindows::StartInputChangeGuard()
 void ViewWindows::RepaintView()
 {
     m_view.update();
+}
+
+// --- The strips' link groups -------------------------------------------------------------
+
+void ViewWindows::MuteLinkMembers(int output, bool begin)
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->MuteLinkMembers(output, begin);
+}
+
+void ViewWindows::CopyOutputAndSend(int from, int to)
+{
+    m_view.CopyOutputAndSend(from, to);
+}
+
+void ViewWindows::RefreshGroupStrips(int source, int id)
+{
+    m_view.RefreshGroupStrips(source, id);
+}
+
+void ViewWindows::MakeCurrentOutput(int output)
+{
+    if (!IsOutputIndex(output))
+        return;
+    g_curOutput = output;
+    m_view.OutputPage()->RefreshChannel();
+    m_view.update();
+}
+
+// The strips' masks and link ids are already written.
+void ViewWindows::ShowGroupOnStrips(int output, int mask)
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->ShowGroupOnStrips(output, mask);
 }

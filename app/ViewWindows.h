@@ -1,14 +1,16 @@
-// The view's windows as the strip and device-data handlers see them: each
-// member of ViewSurface reaches the strip, page or button that does the work.
+// The view's windows as the strip and device-data handlers and the strips'
+// link groups see them: each member reaches the strip, page or button that
+// does the work.
 //
 // Window thread only.
 #pragma once
 
+#include "StripLinkHost.h"
 #include "ViewSurface.h"
 
 class CQMX540View;
 
-class ViewWindows final : public ViewSurface {
+class ViewWindows final : public ViewSurface, public StripLinkHost {
 public:
     // The view outlives this; its windows exist once its initial update ran.
     explicit ViewWindows(CQMX540View& view) : m_view(view) {}
@@ -34,6 +36,13 @@ public:
     void RefreshCrossover() override;
     void RedrawLinkedCurves(int output) override;
     void RedrawGraph() override;
+
+    // The link groups' copies, selections and page refreshes.
+    void MuteLinkMembers(int source, bool mute) override;
+    void CopyOutputAndSend(int from, int to) override;
+    void RefreshGroupStrips(int source, int id) override;
+    void MakeCurrentOutput(int output) override;
+    void ShowGroupOnStrips(int output, int mask) override;
 
     void ShowOutputPage(bool show) override;
     void ShowMixerPage(bool show) override;
