@@ -331,8 +331,8 @@ constexpr std::array kSkins = {
     SkinEntry{1150, 57, 16, K::Button, S::Hover, "锁定配置", "锁定配置"},
 
     // Output strip backgrounds, then the master strip's English one.
-    SkinEntry{1151, 90, 204, K::Panel, S::Normal, "输出", "输出"},
-    SkinEntry{1152, 90, 204, K::Panel, S::Normal, "Output", "Output"},
+    SkinEntry{1151, 91, 210, K::Panel, S::Normal, "输出", "输出"},
+    SkinEntry{1152, 91, 210, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{1153, 94, 203, K::Panel, S::Normal, "Master", "Master"},
 
     // The delay-unit panel's hidden map lock and map reset, then the curve
