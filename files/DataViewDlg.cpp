@@ -24,7 +24,6 @@
 #include <QTableWidget>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,15 +153,16 @@ std::vector<Column> ReportColumns(CKTV_Data& data)
         FillBand(c6, b, effect.GetFilter(b), false);
     FillPass(c6, HPF_TYPE, effect.GetHighPass(), false);
     FillPass(c6, LPF_TYPE, effect.GetLowPass(), false);
-    const std::pair<int, std::function<std::string()>> effectRows[] = {
-        {GAIN, [&] { return effect.GetLevelDText(); }},       {FX_LEVEL_A, [&] { return effect.GetLevelAText(); }},
-        {FX_DELAY, [&] { return effect.GetDelayText(); }},    {FX_BALANCE, [&] { return effect.GetBalanceText(); }},
-        {FX_LEVEL_B, [&] { return effect.GetLevelBText(); }}, {FX_COUNT, [&] { return effect.GetCountText(); }},
-        {FX_LEVEL_C, [&] { return effect.GetLevelCText(); }}, {FX_TIME, [&] { return effect.GetTimeText(); }},
-        {FX_PREDELAY, [&] { return effect.GetPreDelayText(); }}, {FX_VALUE, [&] { return effect.GetValueText(); }},
-    };
-    for (const auto& [row, text] : effectRows)
-        c6[row] = text();
+    c6[GAIN] = effect.GetLevelDText();
+    c6[FX_LEVEL_A] = effect.GetLevelAText();
+    c6[FX_DELAY] = effect.GetDelayText();
+    c6[FX_BALANCE] = effect.GetBalanceText();
+    c6[FX_LEVEL_B] = effect.GetLevelBText();
+    c6[FX_COUNT] = effect.GetCountText();
+    c6[FX_LEVEL_C] = effect.GetLevelCText();
+    c6[FX_TIME] = effect.GetTimeText();
+    c6[FX_PREDELAY] = effect.GetPreDelayText();
+    c6[FX_VALUE] = effect.GetValueText();
 
     // No output row reads the name, which holds the lock password while locked.
     for (int i = 0; i < 3; ++i) {

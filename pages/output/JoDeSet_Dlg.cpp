@@ -150,9 +150,11 @@ void CJoDeSet_Dlg::OnInitDialog()
     for (QTableWidget* l : {m_leftList, m_rightList})
         l->setHorizontalHeaderLabels({QStringLiteral("ID"), m_strNameTitle});
 
-    for (int i = 0; i < kChannels; ++i)
+    for (int i = 0; i < kChannels; ++i) {
+        const int mask = Mask(i);
         for (int j = 0; j < kChannels; ++j)
-            m_linkMatrix[i][j] = (Mask(i) >> j) & 1;
+            m_linkMatrix[i][j] = (mask >> j) & 1;
+    }
     BuildGroups();
     FillLists();
     m_bLeftClicked = m_bRightClicked = 0;
