@@ -58,11 +58,6 @@ constexpr COLORREF kLabelColour = RGB(178, 177, 176);
 constexpr int kLabelHeight = 14;
 
 // Value ranges and kinds of the band edits.
-constexpr int kFreqMin = 20;
-constexpr int kFreqMax = 20000;
-constexpr int kQMax = 295;
-constexpr int kGainStepMin = 80;
-constexpr int kGainStepMax = 320;
 constexpr int kBarRange = 240;
 constexpr int kKindInteger = 4;
 constexpr int kKindQ = 11;
@@ -380,7 +375,7 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     SetCtrlId(c.spin, spinId);
     c.spin->hide();
     c.spin->SetBuddy(c.freq);
-    c.spin->SetRange(kFreqMin, kFreqMax);
+    c.spin->SetRange(FILTER_MIN_FREQ, FILTER_MAX_FREQ);
     c.freq->SetKind(kKindHz, "");
     c.freq->setFont(g_font14);
     c.freq->setMaxLength(7);
@@ -405,12 +400,12 @@ void COutputDlg::CreateBandRow(int b)
         spin->SetRange(min, max);
         edit->setFont(g_font12);
     };
-    makeEdit(row.freq, row.freqSpin, IDC_BAND_FREQ + b, IDC_BAND_FREQ_SPIN + b, kFreqY, kFreqMin, kFreqMax,
+    makeEdit(row.freq, row.freqSpin, IDC_BAND_FREQ + b, IDC_BAND_FREQ_SPIN + b, kFreqY, FILTER_MIN_FREQ, FILTER_MAX_FREQ,
              kKindInteger);
-    makeEdit(row.q, row.qSpin, IDC_BAND_Q + b, IDC_BAND_Q_SPIN + b, kQY, 0, kQMax, kKindQ);
+    makeEdit(row.q, row.qSpin, IDC_BAND_Q + b, IDC_BAND_Q_SPIN + b, kQY, 0, BANDWIDTH_INDEX_MAX, kKindQ);
     row.gain = nullptr;
-    makeEdit(row.gain, row.gainSpin, IDC_BAND_GAIN + b, IDC_BAND_GAIN_SPIN + b, kGainY, kGainStepMin,
-             kGainStepMax, kKindBandGain);
+    makeEdit(row.gain, row.gainSpin, IDC_BAND_GAIN + b, IDC_BAND_GAIN_SPIN + b, kGainY, COutputDlg::kBandGainMin,
+             COutputDlg::kBandGainMax, kKindBandGain);
     row.gain->SetScale(0.1);
     row.gain->SetOffset(20.0);
     row.gain->SetKind(kKindBandGain, "");
@@ -537,7 +532,7 @@ void COutputDlg::ShowBandRow(int b)
     ShowSpinValue(row.freqSpin, band->GetFreq());
     ShowSpinValue(row.qSpin, band->GetBandwidthIndex());
     ShowSpinValue(row.gainSpin, band->GetGainIndex());
-    row.bar->SetPos(std::clamp(band->GetGainIndex(), kGainStepMin, kGainStepMax));
+    row.bar->SetPos(std::clamp(band->GetGainIndex(), COutputDlg::kBandGainMin, COutputDlg::kBandGainMax));
     band->AttachSlider(row.barLink.get());
     ShowBandBypass(band->GetBypass() != 0, b);
 }

@@ -42,6 +42,9 @@ class QKeyEvent;
 class COutputDlg : public QWidget, public OutputPageCommands {
 public:
     static constexpr int IDD = 136;
+    // The band gain edits' range in gain steps (GAIN_INDEX_0DB is 0 dB).
+    static constexpr int kBandGainMin = 80;
+    static constexpr int kBandGainMax = 320;
     static constexpr int kBands = 31;
     static constexpr int kPositions = 24;
     static constexpr int kMixInputsOnPage = 6;   // inputs 1..6 go through the page

@@ -27,7 +27,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kGainStepBypassed = 200;   // 0 dB
 constexpr int kDelayMax = 960;
 constexpr COLORREF kLabelColour = RGB(178, 177, 176);
 constexpr COLORREF kSelectedColour = RGB(255, 0, 0);
@@ -160,7 +159,7 @@ void COutputDlg::OnGainBarChanged(int b)
         return;
     const int s = m_rows[b].bar->GetPos();
     ShowSpinValue(m_rows[b].gainSpin, s);
-    ApplyBandGain(b, std::clamp(s, 80, 320));
+    ApplyBandGain(b, std::clamp(s, kBandGainMin, kBandGainMax));
 }
 
 void COutputDlg::OnBandBypassButton(int b)
@@ -255,8 +254,8 @@ void COutputDlg::ShowBandBypass(bool bypassed, int b)
     row.bypass->SetCheck(bypassed);
     if (!bypassed)
         return;
-    ShowSpinValue(row.gainSpin, kGainStepBypassed);
-    row.bar->SetPos(kGainStepBypassed);
+    ShowSpinValue(row.gainSpin, GAIN_INDEX_0DB);
+    row.bar->SetPos(GAIN_INDEX_0DB);
 }
 
 void COutputDlg::MarkPassBand()
@@ -614,7 +613,7 @@ void COutputDlg::ApplyCurveBandDrag(int band)
             ShowSpinValue(row.freqSpin, f->GetFreq());
             ShowSpinValue(row.qSpin, f->GetBandwidthIndex());
             ShowSpinValue(row.gainSpin, f->GetGainIndex());
-            row.bar->SetPos(std::clamp(f->GetGainIndex(), 80, 320));
+            row.bar->SetPos(std::clamp(f->GetGainIndex(), kBandGainMin, kBandGainMax));
             ShowBandBypass(f->GetBypass() != 0, band);
             CopyBandToLinked(band);
             UpdateAllBypassButton();
