@@ -1,13 +1,13 @@
 #include "DelayDlg.h"
 
 #include "BitButton.h"
+#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "Language.h"
 #include "OutputPageCommands.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -40,14 +40,6 @@ constexpr HiddenRow kHiddenRows[] = {
      {1142, 1143, 1144, 1144, 1145, 1142}},
 };
 
-bool IsDialogKey(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
 } // namespace
 
 CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent)
@@ -58,7 +50,6 @@ CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent)
         auto* button = new CBitButton(this);
         SetCtrlId(button, id);
         button->move(DluToPixels(r, templateFont).topLeft());
-        button->installEventFilter(this);
         return button;
     };
     // Creation order is the binding order: reset, link, lock, then the units.
@@ -78,7 +69,8 @@ CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent)
     connect(m_btnResetMap, &CBitButton::clicked, this, &CDelayDlg::OnResetMap);
     connect(m_btnLockMap, &CBitButton::clicked, this, &CDelayDlg::OnLockMap);
     connect(m_btnLinkLR, &CBitButton::clicked, this, &CDelayDlg::OnLinkLR);
-    installEventFilter(this);
+    // Return and Escape take the focus back to the panel and go no further.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -219,12 +211,3 @@ void CDelayDlg::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, LoadBitmap(g_bChinese ? kBackCn : kBackEn));
 }
 
-// Return and Escape take the focus back to the panel and go no further.
-bool CDelayDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (IsDialogKey(event)) {
-        setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
