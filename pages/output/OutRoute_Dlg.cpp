@@ -2,6 +2,7 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "ButtonLook.h"
 #include "ColorMenu.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
@@ -66,15 +67,8 @@ constexpr MixLook kMixLooks[COutRoute_Dlg::kMixInputs] = {
     {1089, 1090, 1091, 1115}, {1092, 1093, 1094, 1116}, {1082, 1083, 1084, 1113}, {1085, 1086, 1087, 1114},
 };
 
-// normal / hover / pressed.
-struct ButtonLook {
-    int normal, hover, pressed;
-};
 constexpr ButtonLook kOnLook{526, 527, 528};
 constexpr ButtonLook kMutedLook{528, 530, 526};
-// Polarity by [Chinese][inverted].
-constexpr ButtonLook kPolarityLooks[2][2] = {{{4370, 4371, 4373}, {4373, 4374, 4370}},
-                                             {{4380, 4381, 4383}, {4383, 4384, 4380}}};
 constexpr ButtonLook kPositionLook{594, 595, 596};
 constexpr int kPositionDisabled = 641;
 constexpr int kLinkUnchecked[2] = {1019, 1018};   // [Chinese]
@@ -267,7 +261,7 @@ void COutRoute_Dlg::SkinOnButton()
 
 void COutRoute_Dlg::SkinPolarityButton()
 {
-    SetLook(m_polarityButton, kPolarityLooks[m_bChinese ? 1 : 0][m_bInverted ? 1 : 0]);
+    SetLook(m_polarityButton, PolarityLook(m_bChinese, m_bInverted));
 }
 
 void COutRoute_Dlg::SkinMixButton(int input)
