@@ -2,6 +2,7 @@
 
 #include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 
 namespace {
 
@@ -154,7 +154,6 @@ void CCurSYSDlg::CreateControls()
             // The spin sits inside the edit's right edge, as a buddy does.
             edit->setGeometry(r.adjusted(0, 0, -kSpinWidthPx, 0));
             spin->setGeometry(r.right() - kSpinWidthPx + 1, r.top(), kSpinWidthPx, r.height());
-            edit->installEventFilter(this);
             m_edits[row][f] = edit;
             m_spins[row][f] = spin;
         }
@@ -184,7 +183,6 @@ void CCurSYSDlg::CreateControls()
     const QRect gateRect = DluToPixels({210, 12, kEditWidth, kEditHeight}, font);
     m_edtNoiseGate->setGeometry(gateRect.adjusted(0, 0, -kSpinWidthPx, 0));
     m_spnNoiseGate->setGeometry(gateRect.right() - kSpinWidthPx + 1, gateRect.top(), kSpinWidthPx, gateRect.height());
-    m_edtNoiseGate->installEventFilter(this);
 
     for (int i = 0; i < 6; ++i) {
         m_modeLists[i] = new QComboBox(this);
@@ -197,6 +195,8 @@ void CCurSYSDlg::CreateControls()
         connect(m_releaseLists[i], &QComboBox::currentIndexChanged, this,
                 [this, i] { OnFieldChanged(LIM_RELEASE, i); });
     }
+    // Return and Escape never end the dialog; only the close box does.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CCurSYSDlg::showEvent(QShowEvent* event)
@@ -346,31 +346,4 @@ void CCurSYSDlg::OnModeList(int row)
     default:
         break;
     }
-}
-
-// Return and Escape never end the dialog; only the close box does.
-void CCurSYSDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        setFocus();
-        event->accept();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-        break;
-    }
-}
-
-// The focus comes back to the dialog first; the key still reaches the edit.
-bool CCurSYSDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-            setFocus();
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "ButtonLook.h"
 #include "ColorMenu.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "JoDeSet_Dlg.h"
@@ -154,6 +155,10 @@ void COutRoute_Dlg::BuildControls()
     m_delaySpin->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{m_gainSlider, m_gainEdit, m_delayEdit})
         w->installEventFilter(this);
+    // Enter, Esc and Tab give the focus to the strip, so an edit commits;
+    // no default button, no tab order, nothing closes. The link menu, made
+    // below, keeps its own keys.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 
     connect(m_onButton, &QAbstractButton::clicked, this, [this] { OnOnButton(); });
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
@@ -682,17 +687,7 @@ bool COutRoute_Dlg::eventFilter(QObject* watched, QEvent* event)
         else if (key->key() == Qt::Key_V)
             PostWindowMessage(this, WM_CHANNEL_PASTE, 0, 0);
     }
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void COutRoute_Dlg::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ButtonLook.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
@@ -12,7 +13,6 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -42,6 +42,8 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index
       m_strName(name)
 {
     BuildControls();
+    // Enter and Esc commit a typed value and close nothing.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -211,12 +213,6 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     default:
         break;
     }
-}
-
-void CPhaseSettingDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Enter and Esc commit a typed value and close nothing.
-    SwallowDialogKeys(this, event);
 }
 
 void CPhaseSettingDlg::paintEvent(QPaintEvent*)
