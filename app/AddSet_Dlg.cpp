@@ -2,6 +2,7 @@
 
 #include "Add_PW_Dlg.h"
 #include "BitButton.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
@@ -12,7 +13,6 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -86,6 +86,8 @@ AddSet_Dlg::AddSet_Dlg(CQMX540View* view, QWidget* parent) : QDialog(parent), m_
     connect(Button(IDC_SHOW_PRESETS), &QAbstractButton::clicked, this, [this] { SetPresetMode(true); });
     connect(Button(IDC_HIDE_PRESETS), &QAbstractButton::clicked, this, [this] { SetPresetMode(false); });
     connect(Button(IDC_LANGUAGE), &QAbstractButton::clicked, this, &AddSet_Dlg::OnLanguage);
+    // Neither Enter nor Esc closes the panel.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -217,12 +219,6 @@ void AddSet_Dlg::customEvent(QEvent* event)
         HighlightPreset(static_cast<int>(message->WParam()));
     else if (message->Message() == WM_LINK_LOST)
         ClearConnectMarks();
-}
-
-void AddSet_Dlg::keyPressEvent(QKeyEvent* event)
-{
-    // Neither Enter nor Esc closes the panel.
-    SwallowDialogKeys(this, event);
 }
 
 void AddSet_Dlg::paintEvent(QPaintEvent*)

@@ -1,9 +1,6 @@
 #include "ComBoxBtn.h"
 
-#include "DropListWnd.h"
-
 #include "Drawing.h"
-#include "WindowEvent.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +16,7 @@ constexpr int kCaptionRightGap = 20;
 }
 
 CComBoxBtn::CComBoxBtn(QWidget* parent)
-    : QAbstractButton(parent), m_behaviour(this), m_normalFont(ArialFont(14, 400)), m_hoverFont(m_normalFont)
+    : CDropListOwner(parent), m_behaviour(this), m_normalFont(ArialFont(14, 400)), m_hoverFont(m_normalFont)
 {
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -72,29 +69,14 @@ void CComBoxBtn::SetTextTopOffset(bool on, int offset)
 bool CComBoxBtn::CreateDropList(QWidget*, int ctrlId)
 {
     m_listWidth = width();
-    if (!m_dropList)
-        m_dropList = new CDropListWnd(this);   // owned by the button through Qt's parent
-    m_dropList->ListBox()->SetListFont(m_normalFont);
-    m_ctrlId = ctrlId;
+    MakeDropList(ctrlId, m_normalFont);
     return true;
-}
-
-void CComBoxBtn::AddString(const QString& text)
-{
-    if (m_dropList)
-        m_dropList->ListBox()->AddString(text);
 }
 
 void CComBoxBtn::InsertString(int index, const QString& text)
 {
     if (m_dropList)
         m_dropList->ListBox()->InsertString(index, text);
-}
-
-void CComBoxBtn::ResetContent()
-{
-    if (m_dropList)
-        m_dropList->ListBox()->ResetContent();
 }
 
 void CComBoxBtn::SetCurSel(int index)
@@ -106,16 +88,6 @@ void CComBoxBtn::SetCurSel(int index)
     repaint();
 }
 
-int CComBoxBtn::GetCurSel() const
-{
-    return m_dropList ? m_dropList->ListBox()->currentRow() : -1;
-}
-
-bool CComBoxBtn::IsListShown() const
-{
-    return m_dropList && m_dropList->isVisible();
-}
-
 void CComBoxBtn::OnListChoice(int index)
 {
     CDropListBox* list = m_dropList->ListBox();
@@ -125,20 +97,8 @@ void CComBoxBtn::OnListChoice(int index)
     m_behaviour.SetHover(true);
     Refresh();
     repaint();
-    PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+    ReportChoice(index);
     list->RememberSelection(index);
-}
-
-bool CComBoxBtn::event(QEvent* event)
-{
-    if (event->type() == WindowEvent::EventType()) {
-        const auto* message = static_cast<WindowEvent*>(event);
-        if (message->Message() == WM_DROPLIST_SELECT && m_dropList) {
-            OnListChoice(static_cast<int>(message->WParam()));
-            return true;
-        }
-    }
-    return QAbstractButton::event(event);
 }
 
 // Under the button, one pixel over its bottom edge; above it when the list
@@ -167,7 +127,7 @@ void CComBoxBtn::OpenList()
 void CComBoxBtn::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QAbstractButton::mousePressEvent(event);
+        CDropListOwner::mousePressEvent(event);
         return;
     }
     m_behaviour.SetHover(false);
@@ -187,20 +147,20 @@ void CComBoxBtn::mouseMoveEvent(QMouseEvent* event)
     // while it is not the focus of the keyboard.
     if (!hasFocus())
         m_behaviour.NotifyMouseMove(pos, MouseKeyFlags(*event));
-    QAbstractButton::mouseMoveEvent(event);
+    CDropListOwner::mouseMoveEvent(event);
 }
 
 void CComBoxBtn::leaveEvent(QEvent* event)
 {
     if (m_behaviour.TrackLeave() != HoverChange::None)
         Refresh();
-    QAbstractButton::leaveEvent(event);
+    CDropListOwner::leaveEvent(event);
 }
 
 void CComBoxBtn::focusOutEvent(QFocusEvent* event)
 {
     m_behaviour.SetHover(false);
-    QAbstractButton::focusOutEvent(event);
+    CDropListOwner::focusOutEvent(event);
 }
 
 // One step per 120 of wheel: down selects the next item, up the previous,
@@ -214,18 +174,18 @@ void CComBoxBtn::wheelEvent(QWheelEvent* event)
             const int step = m_wheelAccumulator < 0 ? 1 : -1;
             const int index = std::clamp(GetCurSel() + step, 0, count - 1);
             SetCurSel(index);
-            PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+            ReportChoice(index);
             m_wheelAccumulator = 0;
         }
     }
-    QAbstractButton::wheelEvent(event);
+    CDropListOwner::wheelEvent(event);
 }
 
 void CComBoxBtn::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         Refresh();
-    QAbstractButton::changeEvent(event);
+    CDropListOwner::changeEvent(event);
 }
 
 int CComBoxBtn::CurrentBitmapId() const

@@ -5,15 +5,13 @@
 #pragma once
 
 #include "ControlBehaviour.h"
+#include "DropListWnd.h"
 
 #include "Colors.h"
 
-#include <QAbstractButton>
 #include <QFont>
 
-class CDropListWnd;
-
-class CComBoxBtn : public QAbstractButton {
+class CComBoxBtn : public CDropListOwner {
     Q_OBJECT
 public:
     static constexpr int kListHeightLimit = 130;
@@ -35,20 +33,15 @@ public:
     // Makes the list (as wide as the button is now); the id is reported with
     // every choice. Choices always go to the parent; window is not used.
     bool CreateDropList(QWidget* window, int ctrlId);
-    void AddString(const QString& text);
     void InsertString(int index, const QString& text);
-    void ResetContent();
     // Selects and shows the item; tells the parent nothing.
     void SetCurSel(int index);
-    int GetCurSel() const;   // -1 when nothing is selected
     void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
 
     bool IsHover() const { return m_behaviour.Hover(); }
-    bool IsListShown() const;
-    CDropListWnd* DropList() const { return m_dropList; }
 
 protected:
-    bool event(QEvent* event) override;
+    void OnListChoice(int index) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -58,8 +51,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The list window's choice, sent to the button as WM_DROPLIST_SELECT.
-    void OnListChoice(int index);
     int CurrentBitmapId() const;
     void Refresh();
     void OpenList();
@@ -77,8 +68,6 @@ private:
     bool m_highlight = false;
     bool m_topOffsetMode = false;
     int m_topOffset = 4;
-    CDropListWnd* m_dropList = nullptr;   // a Qt child of the button
     int m_listWidth = 0;
-    int m_ctrlId = 0;
     int m_wheelAccumulator = 0;
 };

@@ -1,9 +1,6 @@
 #include "DropBtn.h"
 
-#include "DropListWnd.h"
-
 #include "Drawing.h"
-#include "WindowEvent.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +19,7 @@ constexpr COLORREF kFrameColour = RGB(0, 0, 0);
 
 }
 
-CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(ArialFont(kCaptionFontHeight, 400))
+CDropBtn::CDropBtn(QWidget* parent) : CDropListOwner(parent), m_font(ArialFont(kCaptionFontHeight, 400))
 {
     setMouseTracking(true);
 }
@@ -45,23 +42,8 @@ void CDropBtn::SetCaptionFont(const QFont& font)
 
 bool CDropBtn::CreateDropList(QWidget*, int ctrlId)
 {
-    if (!m_dropList)
-        m_dropList = new CDropListWnd(this);   // owned by the button through Qt's parent
-    m_dropList->ListBox()->SetListFont(m_font);
-    m_ctrlId = ctrlId;
+    MakeDropList(ctrlId, m_font);
     return true;
-}
-
-void CDropBtn::AddString(const QString& text)
-{
-    if (m_dropList)
-        m_dropList->ListBox()->AddString(text);
-}
-
-void CDropBtn::ResetContent()
-{
-    if (m_dropList)
-        m_dropList->ListBox()->ResetContent();
 }
 
 void CDropBtn::SetCurSel(int index)
@@ -72,32 +54,10 @@ void CDropBtn::SetCurSel(int index)
     update();
 }
 
-int CDropBtn::GetCurSel() const
-{
-    return m_dropList ? m_dropList->ListBox()->currentRow() : -1;
-}
-
-bool CDropBtn::IsListShown() const
-{
-    return m_dropList && m_dropList->isVisible();
-}
-
 void CDropBtn::OnListChoice(int index)
 {
     SetCurSel(index);
-    PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
-}
-
-bool CDropBtn::event(QEvent* event)
-{
-    if (event->type() == WindowEvent::EventType()) {
-        const auto* message = static_cast<WindowEvent*>(event);
-        if (message->Message() == WM_DROPLIST_SELECT && m_dropList) {
-            OnListChoice(static_cast<int>(message->WParam()));
-            return true;
-        }
-    }
-    return QAbstractButton::event(event);
+    ReportChoice(index);
 }
 
 // Always below the button, one pixel over its bottom edge.
@@ -117,19 +77,19 @@ void CDropBtn::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dropList && !IsListShown())
         OpenList();
-    QAbstractButton::mousePressEvent(event);
+    CDropListOwner::mousePressEvent(event);
 }
 
 void CDropBtn::mouseMoveEvent(QMouseEvent* event)
 {
     SetHover(rect().contains(event->position().toPoint()));
-    QAbstractButton::mouseMoveEvent(event);
+    CDropListOwner::mouseMoveEvent(event);
 }
 
 void CDropBtn::leaveEvent(QEvent* event)
 {
     SetHover(false);
-    QAbstractButton::leaveEvent(event);
+    CDropListOwner::leaveEvent(event);
 }
 
 void CDropBtn::SetHover(bool hover)

@@ -4,14 +4,13 @@
 // the parent as WM_DROPLIST_SELECT (wParam the control id, lParam the index).
 #pragma once
 
+#include "DropListWnd.h"
+
 #include "Colors.h"
 
-#include <QAbstractButton>
 #include <QFont>
 
-class CDropListWnd;
-
-class CDropBtn : public QAbstractButton {
+class CDropBtn : public CDropListOwner {
     Q_OBJECT
 public:
     static constexpr int kListHeightLimit = 100;
@@ -24,25 +23,19 @@ public:
 
     // Makes the list, as wide as the button; the id is reported with every choice.
     bool CreateDropList(QWidget* window, int ctrlId);
-    void AddString(const QString& text);
-    void ResetContent();
     // Selects the item and shows it as the caption; tells the parent nothing.
     void SetCurSel(int index);
-    int GetCurSel() const;   // -1 when nothing is selected
 
     bool IsHover() const { return m_bHover; }
-    bool IsListShown() const;
-    CDropListWnd* DropList() const { return m_dropList; }
 
 protected:
-    bool event(QEvent* event) override;
+    void OnListChoice(int index) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    void OnListChoice(int index);
     void OpenList();
     void SetHover(bool hover);
 
@@ -51,6 +44,4 @@ private:
     COLORREF m_crArrow = RGB(0, 255, 0);
     QFont m_font;
     bool m_bHover = false;
-    CDropListWnd* m_dropList = nullptr;   // a Qt child of the button
-    int m_ctrlId = 0;
 };

@@ -275,3 +275,54 @@ QString CDropListBox::SelectRow(int index)
     const QListWidgetItem* row = item(index);
     return row ? row->text() : QString();
 }
+
+CDropListOwner::CDropListOwner(QWidget* parent) : QAbstractButton(parent) {}
+
+CDropListOwner::~CDropListOwner() = default;
+
+void CDropListOwner::MakeDropList(int ctrlId, const QFont& font)
+{
+    if (!m_dropList)
+        m_dropList = new CDropListWnd(this);
+    m_dropList->ListBox()->SetListFont(font);
+    m_ctrlId = ctrlId;
+}
+
+void CDropListOwner::AddString(const QString& text)
+{
+    if (m_dropList)
+        m_dropList->ListBox()->AddString(text);
+}
+
+void CDropListOwner::ResetContent()
+{
+    if (m_dropList)
+        m_dropList->ListBox()->ResetContent();
+}
+
+int CDropListOwner::GetCurSel() const
+{
+    return m_dropList ? m_dropList->ListBox()->currentRow() : -1;
+}
+
+bool CDropListOwner::IsListShown() const
+{
+    return m_dropList && m_dropList->isVisible();
+}
+
+void CDropListOwner::ReportChoice(int index)
+{
+    PostWindowMessage(parentWidget(), WM_DROPLIST_SELECT, m_ctrlId, index);
+}
+
+bool CDropListOwner::event(QEvent* event)
+{
+    if (event->type() == WindowEvent::EventType()) {
+        const auto* message = static_cast<WindowEvent*>(event);
+        if (message->Message() == WM_DROPLIST_SELECT && m_dropList) {
+            OnListChoice(static_cast<int>(message->WParam()));
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}

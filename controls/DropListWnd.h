@@ -5,6 +5,7 @@
 
 #include "Colors.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QWidget>
 
@@ -90,4 +91,36 @@ protected:
 private:
     QWidget* m_owner;
     CDropListBox* m_listBox;
+};
+
+// What both drop-down list buttons share as owners of a popup list: its
+// items and selection, the choice it hands back, and the report of a choice
+// to the parent as WM_DROPLIST_SELECT (wParam the control id, lParam the
+// index). Without a list the button takes no item and counts it hidden.
+class CDropListOwner : public QAbstractButton {
+    Q_OBJECT
+public:
+    ~CDropListOwner() override;
+
+    void AddString(const QString& text);
+    void ResetContent();
+    int GetCurSel() const;   // -1 when nothing is selected
+    bool IsListShown() const;
+    CDropListWnd* DropList() const { return m_dropList; }
+
+protected:
+    explicit CDropListOwner(QWidget* parent);
+
+    // Makes the list once (a Qt child of the button) in the given font; the
+    // id goes with every choice.
+    void MakeDropList(int ctrlId, const QFont& font);
+    void ReportChoice(int index);
+    // The list's choice, sent to the button as WM_DROPLIST_SELECT.
+    virtual void OnListChoice(int index) = 0;
+    bool event(QEvent* event) override;
+
+    CDropListWnd* m_dropList = nullptr;
+
+private:
+    int m_ctrlId = 0;
 };

@@ -1,5 +1,7 @@
 #include "PrinterJob.h"
 
+#include "PageLoop.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -77,27 +79,24 @@ bool CPrinterJob::OnFilePrint()
         dc.end();
         return false;
     }
-    // The chosen range within the job's pages, walked either way.
+    // The chosen range within the job's pages, walked either way; an
+    // open-ended job stops after page 1 in OnPrepareDC.
     const int first = std::clamp(info.fromPage, info.minPage, info.maxPage);
     const int last = std::clamp(info.toPage, info.minPage, info.maxPage);
-    const int step = last >= first ? 1 : -1;
-    const int end = last == PrintInfo::kOpenEnded ? last : last + step;
-    bool failed = false;
-    bool firstPage = true;
-    for (info.currentPage = first; info.currentPage != end; info.currentPage += step) {
+    const auto preparePage = [&](int page) {
+        info.currentPage = page;
         OnPrepareDC(dc, info);
         if (!info.continuePrinting)
-            break;
+            return false;
         ResetDrawRect(info);
-        if (!firstPage && !printer.newPage()) {
-            failed = true;
-            break;
-        }
-        firstPage = false;
+        return true;
+    };
+    const auto printPage = [&](int) {
         dc.save();
         OnPrint(dc, info);
         dc.restore();
-    }
+    };
+    const bool failed = !PrintPageRange(printer, first, last, preparePage, printPage);
     if (failed)
         printer.abort();
     dc.end();

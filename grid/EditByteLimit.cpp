@@ -1,16 +1,11 @@
 #include "EditByteLimit.h"
 
-#include "TextCodec.h"
-
-int EditByteLimit::ByteLength(const QString& text)
-{
-    return static_cast<int>(Utf8ToGbk(text.toStdString()).size());
-}
+#include "ChEnEdit.h"
 
 QValidator::State EditByteLimit::validate(QString& input, int&) const
 {
-    const int length = ByteLength(input);
-    if (length <= m_limit || length <= ByteLength(m_accepted))
+    const int length = CChEnEdit::ByteLength(input);
+    if (length <= m_limit || length <= CChEnEdit::ByteLength(m_accepted))
         return Acceptable;
     return Invalid;
 }

@@ -10,9 +10,6 @@ class EditByteLimit : public QValidator {
 public:
     EditByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
 
-    // The text's length in the field's encoding.
-    static int ByteLength(const QString& text);
-
     State validate(QString& input, int& pos) const override;
     // The text last accepted, against which growth is measured.
     void Accept(const QString& text) { m_accepted = text; }

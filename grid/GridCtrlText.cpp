@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include "Drawing.h"
+#include "PageLoop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -335,15 +336,14 @@ bool CGridCtrl::PrintTo(QPrinter* printer)
     GridPrintInfo info;
     info.rectDraw = QRect(0, 0, printer->width(), printer->height());
     OnBeginPrinting(dc, &info);
-    bool ok = true;
-    for (int page = info.nMinPage; page <= info.nMaxPage && ok; ++page) {
-        if (page > info.nMinPage)
-            ok = printer->newPage();
-        if (!ok)
-            break;
+    // From the minimum page up to the maximum; none when they cross.
+    const auto preparePage = [&info](int page) {
         info.nCurPage = page;
-        OnPrint(dc, &info);
-    }
+        return true;
+    };
+    const auto printPage = [&](int) { OnPrint(dc, &info); };
+    const bool ok = info.nMaxPage < info.nMinPage ||
+                    PrintPageRange(*printer, info.nMinPage, info.nMaxPage, preparePage, printPage);
     OnEndPrinting(dc, &info);
     if (!ok)
         printer->abort();

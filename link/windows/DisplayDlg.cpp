@@ -1,5 +1,6 @@
 #include "DisplayDlg.h"
 
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
@@ -73,6 +73,9 @@ CDisplayDlg::CDisplayDlg(QWidget* parent) : QDialog(parent), m_pParent(parent)
     m_progress = new CGradientProgressCtrl(this);
     m_progress->setGeometry(DluToPixels(kProgressRect, font));
     SetCtrlId(m_progress, IDC_PROGRESS);
+    // Enter presses no button and Escape does not close the window; both
+    // just take the focus back.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 
     OnInitDialog();
 }
@@ -257,11 +260,4 @@ void CDisplayDlg::timerEvent(QTimerEvent* event)
 void CDisplayDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-}
-
-// No key reaches the dialog's own handling: Enter presses no button and
-// Escape does not close the window; both just take the focus back.
-void CDisplayDlg::keyPressEvent(QKeyEvent* event)
-{
-    SwallowDialogKeys(this, event);
 }

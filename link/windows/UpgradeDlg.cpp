@@ -2,6 +2,7 @@
 
 #include "ButtonRadio.h"
 #include "ConnectDlg.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Firmware.h"
@@ -19,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,6 +63,9 @@ CUpgradeDlg::CUpgradeDlg(UpgradeHost& host, QWidget* parent, std::chrono::millis
     : QDialog(parent), m_host(host), m_pollPeriod(pollPeriod), m_self(std::make_unique<QtMessageTarget>(this))
 {
     BuildControls();
+    // Enter presses no button and Escape does not close the dialog; both
+    // just take the focus.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -380,13 +383,6 @@ void CUpgradeDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     QMetaObject::invokeMethod(this, [this] { OnCancel(); }, Qt::QueuedConnection);
-}
-
-// No key reaches the dialog's own handling: Enter presses no button and
-// Escape does not close it; both just take the focus.
-void CUpgradeDlg::keyPressEvent(QKeyEvent* event)
-{
-    SwallowDialogKeys(this, event);
 }
 
 void CUpgradeDlg::reject()

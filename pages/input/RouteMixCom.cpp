@@ -3,6 +3,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
@@ -106,6 +107,10 @@ CRouteMixCom::CRouteMixCom(QWidget* parent) : QWidget(parent)
     // Taking the focus commits a value being typed in a row.
     setFocusPolicy(Qt::ClickFocus);
     CreateRows();
+    // Enter, Esc and Tab give the focus to the column, so a typed value is
+    // committed as its edit loses the focus; no default button, no tab
+    // order, nothing closes.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 }
 
 void CRouteMixCom::CreateRows()
@@ -374,24 +379,8 @@ bool CRouteMixCom::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            // The typed value is committed as the edit loses the focus; no
-            // default button, no tab order, nothing closes.
-            setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_C:
-        case Qt::Key_V:
-            if (key->modifiers() & Qt::ControlModifier)
-                PostWindowMessage(this, key->key() == Qt::Key_C ? WM_CHANNEL_COPY : WM_CHANNEL_PASTE, 0, 0);
-            break;
-        default:
-            break;
-        }
+        if ((key->key() == Qt::Key_C || key->key() == Qt::Key_V) && (key->modifiers() & Qt::ControlModifier))
+            PostWindowMessage(this, key->key() == Qt::Key_C ? WM_CHANNEL_COPY : WM_CHANNEL_PASTE, 0, 0);
     }
     return false;
 }

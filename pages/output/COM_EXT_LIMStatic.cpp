@@ -85,7 +85,6 @@ void CCOM_EXT_LIMStatic::SelectChannel(int n)
         return;
     m_nChannel = n;
     m_pOut = &m_pData->GetOut(n);
-    m_lim = m_pOut->GetLimiter();
     m_ptStart = QPointF(m_rcPlot.left(), m_rcPlot.bottom() + 1 - kStartRaise);
     if (n < kColouredOutputs)
         m_clrCurve = g_outputColors[n];
@@ -94,8 +93,6 @@ void CCOM_EXT_LIMStatic::SelectChannel(int n)
 
 void CCOM_EXT_LIMStatic::Refresh()
 {
-    if (m_pOut)
-        m_lim = m_pOut->GetLimiter();
     update();
 }
 
@@ -149,7 +146,7 @@ void CCOM_EXT_LIMStatic::DrawGraph(QPainter& p)
 
 void CCOM_EXT_LIMStatic::DrawTransfer(QPainter& p)
 {
-    const double t = m_lim.threshold;
+    const double t = m_pOut->GetLimThreshold();
     const double bottom = m_rcPlot.bottom() + 1;
     m_ptKnee = QPointF(m_rcPlot.left() + t * m_dScaleX, bottom - t * m_dScaleY);
     m_ptEnd = QPointF(m_rcPlot.right() + 1, bottom - t * m_dScaleY);
@@ -208,12 +205,11 @@ void CCOM_EXT_LIMStatic::UpdateCursor()
 // Only the height counts: the threshold sets both of the knee's coordinates.
 void CCOM_EXT_LIMStatic::DragThreshold(int y)
 {
-    if (m_dScaleY <= 0.0)
+    if (!m_pOut || m_dScaleY <= 0.0)
         return;
     const int v = std::clamp(static_cast<int>((m_rcPlot.bottom() + 1 - y) / m_dScaleY), 0, kLevelMax);
-    if (v == m_lim.threshold)
+    if (v == m_pOut->GetLimThreshold())
         return;
-    m_lim.threshold = static_cast<int16_t>(v);
     if (m_pLevelSpin) {
         m_pLevelSpin->SetPos(v);
         if (m_pLevelSpin2)
@@ -223,9 +219,8 @@ void CCOM_EXT_LIMStatic::DragThreshold(int y)
         if (m_pLevelEdit2)
             m_pLevelEdit2->SetHighlight(true);
     }
-    // The copy and the model never disagree, with or without level controls.
-    if (m_pOut)
-        m_pOut->SetLimThreshold(static_cast<int16_t>(v));
+    // The output holds the one threshold, with or without level controls.
+    m_pOut->SetLimThreshold(static_cast<int16_t>(v));
     update();
 }
 

@@ -38,7 +38,7 @@ public:
     void SetChannelArray(CKTV_Data* data) { m_pData = data; }
     // Shows output n (0..11); others are ignored.
     void SelectChannel(int n);
-    // Takes the output's limiter again after the owner changed it.
+    // Redraws after the owner changed the output's limiter.
     void Refresh();
 
     // The ratio drag nothing calls: the height above the knee as a ratio
@@ -47,7 +47,8 @@ public:
 
     int GetMode() const { return m_nMode; }
     int GetChannel() const { return m_nChannel; }
-    int ShownThreshold() const { return m_lim.threshold; }
+    // The threshold the curve draws: the shown output's own, 0 without one.
+    int ShownThreshold() const { return m_pOut ? m_pOut->GetLimThreshold() : 0; }
     QRect PlotArea() const { return m_rcPlot; }
     QRect HandleRect() const { return m_rcHandle; }
     QPointF KneePoint() const { return m_ptKnee; }
@@ -67,8 +68,7 @@ private:
     void UpdateCursor();
 
     CKTV_Data* m_pData = nullptr;       // not owned
-    CKTV_OutData* m_pOut = nullptr;     // not owned
-    LimiterRecord m_lim;                // the control's copy of the output's limiter
+    CKTV_OutData* m_pOut = nullptr;     // not owned; the curve reads its limiter, keeps no copy
     QPointF m_ptStart;
     QPointF m_ptKnee;
     QPointF m_ptEnd;

@@ -2,11 +2,11 @@
 
 #include "BitButton.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "OutputPageCommands.h"
 #include "Skins.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -63,6 +63,8 @@ void CChangnal_Line::OnInitDialog()
         m_btnOutput[i] = button;
     }
     m_btnOutput[0]->setFocus();   // the template's default button
+    // Enter and Escape never close the strip.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CChangnal_Line::OnToggleOutput(int n)
@@ -83,19 +85,4 @@ void CChangnal_Line::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, LoadBitmap(kBackgroundBitmap));
-}
-
-// Enter and Escape never close the strip.
-void CChangnal_Line::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        break;
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
@@ -15,14 +16,14 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 
 namespace {
 
 constexpr DialogTemplate kTemplate = {8, 730, 271};
 
 // One field of a row: its edit and spin ids (plus the row), range, display
-// kind, and whether the model keeps it.
+// kind, the model's getter and setter, and whether the model keeps it (what
+// it discards stands in the compressor column).
 struct FieldRow {
     int editBase;
     int spinBase;
@@ -32,18 +33,23 @@ struct FieldRow {
     double scale;
     double offset;
     const char* unit;
+    int16_t (CKTV_OutData::*get)() const;   // none for the ratio: linked rows take the one just set
+    void (CKTV_OutData::*set)(int16_t);
+    int shownOffset;   // shown = stored + this
     bool kept;
-    bool compressorColumn;
+    bool redrawsCurve;
     int line;   // 0..3: the field's line in its band
 };
+using O = CKTV_OutData;
+constexpr int kRelease = CCurSYSDlg::kReleaseShownOffset;
 constexpr FieldRow kFieldRows[CCurSYSDlg::kFields] = {
-    {5620, 5650, 0, 420, 24, 0.1, 30, "", true, false, 0},      // limiter level
-    {5630, 5660, 0, 206, 5, 1.0, 0, "", true, false, 2},        // limiter attack
-    {5700, 5710, 50, 5000, 6, 1.0, 0, "ms", true, false, 3},    // limiter release
-    {9500, 9540, 0, 360, 24, 0.1, 30, "", false, true, 0},      // compressor threshold
-    {9510, 9550, 1, 191, 40, 1.0, 0, "", false, true, 1},       // compressor ratio
-    {9520, 9560, 0, 206, 5, 1.0, 0, "", false, true, 2},        // compressor attack
-    {9530, 9570, 50, 5000, 6, 1.0, 0, "ms", false, true, 3},    // compressor release
+    {5620, 5650, 0, 420, 24, 0.1, 30, "", &O::GetLimThreshold, &O::SetLimThreshold, 0, true, true, 0},
+    {5630, 5660, 0, 206, 5, 1.0, 0, "", &O::GetLimAttack, &O::SetLimAttack, 0, true, false, 2},
+    {5700, 5710, 50, 5000, 6, 1.0, 0, "ms", &O::GetLimRelease, &O::SetLimRelease, kRelease, true, false, 3},
+    {9500, 9540, 0, 360, 24, 0.1, 30, "", &O::GetCompThreshold, &O::SetCompThreshold, 0, false, true, 0},
+    {9510, 9550, 1, 191, 40, 1.0, 0, "", nullptr, &O::SetCompRatio, 0, false, true, 1},
+    {9520, 9560, 0, 206, 5, 1.0, 0, "", &O::GetCompAttack, &O::SetCompAttack, 0, false, false, 2},
+    {9530, 9570, 50, 5000, 6, 1.0, 0, "ms", &O::GetCompRelease, &O::SetCompRelease, kRelease, false, false, 3},
 };
 
 // Where the boxes and columns of the four rows of a band lie (dialog units).
@@ -81,26 +87,6 @@ QString GroupTitle(int row)
     // The first title has no space before its doubled ampersand.
     return row == 0 ? QStringLiteral("CH1  Limiter &&Compression")
                     : QStringLiteral("CH%1  Limiter && Compression").arg(row + 1);
-}
-
-int ShownValue(CCurSYSDlg::Field field, const CKTV_OutData& out)
-{
-    switch (field) {
-    case CCurSYSDlg::LIM_LEVEL:
-        return out.GetLimThreshold();
-    case CCurSYSDlg::LIM_ATTACK:
-        return out.GetLimAttack();
-    case CCurSYSDlg::LIM_RELEASE:
-        return out.GetLimRelease() + CCurSYSDlg::kReleaseShownOffset;
-    case CCurSYSDlg::COMP_THRESHOLD:
-        return out.GetCompThreshold();
-    case CCurSYSDlg::COMP_ATTACK:
-        return out.GetCompAttack();
-    case CCurSYSDlg::COMP_RELEASE:
-        return out.GetCompRelease() + CCurSYSDlg::kReleaseShownOffset;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -158,8 +144,8 @@ void CCurSYSDlg::CreateControls()
         const int band = row / 4, column = row % 4;
         for (int f = 0; f < kFields; ++f) {
             const FieldRow& field = kFieldRows[f];
-            const int width = !field.compressorColumn && row == kRows - 1 ? kLastLimiterEditWidth : kEditWidth;
-            const int x = field.compressorColumn ? kCompressorX[column] : kLimiterX[column];
+            const int width = field.kept && row == kRows - 1 ? kLastLimiterEditWidth : kEditWidth;
+            const int x = field.kept ? kLimiterX[column] : kCompressorX[column];
             QRect r = DluToPixels({x, kLineY[band][field.line], width, kEditHeight}, font);
             auto* edit = new CNumEdit(this);
             auto* spin = new CNumSpin(this);
@@ -168,7 +154,6 @@ void CCurSYSDlg::CreateControls()
             // The spin sits inside the edit's right edge, as a buddy does.
             edit->setGeometry(r.adjusted(0, 0, -kSpinWidthPx, 0));
             spin->setGeometry(r.right() - kSpinWidthPx + 1, r.top(), kSpinWidthPx, r.height());
-            edit->installEventFilter(this);
             m_edits[row][f] = edit;
             m_spins[row][f] = spin;
         }
@@ -198,7 +183,6 @@ void CCurSYSDlg::CreateControls()
     const QRect gateRect = DluToPixels({210, 12, kEditWidth, kEditHeight}, font);
     m_edtNoiseGate->setGeometry(gateRect.adjusted(0, 0, -kSpinWidthPx, 0));
     m_spnNoiseGate->setGeometry(gateRect.right() - kSpinWidthPx + 1, gateRect.top(), kSpinWidthPx, gateRect.height());
-    m_edtNoiseGate->installEventFilter(this);
 
     for (int i = 0; i < 6; ++i) {
         m_modeLists[i] = new QComboBox(this);
@@ -211,6 +195,8 @@ void CCurSYSDlg::CreateControls()
         connect(m_releaseLists[i], &QComboBox::currentIndexChanged, this,
                 [this, i] { OnFieldChanged(LIM_RELEASE, i); });
     }
+    // Return and Escape never end the dialog; only the close box does.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CCurSYSDlg::showEvent(QShowEvent* event)
@@ -260,12 +246,12 @@ void CCurSYSDlg::LoadValues()
     m_spnNoiseGate->SetPos(m_pData->GetMusic(0).GetNoiseGate());
     for (int row = 0; row < kRows; ++row) {
         const CKTV_OutData& out = m_pData->GetOut(row);
-        for (Field f : {LIM_LEVEL, LIM_ATTACK, LIM_RELEASE})
-            m_spins[row][f]->SetPos(ShownValue(f, out));
-        m_spins[row][COMP_THRESHOLD]->SetPos(m_nCompThreshold);
-        m_spins[row][COMP_RATIO]->SetPos(m_nRatio);
-        m_spins[row][COMP_ATTACK]->SetPos(m_nCompAttack);
-        m_spins[row][COMP_RELEASE]->SetPos(m_nCompRelease + kReleaseShownOffset);
+        for (int f = 0; f < kFields; ++f) {
+            const FieldRow& field = kFieldRows[f];
+            // What the model discards starts from the dialog's own values.
+            const int stored = field.kept ? (out.*field.get)() : m_working[f];
+            m_spins[row][f]->SetPos(stored + field.shownOffset);
+        }
         m_curves[row]->SetChannelArray(m_pData);
         m_curves[row]->SelectChannel(row);
     }
@@ -302,59 +288,30 @@ void CCurSYSDlg::OnFieldChanged(Field field, int row)
 {
     if (!m_pData || row < 0 || row >= kRows)
         return;
+    const FieldRow& f = kFieldRows[field];
     CKTV_OutData& out = m_pData->GetOut(row);
     int value = m_spins[row][field]->GetValue();
-    switch (field) {
-    case LIM_LEVEL:
-        m_nLevel = value;
-        out.SetLimThreshold(static_cast<int16_t>(value));
-        m_curves[row]->Refresh();
-        break;
-    case LIM_ATTACK:
-        m_nAttack = value;
-        out.SetLimAttack(static_cast<int16_t>(value));
-        break;
-    case LIM_RELEASE:
-        m_nRelease = value - kReleaseShownOffset;
-        out.SetLimRelease(static_cast<int16_t>(m_nRelease));
-        break;
-    case COMP_THRESHOLD:
-        // Never above the row's limiter level as the model holds it.
-        if (value > out.GetLimThreshold()) {
-            value = out.GetLimThreshold();
-            m_spins[row][field]->SetPos(value);
-        }
-        m_nCompThreshold = value;
-        out.SetCompThreshold(static_cast<int16_t>(value));
-        m_curves[row]->Refresh();
-        break;
-    case COMP_RATIO:
-        m_nRatio = value;
-        out.SetCompRatio(static_cast<int16_t>(value));
-        m_curves[row]->Refresh();
-        break;
-    case COMP_ATTACK:
-        m_nCompAttack = value;
-        out.SetCompAttack(static_cast<int16_t>(value));
-        break;
-    case COMP_RELEASE:
-        m_nCompRelease = value - kReleaseShownOffset;
-        out.SetCompRelease(static_cast<int16_t>(m_nCompRelease));
-        break;
-    default:
-        return;
+    // Never above the row's limiter level as the model holds it.
+    if (field == COMP_THRESHOLD && value > out.GetLimThreshold()) {
+        value = out.GetLimThreshold();
+        m_spins[row][field]->SetPos(value);
     }
+    m_working[field] = value - f.shownOffset;
+    (out.*f.set)(static_cast<int16_t>(m_working[field]));
+    if (f.redrawsCurve)
+        m_curves[row]->Refresh();
     RefreshLinkedRows(field, row);
 }
 
 void CCurSYSDlg::RefreshLinkedRows(Field field, int row)
 {
+    const FieldRow& f = kFieldRows[field];
     for (int i = 0; i < kRows; ++i) {
         if (i == row || g_linkGroup[i] != g_linkGroup[row])
             continue;
-        const int value = field == COMP_RATIO ? m_nRatio : ShownValue(field, m_pData->GetOut(i));
-        m_spins[i][field]->SetPos(value);
-        if (field == LIM_LEVEL || field == COMP_THRESHOLD || field == COMP_RATIO)
+        const int stored = f.get ? (m_pData->GetOut(i).*f.get)() : m_working[field];
+        m_spins[i][field]->SetPos(stored + f.shownOffset);
+        if (f.redrawsCurve)
             m_curves[i]->Refresh();
     }
 }
@@ -389,31 +346,4 @@ void CCurSYSDlg::OnModeList(int row)
     default:
         break;
     }
-}
-
-// Return and Escape never end the dialog; only the close box does.
-void CCurSYSDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        setFocus();
-        event->accept();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-        break;
-    }
-}
-
-// The focus comes back to the dialog first; the key still reaches the edit.
-bool CCurSYSDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-            setFocus();
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -47,8 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
 
 private:
@@ -72,14 +70,9 @@ private:
     CNumSpin* m_spnNoiseGate = nullptr;
     bool m_bInitialised = false;
 
-    // The working values of the last change; the compressor's start as the
-    // model would give them (threshold, attack, release 0; ratio 1:1).
-    int m_nLevel = 0;
-    int m_nAttack = 0;
-    int m_nRelease = 0;
-    int m_nCompThreshold = 0;
-    int m_nCompAttack = 0;
-    int m_nCompRelease = 0;
-    int m_nRatio = 1;
+    // The working values of the last change, as stored (release without its
+    // shown 50); the compressor's start as the model would give them
+    // (threshold, attack, release 0; ratio 1:1).
+    std::array<int, kFields> m_working{0, 0, 0, 0, 1, 0, 0};
     int m_nNoiseGate = 0;
 };

@@ -2,8 +2,10 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "ButtonLook.h"
 #include "ColorMenu.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "JoDeSet_Dlg.h"
@@ -66,15 +68,8 @@ constexpr MixLook kMixLooks[COutRoute_Dlg::kMixInputs] = {
     {1089, 1090, 1091, 1115}, {1092, 1093, 1094, 1116}, {1082, 1083, 1084, 1113}, {1085, 1086, 1087, 1114},
 };
 
-// normal / hover / pressed.
-struct ButtonLook {
-    int normal, hover, pressed;
-};
 constexpr ButtonLook kOnLook{526, 527, 528};
 constexpr ButtonLook kMutedLook{528, 530, 526};
-// Polarity by [Chinese][inverted].
-constexpr ButtonLook kPolarityLooks[2][2] = {{{4370, 4371, 4373}, {4373, 4374, 4370}},
-                                             {{4380, 4381, 4383}, {4383, 4384, 4380}}};
 constexpr ButtonLook kPositionLook{594, 595, 596};
 constexpr int kPositionDisabled = 641;
 constexpr int kLinkUnchecked[2] = {1019, 1018};   // [Chinese]
@@ -160,6 +155,10 @@ void COutRoute_Dlg::BuildControls()
     m_delaySpin->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{m_gainSlider, m_gainEdit, m_delayEdit})
         w->installEventFilter(this);
+    // Enter, Esc and Tab give the focus to the strip, so an edit commits;
+    // no default button, no tab order, nothing closes. The link menu, made
+    // below, keeps its own keys.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 
     connect(m_onButton, &QAbstractButton::clicked, this, [this] { OnOnButton(); });
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
@@ -267,7 +266,7 @@ void COutRoute_Dlg::SkinOnButton()
 
 void COutRoute_Dlg::SkinPolarityButton()
 {
-    SetLook(m_polarityButton, kPolarityLooks[m_bChinese ? 1 : 0][m_bInverted ? 1 : 0]);
+    SetLook(m_polarityButton, PolarityLook(m_bChinese, m_bInverted));
 }
 
 void COutRoute_Dlg::SkinMixButton(int input)
@@ -688,17 +687,7 @@ bool COutRoute_Dlg::eventFilter(QObject* watched, QEvent* event)
         else if (key->key() == Qt::Key_V)
             PostWindowMessage(this, WM_CHANNEL_PASTE, 0, 0);
     }
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void COutRoute_Dlg::paintEvent(QPaintEvent*)

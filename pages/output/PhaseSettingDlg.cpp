@@ -2,6 +2,8 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "ButtonLook.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
@@ -11,7 +13,6 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -34,13 +35,6 @@ constexpr int kFreqThumb = 1206;
 constexpr int kPhaseKind = 34;   // (value - minimum) x 2 followed by a degree sign
 constexpr int kFreqKind = 8;     // integer with Hz
 constexpr int kOffsetMapping = 34;   // slider position = value - 20
-
-struct Look {
-    int normal, hover, pressed;
-};
-// Polarity by [Chinese][inverted].
-constexpr Look kPolarityLooks[2][2] = {{{4370, 4371, 4373}, {4373, 4374, 4370}},
-                                       {{4380, 4381, 4383}, {4383, 4384, 4380}}};
 } // namespace
 
 CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index, const QString& name)
@@ -48,6 +42,8 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index
       m_strName(name)
 {
     BuildControls();
+    // Enter and Esc commit a typed value and close nothing.
+    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -136,7 +132,7 @@ void CPhaseSettingDlg::OnInitDialog()
 void CPhaseSettingDlg::SkinPolarity()
 {
     const bool inverted = m_pOut && m_pOut->GetPolarity() != 0;
-    const Look& look = kPolarityLooks[g_bChinese ? 1 : 0][inverted ? 1 : 0];
+    const ButtonLook look = PolarityLook(g_bChinese, inverted);
     m_polarityButton->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
     // Free the old thumb first: the slider ignores the same id given again.
     m_polarityView->SetThumbBitmaps(0, 0, false, 0, 0, 0);
@@ -217,12 +213,6 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     default:
         break;
     }
-}
-
-void CPhaseSettingDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Enter and Esc commit a typed value and close nothing.
-    SwallowDialogKeys(this, event);
 }
 
 void CPhaseSettingDlg::paintEvent(QPaintEvent*)

@@ -3,7 +3,6 @@
 #include "Language.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -101,18 +100,4 @@ int CtrlId(const QWidget* w)
 QWidget* FindCtrl(const QWidget* parent, int id)
 {
     return parent ? parent->findChild<QWidget*>(QStringLiteral("ctrl%1").arg(id)) : nullptr;
-}
-
-void SwallowDialogKeys(QWidget* window, QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        window->setFocus();
-        break;
-    default:
-        break;
-    }
-    event->accept();
 }

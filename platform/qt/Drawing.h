@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QString>
 
-class QKeyEvent;
 class QWidget;
 
 inline QColor FromColorref(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -55,7 +54,3 @@ QRect DluToPixels(const TemplateRect& r, const QFont& templateFont);
 void SetCtrlId(QWidget* w, int id);
 int CtrlId(const QWidget* w);   // 0 when none
 QWidget* FindCtrl(const QWidget* parent, int id);
-
-// Enter and Escape take the focus back to the window and press no button,
-// close nothing; every key stops there. For dialogs that only the program closes.
-void SwallowDialogKeys(QWidget* window, QKeyEvent* event);

@@ -2,7 +2,7 @@
 // chain, the byte limit, and option columns refusing texts outside their lists.
 #include "GridTestSupport.h"
 
-#include "EditByteLimit.h"
+#include "ChEnEdit.h"
 #include "InPlaceEdit.h"
 #include "InPlaceList.h"
 
@@ -229,7 +229,7 @@ TEST_P(ByteLimits, RefuseWhatWouldNotFitTheField)
     ASSERT_NE(editor, nullptr);
     Type(editor, c.typed.mid(1));
     EXPECT_EQ(editor->text(), c.kept);
-    EXPECT_LE(EditByteLimit::ByteLength(editor->text()), c.limit ? c.limit : 8);
+    EXPECT_LE(CChEnEdit::ByteLength(editor->text()), c.limit ? c.limit : 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(EditableGrid, ByteLimits, ::testing::ValuesIn(kLimits),

@@ -68,6 +68,19 @@ TEST_F(LimiterCurve, TheKneeSitsWhereTheThresholdSays)
     }
 }
 
+TEST_F(LimiterCurve, ThresholdsThatReachTheOutputOtherwiseShowAtTheNextPaint)
+{
+    // A received preset, say: nothing tells the curve, yet it draws the output's own value.
+    data->GetOut(0).SetLimThreshold(0);
+    Paint();
+    EXPECT_EQ(curve.ShownThreshold(), 0);
+    EXPECT_EQ(curve.KneePoint(), QPointF(20, 425));
+    // A drag back to the value the curve was selected with is a change.
+    DragKnee({300, -50});
+    EXPECT_EQ(data->GetOut(0).GetLimThreshold(), CCOM_EXT_LIMStatic::kLevelMax);
+    EXPECT_EQ(curve.ShownThreshold(), CCOM_EXT_LIMStatic::kLevelMax);
+}
+
 TEST_F(LimiterCurve, DragsWriteTheThresholdWithinItsRangeIntoTheOutput)
 {
     // Each case: where the pointer goes, the threshold then.
