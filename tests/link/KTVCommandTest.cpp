@@ -722,6 +722,38 @@ TEST_F(KTVCommandTest, WhileAnUpdateIsBeingCancelledTheDialogStandsStill)
     EXPECT_EQ(g_bUpdateDone, 1);
 }
 
+TEST_F(KTVCommandTest, TheNetworkUpdateFinishesWithoutAReplyToItsEndFrame)
+{
+    UpdateBar bar;
+    bar.upper = 9;
+    UpdateTip tip;
+    g_pUpdateProgress = &bar;
+    g_pUpdateStatus = &tip;
+    auto queueFirmware = [&](int code) {
+        std::unique_ptr<CSendData> f = Request();
+        f->SetFirmwareCode(code);
+        f->SetProgress(1);
+        cmd.AddCommand(std::move(f));
+    };
+    queueFirmware('8');
+    ASSERT_EQ(Feed(Ack()), 1);   // the data phase begins
+    queueFirmware('9');
+    queueFirmware('8');
+    tip.texts.clear();
+    view.Clear();
+
+    cmd.FinishFirmwareOverNetwork();
+    EXPECT_EQ(bar.pos, 9);
+    EXPECT_EQ(tip.texts, std::vector<std::string>{"Update successfully"});
+    EXPECT_EQ(g_bUpdateDone, 1);
+    EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
+    ASSERT_EQ(cmd.GetCount(), 1) << "the end frame alone leaves the queue";
+    EXPECT_EQ(cmd.GetFirmwareReplyCount(), 1) << "no reply is counted for it";
+    // The data phase ended with the update: the next data reply shows its text again.
+    ASSERT_EQ(Feed(Ack()), 1);
+    EXPECT_EQ(tip.texts.back(), "Programming Do not interrupt");
+}
+
 // --- Against the emulator -------------------------------------------------------
 
 // Sends the head frame, feeds what comes back to the parser, until the queue
