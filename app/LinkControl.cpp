@@ -538,6 +538,19 @@ void LinkControl::OnLinkRetry()
     ShowConnectFailure();
 }
 
+void LinkControl::OnUsbReopen()
+{
+    if (m_deviceLink.m_hidDevice.ReopenUsb())
+        StartTransfer();
+}
+
+void LinkControl::OnRxBytes(intptr_t count)
+{
+    if (count > 0)
+        m_deviceLink.m_ktvCommand.OnNetworkData(g_netRecvBuf,
+                                                static_cast<int>(std::min<intptr_t>(count, NET_RECV_BUFFER_SIZE)));
+}
+
 void LinkControl::OnDeviceVersion()
 {
     // A version that arrives after its link closed (or while it closes)

@@ -100,6 +100,12 @@ public:
     void OnFwUpdateFailed();
     void OnLinkRetry();
     void ShowConnectFailure();
+    // WM_USB_REOPEN: the device closed and connected again, the worker
+    // started on success. Nothing posts it.
+    void OnUsbReopen();
+    // WM_RX_BYTES: count bytes of g_netRecvBuf to the reply parser on the
+    // window thread; 0 does nothing. Nothing posts it.
+    void OnRxBytes(intptr_t count);
 
 private:
     // The worker starts; an open advanced-settings dialog follows the link.

@@ -817,6 +817,8 @@ void CQMX540View::Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam)
         {WM_HID_NOTICE, [](CQMX540View& v, intptr_t, intptr_t) { v.m_notices->TakeHidNotices(); }},
         {WM_NET_CONNECT_DONE, [](CQMX540View& v, intptr_t w, intptr_t l) { v.m_link->OnNetConnectDone(w, l != 0); }},
         {WM_FWUPDATE_DONE, [](CQMX540View& v, intptr_t, intptr_t l) { v.m_update->OnFirmwareDone(l); }},
+        {WM_USB_REOPEN, [](CQMX540View& v, intptr_t, intptr_t) { v.m_link->OnUsbReopen(); }},
+        {WM_RX_BYTES, [](CQMX540View& v, intptr_t, intptr_t l) { v.m_link->OnRxBytes(l); }},
         {WM_UPDATE_LINK_FAILED,
          [](CQMX540View& v, intptr_t w, intptr_t) { v.m_update->OnUpdateLinkFailed(static_cast<LinkType>(w)); }},
     };

@@ -121,12 +121,16 @@ int CQMX540Doc::SerializePreset(CArchive& ar)
     if (!StartLoading(ar, PRESET_FILE_SIZE, g_strPresetFileTag))
         return 0;
     std::vector<uint8_t> image(IMAGE_SIZE);
-    if (!ar.Read(image.data(), IMAGE_SIZE) || !IsLoadableImage(image.data()))
+    if (!ar.Read(image.data(), IMAGE_SIZE))
         return 0;
     CommandLock lock(g_csCommand);
+    // A tweeter's high-pass of 0 Hz is repaired, not refused: the checks see
+    // the image as it will be loaded.
+    FixTweeterCrossover(image.data());
+    if (!IsLoadableImage(image.data()))
+        return 0;
     std::memcpy(g_curPresetImage, image.data(), IMAGE_SIZE);
     g_bDataLocked = IsAnyOutputLocked() ? 1 : 0;
-    FixTweeterCrossover();
     m_ktvData.LoadFromImage(g_curPresetImage, LOAD_FROM_FILE);
     return 1;
 }

@@ -37,15 +37,19 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_nWheelLines = QApplication::wheelScrollLines();
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollBarAction(SB_HORZ, action); });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollBarAction(SB_VERT, action); });
 
     m_crSysWindowText = GridColorref(SysColour(QPalette::WindowText));
     m_crSysWindow = GridColorref(SysColour(QPalette::Base));
     m_crSysBtnFace = GridColorref(SysColour(QPalette::Button));
     m_crSysBtnShadow = GridColorref(SysColour(QPalette::Dark));
 
-    // The window's font sets the margin and the default sizes before any row exists.
-    m_lfFont = font();
-    OnSetFont(m_lfFont);
+    // The system's font sets the margin and the default sizes before any row
+    // exists, whatever font the window inherits; a font set later changes them.
+    OnSetFont(SystemFont());
 
     SetRowCount(nRows);
     SetColumnCount(nCols);

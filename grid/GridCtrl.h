@@ -321,6 +321,9 @@ private:
     void BuildPresetMenu();
     void TakeFocusForScroll();
     void ScrollBar(int nBar, int nSBCode);
+    // A step the user asked of a scroll bar (an arrow, the trough, the
+    // bar's menu), taken through ScrollBar instead of the bar's own step.
+    void OnScrollBarAction(int nBar, int action);
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);

@@ -372,6 +372,29 @@ void CGridCtrl::ScrollBar(int nBar, int nSBCode)
     viewport()->update();
 }
 
+void CGridCtrl::OnScrollBarAction(int nBar, int action)
+{
+    int code = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove:
+        // The thumb goes where it is dragged; the edit still ends.
+        TakeFocusForScroll();
+        return;
+    default:
+        return;
+    }
+    // The bar has already taken its own step: back, then the grid's step.
+    QScrollBar* bar = nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    bar->setSliderPosition(bar->value());
+    ScrollBar(nBar, code);
+}
+
 // ---- painting ----
 
 void CGridCtrl::paintEvent(QPaintEvent* e)

@@ -227,13 +227,21 @@ QMimeData* CGridCtrl::CopySelectionText() const
     const CGridCellRange range = GetSelectedCellRange();
     if (!IsValid(range))
         return nullptr;
-    // Tab-separated rows; an empty selected cell stays an empty field.
+    // Tab-separated rows. A selected empty cell gives one space, so that it
+    // still holds its place when pasted; a cell outside the selection gives
+    // nothing.
     QStringList rows;
     for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
         QStringList fields;
         for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
             const CGridCell* cell = GetCell(row, col);
-            fields << ((cell && (cell->state & GRIDIS_SELECTED)) ? GetItemText(row, col) : QString());
+            QString text;
+            if (cell && (cell->state & GRIDIS_SELECTED)) {
+                text = GetItemText(row, col);
+                if (text.isEmpty())
+                    text = QStringLiteral(" ");
+            }
+            fields << text;
         }
         rows << fields.join('\t');
     }

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -75,20 +76,34 @@ void CGridCtrl::OnCmdSelectAll()
     SelectAllCells();
 }
 
+// One line of pasted text as cell texts: fields end at tabs, commas and
+// newlines, a run of them counts as one, and each field is trimmed (a
+// carriage return at a line's end goes with it).
+static QStringList PastedFields(const QString& line)
+{
+    static const QRegularExpression separators(QStringLiteral("[\t,\n]+"));
+    QStringList fields = line.split(separators, Qt::SkipEmptyParts);
+    for (QString& field : fields)
+        field = field.trimmed();
+    return fields;
+}
+
 bool CGridCtrl::PasteTextAt(CGridCellID cell, const QMimeData* data)
 {
     if (!IsValid(cell) || !IsCellEditable(cell) || !data || !data->hasText())
         return false;
-    // Tab-separated rows as the copy writes them: empty fields are kept, so
-    // a copied block comes back cell for cell.
-    QStringList lines = data->text().split('\n');
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
+    // The text ends at its first zero, as clipboard text does.
+    QString text = data->text();
+    if (const qsizetype end = text.indexOf(QChar(0)); end >= 0)
+        text.truncate(end);
+    QStringList lines = text.split('\n');
+    // An empty line between two others empties its row's first cell; the
+    // empty rest after a last newline writes nothing.
+    for (int line = 0; line + 1 < lines.size(); ++line)
+        if (lines[line].isEmpty())
+            lines[line] = QStringLiteral(" ");
     for (int line = 0; line < lines.size(); ++line) {
-        QString text = lines[line];
-        if (text.endsWith('\r'))
-            text.chop(1);
-        const QStringList fields = text.split('\t');
+        const QStringList fields = PastedFields(lines[line]);
         for (int field = 0; field < fields.size(); ++field) {
             const int row = cell.row + line;
             const int col = cell.col + field;

@@ -77,10 +77,10 @@ constexpr Text kErasing = {"擦除中......", "Erasing......"};
 // How each step waits for its answer. A slice is FirmwareTimings::slice
 // (1 s on the device): over USB the reply must come within usbSlices of the
 // step's start, over the network each receive waits up to netSlices. The
-// erase takes the device long. The end frame is awaited over the network
-// too, briefly: only its acknowledge makes the update a success. A refused
-// erase is sent again (four times in all); any other frame is tried three
-// times, its third turn gives up.
+// erase takes the device long. Over the network the end frame is not
+// awaited: the device restarts into its new firmware as it takes it, and the
+// module's answer would never come. A refused erase is sent again (four
+// times in all); any other frame is tried three times, its third turn gives up.
 struct FirmwareStepRule {
     int code;
     int usbSlices;
@@ -95,7 +95,7 @@ constexpr FirmwareStepRule kStepRules[] = {
     {FW_DSP_DATA, 10, 10, 3, nullptr},
     {FW_MCU_HEADER, 8, 8, 3, nullptr},
     {FW_MCU_DATA, 2, 2, 3, nullptr},
-    {FW_END, 2, 2, 3, nullptr},
+    {FW_END, 2, 0, 3, nullptr},
     {FW_DSP_END, 20, 8, 3, nullptr},
 };
 
@@ -200,9 +200,9 @@ uint8_t ChecksumSeedSetting()
 bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder)
 {
     const std::filesystem::path chosen(path);
+    g_strFirmwareFile = path;
     if (chosen.extension() != ".bin")
         return false;
-    g_strFirmwareFile = path;
     folder = chosen.parent_path().string();
     return true;
 }
@@ -341,6 +341,7 @@ void CFirmware::QueueMcuFrames()
         g_fwMcuStage = 2;
     }
     if (g_fwMcuStage == 2) {
+        // An image that is its header alone still gets one data frame, all fill.
         const size_t left = m_mcuImage.size() - m_nMcuSent;
         const size_t take = std::min<size_t>(FW_MCU_DATA_BYTES, left);
         uint8_t payload[FW_MCU_DATA_BYTES];
@@ -602,6 +603,10 @@ bool CFirmware::SendNetReports(const std::vector<uint8_t>& frame)
 
 bool CFirmware::NetReadPart()
 {
+    if (m_nFwCode == FW_END) {
+        m_link.m_ktvCommand.FinishFirmwareOverNetwork();
+        return true;
+    }
     const FirmwareStepRule& rule = RuleOf(m_nFwCode);
     if (rule.waitTip)
         ShowTip(*rule.waitTip);

@@ -40,9 +40,9 @@ constexpr int FW_TAG_SIZE = 4;
 constexpr int FW_DSP_SIZE = 0x3FFFF;
 constexpr int FW_MCU_TAG_OFFSET = 0x40004;   // also the smallest file that carries a DSP image
 constexpr int FW_MCU_HEADER_BYTES = 4;
-// The MCU image's header and at least one byte after it: the end frame's
-// checksum and the data frames start behind the header.
-constexpr int FW_MIN_MCU_SIZE = FW_MCU_HEADER_BYTES + 1;
+// The MCU image's header frame carries its first four bytes; an image that
+// ends within them has nothing to start the device's loader with.
+constexpr int FW_MIN_MCU_SIZE = FW_MCU_HEADER_BYTES;
 // No image of the device comes near this; a larger file is not an update file.
 constexpr long long FW_MAX_FILE_SIZE = 16LL << 20;
 
@@ -71,9 +71,10 @@ uint8_t McuChecksum(const std::vector<uint8_t>& mcu, uint8_t seed);
 int FirmwareTotalSteps(const FirmwareFile& file);
 uint8_t ChecksumSeedSetting();
 
-// A ".bin" file (exactly that case) chosen in the file dialog becomes the
-// update file and its folder the firmware folder. Any other file is refused:
-// false, and neither the update file nor the folder changes.
+// The file chosen in the file dialog becomes the update file. Only a ".bin"
+// file (exactly that case) also makes its folder the firmware folder and
+// answers true, so the caller stores the choice; any other answers false,
+// the folder unchanged.
 bool AcceptFirmwareFileChoice(const std::string& path, std::string& folder);
 
 // Firmware images in Intel HEX form, read a line at a time into image

@@ -549,6 +549,22 @@ void CKTVCommand::UpdateFirmwareProgress(const CSendData& head)
         bar->SetPos(pos);
 }
 
+void CKTVCommand::FinishFirmwareOverNetwork()
+{
+    {
+        CommandLock lock(g_csCommand);
+        if (UpdateStatusSink* tip = g_pUpdateStatus.load())
+            tip->SetText(Tr(kDoneZh, kDoneEn));
+        if (UpdateProgressSink* bar = g_pUpdateProgress.load())
+            bar->SetPos(bar->GetUpper());
+        m_bFwDataPhase = false;
+        g_bUpdateDone = 1;
+        SendNext();
+    }
+    if (m_pView)
+        m_pView->Post(WM_FWUPDATE_DONE, 0, FW_CODE_END);
+}
+
 // --- Messages -------------------------------------------------------------------
 
 void CKTVCommand::Notify(Via via, unsigned msg, intptr_t wParam, intptr_t lParam)

@@ -91,6 +91,11 @@ public:
     void ResetReceiver();
 
     int GetFirmwareReplyCount() const { return m_nFwReplies; }
+    // The network update's end: the WiFi module passes the end frame on and
+    // the device restarts without answering it, so the update is done once
+    // the frame is out. Shows the done text and the full bar, posts
+    // WM_FWUPDATE_DONE and drops the end frame. Call without holding the lock.
+    void FinishFirmwareOverNetwork();
 
 private:
     enum class Check { Handled, Unhandled, Failed };

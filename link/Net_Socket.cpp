@@ -215,6 +215,11 @@ int CNet_Socket::IsDeviceOnLocalSubnet()
         char mask[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, ip, sizeof ip);
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr, mask, sizeof mask);
+        {
+            std::lock_guard lock(m_probeMutex);
+            m_strAdapterIp = ip;
+            m_strAdapterMask = mask;
+        }
         found = IsSameSubnet(mask, ip, device);
     }
     freeifaddrs(list);
@@ -228,17 +233,27 @@ int CNet_Socket::Ping()
 
 int CNet_Socket::PingWhile(const std::atomic<bool>* active)
 {
+    {
+        std::lock_guard lock(m_probeMutex);
+        m_pingOutput.fill(0);
+    }
     const std::string address = GetDeviceIp();
     if (!IsDottedIPv4(address))
         return 0;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return 0;
+    // The output is kept for a reader; a read must never wait for it.
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
 
-    // ping -c 1 -W 1 -n <address>, no shell, every stream on /dev/null: the
-    // exit status alone says whether the module answered.
+    // ping -c 1 -W 1 -n <address>, no shell, its output and errors into the
+    // pipe: the exit status says whether the module answered (the tool's
+    // wording of a reply differs between systems).
     posix_spawn_file_actions_t streams;
     posix_spawn_file_actions_init(&streams);
     posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&streams, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&streams, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&streams, out[1], STDERR_FILENO);
     std::vector<std::string> args = {"ping", "-c", "1", "-W", "1", "-n", address};
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -247,10 +262,25 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "ping", &streams, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&streams);
-    if (spawned != 0)
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
         return 0;
+    }
     ++m_nPingRuns;
 
+    const int answered = WaitForPing(pid, active);
+    if (answered >= 0) {
+        std::lock_guard lock(m_probeMutex);
+        const ssize_t n = read(out[0], m_pingOutput.data(), m_pingOutput.size() - 1);
+        m_pingOutput[n > 0 ? static_cast<size_t>(n) : 0] = 0;
+    }
+    close(out[0]);
+    return answered > 0 ? 1 : 0;
+}
+
+int CNet_Socket::WaitForPing(pid_t pid, const std::atomic<bool>* active) const
+{
     const auto end = Clock::now() + m_timings.pingLimit;
     int status = 0;
     for (;;) {
@@ -263,10 +293,28 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            return 0;
+            return -1;
         }
         std::this_thread::sleep_for(WATCH_STEP);
     }
+}
+
+std::string CNet_Socket::GetAdapterIp() const
+{
+    std::lock_guard lock(m_probeMutex);
+    return m_strAdapterIp;
+}
+
+std::string CNet_Socket::GetAdapterMask() const
+{
+    std::lock_guard lock(m_probeMutex);
+    return m_strAdapterMask;
+}
+
+std::string CNet_Socket::GetPingOutput() const
+{
+    std::lock_guard lock(m_probeMutex);
+    return m_pingOutput.data();
 }
 
 int CNet_Socket::Poll(const std::atomic<bool>& active)

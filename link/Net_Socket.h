@@ -9,11 +9,14 @@
 #include "Transport.h"
 #include "WindowMessage.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <sys/types.h>
 
 class CPing_Net_Thread;
 
@@ -95,6 +98,12 @@ public:
     void SetPollTimings(const PollTimings& timings) { m_timings = timings; }
     // Runs of the ping tool so far (a rejected address starts none).
     int GetPingRunCount() const { return m_nPingRuns; }
+    // The adapter the last subnet test looked at (the matching one when it
+    // matched), and what the last ping printed (at most 1023 bytes; empty
+    // when it was not run or was abandoned).
+    std::string GetAdapterIp() const;
+    std::string GetAdapterMask() const;
+    std::string GetPingOutput() const;
 
     // --- Transport ---
     IoResult WriteFrame(const uint8_t* frame, int length) override;
@@ -106,6 +115,8 @@ private:
     bool ConnectSocket(const std::string& ip, uint16_t port);
     // The ping run, abandoned (and counted as no answer) when active clears.
     int PingWhile(const std::atomic<bool>* active);
+    // 1 answered, 0 not, -1 killed: it outran its limit or active cleared.
+    int WaitForPing(pid_t pid, const std::atomic<bool>* active) const;
 
     MessageTarget* const m_pView;
     std::atomic<int> m_socket{-1};
@@ -117,4 +128,10 @@ private:
     int m_bPollResult = 0;                   // polling thread only
     std::atomic<int> m_nPingRuns{0};
     PollTimings m_timings;                   // set before polling starts
+    // Written by whichever thread tests reachability, under m_probeMutex.
+    static constexpr int kPingOutputSize = 1024;
+    mutable std::mutex m_probeMutex;
+    std::array<char, kPingOutputSize> m_pingOutput{};   // zero-terminated
+    std::string m_strAdapterMask;
+    std::string m_strAdapterIp;
 };

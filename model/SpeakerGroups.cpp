@@ -96,11 +96,16 @@ void SetOutputLockMarkers(bool locked)
 // get the full low end, so stored presets are brought back into range.
 void FixTweeterCrossover()
 {
+    FixTweeterCrossover(g_curPresetImage);
+}
+
+void FixTweeterCrossover(uint8_t* image)
+{
     for (int k = 0; k < OUTPUT_COUNT; ++k) {
         if (std::find(std::begin(kHighPositions), std::end(kHighPositions), MapPosition(k)) ==
             std::end(kHighPositions))
             continue;
-        uint8_t* xover = OutputBlock(k) + OUT_XOVER;
+        uint8_t* xover = image + OutputOffset(k) + OUT_XOVER;
         if (ReadU16LE(xover + XO_HP_FREQ) < MIN_XOVER_HZ) {
             WriteU16LE(xover + XO_HP_FREQ, MIN_XOVER_HZ);
             if (ReadU16LE(xover + XO_LP_FREQ) < MIN_XOVER_HZ)

@@ -605,3 +605,43 @@ void CFStatic::DrawBezierGraph(QPainter& p)
     if (shown)
         DrawBandLabel(p, *shown, FromColorref(kMarker));
 }
+
+// --- Earlier painters -----------------------------------------------------------
+
+void CFStatic::DrawOutputGraphOld(QPainter& p)
+{
+    // The bands the older painter numbered: outputs 1 to 8, then 9 to 12.
+    constexpr int kOldMarkersFirstOutputs = 5;
+    constexpr int kOldMarkersLastOutputs = 2;
+    SyncLayout();
+    if (!m_pOutput || !m_pEq)
+        return;
+    p.save();
+    p.setClipRect(PlotArea());
+    FramedRect(p, PlotArea(), kInputFrame, Qt::black);
+    DrawVerticalGrid(p);
+    DrawHorizontalGrid(p, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+    m_pOutput->RecalcCurve();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int numbered = m_nOutputIndex < kOtherCurveOutputs ? kOldMarkersFirstOutputs : kOldMarkersLastOutputs;
+    DrawMarkers(p, numbered, m_pHitFilter, false);
+    p.setPen(FromColorref(kMarker));
+    for (CFilter* f : {&m_pEq->GetHpf(), &m_pEq->GetLpf()})
+        p.drawText(ToQRect(f->GetHandleRect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, MarkerText(*f, 0));
+    p.restore();
+}
+
+void CFStatic::DrawAmpersandMark(QPainter& p) const
+{
+    constexpr int kMarkSize = 16;
+    constexpr int kMarkInset = 4;
+    p.save();
+    p.setFont(LabelFont());
+    p.setPen(FromColorref(kMarker));
+    p.drawText(QRect(m_rcPlot.right - kMarkInset - kMarkSize, m_rcPlot.top + kMarkInset, kMarkSize, kMarkSize),
+               Qt::AlignCenter, QStringLiteral("&"));
+    p.restore();
+}
+

@@ -88,9 +88,25 @@ public:
     QRect PlotArea() const;
     int GridX(int i) const { return m_gridX[i]; }
 
+    // --- Earlier pieces of the graph that nothing in the program calls ---
     // Whether another output shares the shown output's link group while the
-    // left/right link is active. Nothing asks it yet.
+    // left/right link is active.
     bool SharesLinkGroup() const;
+    // The older output painter: the plot black in a green frame, the grid
+    // and the shown output's curve; numbered markers only for the first five
+    // bands (two on outputs 9 to 12), then "H" and "L" on the crossover
+    // handles in a pass of their own.
+    void DrawOutputGraphOld(QPainter& p);
+    // A "&" mark near the plot's top right corner.
+    void DrawAmpersandMark(QPainter& p) const;
+    // The first pointer tracking: the first filter whose handle holds the
+    // point is marked, and dragged while its drag is active; a pointer that
+    // leaves the handle leaves the band behind.
+    void TrackMouseFirst(PlotPoint p);
+    // The second: a marked band whose drag is active follows the pointer
+    // wherever it goes, otherwise as the first. Neither knows bandwidth or
+    // crossover handles.
+    void TrackMouseSecond(PlotPoint p);
 
     // The notification timer's tick; Qt's timer calls it every period.
     void OnTimer(int id);

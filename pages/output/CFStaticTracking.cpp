@@ -287,3 +287,27 @@ void CFStatic::UpdateCursor()
     }
     setCursor(m_bOverHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
+
+// --- Earlier trackings ----------------------------------------------------------
+
+void CFStatic::TrackMouseFirst(PlotPoint p)
+{
+    if (!TracksPointer())
+        return;
+    ScanHandles(p);
+    if (m_bOverHandle && m_pHitFilter->m_bDragHandle)
+        DragStep(m_pHitFilter->DragBand(p), false);
+}
+
+void CFStatic::TrackMouseSecond(PlotPoint p)
+{
+    if (!TracksPointer())
+        return;
+    if (CFilter* f = m_pHitFilter; f && f->m_bDragHandle) {
+        DragStep(f->DragBand(p), true);
+        m_bOverHandle = Contains(f->GetHandleRect(), p);
+        return;
+    }
+    TrackMouseFirst(p);
+}
+

@@ -236,3 +236,7 @@ void CCOM_EXT_LIMStatic::DragRatio(int y)
     if (m_pRatioSpin)
         m_pRatioSpin->SetPos(SnapRatioIndex(ratio));
 }
+
+void CCOM_EXT_LIMStatic::DrawCompressor(QPainter&) {}
+
+void CCOM_EXT_LIMStatic::DrawExpander(QPainter&) {}

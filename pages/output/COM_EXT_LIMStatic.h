@@ -20,6 +20,7 @@
 class CKTV_Data;
 class CNumEdit;
 class CNumSpin;
+class QPainter;
 
 class CCOM_EXT_LIMStatic : public QWidget {
 public:
@@ -44,6 +45,10 @@ public:
     // The ratio drag nothing calls: the height above the knee as a ratio
     // index on the ratio grid (1..191), into the output and the ratio spin.
     void DragRatio(int y);
+    // The compressor and expander curves of the control's name were never
+    // drawn: both are empty, and nothing calls them.
+    void DrawCompressor(QPainter& p);
+    void DrawExpander(QPainter& p);
 
     int GetMode() const { return m_nMode; }
     int GetChannel() const { return m_nChannel; }

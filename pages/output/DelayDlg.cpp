@@ -211,3 +211,8 @@ void CDelayDlg::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, LoadBitmap(g_bChinese ? kBackCn : kBackEn));
 }
 
+bool CDelayDlg::OnEraseBkgnd(QPainter*)
+{
+    return true;
+}
+

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CBitButton;
+class QPainter;
 class OutputPageCommands;
 
 class CDelayDlg : public QWidget {
@@ -56,6 +57,10 @@ public:
     void OnLinkLR();
 
     CBitButton* Button(int id) const;
+
+    // The background needs no erasing: paintEvent covers the whole panel.
+    // Answers true; nothing calls it.
+    bool OnEraseBkgnd(QPainter* dc);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,6 +39,12 @@ QFont ArialFont(int height, int weight)
     return font;
 }
 
+QFont SystemFont()
+{
+    constexpr int kSystemCellHeight = 16;
+    return ArialFont(kSystemCellHeight, 700);
+}
+
 void CreateSharedDrawingObjects()
 {
     g_font16A = ArialFont(16, 400);

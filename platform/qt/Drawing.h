@@ -25,6 +25,10 @@ QString Shown(const TwoLanguageText& text);
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);
 
+// The stand-in for the system's stock font, which controls size themselves
+// by before any font is given them: a bold sans-serif of a 16-pixel cell.
+QFont SystemFont();
+
 // The nine shared fonts and the dialog brush, made once by CreateSharedDrawingObjects.
 extern QFont g_font16A;
 extern QFont g_font108;

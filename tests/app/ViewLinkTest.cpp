@@ -33,10 +33,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -584,6 +590,77 @@ TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsRep
 }
 
 } // namespace
+
+TEST_F(ViewLink, AUsbReopenPostedToTheViewOpensTheDeviceAndStartsTheWorkerWhenThereIsOne)
+{
+    PostToViewAndDeliver(WM_USB_REOPEN);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
+    EXPECT_FALSE(view->DeviceLink().HasWorker());
+
+    AddDevices(1);
+    PostToViewAndDeliver(WM_USB_REOPEN);
+    EXPECT_EQ(devices.opened, 1);
+    EXPECT_EQ(g_linkType.load(), LinkType::Usb);
+    EXPECT_TRUE(view->DeviceLink().HasWorker());
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
+    EXPECT_EQ(g_bLinkRunning, 1);
+}
+
+TEST_F(ViewLink, NetworkBytesPostedToTheViewGoToTheReplyParserOnTheWindowThread)
+{
+    Frame version;
+    version.command = devsim::kData;
+    version.block = devsim::kSystemBlock;
+    version.channel = SYS_VERSION;
+    const std::string text = "MPQV-CV1.23";
+    version.payload.assign(text.begin(), text.end());
+    const devsim::Bytes bytes = devsim::Encode(version);
+    std::memcpy(g_netRecvBuf, bytes.data(), bytes.size());
+    const std::string before(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE);
+
+    PostToViewAndDeliver(WM_RX_BYTES, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE), before);
+    EXPECT_EQ(g_netRecvBuf[0], bytes[0]) << "no byte is taken";
+
+    PostToViewAndDeliver(WM_RX_BYTES, static_cast<intptr_t>(bytes.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE), text);
+    EXPECT_TRUE(std::all_of(g_netRecvBuf, g_netRecvBuf + bytes.size(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(ViewLink, AChosenFirmwareFileIsTakenButRememberedOnlyWithALowerCaseBinExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        bool remembered;
+    } cases[] = {{"update.BIN", false}, {"update.bin", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("WMCU") + QByteArray(100, '\x5A'));
+        file.close();
+        const std::unique_ptr<QSettings> before = OpenSettings();
+        const QVariant nameBefore = before->value(QStringLiteral("DspMcu/Name"));
+        const QVariant folderBefore = before->value(QStringLiteral("DspMcu/Path"));
+
+        QTimer::singleShot(0, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(view->ChooseFirmwareFile(), c.remembered);
+        EXPECT_EQ(g_strFirmwareFile, path.toStdString());
+        const std::unique_ptr<QSettings> after = OpenSettings();
+        EXPECT_EQ(after->value(QStringLiteral("DspMcu/Name")), c.remembered ? QVariant(path) : nameBefore);
+        EXPECT_EQ(after->value(QStringLiteral("DspMcu/Path")), c.remembered ? QVariant(dir.path()) : folderBefore);
+        EXPECT_TRUE(view->LoadUpdateFile());
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
 
 TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
 {

@@ -149,6 +149,12 @@ void DeviceSim::Answer(const Frame& request, Output& out)
 {
     if (Take(Fault::Silence) || TakeFirmwareFault(request, Fault::Silence))
         return;
+    // The device takes the frame and restarts before it can answer.
+    if (TakeFirmwareFault(request, Fault::Restart)) {
+        Respond(request);
+        out.close = true;
+        return;
+    }
     if (Take(Fault::Close)) {
         out.close = true;
         return;

@@ -41,6 +41,7 @@ enum class Fault {
     Coalesce,      // the reply is held back and goes out with the next one, in one write
     Close,         // close the connection instead of answering
     Silence,       // ignore the frame: no reply, nothing stored
+    Restart,       // take the frame, then drop the connection without a reply (firmware steps only)
 };
 
 // The images a firmware update delivered, as the device rebuilt them from its
@@ -109,8 +110,8 @@ public:
     // firmware steps are acknowledged and change nothing. Inside it frames in
     // the wrong order or of the wrong size are refused.
     FirmwareImages Firmware() const;
-    // Frames of one firmware step code get the fault (Refuse or Silence)
-    // instead of their answer; times as for SetFault.
+    // Frames of one firmware step code get the fault (Refuse, Silence or
+    // Restart) instead of their answer; times as for SetFault.
     void SetFirmwareFault(uint8_t code, Fault fault, int times = -1);
 
     // Every whole frame received, in order, whatever the faults did with it.

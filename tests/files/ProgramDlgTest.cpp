@@ -125,6 +125,13 @@ TEST_F(ProgramDlgTest, OpensOnRowOneWithTheStoredNamesAndTheModesTexts)
     }
 }
 
+TEST_F(ProgramDlgTest, TheGridsRowsReachTheBottomOfItsClientArea)
+{
+    Open(0);
+    QCoreApplication::processEvents();
+    EXPECT_GE(Grid()->GetTotalHeight(), Grid()->viewport()->height()) << "no empty band under the last row";
+}
+
 TEST_F(ProgramDlgTest, TheLoadButtonRecallsTheFocusedPresetWithItsName)
 {
     Open(CProgramDlg::Load);

@@ -305,21 +305,43 @@ TEST_F(QMX540DocTest, TheTwoReadersTakeTheLockFromDifferentBytes)
     }
 }
 
-TEST_F(QMX540DocTest, OnlyThePresetReaderClampsTheTweeterCrossover)
+TEST_F(QMX540DocTest, OnlyThePresetReaderRepairsATweetersCrossoverAndDoesSoBeforeItsChecks)
 {
-    for (const Format format : {Format::Preset, Format::AllPresets}) {
-        MapPosition(0) = POS_FR_TWEETER;
-        std::vector<uint8_t> file = Save(format);
-        const size_t xover = (format == Format::Preset ? 17 : 30020) + OutputOffset(0) + OUT_XOVER;
-        SetWord(file, xover + XO_HP_FREQ, 10);
-        file[xover + XO_HP_SLOPE] = SLOPE_OFF;
-        SetWord(file, xover + XO_LP_FREQ, 15);
-        ASSERT_EQ(Load(format, file), 1);
+    struct Crossover {
+        int hp, hpSlope, lp;
+    };
+    struct Case {
+        const char* name;
+        Format format;
+        int position;
+        Crossover file;
+        int loads;
+        Crossover loaded;
+    };
+    const Case cases[] = {
+        {"tweeter at 10 Hz", Format::Preset, POS_FR_TWEETER, {10, SLOPE_OFF, 15}, 1, {20, 1, 20000}},
+        {"tweeter at 0 Hz", Format::Preset, POS_FL_TWEETER, {0, SLOPE_OFF, 0}, 1, {20, 1, 20000}},
+        {"tweeter at 0 Hz, low-pass kept", Format::Preset, POS_C_TWEETER, {0, 3, 5000}, 1, {20, 3, 5000}},
+        {"woofer at 0 Hz", Format::Preset, POS_FL_WOOFER, {0, SLOPE_OFF, 0}, 0, {}},
+        {"all presets, tweeter at 10 Hz", Format::AllPresets, POS_FR_TWEETER, {10, SLOPE_OFF, 15}, 1,
+         {10, SLOPE_OFF, 15}},
+        {"all presets, tweeter at 0 Hz", Format::AllPresets, POS_FR_TWEETER, {0, SLOPE_OFF, 0}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapPosition(0) = static_cast<uint8_t>(c.position);
+        std::vector<uint8_t> file = Save(c.format);
+        const size_t xover = (c.format == Format::Preset ? 17 : 30020) + OutputOffset(0) + OUT_XOVER;
+        SetWord(file, xover + XO_HP_FREQ, static_cast<uint16_t>(c.file.hp));
+        file[xover + XO_HP_SLOPE] = static_cast<uint8_t>(c.file.hpSlope);
+        SetWord(file, xover + XO_LP_FREQ, static_cast<uint16_t>(c.file.lp));
+        ASSERT_EQ(Load(c.format, file), c.loads);
+        if (!c.loads)
+            continue;
         const uint8_t* loaded = g_curPresetImage + OutputOffset(0) + OUT_XOVER;
-        const bool clamped = format == Format::Preset;
-        EXPECT_EQ(ReadU16LE(loaded + XO_HP_FREQ), clamped ? 20 : 10);
-        EXPECT_EQ(loaded[XO_HP_SLOPE], clamped ? 1 : SLOPE_OFF);
-        EXPECT_EQ(ReadU16LE(loaded + XO_LP_FREQ), clamped ? 20000 : 15);
+        EXPECT_EQ(ReadU16LE(loaded + XO_HP_FREQ), c.loaded.hp);
+        EXPECT_EQ(loaded[XO_HP_SLOPE], c.loaded.hpSlope);
+        EXPECT_EQ(ReadU16LE(loaded + XO_LP_FREQ), c.loaded.lp);
     }
 }
 

@@ -63,6 +63,24 @@ TEST(GridCells, BadCellsAnswerTheirDefaults)
     EXPECT_FALSE(g.grid->SetItem(nullptr));
 }
 
+TEST(GridCells, TheFirstSizesFollowTheSystemFontWhateverFontTheWindowInherits)
+{
+    int rowHeight = -1;
+    for (const int pixels : {8, 30}) {
+        SCOPED_TRACE(pixels);
+        QWidget parent;
+        QFont inherited = ArialFont(16, 400);
+        inherited.setPixelSize(pixels);
+        parent.setFont(inherited);
+        CGridCtrl grid(3, 2, 1, 1, &parent);
+        EXPECT_EQ(grid.GetItemFont(1, 1), SystemFont());
+        if (rowHeight < 0)
+            rowHeight = grid.GetRowHeight(1);
+        EXPECT_EQ(grid.GetRowHeight(1), rowHeight);
+        EXPECT_EQ(grid.GetDefaultRowHeight(), rowHeight);
+    }
+}
+
 TEST(GridCells, AFontChangeReachesEveryCellAndTheDefaultsButNotExistingSizes)
 {
     CellsGrid g(2, 2, 1, 1);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace gridtest;
 
@@ -109,6 +110,35 @@ TEST(GridEdit, ScrollingEndsARunningEdit)
     fixture.Settle();
     EXPECT_EQ(fixture.Editor(), nullptr);
     EXPECT_EQ(fixture.grid->GetItemText(1, 1), "q");
+}
+
+TEST(GridEdit, AClickOnAScrollBarArrowStepsAWholeRowOrColumnAndEndsTheEdit)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        SCOPED_TRACE(orientation);
+        EditGrid fixture;
+        CGridCtrl* grid = fixture.grid;
+        grid->resize(300, 80);
+        QCoreApplication::processEvents();
+        const bool vertical = orientation == Qt::Vertical;
+        QScrollBar* bar = vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QTest::keyClick(grid, Qt::Key_Q);
+        ASSERT_NE(fixture.Editor(), nullptr);
+
+        // The arrow that steps forward sits at the bar's far end.
+        const int thickness = vertical ? bar->width() : bar->height();
+        const QPoint arrow = vertical ? QPoint(thickness / 2, bar->height() - thickness / 2)
+                                      : QPoint(bar->width() - thickness / 2, thickness / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+        fixture.Settle();
+        // One whole row or column, as far as the bar reaches.
+        const int step = vertical ? grid->GetRowHeight(1) : grid->GetColumnWidth(1);
+        EXPECT_EQ(grid->GetScrollPosition(vertical ? SB_VERT : SB_HORZ), std::min(step, bar->maximum()));
+        EXPECT_GT(bar->maximum(), 1);
+        EXPECT_EQ(fixture.Editor(), nullptr);
+        EXPECT_EQ(grid->GetItemText(1, 1), "q");
+    }
 }
 
 TEST(GridEdit, ThePresetGridOpensNoEditor)

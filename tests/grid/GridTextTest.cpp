@@ -54,31 +54,69 @@ const std::vector<QStringList> kAwkward = {
     {"3", "two\nlines", " spaced "},
 };
 
-TEST(GridClipboard, ACopiedBlockPastesBackCellForCellEmptyCellsIncluded)
+TEST(GridClipboard, CopyGivesTheSelectedCellsRowByRowWithASpaceForAnEmptyOne)
 {
     TextGrid source(kAwkward);
     source.grid->SetSelectedRange(1, 1, 3, 2);
     source.grid->OnCmdCopy();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QString::fromUtf8("Front, left\tsay \"hi\"\n\t前置 左\ntwo\nlines\t spaced "));
+              QString::fromUtf8("Front, left\tsay \"hi\"\n \t前置 左\ntwo\nlines\t spaced "));
 
-    // Line breaks inside a cell end its row on the way back: paste a block without them.
-    source.grid->SetItemText(3, 1, "two lines");
+    // Cells inside the range but outside the selection give nothing.
+    source.grid->SetSelectedRange(-1, -1, -1, -1);
+    source.grid->SetItemState(1, 1, GRIDIS_SELECTED);
+    source.grid->SetItemState(2, 2, GRIDIS_SELECTED);
     source.grid->OnCmdCopy();
-    TextGrid target({{"", "", ""}, {"", "x", "x"}, {"", "x", "x"}, {"", "x", "x"}});
-    target.grid->SetFocusCell(1, 1);
-    target.owner.Take();
-    target.grid->OnCmdPaste();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Front, left\t\n\t前置 左"));
+}
+
+struct PasteCase {
+    const char* name;
+    QString text;
+    std::vector<QStringList> after;   // the grid's texts afterwards
+};
+GRID_CASE_PRINTS_NAME(PasteCase)
+
+const std::vector<QStringList> kBlank = {{"", "", ""}, {"", "x", "x"}, {"", "x", "x"}, {"", "x", "x"}};
+
+const PasteCase kPastes[] = {
+    {"CommasAndNewlinesSplitFields", "1,2\n3", {{"", "", ""}, {"", "1", "2"}, {"", "3", "x"}, {"", "x", "x"}}},
+    {"AnEmptyLineEmptiesTheFirstCellOfItsRow", "a\n\nb", {{"", "", ""}, {"", "a", "x"}, {"", "", "x"}, {"", "b", "x"}}},
+    {"AnEmptyLastLineWritesNothing", "a\n", {{"", "", ""}, {"", "a", "x"}, {"", "x", "x"}, {"", "x", "x"}}},
+    {"ARunOfSeparatorsLeavesNoColumnOut", ",a\t\t,b,", {{"", "", ""}, {"", "a", "b"}, {"", "x", "x"}, {"", "x", "x"}}},
+    {"FieldsAreTrimmed", " a \r\n\tb ,c", {{"", "", ""}, {"", "a", "x"}, {"", "b", "c"}, {"", "x", "x"}}},
+    {"TheTextEndsAtAZero", QString("a") + QChar(0) + QString("b\nc"),
+     {{"", "", ""}, {"", "a", "x"}, {"", "x", "x"}, {"", "x", "x"}}},
+};
+
+class Pastes : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Pastes, WriteTheFieldsAsTheSeparatorsCutThem)
+{
+    TextGrid grid(kBlank);
+    grid.grid->SetSelectedRange(1, 1, 3, 2);
+    grid.owner.Take();
+    QMimeData data;
+    data.setText(GetParam().text);
+    ASSERT_TRUE(grid.grid->PasteTextAt({1, 1}, &data));
+    EXPECT_EQ(grid.Texts(), GetParam().after);
+
+    // Every written cell is told about, marked and unselected; the others are left alone.
+    std::vector<Heard> expected;
     for (int row = 1; row <= 3; ++row)
         for (int col = 1; col <= 2; ++col) {
-            EXPECT_EQ(target.grid->GetItemText(row, col), source.grid->GetItemText(row, col)) << row << col;
-            EXPECT_TRUE(target.grid->GetItemState(row, col) & GRIDIS_MODIFIED);
+            const bool written = grid.grid->GetItemState(row, col) & GRIDIS_MODIFIED;
+            EXPECT_EQ(bool(grid.grid->GetItemState(row, col) & GRIDIS_SELECTED), !written) << row << col;
+            if (written) {
+                expected.push_back(Notified(GRIDN_BEGINLABELEDIT, row, col));
+                expected.push_back(Notified(GRIDN_ENDLABELEDIT, row, col));
+            }
         }
-    const std::vector<Heard> heard = target.owner.Take();
-    ASSERT_EQ(heard.size(), 12u);
-    EXPECT_EQ(heard[0], Notified(GRIDN_BEGINLABELEDIT, 1, 1));
-    EXPECT_EQ(heard[1], Notified(GRIDN_ENDLABELEDIT, 1, 1));
+    EXPECT_EQ(grid.owner.Take(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EditableGrid, Pastes, ::testing::ValuesIn(kPastes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridClipboard, APasteWiderThanTheGridWritesOnlyCellsThatExist)
 {

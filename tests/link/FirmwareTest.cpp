@@ -13,7 +13,9 @@
 #include "model/ModelTestSupport.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "SendData.h"
 #include "StandInHid.h"
+#include "Sync.h"
 #include "TestReset.h"
 #include "UpData_Thread.h"
 
@@ -77,7 +79,7 @@ const Bytes kDsp = Content(FW_DSP_SIZE, 1);
 
 // --- File classification ----------------------------------------------------------
 
-TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAUsableMcuPartAreUpdateFiles)
+TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAnMcuPartOfAtLeastItsHeaderAreUpdateFiles)
 {
     struct Case {
         const char* what;
@@ -86,7 +88,7 @@ TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAUsableMcuPartAreUpdateFiles)
         bool dsp;
         Bytes mcu;
     };
-    const Bytes mcu5 = Content(5, 2);
+    const Bytes mcu4 = Content(4, 2);
     const Bytes mcu100 = Content(100, 3);
     Bytes startsWithMcuTag = DspFile(kDsp);
     std::memcpy(startsWithMcuTag.data(), "WMCU", 4);
@@ -94,15 +96,16 @@ TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAUsableMcuPartAreUpdateFiles)
         {"empty", {}, false, false, {}},
         {"shorter than a tag", Bytes{'W', 'M', 'C'}, false, false, {}},
         {"MCU tag alone", Tagged("WMCU", {}), false, false, {}},
-        {"MCU part of 4 bytes", Tagged("WMCU", Content(4, 2)), false, false, {}},
-        {"MCU part of 5 bytes", Tagged("WMCU", mcu5), true, false, mcu5},
+        {"MCU part of 3 bytes", Tagged("WMCU", Content(3, 2)), false, false, {}},
+        {"MCU part of its header alone", Tagged("WMCU", mcu4), true, false, mcu4},
         {"MCU only", Tagged("WMCU", mcu100), true, false, mcu100},
         {"DSP tag on a short file", Tagged("WDSP", mcu100), false, false, {}},
         {"unknown tag", Tagged("WXYZ", mcu100), false, false, {}},
         {"DSP only", DspFile(kDsp), true, true, {}},
         {"DSP and an untagged tail", DspFile(kDsp, "WXYZ", mcu100), true, true, {}},
         {"DSP and MCU", DspFile(kDsp, "WMCU", mcu100), true, true, mcu100},
-        {"DSP and an MCU part of 4 bytes", DspFile(kDsp, "WMCU", Content(4, 2)), false, false, {}},
+        {"DSP and an MCU part of 3 bytes", DspFile(kDsp, "WMCU", Content(3, 2)), false, false, {}},
+        {"DSP and an MCU part of its header alone", DspFile(kDsp, "WMCU", mcu4), true, true, mcu4},
         {"long file with the MCU tag first", startsWithMcuTag, false, false, {}},
         {"unknown tag on a long file", Tagged("WXYZ", Content(FW_MCU_TAG_OFFSET, 4)), false, false, {}},
     };
@@ -156,7 +159,7 @@ TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend
 {
     g_strFirmwareFile = Write("good.bin", Tagged("WMCU", Content(100, 3)));
     ASSERT_TRUE(firmware.LoadUpdateFile());
-    const std::string bad = Write("bad.bin", Tagged("WMCU", Content(4, 3)));
+    const std::string bad = Write("bad.bin", Tagged("WMCU", Content(3, 3)));
     g_strFirmwareFile = bad;
 
     EXPECT_FALSE(firmware.LoadUpdateFile());
@@ -167,6 +170,43 @@ TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend
     link.m_ktvCommand.SendNext();
     firmware.QueueNextFirmwareFrames();
     EXPECT_EQ(link.m_ktvCommand.GetCount(), 0) << "the earlier file's images are gone";
+}
+
+TEST_F(FirmwareLoadTest, AnMcuImageOfItsHeaderAloneGoesOutAsTheHeaderAndOneDataFrameOfFill)
+{
+    const Bytes mcu = Content(4, 5);
+    g_strFirmwareFile = Write("header.bin", Tagged("WMCU", mcu));
+    ASSERT_TRUE(firmware.LoadUpdateFile());
+    firmware.QueueNextFirmwareFrames();   // the preamble
+    link.m_ktvCommand.SendNext();
+    firmware.QueueNextFirmwareFrames();
+
+    struct Sent {
+        int code;
+        Bytes payload;
+    };
+    std::vector<Sent> sent;
+    while (link.m_ktvCommand.GetCount() > 0) {
+        {
+            CommandLock lock(g_csCommand);
+            const CSendData* head = link.m_ktvCommand.GetHead();
+            const uint8_t* b = head->GetBuffer();
+            constexpr int kPayload = 14;
+            sent.push_back({b[8], Bytes(b + kPayload, b + head->GetLength() - 2)});
+        }
+        link.m_ktvCommand.SendNext();
+    }
+    const std::vector<Sent> expected = {
+        {FW_START, Bytes(16, 0)},
+        {FW_MCU_HEADER, mcu},
+        {FW_MCU_DATA, Bytes(FW_MCU_DATA_BYTES, 0xFF)},
+        {FW_END, {McuChecksum(mcu, FW_CHECKSUM_SEED_DEFAULT)}},
+    };
+    ASSERT_EQ(sent.size(), expected.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].code, expected[i].code) << i;
+        EXPECT_EQ(sent[i].payload, expected[i].payload) << i;
+    }
 }
 
 TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromTheSeedSetting)
@@ -198,29 +238,39 @@ TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
 }
 
-TEST(FirmwareFileChoiceTest, OnlyALowerCaseBinFileIsStoredWithItsFolder)
+TEST(FirmwareFileChoiceTest, TheChosenFileIsTakenAndOnlyALowerCaseBinFileGivesItsFolder)
 {
     const struct {
         const char* path;
-        bool accepted;
-        const char* file;     // g_strFirmwareFile afterwards
+        bool stored;          // the answer: the caller stores the choice
         const char* folder;   // the firmware folder afterwards
     } cases[] = {
-        {"/images/new/dsp.bin", true, "/images/new/dsp.bin", "/images/new"},
-        {"/images/new/dsp.BIN", false, "/old/dsp.bin", "/old"},
-        {"/images/new/dsp.hex", false, "/old/dsp.bin", "/old"},
-        {"/images/new/dsp", false, "/old/dsp.bin", "/old"},
-        {"/images/new/bin", false, "/old/dsp.bin", "/old"},
+        {"/images/new/dsp.bin", true, "/images/new"},
+        {"/images/new/dsp.BIN", false, "/old"},
+        {"/images/new/dsp.Bin", false, "/old"},
+        {"/images/new/dsp.hex", false, "/old"},
+        {"/images/new/dsp", false, "/old"},
+        {"/images/new/bin", false, "/old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         g_strFirmwareFile = "/old/dsp.bin";
         std::string folder = "/old";
-        EXPECT_EQ(AcceptFirmwareFileChoice(c.path, folder), c.accepted);
-        EXPECT_EQ(g_strFirmwareFile, c.file);
+        EXPECT_EQ(AcceptFirmwareFileChoice(c.path, folder), c.stored);
+        EXPECT_EQ(g_strFirmwareFile, c.path);
         EXPECT_EQ(folder, c.folder);
     }
     g_strFirmwareFile.clear();
+}
+
+TEST_F(FirmwareLoadTest, AChosenFileWithAnUpperCaseExtensionIsLoaded)
+{
+    const std::string path = Write("update.BIN", Tagged("WMCU", Content(100, 4)));
+    std::string folder = "/old";
+    EXPECT_FALSE(AcceptFirmwareFileChoice(path, folder));
+    EXPECT_TRUE(firmware.LoadUpdateFile());
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
+    EXPECT_TRUE(prompts.texts.empty());
 }
 
 // --- The update against the emulator ------------------------------------------------
@@ -262,8 +312,10 @@ std::vector<int> ExpectedCodes(const Bytes& dsp, const Bytes& mcu)
         if (dsp.empty())
             codes.push_back(FW_START);
         codes.push_back(FW_MCU_HEADER);
+        // An image of its header alone still gets one data frame.
         const size_t data = mcu.size() - FW_MCU_HEADER_BYTES;
-        codes.insert(codes.end(), (data + FW_MCU_DATA_BYTES - 1) / FW_MCU_DATA_BYTES, FW_MCU_DATA);
+        codes.insert(codes.end(), std::max<size_t>(1, (data + FW_MCU_DATA_BYTES - 1) / FW_MCU_DATA_BYTES),
+                     FW_MCU_DATA);
     }
     codes.push_back(FW_END);
     return codes;
@@ -283,11 +335,12 @@ int CountCode(const DeviceSim& sim, int code)
     return static_cast<int>(std::count(codes.begin(), codes.end(), code));
 }
 
-// The rebuilt image is the file's, followed by the last frame's fill only.
+// The rebuilt image is the file's, followed by the last frame's fill only
+// (a whole frame of it when nothing follows the header).
 void ExpectImage(const Bytes& rebuilt, const Bytes& original, size_t frameBytes, size_t headerBytes, uint8_t fill)
 {
     const size_t data = original.size() - headerBytes;
-    const size_t padded = headerBytes + (data + frameBytes - 1) / frameBytes * frameBytes;
+    const size_t padded = headerBytes + std::max<size_t>(1, (data + frameBytes - 1) / frameBytes) * frameBytes;
     ASSERT_EQ(rebuilt.size(), padded);
     EXPECT_TRUE(std::equal(original.begin(), original.end(), rebuilt.begin()));
     EXPECT_TRUE(std::all_of(rebuilt.begin() + static_cast<long>(original.size()), rebuilt.end(),
@@ -418,7 +471,9 @@ INSTANTIATE_TEST_SUITE_P(Firmware, EachKindOfFile,
                                            // 300 bytes behind the header: the last data frame is filled.
                                            FileCase{"DspAndMcu", kDsp, Content(304, 5)},
                                            // 240 bytes behind the header: five full data frames, no fill.
-                                           FileCase{"McuOnly", {}, Content(244, 6)}),
+                                           FileCase{"McuOnly", {}, Content(244, 6)},
+                                           // Nothing behind the header: one data frame, all fill.
+                                           FileCase{"McuHeaderAlone", {}, Content(4, 7)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct EraseCase {
@@ -452,31 +507,47 @@ INSTANTIATE_TEST_SUITE_P(Firmware, ARefusedErase,
                                            EraseCase{"RefusedEveryTime", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The end frame over the network is not awaited: the device restarts into its
+// new firmware as it takes it. Over USB its acknowledge ends the update.
 struct EndCase {
     const char* name;
+    bool usb;
     Fault fault;
+    bool succeeds;
     int endFramesSent;
     friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AnEndFrame : public FirmwareUpdate, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(AnEndFrame, WithoutTheDevicesAcknowledgeFailsTheUpdate)
+TEST_P(AnEndFrame, EndsTheUpdateOnceSentOverTheNetworkAndOnceAnsweredOverUsb)
 {
-    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
-    sim.SetFirmwareFault(FW_END, GetParam().fault);
-    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 7))));
+    const EndCase& c = GetParam();
+    if (c.usb) {
+        MakeLink(devices.Backend());
+        ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    }
+    sim.SetFirmwareFault(FW_END, c.fault);
+    const Bytes mcu = Content(100, 7);
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", mcu)));
     ASSERT_NO_FATAL_FAILURE(RunUpdate());
 
-    ExpectFailed();
-    EXPECT_EQ(CountCode(sim, FW_END), GetParam().endFramesSent);
-    EXPECT_EQ(g_netLinkOpen, 0) << "the worker takes no further firmware step";
+    EXPECT_EQ(CountCode(sim, FW_END), c.endFramesSent);
+    if (c.succeeds) {
+        ExpectSucceeded();
+        EXPECT_EQ(sim.Firmware().mcu, mcu) << "every data frame went out before the end frame";
+    } else {
+        ExpectFailed();
+    }
 }
 
-// Refused: given up at once. Unanswered: sent again, and its third turn gives up.
 INSTANTIATE_TEST_SUITE_P(Firmware, AnEndFrame,
-                         ::testing::Values(EndCase{"Refused", Fault::Refuse, 1},
-                                           EndCase{"Unanswered", Fault::Silence, 2}),
+                         ::testing::Values(EndCase{"NetworkDeviceRestartsUnanswered", false, Fault::Restart, true, 1},
+                                           EndCase{"NetworkDeviceRefuses", false, Fault::Refuse, true, 1},
+                                           EndCase{"UsbDeviceStaysSilent", true, Fault::Silence, false, 1},
+                                           EndCase{"UsbDeviceRefuses", true, Fault::Refuse, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLinkAndTellsTheUser)

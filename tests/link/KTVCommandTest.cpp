@@ -132,6 +132,19 @@ struct UpdateTip : UpdateStatusSink {
     std::vector<std::string> texts;
 };
 
+// The update dialog's bar and tip text, shown to the parser while it lives.
+struct UpdateDialog {
+    explicit UpdateDialog(int upper)
+    {
+        bar.upper = upper;
+        g_pUpdateProgress = &bar;
+        g_pUpdateStatus = &tip;
+    }
+    ~UpdateDialog() { ResetTransferProgressSinks(); }
+    UpdateBar bar;
+    UpdateTip tip;
+};
+
 // Everything a reply may write.
 struct DeviceState {
     Bytes current, store, version, block64, input, master, outputMap;
@@ -183,6 +196,14 @@ protected:
     {
         CommandLock lock(g_csCommand);
         return BuildSystemReadFrame(SYS_VERSION, 0);
+    }
+    // A firmware frame of this step at the end of the queue.
+    void QueueFirmware(int code)
+    {
+        std::unique_ptr<CSendData> f = Request();
+        f->SetFirmwareCode(code);
+        f->SetProgress(1);
+        cmd.AddCommand(std::move(f));
     }
     CSendData* Queue(int n = 1)
     {
@@ -704,22 +725,38 @@ TEST_F(KTVCommandTest, FirmwareRepliesMoveTheUpdateDialog)
 
 TEST_F(KTVCommandTest, WhileAnUpdateIsBeingCancelledTheDialogStandsStill)
 {
-    UpdateBar bar;
-    bar.upper = 9;
-    UpdateTip tip;
-    g_pUpdateProgress = &bar;
-    g_pUpdateStatus = &tip;
+    UpdateDialog dialog(9);
     g_bLinkPaused = 1;
     for (int code : {'6', ':', '9'}) {
-        CSendData* f = Queue(1);
-        f->SetFirmwareCode(code);
-        f->SetProgress(1);
+        QueueFirmware(code);
         Feed(Ack());
     }
-    EXPECT_EQ(bar.pos, 0);
-    EXPECT_TRUE(tip.texts.empty());
+    EXPECT_EQ(dialog.bar.pos, 0);
+    EXPECT_TRUE(dialog.tip.texts.empty());
     EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
     EXPECT_EQ(g_bUpdateDone, 1);
+}
+
+TEST_F(KTVCommandTest, TheNetworkUpdateFinishesWithoutAReplyToItsEndFrame)
+{
+    UpdateDialog dialog(9);
+    QueueFirmware('8');
+    ASSERT_EQ(Feed(Ack()), 1);   // the data phase begins
+    QueueFirmware('9');
+    QueueFirmware('8');
+    dialog.tip.texts.clear();
+    view.Clear();
+
+    cmd.FinishFirmwareOverNetwork();
+    EXPECT_EQ(dialog.bar.pos, 9);
+    EXPECT_EQ(dialog.tip.texts, std::vector<std::string>{"Update successfully"});
+    EXPECT_EQ(g_bUpdateDone, 1);
+    EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
+    ASSERT_EQ(cmd.GetCount(), 1) << "the end frame alone leaves the queue";
+    EXPECT_EQ(cmd.GetFirmwareReplyCount(), 1) << "no reply is counted for it";
+    // The data phase ended with the update: the next data reply shows its text again.
+    ASSERT_EQ(Feed(Ack()), 1);
+    EXPECT_EQ(dialog.tip.texts.back(), "Programming Do not interrupt");
 }
 
 // --- Against the emulator -------------------------------------------------------

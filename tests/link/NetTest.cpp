@@ -121,15 +121,28 @@ TEST_F(NetTransport, LoopbackIsOnALocalSubnetAndAFarAddressIsNot)
 {
     CNet_Socket& s = Socket("127.0.0.1");
     EXPECT_EQ(s.IsDeviceOnLocalSubnet(), 1);
+    // The adapter that matched is the one kept.
+    EXPECT_EQ(CNet_Socket::IsSameSubnet(s.GetAdapterMask(), s.GetAdapterIp(), "127.0.0.1"), 1)
+        << s.GetAdapterIp() << " / " << s.GetAdapterMask();
     SetDeviceAddress(kFarAddress, DEFAULT_DEVICE_PORT);
     EXPECT_EQ(s.IsDeviceOnLocalSubnet(), 0);
+    EXPECT_TRUE(IsDottedIPv4(s.GetAdapterIp())) << "the last adapter looked at";
+    EXPECT_EQ(CNet_Socket::IsSameSubnet(s.GetAdapterMask(), s.GetAdapterIp(), kFarAddress), 0);
 }
 
-TEST_F(NetTransport, ThePingOfLoopbackIsAnswered)
+TEST_F(NetTransport, ThePingOfLoopbackIsAnsweredAndWhatItPrintedIsKept)
 {
     CNet_Socket& s = Socket("127.0.0.1");
+    EXPECT_TRUE(s.GetPingOutput().empty());
     EXPECT_EQ(s.Ping(), 1);
     EXPECT_EQ(s.GetPingRunCount(), 1);
+    EXPECT_NE(s.GetPingOutput().find("127.0.0.1"), std::string::npos) << s.GetPingOutput();
+    EXPECT_LT(s.GetPingOutput().size(), 1024u);
+
+    // A rejected address runs nothing, and nothing of the last run stays.
+    SetDeviceAddress("localhost", DEFAULT_DEVICE_PORT);
+    EXPECT_EQ(s.Ping(), 0);
+    EXPECT_TRUE(s.GetPingOutput().empty());
 }
 
 TEST_F(NetTransport, AnAddressThatIsNotDottedIPv4NeverReachesThePingTool)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -126,6 +128,17 @@ TEST_F(DelayDlg, HiddenButtonsStayHiddenAndAskThePageOnlyWhenItExists)
     panel->SetLinkLRCheck(true);
     EXPECT_FALSE(panel->IsMapLockChecked());
     EXPECT_TRUE(panel->IsLinkLRChecked());
+}
+
+TEST_F(DelayDlg, TheEraseAnswerLeavesThePanelToItsPaint)
+{
+    const QImage before = panel->grab().toImage();
+    QImage scratch(panel->size(), QImage::Format_RGB32);
+    scratch.fill(Qt::magenta);
+    QPainter p(&scratch);
+    EXPECT_TRUE(panel->OnEraseBkgnd(&p));
+    EXPECT_EQ(scratch.pixelColor(0, 0), QColor(Qt::magenta)) << "nothing erased";
+    EXPECT_EQ(panel->grab().toImage(), before);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -247,6 +248,33 @@ TEST_F(Graph, LinkGroupSharingCountsOnlyWhileLeftRightLinkIsActive)
     }
 }
 
+TEST_F(Graph, TheEarlierTrackingsMarkTheBandUnderThePointerAndOnlyTheSecondCarriesADrag)
+{
+    // Each case: the tracking, whether a drag follows the pointer off the handle.
+    const struct {
+        void (CFStatic::*track)(PlotPoint);
+        bool carries;
+    } cases[] = {{&CFStatic::TrackMouseFirst, false}, {&CFStatic::TrackMouseSecond, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.carries);
+        CFilter& f = Band(0, 10);
+        f.SetGain(0.0);
+        f.SetBypass(0);
+        graph->ClearHitFilter();
+        const PlotPoint onHandle = f.GetHandleRect().Center();
+        (graph.get()->*c.track)(onHandle);
+        EXPECT_EQ(graph->HitFilter(), &f);
+        EXPECT_EQ(graph->HitBand(), 10);
+        EXPECT_TRUE(graph->IsOverHandle());
+
+        Press(QPoint(onHandle.x, onHandle.y));   // the drag begins on the marked band
+        (graph.get()->*c.track)({onHandle.x, onHandle.y - 40});
+        EXPECT_EQ(f.GetGain() > 0.0, c.carries);
+        EXPECT_EQ(graph->HitFilter(), &f);
+        Release(QPoint(onHandle.x, onHandle.y - 40));
+    }
+}
+
 TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
 {
     // Each case: the show operation, the kind and graph id after it.
@@ -420,6 +448,46 @@ TEST_F(Graph, AllBypassBannerSitsAtAThirdOfThePlotHeightInEitherLanguage)
     }
     EXPECT_NE(shots[0], shots[1]);
     g_bChinese = 0;
+}
+
+// What a painter draws over a black window.
+template <typename Paint>
+QImage PaintedOnBlack(const CFStatic& g, Paint paint)
+{
+    QImage shot(g.size(), QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    QPainter p(&shot);
+    paint(p);
+    return shot;
+}
+
+TEST_F(Graph, TheOlderPainterFramesInGreenNumbersOnlyTheFirstBandsAndLabelsTheCrossovers)
+{
+    // Each case: the output, the last band (0-based) that gets its number.
+    const struct {
+        int output;
+        int lastNumbered;
+    } cases[] = {{0, 4}, {7, 4}, {8, 1}, {11, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        graph->ShowOutput(c.output);
+        const QImage shot = PaintedOnBlack(*graph, [&](QPainter& p) { graph->DrawOutputGraphOld(p); });
+        const QRect plot = graph->PlotArea();
+        EXPECT_EQ(shot.pixelColor(plot.left(), plot.top() + 2), QColor(0, 180, 0));
+        EXPECT_GT(CountPixels(shot, ToQRect(Band(c.output, c.lastNumbered).GetHandleRect()), IsWhite), 0);
+        EXPECT_EQ(CountPixels(shot, ToQRect(Band(c.output, c.lastNumbered + 1).GetHandleRect()), IsWhite), 0);
+        EXPECT_GT(CountPixels(shot, ToQRect(Out(c.output).GetLpf()->GetHandleRect()), IsWhite), 0) << "L";
+    }
+}
+
+TEST_F(Graph, TheAmpersandMarkSitsInThePlotsTopRightCorner)
+{
+    const QImage shot = PaintedOnBlack(*graph, [&](QPainter& p) { graph->DrawAmpersandMark(p); });
+    const QRect plot = graph->PlotArea();
+    const QRect corner(plot.right() - 24, plot.top(), 25, 25);
+    const int marked = CountPixels(shot, corner, IsWhite);
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(CountPixels(shot, shot.rect(), IsWhite), marked) << "nothing outside the corner";
 }
 
 TEST_F(Graph, LevelLabelsAreMeasuredFromTheWindowOrigin)

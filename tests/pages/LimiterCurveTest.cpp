@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <memory>
@@ -124,6 +126,19 @@ TEST_F(LimiterCurve, OutputsNineToTwelveKeepThePreviousColour)
     }
     curve.SelectChannel(12);
     EXPECT_EQ(curve.GetChannel(), 11);
+}
+
+TEST_F(LimiterCurve, TheCompressorAndExpanderOperationsDrawNothing)
+{
+    QImage shot(curve.size(), QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    const QImage before = shot;
+    {
+        QPainter p(&shot);
+        curve.DrawCompressor(p);
+        curve.DrawExpander(p);
+    }
+    EXPECT_EQ(shot, before);
 }
 
 } // namespace
