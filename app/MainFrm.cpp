@@ -4,7 +4,7 @@
 #include "Language.h"
 #include "ProgramIcon.h"
 #include "StdAfx.h"
-#include "TextFields.h"
+#include "SharedTexts.h"
 
 #include <QGuiApplication>
 #include <QRegion>
@@ -17,7 +17,7 @@
 namespace {
 QString ProductName()
 {
-    return QString::fromStdString(g_strModelName);
+    return QString::fromUtf8(g_strProductName);
 }
 }
 
