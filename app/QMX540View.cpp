@@ -37,6 +37,7 @@
 #include "ShareFileInfo.h"
 #include "ShellGlobals.h"
 #include "StdAfx.h"
+#include "SharedTexts.h"
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
@@ -729,7 +730,6 @@ void CQMX540View::ApplyLanguageTexts()
     if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
         m_btnPresetName->setText(g_bChinese ? customCn : custom);
     m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
-    LoadSpeakerMenu();
     for (COutRoute_Dlg* strip : m_outStrip) {
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
         strip->ApplyLanguage(g_bChinese != 0);
@@ -744,8 +744,12 @@ void CQMX540View::ApplyLanguageTexts()
 
 void CQMX540View::UpdateTitle()
 {
-    window()->setWindowTitle(QString::fromStdString(g_strModelName));
+    if (g_nProductVariant == 1 || g_nProductVariant == 2)
+        window()->setWindowTitle(QString::fromUtf8(g_strProductName));
 }
+
+void CQMX540View::OnSettingChange(unsigned flags) { m_commands->OnSettingChange(flags); }
+void CQMX540View::ShowReceivedPresetName() { m_commands->ShowReceivedPresetName(); }
 
 QRect CQMX540View::MixColumnRect(int column) const
 {
@@ -843,6 +847,7 @@ void CQMX540View::OnPresetReceived(int preset)
     g_bChangeSent = 0;
     RefreshChannelViews();
     RefreshStrips();
+    ShowReceivedPresetName();
     // From now on every edit is marked pending for the device.
     g_editFlag = 1;
     g_bTransferActive = 0;

@@ -201,6 +201,8 @@ public:
     void ShowPresetName(bool flag);
     // The preset-name button shows text, checked unless it is empty.
     void ShowPresetName(const QString& text);
+    // The name of a preset the device sent, as the preset-name button shows it.
+    void ShowReceivedPresetName();
     // page 1 is the output page; pages 0 and 2 are marked by their buttons.
     // hideOld: leave the current page for `page`; else show it again.
     void ShowPage(int page, bool hideOld);
@@ -209,8 +211,11 @@ public:
     // toggle: switch the language first. Then every text and picture in it.
     void SetLanguage(bool toggle);
     void ApplyLanguageTexts();
-    // The main window's caption.
+    // The main window's caption, for the product variants 1 and 2.
     void UpdateTitle();
+    // A system setting changed: for the work area (SPI_SETWORKAREA) or an
+    // unnamed change (0), the caption and an immediate repaint of the window.
+    void OnSettingChange(unsigned flags);
     // Where the mixer page put column i (page coordinates), for repaints.
     QRect MixColumnRect(int column) const;
 

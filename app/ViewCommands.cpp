@@ -7,6 +7,7 @@
 #include "DataViewDlg.h"
 #include "FrameRequest.h"
 #include "INIT.h"
+#include "KTV_Data.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
@@ -17,6 +18,7 @@
 #include "Prompt.h"
 #include "QMX540View.h"
 #include "StdAfx.h"
+#include "TextFields.h"
 #include "ViewGlobals.h"
 
 #include <QAbstractButton>
@@ -24,9 +26,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 
 
@@ -115,6 +119,22 @@ void ViewCommands::ConnectButtons()
     m_view.installEventFilter(this);
     // Keys reach the view's children first; the filter sees them on their way.
     qApp->installEventFilter(this);
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchWorkArea(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &ViewCommands::WatchWorkArea);
+}
+
+void ViewCommands::WatchWorkArea(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { OnSettingChange(SPI_SETWORKAREA); });
+}
+
+void ViewCommands::OnSettingChange(unsigned flags)
+{
+    if (flags != SPI_SETWORKAREA && flags != 0)
+        return;
+    m_view.UpdateTitle();
+    m_view.window()->repaint();
 }
 
 // --- Menus ------------------------------------------------------------------------------
@@ -297,6 +317,13 @@ void ViewCommands::OnFactoryReset()
     if (!m_view.IsConnected())
         MsgBoxTimeout(&m_view, QString::fromUtf8(Tr("没有连接可以打开", "No connection can be opened")), QString(),
                       0, 0, PROMPT_TIMED);
+}
+
+void ViewCommands::ShowReceivedPresetName()
+{
+    const std::string name = m_view.DataSet()->CurrentPresetName();
+    const bool custom = g_curPresetNo == 0 && name == g_strCustom && g_bChinese;
+    m_view.ShowPresetName(custom ? QStringLiteral("自定义") : QString::fromStdString(name));
 }
 
 // The advanced settings: the input noise gate, run modally; its switch sends itself.

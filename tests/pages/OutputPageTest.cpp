@@ -34,6 +34,7 @@
 #include "ReMap_Dlg.h"
 #include "SendData.h"
 #include "SpeakerGroups.h"
+#include "SpeakerMenu.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "Units.h"
@@ -44,7 +45,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -752,6 +755,19 @@ TEST_F(OutputPageTest, TabWithNoEditFocusedStartsAtTheFirstBandAndMovesThePointe
     EXPECT_TRUE(Ctrl(5000)->hasFocus());
     EXPECT_EQ(pointer.moves.size(), 1u);
     page->SetPointerWarp(nullptr);
+}
+
+// --- Language ---------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, ThePagesLanguageOperationAloneSwitchesTheSpeakerMenu)
+{
+    for (int chinese : {1, 0, 1}) {
+        g_bChinese = chinese;
+        page->ApplyLanguage();
+        const SpeakerPositionText& text = g_speakerPositionTexts[1];
+        EXPECT_EQ(SpeakerMenuItem(1)->text(), QString::fromUtf8(chinese ? text.chineseMenu : text.englishMenu));
+        EXPECT_EQ(SpeakerMenu()->actions().at(1)->text(), QString::fromUtf8(chinese ? "前置" : "Front"));
+    }
 }
 
 // --- Pictures for a person -------------------------------------------------------------
