@@ -14,9 +14,11 @@
 #include "InputNoiseDlg.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
+#include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "Prompt.h"
 #include "QMX540View.h"
+#include "RouteMixCom.h"
 #include "StdAfx.h"
 #include "TextFields.h"
 #include "ViewGlobals.h"
@@ -351,10 +353,25 @@ void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 // --- Keys -------------------------------------------------------------------------------
 
+QWidget* ViewCommands::OwnKeysWindow(QWidget* receiver) const
+{
+    for (QWidget* w = receiver; w && w != &m_view; w = w->parentWidget())
+        if (dynamic_cast<COutRoute_Dlg*>(w) || dynamic_cast<CRouteMixCom*>(w))
+            return w;
+    return nullptr;
+}
+
 bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
 {
     if (!receiver || (receiver != &m_view && !m_view.isAncestorOf(receiver)))
         return false;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    // A key goes from its control outwards: a strip or a mixer column takes
+    // Enter, Escape and Tab in its controls before the view would see them
+    // (its edit commits and the window keeps the focus). On the window
+    // itself Tab stays there too.
+    if (QWidget* own = OwnKeysWindow(receiver))
+        return tab && receiver == own;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -364,9 +381,12 @@ bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
         m_view.setFocus();
         return false;
     case Qt::Key_Tab:
-        if (g_curPage == 1)
-            m_view.OutputPage()->BeginKeyNavigation();
-        // Tab walks the bands, not the form's controls.
+    case Qt::Key_Backtab:
+        // Only a page in sight takes the keys: the walk would otherwise put
+        // the focus into a hidden edit.
+        if (COutputDlg* page = m_view.OutputPage(); g_curPage == 1 && page && page->isVisible())
+            page->BeginKeyNavigation();
+        // Tab walks the bands, never the form's controls.
         return true;
     default:
         return false;

@@ -92,6 +92,9 @@ public:
     void OnLockData();                // 1415
 
     // --- Keys: true when the key is used up here ---
+    // Enter and Escape put the focus on the view; Tab and Shift+Tab start the
+    // output page's walk and never move the focus by Qt's own order. Keys in
+    // a strip or a mixer column are theirs.
     bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);
 
     // --- Window drag ---
@@ -109,6 +112,8 @@ private:
     Control* Ctrl(int id) const;
     void ShowMenuBelow(int buttonId, QMenu& menu);
     void WatchWorkArea(QScreen* screen);
+    // The output strip or mixer column receiver lies in; null when none.
+    QWidget* OwnKeysWindow(QWidget* receiver) const;
 
     CQMX540View& m_view;
     LinkControl& m_link;
