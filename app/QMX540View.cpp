@@ -270,6 +270,12 @@ CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid)
 
 CQMX540View::~CQMX540View()
 {
+    OnDestroy();
+    DestroySpeakerMenu();
+}
+
+void CQMX540View::OnDestroy()
+{
     // From here on the link's messages are only answered, not acted on.
     m_bClosing = true;
     m_notices->Unregister();
@@ -279,9 +285,12 @@ CQMX540View::~CQMX540View()
         if (g_pTransferProgress.load() == m_pDisplayDlg)
             g_pTransferProgress = nullptr;
     }
+    if (g_pDisplayDlg == m_pDisplayDlg)
+        g_pDisplayDlg = nullptr;
+    MessageTarget* self = this;
+    g_pNotifyView.compare_exchange_strong(self, nullptr);
     if (g_pView == this)
         g_pView = nullptr;
-    DestroySpeakerMenu();
 }
 
 // The link's own steps (its owner, the worker's fields, the notify target)

@@ -156,9 +156,13 @@ public:
     // nothing.
     explicit CQMX540View(CQMX540Doc* document, QWidget* parent = nullptr);
     CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid);
-    // Stops the worker, the serial link, the reachability poll and any
-    // connect attempt, and releases the USB device's in-use mark.
+    // OnDestroy, then the view goes.
     ~CQMX540View() override;
+    // The view's shut-down, once however often it is called: the worker, the
+    // serial link, the reachability poll and any connect attempt stop, the
+    // USB device's in-use mark is released, and no global points at the view
+    // or its windows any more.
+    void OnDestroy();
 
     // Creates the view's windows, reads its settings, publishes g_pView and
     // posts WM_VIEW_STARTUP to itself. The link has had the view since it
