@@ -3,6 +3,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "MainFrm.h"
+#include "WindowEvent.h"
 #include "xSkinButton.h"
 
 #include <QPainter>
@@ -29,14 +30,24 @@ CCaptionView::CCaptionView(CMainFrame* frame, QWidget* parent) : QWidget(parent)
 
 void CCaptionView::OnVariant1()
 {
-    if (m_pFrame)
-        m_pFrame->OnCommand(CMainFrame::ID_START_VARIANT1);
+    PostWindowMessage(this, WM_COMMAND, CMainFrame::ID_START_VARIANT1, 0);
 }
 
 void CCaptionView::OnVariant2()
 {
-    if (m_pFrame)
-        m_pFrame->OnCommand(CMainFrame::ID_START_VARIANT2);
+    PostWindowMessage(this, WM_COMMAND, CMainFrame::ID_START_VARIANT2, 0);
+}
+
+void CCaptionView::customEvent(QEvent* event)
+{
+    if (event->type() != WindowEvent::EventType()) {
+        QWidget::customEvent(event);
+        return;
+    }
+    const auto* message = static_cast<WindowEvent*>(event);
+    // The frame's command deletes this page: nothing of it is touched after.
+    if (message->Message() == WM_COMMAND && m_pFrame)
+        m_pFrame->OnCommand(static_cast<int>(message->WParam()));
 }
 
 void CCaptionView::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 // The start page: a background picture and two skinned buttons, each asking
 // the main frame to open the view for one product variant. Only the main
-// frame's start-page command would show it, and nothing sends that command.
+// frame's start-page command shows it, and nothing in the program sends that
+// command.
 #pragma once
 
 #include <QPixmap>
@@ -18,10 +19,13 @@ public:
     // frame: receives the variant commands (not owned; may be null).
     CCaptionView(CMainFrame* frame, QWidget* parent);
 
+    // The buttons' commands (8000, 8001) reach the frame once the click is
+    // over: the frame closes this page with its document.
     void OnVariant1();
     void OnVariant2();
 
 protected:
+    void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

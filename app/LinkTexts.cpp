@@ -2,6 +2,7 @@
 
 #include "MsgBox.h"
 #include "Prompt.h"
+#include "SharedTexts.h"
 #include "TransferProgress.h"
 #include "TwoLanguageText.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 // Indexed by LinkText.
 constexpr TwoLanguageText kLinkTexts[] = {
-    {"已连接设备", "Connected device"},
-    {"未连接设备", "Not connected devices"},
+    {g_strConnectedCn, g_strConnectedEn},
+    {g_strNotConnectedCn, g_strNotConnectedEn},
     // The last line: on Linux a plain user opens the device through the udev rule.
     {"连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!\n"
      "并确认已安装 70-rvt48250c.rules (scripts/setup.sh) 后重新插拔设备",

@@ -4,7 +4,7 @@
 #include "Language.h"
 #include "ProgramIcon.h"
 #include "StdAfx.h"
-#include "TextFields.h"
+#include "SharedTexts.h"
 
 #include <QGuiApplication>
 #include <QRegion>
@@ -13,11 +13,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 QString ProductName()
 {
-    return QString::fromStdString(g_strModelName);
+    return QString::fromUtf8(g_strProductName);
 }
 }
 
@@ -67,7 +68,32 @@ void CMainFrame::OnCommand(int id)
     }
 }
 
-void CMainFrame::OnShowStartPage() {}
+CChildFrame* CMainFrame::NewChildFrame()
+{
+    CloseChildFrame();
+    m_pChildFrame = new CChildFrame(this);
+    setCentralWidget(m_pChildFrame);
+    // It fills the frame, as a maximised child frame does.
+    m_pChildFrame->show();
+    return m_pChildFrame;
+}
+
+void CMainFrame::CloseChildFrame()
+{
+    // Not left for later: the view in it works on its document, which goes
+    // next.
+    std::unique_ptr<QWidget> closing(m_pChildFrame ? takeCentralWidget() : nullptr);
+    m_pChildFrame = nullptr;
+}
+
+void CMainFrame::OnShowStartPage()
+{
+    if (m_pDocuments) {
+        m_pDocuments->CloseActiveDocument();
+        m_pDocuments->OpenDocument(FrameDocuments::ViewKind::StartPage, true);
+    }
+    setWindowTitle(ProductName());
+}
 
 void CMainFrame::OnStartVariant1()
 {
@@ -81,10 +107,12 @@ void CMainFrame::OnStartVariant2()
 
 void CMainFrame::StartVariant(int variant)
 {
-    // The view these commands would open again comes from a template nothing
-    // provides, so only the variant, the language and the title change.
+    if (m_pDocuments)
+        m_pDocuments->CloseActiveDocument();
     g_nProductVariant = variant;
     g_bChinese = 0;
+    if (m_pDocuments)
+        m_pDocuments->OpenDocument(FrameDocuments::ViewKind::MainView, variant == 2);
     setWindowTitle(ProductName());
 }
 

@@ -12,6 +12,22 @@
 class CChildFrame;
 class QScreen;
 
+// What the frame's start-page commands ask of the application: the open
+// document closed (its view stops its link first and nothing keeps pointing
+// at it), and a new document whose view, in a new child frame, is the start
+// page or the main view.
+class FrameDocuments {
+public:
+    enum class ViewKind { StartPage, MainView };
+
+    virtual void CloseActiveDocument() = 0;
+    // initialUpdate: the view's initial update runs before it is shown.
+    virtual void OpenDocument(ViewKind kind, bool initialUpdate) = 0;
+
+protected:
+    ~FrameDocuments() = default;
+};
+
 class CMainFrame : public QMainWindow {
 public:
     static constexpr int kFrameWidth = 1282;
@@ -19,7 +35,8 @@ public:
     // The window shows only what lies this far inside its rectangle.
     static constexpr int kMaskMargin = 2;
 
-    // Commands of the start page; nothing in the program sends them.
+    // The start page's commands; nothing in the program sends them, and
+    // without documents to open they change only the variant and the title.
     static constexpr int ID_START_VARIANT1 = 8000;
     static constexpr int ID_START_VARIANT2 = 8001;
     static constexpr int ID_SHOW_START_PAGE = 32774;
@@ -28,6 +45,12 @@ public:
     ~CMainFrame() override;
 
     CChildFrame* ChildFrame() const { return m_pChildFrame; }
+    // The application that opens and closes the documents (not owned; may be null).
+    void SetDocuments(FrameDocuments* documents) { m_pDocuments = documents; }
+    // A new, empty child frame in place of the one there was.
+    CChildFrame* NewChildFrame();
+    // The child frame and the view in it are gone when this returns.
+    void CloseChildFrame();
 
     // Where a window of this size sits centred in the area, kept inside it
     // from the top-left when it is larger.
@@ -39,8 +62,10 @@ public:
     void OnDisplayChange();
 
     void OnCommand(int id);
-    // The start page does not exist yet: nothing to show.
+    // 32774: the open document closed, a new one on the start page.
     void OnShowStartPage();
+    // 8000 and 8001: the open document closed, the variant set, English, and
+    // a new document on the main view (8001 runs its initial update, 8000 none).
     void OnStartVariant1();
     void OnStartVariant2();
 
@@ -55,6 +80,7 @@ private:
     void WatchScreen(QScreen* screen);
 
     CChildFrame* m_pChildFrame = nullptr;    // owned by Qt
+    FrameDocuments* m_pDocuments = nullptr;
     QMetaObject::Connection m_screenWatch;
     bool m_bWatchingWindow = false;
 };

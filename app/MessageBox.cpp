@@ -3,7 +3,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "Prompt.h"
-#include "TextFields.h"
+#include "SharedTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,12 +62,12 @@ struct CaptionCode {
     TwoLanguageText caption;
 };
 constexpr CaptionCode kCaptionCodes[] = {
-    {PROMPT_TIMED, {"提示", "Prompting"}},
-    {WARNING_TIMED, {"警告", "Warning"}},
-    {PROMPT_CAPTION_CN, {"提示", "提示"}},
-    {PROMPT_CAPTION_EN, {"Prompting", "Prompting"}},
-    {WARNING_CAPTION_CN, {"警告", "警告"}},
-    {WARNING_CAPTION_EN, {"Warning", "Warning"}},
+    {PROMPT_TIMED, {g_strPromptCn, g_strPromptEn}},
+    {WARNING_TIMED, {g_strWarningCn, g_strWarningEn}},
+    {PROMPT_CAPTION_CN, {g_strPromptCn, g_strPromptCn}},
+    {PROMPT_CAPTION_EN, {g_strPromptEn, g_strPromptEn}},
+    {WARNING_CAPTION_CN, {g_strWarningCn, g_strWarningCn}},
+    {WARNING_CAPTION_EN, {g_strWarningEn, g_strWarningEn}},
 };
 
 }
@@ -86,7 +86,7 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent) : QDialog(parent)
 
 void CMessageBoxDlg::SetMessage(const QString& text, unsigned type, const QString&, int code)
 {
-    InitDialog(text, type, QString::fromStdString(g_strModelName), code);
+    InitDialog(text, type, QString::fromUtf8(g_strProductName), code);
 }
 
 void CMessageBoxDlg::BuildControls()

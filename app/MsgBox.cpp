@@ -3,7 +3,7 @@
 #include "Drawing.h"
 #include "MessageBox.h"
 #include "Prompt.h"
-#include "TextFields.h"
+#include "SharedTexts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ int ShowOnWindowThread(const std::string& text, int type, int code)
 
 int AfxMessageBox(const QString& text, unsigned type, int code)
 {
-    CMessageBoxDlg box(text, type, QString::fromStdString(g_strModelName), code);
+    CMessageBoxDlg box(text, type, QString::fromUtf8(g_strProductName), code);
     if (g_runner)
         g_runner(box);
     else

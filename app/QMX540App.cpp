@@ -1,6 +1,7 @@
 #include "QMX540App.h"
 
 #include "AboutDlg.h"
+#include "CaptionView.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
@@ -99,7 +100,8 @@ bool CQMX540App::InitInstance()
     m_pMainWnd = CreateMainFrame();
     if (!m_pMainWnd)
         return false;
-    OpenDocumentFile();
+    m_pMainWnd->SetDocuments(this);
+    OpenDocument(ViewKind::MainView, true);
     m_pMainWnd->show();
     return true;
 }
@@ -182,14 +184,30 @@ std::unique_ptr<CMainFrame> CQMX540App::CreateMainFrame()
     return std::make_unique<CMainFrame>();
 }
 
-void CQMX540App::OpenDocumentFile()
+void CQMX540App::CloseActiveDocument()
+{
+    if (m_pView)
+        m_pView->OnDestroy();
+    m_pView = nullptr;
+    if (m_pMainWnd)
+        m_pMainWnd->CloseChildFrame();
+    m_pDocument.reset();
+}
+
+void CQMX540App::OpenDocument(ViewKind kind, bool initialUpdate)
 {
     m_pDocument = std::make_unique<CQMX540Doc>();
     m_pDocument->OnNewDocument();
-    CChildFrame* child = m_pMainWnd->ChildFrame();
+    CChildFrame* child = m_pMainWnd->NewChildFrame();
+    if (kind == ViewKind::StartPage) {
+        child->SetView(new CCaptionView(m_pMainWnd.get(), child));
+        return;
+    }
     m_pView = new CQMX540View(m_pDocument.get(), child);
+    if (initialUpdate)
+        m_pView->OnInitialUpdate();
     child->SetView(m_pView);
-    m_pView->OnInitialUpdate();
+    child->raise();
 }
 
 void ResetAppGlobals()

@@ -5,17 +5,17 @@
 #pragma once
 
 #include "LinkGroupTables.h"
+#include "MainFrm.h"
 
 #include <QLocale>
 #include <QString>
 
 #include <memory>
 
-class CMainFrame;
 class CQMX540Doc;
 class CQMX540View;
 
-class CQMX540App {
+class CQMX540App : public FrameDocuments {
 public:
     static constexpr int kOutputs = 12;
     static constexpr int kLinkGroups = 12;
@@ -59,7 +59,17 @@ public:
     LinkGroupTables LinkTables() { return {m_outEdited, m_linkGroupUsed, m_linkGroupSize, m_linkGroupMask, m_linkPending}; }
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    // The open document and its main view; the view is null while the start
+    // page is shown.
+    CQMX540Doc* Document() const { return m_pDocument.get(); }
     CQMX540View* View() const { return m_pView; }
+
+    // --- The main frame's documents ---
+    // The view stops its link and lets go of every global before it goes, as
+    // its own shut-down does; the document goes after its view.
+    void CloseActiveDocument() override;
+    // A new document and its view in a new child frame of the main frame.
+    void OpenDocument(ViewKind kind, bool initialUpdate) override;
 
     // 1 (Chinese) for the system locale of mainland China, else 0 (English).
     static int LanguageOfLocale(const QLocale& locale);
@@ -86,16 +96,13 @@ protected:
 private:
     // The edit marks and the group tables; the pending table stays as it is.
     void ZeroGroupTables();
-    // The data set, the child frame and the view in it, and the view's
-    // initial update.
-    void OpenDocumentFile();
 
     // The one document, owner of the preset data set the view works on.
     // Declared before the main frame so that the view, which stops the
     // worker reading the data set, goes first.
     std::unique_ptr<CQMX540Doc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    CQMX540View* m_pView = nullptr;        // owned by the child frame
+    CQMX540View* m_pView = nullptr;        // owned by the child frame; null while none is open
     QString m_strCmdLine;
     int m_nExitCode = 0;
 };

@@ -37,6 +37,7 @@
 #include "ShareFileInfo.h"
 #include "ShellGlobals.h"
 #include "StdAfx.h"
+#include "SharedTexts.h"
 #include "Show_Link.h"
 #include "Skins.h"
 #include "SpeakerGroups.h"
@@ -269,6 +270,12 @@ CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid)
 
 CQMX540View::~CQMX540View()
 {
+    OnDestroy();
+    DestroySpeakerMenu();
+}
+
+void CQMX540View::OnDestroy()
+{
     // From here on the link's messages are only answered, not acted on.
     m_bClosing = true;
     m_notices->Unregister();
@@ -278,9 +285,12 @@ CQMX540View::~CQMX540View()
         if (g_pTransferProgress.load() == m_pDisplayDlg)
             g_pTransferProgress = nullptr;
     }
+    if (g_pDisplayDlg == m_pDisplayDlg)
+        g_pDisplayDlg = nullptr;
+    MessageTarget* self = this;
+    g_pNotifyView.compare_exchange_strong(self, nullptr);
     if (g_pView == this)
         g_pView = nullptr;
-    DestroySpeakerMenu();
 }
 
 // The link's own steps (its owner, the worker's fields, the notify target)
@@ -729,7 +739,6 @@ void CQMX540View::ApplyLanguageTexts()
     if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
         m_btnPresetName->setText(g_bChinese ? customCn : custom);
     m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
-    LoadSpeakerMenu();
     for (COutRoute_Dlg* strip : m_outStrip) {
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
         strip->ApplyLanguage(g_bChinese != 0);
@@ -744,8 +753,12 @@ void CQMX540View::ApplyLanguageTexts()
 
 void CQMX540View::UpdateTitle()
 {
-    window()->setWindowTitle(QString::fromStdString(g_strModelName));
+    if (g_nProductVariant == 1 || g_nProductVariant == 2)
+        window()->setWindowTitle(QString::fromUtf8(g_strProductName));
 }
+
+void CQMX540View::OnSettingChange(unsigned flags) { m_commands->OnSettingChange(flags); }
+void CQMX540View::ShowReceivedPresetName() { m_commands->ShowReceivedPresetName(); }
 
 QRect CQMX540View::MixColumnRect(int column) const
 {
@@ -845,6 +858,7 @@ void CQMX540View::OnPresetReceived(int preset)
     g_bChangeSent = 0;
     RefreshChannelViews();
     RefreshStrips();
+    ShowReceivedPresetName();
     // From now on every edit is marked pending for the device.
     g_editFlag = 1;
     g_bTransferActive = 0;

@@ -156,9 +156,13 @@ public:
     // nothing.
     explicit CQMX540View(CQMX540Doc* document, QWidget* parent = nullptr);
     CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid);
-    // Stops the worker, the serial link, the reachability poll and any
-    // connect attempt, and releases the USB device's in-use mark.
+    // OnDestroy, then the view goes.
     ~CQMX540View() override;
+    // The view's shut-down, once however often it is called: the worker, the
+    // serial link, the reachability poll and any connect attempt stop, the
+    // USB device's in-use mark is released, and no global points at the view
+    // or its windows any more.
+    void OnDestroy();
 
     // Creates the view's windows, reads its settings, publishes g_pView and
     // posts WM_VIEW_STARTUP to itself. The link has had the view since it
@@ -201,6 +205,8 @@ public:
     void ShowPresetName(bool flag);
     // The preset-name button shows text, checked unless it is empty.
     void ShowPresetName(const QString& text);
+    // The name of a preset the device sent, as the preset-name button shows it.
+    void ShowReceivedPresetName();
     // page 1 is the output page; pages 0 and 2 are marked by their buttons.
     // hideOld: leave the current page for `page`; else show it again.
     void ShowPage(int page, bool hideOld);
@@ -209,8 +215,11 @@ public:
     // toggle: switch the language first. Then every text and picture in it.
     void SetLanguage(bool toggle);
     void ApplyLanguageTexts();
-    // The main window's caption.
+    // The main window's caption, for the product variants 1 and 2.
     void UpdateTitle();
+    // A system setting changed: for the work area (SPI_SETWORKAREA) or an
+    // unnamed change (0), the caption and an immediate repaint of the window.
+    void OnSettingChange(unsigned flags);
     // Where the mixer page put column i (page coordinates), for repaints.
     QRect MixColumnRect(int column) const;
 

@@ -1,12 +1,13 @@
 #include "ShellGlobals.h"
 
 #include "AccessCode.h"
+#include "SharedTexts.h"
 
 int g_bSplashEnabled = 0;
 CSplashWnd* g_pSplashWnd = nullptr;
 AddSet_Dlg* g_pAddSetDlg = nullptr;
 int g_bAuxDisplay = 1;
-const char* const g_strProductTitle = "RVT 48250 C";
+const char* const g_strProductTitle = g_strProductName;
 
 void ResetShellGlobals()
 {

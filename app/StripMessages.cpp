@@ -171,16 +171,21 @@ void StripMessages::SelectOutput(int output)
 
 void StripMessages::OnInputSourceSelect(int controlId, int item)
 {
-    if (controlId != IDC_SOURCE_LIST || EditsRefused())
+    if (controlId != IDC_SOURCE_LIST)
         return;
-    const std::optional<int> type = SourceTypeOfItem(item);
-    if (!type)
-        return;
+    int stored = 0;
     {
         CommandLock lock(g_csCommand);
-        if (*type == g_sysInput[SYS_INPUT_SOURCE])
-            return;
+        stored = g_sysInput[SYS_INPUT_SOURCE];
     }
+    // The list shows the chosen item already; locked data keep their source.
+    if (EditsRefused()) {
+        SetInputSource(stored, false);
+        return;
+    }
+    const std::optional<int> type = SourceTypeOfItem(item);
+    if (!type || *type == stored)
+        return;
     m_surface.StartInputChangeGuard();
     SetInputSource(*type, true);
 }
@@ -201,7 +206,12 @@ void StripMessages::SetInputSource(int type, bool send)
 
 void StripMessages::OnMasterLevel(int /*controlId*/, int level)
 {
-    if (EditsRefused() || level < 0 || level > MASTER_LEVEL_MAX)
+    // The strip shows the moved level already; locked data keep theirs.
+    if (EditsRefused()) {
+        m_surface.ShowMasterLevel();
+        return;
+    }
+    if (level < 0 || level > MASTER_LEVEL_MAX)
         return;
     m_surface.StartInputChangeGuard();
     if (!StoreMasterLevel(level))

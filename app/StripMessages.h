@@ -6,7 +6,9 @@
 //
 // Values outside their ranges are ignored (outputs 0..11, inputs 1..16,
 // positions 0..24, source types 0..5, levels 0..66 or 0..100). While the data
-// are locked every handler that edits or sends does nothing.
+// are locked every handler that edits or sends does nothing; the source list
+// and the master strip, which show a choice before they report it, go back
+// to what the data hold.
 //
 // Window thread only. Model writes take g_csCommand through the model; sends
 // go through SendSequences, which takes it itself.

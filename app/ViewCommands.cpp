@@ -7,16 +7,20 @@
 #include "DataViewDlg.h"
 #include "FrameRequest.h"
 #include "INIT.h"
+#include "KTV_Data.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
 #include "InputNoiseDlg.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
+#include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "Prompt.h"
 #include "QMX540View.h"
+#include "RouteMixCom.h"
 #include "StdAfx.h"
+#include "TextFields.h"
 #include "ViewGlobals.h"
 
 #include <QAbstractButton>
@@ -24,9 +28,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 
 
@@ -115,6 +121,22 @@ void ViewCommands::ConnectButtons()
     m_view.installEventFilter(this);
     // Keys reach the view's children first; the filter sees them on their way.
     qApp->installEventFilter(this);
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchWorkArea(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &ViewCommands::WatchWorkArea);
+}
+
+void ViewCommands::WatchWorkArea(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { OnSettingChange(SPI_SETWORKAREA); });
+}
+
+void ViewCommands::OnSettingChange(unsigned flags)
+{
+    if (flags != SPI_SETWORKAREA && flags != 0)
+        return;
+    m_view.UpdateTitle();
+    m_view.window()->repaint();
 }
 
 // --- Menus ------------------------------------------------------------------------------
@@ -299,6 +321,13 @@ void ViewCommands::OnFactoryReset()
                       0, 0, PROMPT_TIMED);
 }
 
+void ViewCommands::ShowReceivedPresetName()
+{
+    const std::string name = m_view.DataSet()->CurrentPresetName();
+    const bool custom = g_curPresetNo == 0 && name == g_strCustom && g_bChinese;
+    m_view.ShowPresetName(custom ? QStringLiteral("自定义") : QString::fromStdString(name));
+}
+
 // The advanced settings: the input noise gate, run modally; its switch sends itself.
 void ViewCommands::OnAdvanced()
 {
@@ -324,10 +353,25 @@ void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 // --- Keys -------------------------------------------------------------------------------
 
+QWidget* ViewCommands::OwnKeysWindow(QWidget* receiver) const
+{
+    for (QWidget* w = receiver; w && w != &m_view; w = w->parentWidget())
+        if (dynamic_cast<COutRoute_Dlg*>(w) || dynamic_cast<CRouteMixCom*>(w))
+            return w;
+    return nullptr;
+}
+
 bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
 {
     if (!receiver || (receiver != &m_view && !m_view.isAncestorOf(receiver)))
         return false;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    // A key goes from its control outwards: a strip or a mixer column takes
+    // Enter, Escape and Tab in its controls before the view would see them
+    // (its edit commits and the window keeps the focus). On the window
+    // itself Tab stays there too.
+    if (QWidget* own = OwnKeysWindow(receiver))
+        return tab && receiver == own;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -337,9 +381,12 @@ bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
         m_view.setFocus();
         return false;
     case Qt::Key_Tab:
-        if (g_curPage == 1)
-            m_view.OutputPage()->BeginKeyNavigation();
-        // Tab walks the bands, not the form's controls.
+    case Qt::Key_Backtab:
+        // Only a page in sight takes the keys: the walk would otherwise put
+        // the focus into a hidden edit.
+        if (COutputDlg* page = m_view.OutputPage(); g_curPage == 1 && page && page->isVisible())
+            page->BeginKeyNavigation();
+        // Tab walks the bands, never the form's controls.
         return true;
     default:
         return false;

@@ -20,6 +20,7 @@ class LinkControl;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+class QScreen;
 class QWidget;
 
 class ViewCommands : public QObject {
@@ -31,8 +32,9 @@ public:
     ViewCommands(const ViewCommands&) = delete;
     ViewCommands& operator=(const ViewCommands&) = delete;
 
-    // Connects the form's buttons to their commands and starts filtering the
-    // view's mouse and keys. After the view's controls exist.
+    // Connects the form's buttons to their commands, starts filtering the
+    // view's mouse and keys and watches the screens' work areas. After the
+    // view's controls exist.
     void ConnectButtons();
     // Where a press may start dragging the window (the view's client area).
     void SetDragArea(const QRect& area) { m_rcDrag = area; }
@@ -70,6 +72,15 @@ public:
     // 32775: the factory-reset question; its OK queues the reset while a
     // device is connected and says when none is.
     void OnFactoryReset();
+    // The preset-name button after a preset arrived: the image's name, the
+    // default name of the current data in the language shown.
+    void ShowReceivedPresetName();
+
+    // --- System settings ---
+    // A change of the work area (SPI_SETWORKAREA) or an unnamed one (0)
+    // renews the caption and repaints the window at once.
+    static constexpr unsigned SPI_SETWORKAREA = 47;
+    void OnSettingChange(unsigned flags);
 
     // --- Presets, files, the noise gate, the dynamics dialog, the lock ---
     void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
@@ -81,6 +92,9 @@ public:
     void OnLockData();                // 1415
 
     // --- Keys: true when the key is used up here ---
+    // Enter and Escape put the focus on the view; Tab and Shift+Tab start the
+    // output page's walk and never move the focus by Qt's own order. Keys in
+    // a strip or a mixer column are theirs.
     bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);
 
     // --- Window drag ---
@@ -97,6 +111,9 @@ private:
     template <class Control>
     Control* Ctrl(int id) const;
     void ShowMenuBelow(int buttonId, QMenu& menu);
+    void WatchWorkArea(QScreen* screen);
+    // The output strip or mixer column receiver lies in; null when none.
+    QWidget* OwnKeysWindow(QWidget* receiver) const;
 
     CQMX540View& m_view;
     LinkControl& m_link;

@@ -3,6 +3,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Prompt.h"
+#include "SharedTexts.h"
 #include "TwoLanguageText.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ constexpr TemplateRect kNoRect = {67, 56, 50, 14};
 constexpr TemplateRect kCancelRect = {125, 56, 50, 14};
 constexpr TemplateRect kTextRect = {1, 30, 180, 16};
 
-constexpr TwoLanguageText kCaption = {"提示", "Prompting"};
+constexpr TwoLanguageText kCaption = {g_strPromptCn, g_strPromptEn};
 constexpr TwoLanguageText kYes = {"是", "YES"};
 constexpr TwoLanguageText kNo = {"否", "NO"};
 constexpr TwoLanguageText kCancel = {"取消", "Cancel"};

@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "Language.h"
 #include "Prompt.h"
+#include "SharedTexts.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 const std::string g_strCustom = "Custom";
 std::string g_strLastPresetName;
 const std::string g_strNull = "NULL";
-const std::string g_strModelName = "RVT 48250 C";
+const std::string g_strModelName = g_strProductName;
 
 namespace {
 

@@ -25,7 +25,8 @@ namespace {
 // Template 737: 8 pt, 53 x 140 dialog units; the view moves it to 94 x 203.
 constexpr DialogTemplate kTemplate{8, 53, 140, DialogTemplate::Size::Initial};
 
-// Backgrounds by [Chinese][locked].
+// Backgrounds by [Chinese][locked]; the open look is the one the view gives,
+// the language's own until it gives one.
 constexpr int kBackgrounds[2][2] = {{1153, 1212}, {739, 1211}};
 
 constexpr TemplateRect kEditRect{18, 20, 25, 9};
@@ -275,5 +276,6 @@ void CGainDlg::PostToView(unsigned msg, intptr_t lParam)
 void CGainDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, LoadBitmap(kBackgrounds[g_bChinese ? 1 : 0][g_bDataLocked ? 1 : 0]));
+    const int* language = kBackgrounds[g_bChinese ? 1 : 0];
+    painter.drawPixmap(0, 0, LoadBitmap(g_bDataLocked ? language[1] : m_nBackground ? m_nBackground : language[0]));
 }

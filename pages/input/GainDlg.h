@@ -37,7 +37,8 @@ public:
     void SetView(InputPagesHost* view) { m_pView = view; }
     void SetData(CKTV_Data* data) { m_pData = data; }
 
-    // The language's background; the locked look follows g_bDataLocked at paint.
+    // The background shown while the data are open; the locked look follows
+    // the language and g_bDataLocked at paint.
     void SetBackgroundBitmap(int id);
     int BackgroundBitmap() const { return m_nBackground; }
 

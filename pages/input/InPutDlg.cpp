@@ -200,6 +200,8 @@ CInPutDlg::~CInPutDlg()
 {
     if (g_pInputPage == this)
         g_pInputPage = nullptr;
+    if (g_pInputPageLink == this)
+        g_pInputPageLink = nullptr;
 }
 
 void CInPutDlg::CreateControls()
@@ -261,7 +263,7 @@ void CInPutDlg::OnInitDialog()
     m_pHiLabel = nullptr;
     m_pHiEdit = nullptr;
     g_pInputPage = this;
-    g_pInputPageWindow = this;   // the level and delay page posts input changes here
+    g_pInputPageLink = this;   // the level and delay page tells this page of input changes
     CreateControls();
     InitControls();
 }
@@ -613,6 +615,11 @@ void CInPutDlg::UpdateRoutePicture()
     if (CheckRouteVariant())
         return;
     ShowRouteVariant();
+}
+
+void CInPutDlg::UpdateRoutePicture(int, int)
+{
+    UpdateRoutePicture();
 }
 
 void CInPutDlg::SetRouteVariant(int v)

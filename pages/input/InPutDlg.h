@@ -10,6 +10,7 @@
 #pragma once
 
 #include "InMode_Dlg.h"
+#include "Level_Delay_Dlg.h"
 
 #include <QPixmap>
 #include <QRect>
@@ -31,7 +32,7 @@ class InputPagesHost;
 class QAction;
 class QMenu;
 
-class CInPutDlg : public QWidget {
+class CInPutDlg : public QWidget, public InputPageLink {
 public:
     static constexpr int IDD = 382;
     static constexpr int kBands = 31;
@@ -93,6 +94,9 @@ public:
     // The view's queue is the view's to run: the page pumps nothing.
     void FlushViewMessages();
     void UpdateRoutePicture();
+    // --- What the level and delay page reaches ---
+    QWidget* InputPageWindow() override { return this; }
+    void UpdateRoutePicture(int input, int mode) override;
     void SetRouteVariant(int v);
     void SelectInput(int k);
     void SelectInputMode(int m);

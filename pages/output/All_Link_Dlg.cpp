@@ -4,6 +4,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Language.h"
+#include "SharedTexts.h"
 #include "TransparentStatic.h"
 
 #include <QPushButton>
@@ -82,9 +83,9 @@ void CAll_Link_Dlg::OnInitDialog()
         m_rdoRightToLeft->setText(QStringLiteral("从右复制到左"));
         m_btnOK->setText(QStringLiteral("确定"));
         m_btnCancel->setText(QStringLiteral("取消"));
-        setWindowTitle(QStringLiteral("提示"));
+        setWindowTitle(QString::fromUtf8(g_strPromptCn));
     } else {
-        setWindowTitle(QStringLiteral("Prompting"));
+        setWindowTitle(QString::fromUtf8(g_strPromptEn));
     }
 }
 

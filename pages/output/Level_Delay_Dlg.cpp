@@ -27,13 +27,13 @@
 #include <iterator>
 
 CLevel_Delay_Dlg* g_pLevelDelayPage = nullptr;
-QPointer<QWidget> g_pInputPageWindow;
+InputPageLink* g_pInputPageLink = nullptr;
 int g_levelDelayUnit = 1;
 
 void ResetLevelDelayGlobals()
 {
     g_pLevelDelayPage = nullptr;
-    g_pInputPageWindow = nullptr;
+    g_pInputPageLink = nullptr;
     g_levelDelayUnit = 1;
 }
 
@@ -144,7 +144,8 @@ constexpr UnitRow kUnits[3] = {
     {CLevel_Delay_Dlg::IDC_UNIT_INCH, {231, 347, 50, 9}, 4326, 4336},
 };
 
-// The keyboard order of the page's edits.
+// The keyboard order of the page's edits; each position's own delay edit
+// follows the edit it shares (CLevel_Delay_Dlg::BuildKeyOrder).
 constexpr int kKeyOrder[30] = {2568, 3000, 3001, 3002, 3003, 3004, 3005, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
                                6008, 6009, 6010, 6011, 6012, 6013, 6014, 3030, 3031, 3032, 3033, 3034, 3035, 3036, 3037};
 
@@ -310,6 +311,20 @@ void CLevel_Delay_Dlg::InitControls()
         none->setEnabled(false);
     }
     InitDelayControls(font);
+    BuildKeyOrder();
+}
+
+void CLevel_Delay_Dlg::BuildKeyOrder()
+{
+    m_keyOrder.clear();
+    for (int id : kKeyOrder) {
+        m_keyOrder.push_back(id);
+        if (id < IDC_DELAY_EDIT || id >= IDC_DELAY_EDIT + kDelayEdits)
+            continue;
+        for (int p = 1; p <= MAX_POSITION; ++p)
+            if (kPositions[p].edit == id - IDC_DELAY_EDIT && m_ownEdits[p])
+                m_keyOrder.push_back(IDC_OWN_DELAY_EDIT + p);
+    }
 }
 
 CNumSpin* CLevel_Delay_Dlg::MakeDelayEdit(int editId, int spinId, int stepId, const QRect& rect)
@@ -374,11 +389,12 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
                                         DluToPixels(kDelayEditRects[g], font));
         m_delayEdits[g] = m_delaySpins[g]->GetBuddy();
     }
-    // A second edit, just below the shared one, for each position that shares it.
+    // A second edit, just below the shared one, for each position that shares
+    // it: whichever of them an output holds first, the others have their own.
     for (int p = 1; p <= MAX_POSITION; ++p) {
         const int g = kPositions[p].edit;
-        const bool shares = std::any_of(std::begin(kPositions) + 1, std::begin(kPositions) + p,
-                                        [g](const PositionRow& r) { return r.edit == g; });
+        const bool shares = std::count_if(std::begin(kPositions) + 1, std::end(kPositions),
+                                          [g](const PositionRow& r) { return r.edit == g; }) > 1;
         if (!shares)
             continue;
         QRect rect = DluToPixels(kDelayEditRects[g], font);
@@ -887,14 +903,16 @@ void CLevel_Delay_Dlg::ClearInputFlag()
 void CLevel_Delay_Dlg::OnInputSelect(int k)
 {
     // Only a page that exists hears of it.
-    if (g_pInputPageWindow)
-        PostWindowMessage(g_pInputPageWindow, WM_INPUT_CHANGED, g_sysMaster[kInputFlag], g_curInput);
+    if (g_pInputPageLink)
+        PostWindowMessage(g_pInputPageLink->InputPageWindow(), WM_INPUT_CHANGED, g_sysMaster[kInputFlag], g_curInput);
     ClearInputFlag();
     if (k != g_curInput) {
         for (int i = 0; i < kMusicInputs; ++i)
             static_cast<CBitButton*>(Ctrl(IDC_INPUT_SELECT + i))->SetCheck(i == k);
         g_curInput = k;
         g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(k);
+        if (g_pInputPageLink)
+            g_pInputPageLink->UpdateRoutePicture(k, g_inputMode);
         if (m_pView)
             m_pView->SendSystemCommand(SYS_SOURCE_SET, 0);
     }
@@ -999,11 +1017,11 @@ void CLevel_Delay_Dlg::OnFocusNext(int id, int direction)
 {
     if (direction != kFocusNext && direction != kFocusPrevious)
         return;
-    const int count = static_cast<int>(std::size(kKeyOrder));
-    const auto* at = std::find(std::begin(kKeyOrder), std::end(kKeyOrder), id);
-    const int p = at == std::end(kKeyOrder) ? 0 : static_cast<int>(at - std::begin(kKeyOrder));
+    const int count = static_cast<int>(m_keyOrder.size());
+    const auto at = std::find(m_keyOrder.begin(), m_keyOrder.end(), id);
+    const int p = at == m_keyOrder.end() ? 0 : static_cast<int>(at - m_keyOrder.begin());
     auto visible = [this](int i) {
-        QWidget* w = Ctrl(kKeyOrder[i]);
+        QWidget* w = Ctrl(m_keyOrder[i]);
         return w && w->isVisibleTo(this);
     };
     int target = -1;
@@ -1025,7 +1043,7 @@ void CLevel_Delay_Dlg::OnFocusNext(int id, int direction)
         if (target < 0)
             return;
     }
-    const int x = kKeyOrder[target];
+    const int x = m_keyOrder[target];
     Ctrl(x)->setFocus();
     if (x >= IDC_GAIN_EDIT && x < IDC_GAIN_EDIT + kColumns) {
         ShowLinkedGains(x - IDC_GAIN_EDIT);
@@ -1033,6 +1051,8 @@ void CLevel_Delay_Dlg::OnFocusNext(int id, int direction)
         MarkOutputIcon(x - IDC_GAIN_EDIT);
     } else if (x >= IDC_DELAY_EDIT && x < IDC_DELAY_EDIT + kDelayEdits) {
         SelectOutput(m_delaySpins[x - IDC_DELAY_EDIT]->GetChannel());
+    } else if (x > IDC_OWN_DELAY_EDIT && x <= IDC_OWN_DELAY_EDIT + MAX_POSITION) {
+        SelectOutput(m_ownSpins[x - IDC_OWN_DELAY_EDIT]->GetChannel());
     } else {
         SelectOutput(-1);
     }

@@ -10,10 +10,10 @@
 #pragma once
 
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class CBitButton;
 class CBitmapSlider;
@@ -35,12 +35,24 @@ protected:
     ~LevelDelayHost() = default;
 };
 
+// The input page as this page reaches it: its window hears of input changes
+// (WM_INPUT_CHANGED) and its route picture follows a new input.
+class InputPageLink {
+public:
+    virtual QWidget* InputPageWindow() = 0;
+    // The page reads the input and the mode itself; both come for the record.
+    virtual void UpdateRoutePicture(int input, int mode) = 0;
+
+protected:
+    ~InputPageLink() = default;
+};
+
 class CLevel_Delay_Dlg;
 // The page while it exists; null otherwise.
 extern CLevel_Delay_Dlg* g_pLevelDelayPage;
-// The input page's window while it exists (set by its own initialisation);
-// null otherwise.
-extern QPointer<QWidget> g_pInputPageWindow;
+// The input page while it exists (set by its own initialisation, cleared as
+// it goes); null otherwise.
+extern InputPageLink* g_pInputPageLink;
 // The delay unit of the page: 1 ms, 2 cm, 3 inch; kept for the whole run.
 extern int g_levelDelayUnit;
 void ResetLevelDelayGlobals();
@@ -136,6 +148,8 @@ private:
 
     void InitControls();
     void InitDelayControls(const QFont& font);
+    // The edits in keyboard order, the positions' own delay edits included.
+    void BuildKeyOrder();
     CNumSpin* MakeDelayEdit(int editId, int spinId, int stepId, const QRect& rect);
     void LayoutInputStrips();
     void ShowExtraInputs();
@@ -180,6 +194,7 @@ private:
     std::array<CNumEdit*, 25> m_ownEdits{};
     std::array<CBtnPng*, 25> m_icons{};           // by position
     std::array<CBtnPng*, 12> m_groupLinks{};
+    std::vector<int> m_keyOrder;
     QPixmap m_backEn;
     QPixmap m_backCn;
 };

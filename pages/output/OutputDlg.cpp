@@ -23,6 +23,7 @@
 #include "OutputPageHost.h"
 #include "OutRoute_Dlg.h"
 #include "Skins.h"
+#include "SpeakerMenu.h"
 #include "Sync.h"
 #include "TwoLanguageText.h"
 #include "WindowEvent.h"
@@ -498,6 +499,7 @@ void COutputDlg::ApplyLanguage()
         c->family->SetCurSel(family);
         c->slope->SetCurSel(slope);
     }
+    LoadSpeakerMenu();
     ApplyLanguageSkins();
     m_btnLanguage->SetCheck(g_bChinese);
     for (CNumEdit* e : m_edtDelay)

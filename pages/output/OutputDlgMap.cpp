@@ -461,9 +461,12 @@ bool COutputDlg::PreTranslateMessage(QObject* target, QKeyEvent* key)
             PostWindowMessage(this, IsGraphic() ? WM_FOCUS_NEXT : WM_FOCUS_PAIR, id, IsGraphic() ? kKeyRight : 0);
         return false;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         if (!edit)
             return false;
-        PostWindowMessage(this, WM_FOCUS_NEXT, id, kKeyRight);
+        // Shift+Tab walks the same cycle backwards.
+        PostWindowMessage(this, WM_FOCUS_NEXT, id,
+                          key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier ? kKeyLeft : kKeyRight);
         // The walk, not the widgets' own tab order, moves the focus.
         return true;
     case Qt::Key_Escape:

@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "SharedTexts.h"
 #include "TwoLanguageText.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ constexpr TemplateRect kDefaultRect{67, 56, 50, 14};
 constexpr TemplateRect kCancelRect{125, 56, 50, 14};
 constexpr TemplateRect kTextRect{1, 30, 180, 16};
 
-constexpr TwoLanguageText kCaption{"提示", "Prompting"};
+constexpr TwoLanguageText kCaption{g_strPromptCn, g_strPromptEn};
 constexpr TwoLanguageText kText{"输出配置清空或恢复默认", "The output map emptied or restore default"};
 constexpr TwoLanguageText kEmptied{"清空", "Emptied"};
 constexpr TwoLanguageText kDefault{"默认", "Default"};

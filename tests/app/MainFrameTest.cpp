@@ -1,12 +1,32 @@
-// The borderless main window and its child frame.
+// The borderless main window, its child frame and its start-page commands.
+#include "CaptionView.h"
 #include "ChildFrm.h"
+#include "DataDefine.h"
+#include "DeviceLink.h"
+#include "DisplayDlg.h"
+#include "Drawing.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
+#include "NumEdit.h"
+#include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
+#include "QMX540App.h"
+#include "QMX540Doc.h"
+#include "QMX540View.h"
 #include "StdAfx.h"
+#include "TransferProgress.h"
+#include "ViewTestSupport.h"
+#include "WindowEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -119,7 +139,7 @@ TEST_F(MainFrame, TheChildFrameFillsItAndHoldsTheViewAtItsOwnSize)
     EXPECT_EQ(free->geometry(), frame.rect()) << "a view without a fixed size fills the child";
 }
 
-TEST_F(MainFrame, TheStartPageCommandsOnlySetTheVariantAndEnglish)
+TEST_F(MainFrame, WithoutDocumentsTheStartPageCommandsOnlySetTheVariantAndEnglish)
 {
     struct Case {
         int command;
@@ -127,7 +147,7 @@ TEST_F(MainFrame, TheStartPageCommandsOnlySetTheVariantAndEnglish)
         int chinese;
     };
     const Case cases[] = {
-        {CMainFrame::ID_SHOW_START_PAGE, 1, 1},   // there is no start page to show
+        {CMainFrame::ID_SHOW_START_PAGE, 1, 1},
         {CMainFrame::ID_START_VARIANT2, 2, 0},
         {CMainFrame::ID_START_VARIANT1, 1, 0},
     };
@@ -141,4 +161,107 @@ TEST_F(MainFrame, TheStartPageCommandsOnlySetTheVariantAndEnglish)
         EXPECT_EQ(g_bChinese, c.chinese);
         EXPECT_EQ(frame.windowTitle(), QStringLiteral("RVT 48250 C"));
     }
+}
+
+// The whole program as it starts, its main frame's start-page commands
+// closing and opening documents.
+class MainFrameDocuments : public ::testing::Test {
+protected:
+    MainFrameDocuments()
+    {
+        viewtest::ResetViewTestState();
+        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
+    }
+    ~MainFrameDocuments() override
+    {
+        app.ExitInstance();
+        SetMessageBoxRunner(nullptr);
+        viewtest::ResetViewTestState();
+    }
+
+    // Nothing points at a view, a window or a data set that went: what is
+    // published is the open document's, or nothing.
+    void ExpectGlobalsOfTheOpenDocument()
+    {
+        CQMX540View* view = app.View();
+        const bool started = view && view->OutputPage();
+        EXPECT_EQ(g_pView, started ? view : nullptr);
+        EXPECT_EQ(g_pNotifyView.load(), static_cast<MessageTarget*>(view));
+        EXPECT_EQ(g_pDisplayDlg != nullptr, started);
+        if (g_pDisplayDlg) {
+            EXPECT_EQ(g_pDisplayDlg->parentWidget(), view);
+        }
+        EXPECT_EQ(g_pTransferProgress.load() != nullptr, started);
+        for (int i = 0; i < OUTPUT_COUNT; ++i)
+            EXPECT_EQ(g_linkOutputs[i], &app.Document()->m_ktvData.GetOut(i)) << i;
+    }
+    // Clicks a button of the start page shown now; its command runs once the click is over.
+    void ClickStartPage(int button)
+    {
+        auto* page = dynamic_cast<CCaptionView*>(app.MainFrame()->ChildFrame()->View());
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(FindCtrl(page, button), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(page, WindowEvent::EventType());
+    }
+
+    CQMX540App app;
+};
+
+TEST_F(MainFrameDocuments, TheStartPageReplacesTheViewAndItsButtonsOpenTheViewAgainWithNothingLeftOnTheOldOne)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    QPointer<QWidget> first = app.View();
+    ASSERT_FALSE(first.isNull());
+
+    frame->OnCommand(CMainFrame::ID_SHOW_START_PAGE);
+    EXPECT_TRUE(first.isNull()) << "the view went with its document";
+    EXPECT_EQ(app.View(), nullptr);
+    QWidget* page = frame->ChildFrame()->View();
+    ASSERT_NE(dynamic_cast<CCaptionView*>(page), nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RVT 48250 C"));
+    ExpectGlobalsOfTheOpenDocument();
+
+    // Variant 1: the view without its initial update.
+    g_bChinese = 1;
+    ASSERT_NO_FATAL_FAILURE(ClickStartPage(CCaptionView::IDC_VARIANT1));
+    ASSERT_NE(app.View(), nullptr);
+    EXPECT_EQ(frame->ChildFrame()->View(), app.View());
+    EXPECT_EQ(app.View()->OutputPage(), nullptr);
+    EXPECT_EQ(g_nProductVariant, 1);
+    EXPECT_EQ(g_bChinese, 0);
+    ExpectGlobalsOfTheOpenDocument();
+
+    // Back to the start page, and variant 2: a view that is whole.
+    frame->OnCommand(CMainFrame::ID_SHOW_START_PAGE);
+    ASSERT_NO_FATAL_FAILURE(ClickStartPage(CCaptionView::IDC_VARIANT2));
+    CQMX540View* view = app.View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->OutputPage(), nullptr);
+    EXPECT_EQ(g_nProductVariant, 2);
+    EXPECT_TRUE(view->isVisible());
+    ExpectGlobalsOfTheOpenDocument();
+    view->DeviceLink().m_netSocket.StopPolling(true);
+
+    // The new view edits the new document: a strip's typed gain, a strip's
+    // message and a band of the output page.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    auto* gain = static_cast<CNumEdit*>(FindCtrl(view->OutStrip(1), COutRoute_Dlg::IDC_GAIN_EDIT));
+    QTest::mouseClick(gain, Qt::LeftButton, {}, QPoint(5, 5));
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("-12"));
+    QTest::keyClick(gain, Qt::Key_Tab);
+    view->Post(WM_OUTSTRIP_GAIN, 2, 300);
+    QCoreApplication::processEvents();
+    CKTV_Data& data = app.Document()->m_ktvData;
+    EXPECT_EQ(view->DataSet(), &data);
+    EXPECT_EQ(data.GetOut(1).GetGain(), 480);
+    EXPECT_EQ(data.GetOut(2).GetGain(), 300);
+    EXPECT_EQ(view->OutStrip(2)->Output(), &data.GetOut(2));
+    view->SelectOutput(2);
+    QCoreApplication::processEvents();
+    view->OutputPage()->RefreshChannel();
+    EXPECT_EQ(g_curOutput, 2);
 }

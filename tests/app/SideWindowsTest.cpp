@@ -13,6 +13,7 @@
 #include "Skins.h"
 #include "TestReset.h"
 #include "TransparentStatic.h"
+#include "WindowEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,9 @@ TEST_F(SideWindowsTest, TheStartPagesButtonsAskTheMainFrameForTheirVariant)
         g_nProductVariant = 0;
         g_bChinese = 1;
         QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(&page, c.button)), Qt::LeftButton);
+        // The command reaches the frame once the click is over.
+        EXPECT_EQ(g_nProductVariant, 0);
+        QCoreApplication::sendPostedEvents(&page, WindowEvent::EventType());
         EXPECT_EQ(g_nProductVariant, c.variant);
         EXPECT_EQ(g_bChinese, 0);
     }

@@ -1,8 +1,13 @@
-// The small shared helpers: radix text, delay text, the link's flag reset and
-// pictures as images.
+// The small shared helpers: radix text, delay text, the link's flag reset,
+// pictures as images, and the shared texts.
 #include "KTVCommand.h"
+#include "Language.h"
+#include "LinkTexts.h"
+#include "SharedTexts.h"
+#include "ShellGlobals.h"
 #include "Skins.h"
 #include "StdAfx.h"
+#include "TextFields.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +85,35 @@ TEST_F(SharedHelpers, LoadResourceImageGivesACataloguedPictureAndLeavesOutAloneO
     EXPECT_EQ(untouched.get(), before);
     EXPECT_FALSE(LoadResourceImage(static_cast<unsigned>(known.id), "", &untouched));
     EXPECT_EQ(untouched.get(), before);
+}
+
+TEST(SharedTexts, HoldTheProgramsWordsOnceForEveryTableThatShowsThem)
+{
+    const struct {
+        const char* text;
+        const char* words;
+    } cases[] = {
+        {g_strProductName, "RVT 48250 C"},
+        {g_strPromptCn, "提示"},
+        {g_strPromptEn, "Prompting"},
+        {g_strWarningCn, "警告"},
+        {g_strWarningEn, "Warning"},
+        {g_strConnectedCn, "已连接设备"},
+        {g_strConnectedEn, "Connected device"},
+        {g_strNotConnectedCn, "未连接设备"},
+        {g_strNotConnectedEn, "Not connected devices"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.text, c.words);
+    // The product name has no second copy: the model's and the control
+    // panel's names are the same text.
+    EXPECT_EQ(g_strModelName, g_strProductName);
+    EXPECT_STREQ(g_strProductTitle, g_strProductName);
+    for (int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        EXPECT_EQ(LinkTextOf(LinkText::Connected), QString::fromUtf8(chinese ? g_strConnectedCn : g_strConnectedEn));
+        EXPECT_EQ(LinkTextOf(LinkText::NotConnected),
+                  QString::fromUtf8(chinese ? g_strNotConnectedCn : g_strNotConnectedEn));
+    }
+    g_bChinese = 0;
 }

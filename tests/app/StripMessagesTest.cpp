@@ -528,7 +528,9 @@ TEST_F(StripMessagesTest, WhileLockedEveryEditAndSendIsRefused)
     EXPECT_EQ(g_sysInput[2], 5);
     EXPECT_EQ(g_linkGroup[1], 1);
     EXPECT_TRUE(Queued().empty());
-    EXPECT_TRUE(surface.calls.empty());
+    // The source list and the master strip showed the refused choice: they
+    // show the data's source (type 0 is item 2) and level again.
+    EXPECT_EQ(surface.calls, (Calls{"SelectSourceItem(2)", "ShowMasterLevel()", "ShowMasterLevel()"}));
 
     // Selecting an output edits nothing and stays allowed.
     Run(WM_OUTPUT_SELECT, 3, 0);

@@ -5,6 +5,7 @@
 #include "QMX540View.h"
 
 #include "BitButton.h"
+#include "BitmapSlider.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
@@ -12,16 +13,19 @@
 #include "DropListWnd.h"
 #include "Drawing.h"
 #include "GainDlg.h"
+#include "InputSource.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
+#include "NumEdit.h"
 #include "MixInPutCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "SendData.h"
 #include "Settings.h"
 #include "Show_Link.h"
+#include "StdAfx.h"
 #include "StandInHid.h"
 #include "TextFields.h"
 #include "UpgradeDlg.h"
@@ -34,9 +38,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <QListWidget>
@@ -366,6 +373,43 @@ TEST_F(ViewCommandsTest, LockedDataRefuseEveryCommandThatEditsOrSends)
     EXPECT_EQ(Queued(), 1);
 }
 
+TEST_F(ViewCommandsTest, LockedDataPutTheSourceListAndTheMasterLevelBackToWhatTheDataHold)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    g_sysInput[SYS_INPUT_SOURCE] = 1;   // Hi.level, item 0
+    g_sysInput[2 + 1] = 40;             // its master level
+    view->SetInputSource(1, false);
+    PretendConnected();
+    g_bDataLocked = 1;
+    // The strip reports to the view by a message of its own.
+    auto deliver = [&] {
+        for (int hop = 0; hop < 2; ++hop)
+            QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
+    };
+
+    // The wheel shows the next source on the list before the view hears of it.
+    CComBoxBtn* source = view->SourceList();
+    const QPointF at(source->width() / 2.0, source->height() / 2.0);
+    QWheelEvent wheel(at, source->mapToGlobal(at), {}, QPoint(0, -CComBoxBtn::kWheelStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(source, &wheel);
+    EXPECT_EQ(source->GetCurSel(), 1);
+    deliver();
+    EXPECT_EQ(source->GetCurSel(), 0);
+    EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], 1);
+
+    // The master slider moved to an end goes back to the stored level.
+    CBitmapSlider* slider = view->GainStrip()->LevelSlider();
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(slider->GetPos(), MASTER_LEVEL_MAX);
+    deliver();
+    EXPECT_EQ(slider->GetPos(), 40);
+    EXPECT_EQ(view->GainStrip()->LevelEdit()->text(), QStringLiteral("-20dB"));
+    EXPECT_EQ(g_sysInput[2 + 1], 40);
+    EXPECT_EQ(Queued(), 0);
+}
+
 TEST_F(ViewCommandsTest, TheMixerButtonAlternatesItsCheckAndThePage)
 {
     for (int click = 1; click <= 3; ++click) {
@@ -396,6 +440,33 @@ TEST_F(ViewCommandsTest, MinimiseMinimisesTheMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     Click(CQMX540View::IDC_MINIMIZE);
     EXPECT_TRUE(view->windowState() & Qt::WindowMinimized);
+}
+
+// --- System settings --------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, AWorkAreaOrUnnamedSettingChangeRenewsTheTitleOfAProductVariant)
+{
+    const QString product = QStringLiteral("RVT 48250 C");
+    const struct {
+        unsigned flags;
+        int variant;
+        bool renewed;
+    } cases[] = {
+        {ViewCommands::SPI_SETWORKAREA, 1, true}, {0, 2, true}, {0x2A, 1, false}, {ViewCommands::SPI_SETWORKAREA, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " variant " << c.variant);
+        g_nProductVariant = c.variant;
+        view->setWindowTitle(QStringLiteral("something else"));
+        view->OnSettingChange(c.flags);
+        EXPECT_EQ(view->windowTitle() == product, c.renewed);
+    }
+    // The screen's notice of a new work area comes the same way.
+    g_nProductVariant = 1;
+    view->setWindowTitle(QStringLiteral("something else"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    emit screen->availableGeometryChanged(screen->availableGeometry());
+    EXPECT_EQ(view->windowTitle(), product);
 }
 
 // --- Keys -------------------------------------------------------------------------------

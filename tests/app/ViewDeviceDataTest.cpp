@@ -6,6 +6,7 @@
 
 #include "DeviceLink.h"
 
+#include "BitButton.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
@@ -351,6 +352,37 @@ TEST_F(ViewDeviceData, ThePresetNameNoticeHasTheNextScanSendTheNameAsTheCurrentD
     EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_PRESET_NAME));
     EXPECT_EQ(g_curPresetNo, 0);
     EXPECT_EQ(g_bPresetNamePending, 0);
+}
+
+TEST_F(ViewDeviceData, AReceivedPresetShowsItsNameOnThePresetNameButton)
+{
+    struct Case {
+        const char* name;
+        int preset;
+        int chinese;
+        const char* shown;   // empty: unchecked
+    };
+    const Case cases[] = {
+        {"Front stage", 0, 0, "Front stage"},
+        {"Front stage", 4, 1, "Front stage"},
+        {"Custom", 0, 1, "自定义"},   // the default name of the current data, in Chinese
+        {"Custom", 0, 0, "Custom"},
+        {"Custom", 2, 1, "Custom"},    // a stored preset keeps its name
+        {"", 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.name << "' preset " << c.preset << " chinese " << c.chinese);
+        view->ShowPresetName(QStringLiteral("before"));
+        {
+            CommandLock lock(g_csCommand);
+            CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, c.name);
+        }
+        g_curPresetNo = static_cast<uint8_t>(c.preset);
+        g_bChinese = c.chinese;
+        PostAndDeliver(WM_PRESET_RECEIVED, c.preset, 0);
+        EXPECT_EQ(view->PresetNameButton()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(view->PresetNameButton()->GetCheck(), *c.shown ? 1 : 0);
+    }
 }
 
 TEST_F(ViewDeviceData, ATypedPresetNameKeepsItsSingleByteCharactersAndReachesTheDevice)

@@ -9,7 +9,9 @@
 #include "InputPagesTestSupport.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "LinkFlags.h"
 #include "NumEdit.h"
+#include "Skins.h"
 #include "TestReset.h"
 
 #include <gtest/gtest.h>
@@ -139,3 +141,30 @@ TEST_F(MasterStrip, TheHiddenPageToggleAndUnitListStillReport)
 }
 
 } // namespace
+
+TEST_F(GainDlg, PaintsThePictureItIsGivenWhileOpenAndTheLanguagesLockedPictureWhileLocked)
+{
+    const struct {
+        int given;   // 0: none given
+        int chinese;
+        int locked;
+        int painted;
+    } cases[] = {
+        {0, 1, 0, 739}, {1153, 1, 0, 1153}, {739, 0, 0, 739}, {1153, 1, 1, 1211}, {739, 0, 1, 1212},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "given " << c.given << " chinese " << c.chinese << " locked " << c.locked);
+        CGainDlg shown(nullptr);
+        shown.resize(94, 203);
+        // The background alone: the controls would cover parts of it.
+        for (QWidget* control : shown.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->hide();
+        if (c.given)
+            shown.SetBackgroundBitmap(c.given);
+        g_bChinese = c.chinese;
+        g_bDataLocked = c.locked;
+        const QImage expected = LoadBitmap(c.painted).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    }
+    EXPECT_NE(LoadBitmap(739).toImage(), LoadBitmap(1153).toImage()) << "the two languages' pictures differ";
+}

@@ -143,6 +143,22 @@ TEST_F(InPutDlg, ASourceChangeReachesTheLevelAndDelayPageWhenItExists)
     EXPECT_EQ(select(3)->GetCheck(), 0);
 }
 
+TEST_F(InPutDlg, AnInputChosenOnTheLevelAndDelayPageRedrawsTheInputPagesRoute)
+{
+    // Hi.Level routes S/PDIF; S/PDIF chosen as the input cannot route itself.
+    page.choice = 174;
+    Click(D::IDC_ROUTE);
+    ASSERT_EQ(g_inputRouteTables.m_nVariant, 0);
+    CLevel_Delay_Dlg levelPage(nullptr);
+    levelPage.SetData(&data);
+    levelPage.Create();
+    QTest::mouseClick(FindCtrl(&levelPage, CLevel_Delay_Dlg::IDC_INPUT_SELECT + 0), Qt::LeftButton);
+    EXPECT_EQ(g_curInput, 0);
+    EXPECT_EQ(g_inputRouteTables.m_nVariant, 6);
+    EXPECT_EQ(g_sysMisc[SYS_MISC_ROUTE_VARIANT], 255);
+    EXPECT_EQ(page.Button(D::IDC_ROUTE)->CurrentBitmapId(), 3120 + 6) << "the route button shows no route";
+}
+
 TEST_F(InPutDlg, KindsWithoutAMusicInputShowNoEqualiserAndSendNoInputBlock)
 {
     for (int kind : {4, 5}) {

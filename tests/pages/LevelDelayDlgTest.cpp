@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -164,6 +165,47 @@ TEST_F(LevelDelayDlgTest, EachOccupiedPositionOfASharedEditGetsItsOwnEdit)
     StepSpin(6, 2);
     EXPECT_EQ(Steps(6), 92);
     EXPECT_EQ(Steps(1), 40);
+}
+
+TEST_F(LevelDelayDlgTest, AnOutputOnTheFirstOfTheSharedPositionsGetsItsOwnEditInTheKeyCycle)
+{
+    // FL-M && T on output 0 takes the shared edit 6001 first; FL-Midrange,
+    // the first position of that edit, is held by the later output 1.
+    Place({{0, 4}, {1, 2}});
+    data.GetOut(0).SetDelay(2 * 30);
+    data.GetOut(1).SetDelay(2 * 50);
+    page->RefreshAll();
+    CNumEdit* shared = page->OutputDelayEdit(0);
+    CNumEdit* own = page->OutputDelayEdit(1);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(CtrlId(shared), CLevel_Delay_Dlg::IDC_DELAY_EDIT + 1);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(page->OutputDelaySpin(0)->GetPos(), 30);
+    EXPECT_EQ(page->OutputDelaySpin(1)->GetPos(), 50);
+
+    own->SetValue(70);
+    Post(WM_COMMAND, MakeWParam(CtrlId(own), BN_CLICKED), 0);
+    EXPECT_EQ(Steps(1), 70);
+    EXPECT_EQ(Steps(0), 30);
+
+    // Tab walks from the shared edit to the own one and on; Previous comes back.
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    shared->setFocus();
+    QTest::keyClick(shared, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents(page.get(), WindowEvent::EventType());
+    EXPECT_TRUE(own->hasFocus());
+    EXPECT_EQ(page->SelectedOutput(), 1);
+    Post(WM_FOCUS_NEXT, CtrlId(own), 39);
+    EXPECT_FALSE(own->hasFocus());
+    EXPECT_FALSE(shared->hasFocus());
+    Post(WM_FOCUS_NEXT, CtrlId(QApplication::focusWidget()), 37);
+    EXPECT_TRUE(own->hasFocus());
+    Post(WM_FOCUS_NEXT, CtrlId(own), 37);
+    EXPECT_TRUE(shared->hasFocus());
+    EXPECT_EQ(page->SelectedOutput(), 0);
 }
 
 TEST_F(LevelDelayDlgTest, TheUnitButtonsRedisplayTheSameDelays)

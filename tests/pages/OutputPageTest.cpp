@@ -23,6 +23,7 @@
 #include "LinkIds.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "MixInPutCom.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputDlg.h"
@@ -34,6 +35,7 @@
 #include "ReMap_Dlg.h"
 #include "SendData.h"
 #include "SpeakerGroups.h"
+#include "SpeakerMenu.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "Units.h"
@@ -44,7 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -752,6 +756,97 @@ TEST_F(OutputPageTest, TabWithNoEditFocusedStartsAtTheFirstBandAndMovesThePointe
     EXPECT_TRUE(Ctrl(5000)->hasFocus());
     EXPECT_EQ(pointer.moves.size(), 1u);
     page->SetPointerWarp(nullptr);
+}
+
+TEST_F(OutputPageTest, ShiftTabWalksTheCycleBackwardsAndQtsOwnTabOrderNeverMovesTheFocus)
+{
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+        int band;   // -1: none marked
+    } cases[] = {
+        {5201, Qt::Key_Backtab, 5200, 0},
+        {5201, Qt::Key_Tab, 5200, 0},   // Shift held: what a test tool sends for Shift+Tab
+        {4500, Qt::Key_Backtab, 5230, 30},
+        {5000, Qt::Key_Backtab, 4530, 30},
+        {1005, Qt::Key_Backtab, 1004, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        QApplication::setActiveWindow(view.get());
+        QTest::mouseClick(Ctrl(c.from), Qt::LeftButton);
+        ASSERT_TRUE(Ctrl(c.from)->hasFocus());
+        QTest::keyClick(Ctrl(c.from), c.key, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CtrlId(QApplication::focusWidget()), c.to);
+        if (c.band >= 0) {
+            EXPECT_EQ(page->SelectedBand(), c.band);
+        }
+    }
+    // Off the edits, Shift+Tab starts the walk as Tab does.
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ctrl(5200)->hasFocus());
+}
+
+TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)
+{
+    constexpr int kOutput = 2;
+    COutRoute_Dlg* strip = view->OutStrip(kOutput);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Tab, {}}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::ShiftModifier},
+                {Qt::Key_Return, {}}};
+    for (const bool mixer : {false, true}) {
+        if (mixer)
+            QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_MIXER), Qt::LeftButton);
+        ASSERT_EQ(view->MixPage()->isVisible(), mixer);
+        int gain = 500;
+        int delay = 48;
+        for (const auto& k : keys) {
+            SCOPED_TRACE(testing::Message() << (mixer ? "mixer page" : "output page") << " key " << k.key);
+            gain -= 10;   // a new value each time: -11 dB, -12 dB, ...
+            delay += 48;  // 2 ms, 3 ms, ...
+            const struct {
+                int id;
+                QString text;
+            } edits[] = {{COutRoute_Dlg::IDC_GAIN_EDIT, QString::number(gain / 10 - 60)},
+                         {COutRoute_Dlg::IDC_DELAY_EDIT, QString::number(delay / 48)}};
+            for (const auto& e : edits) {
+                auto* edit = static_cast<CNumEdit*>(FindCtrl(strip, e.id));
+                QApplication::setActiveWindow(view.get());
+                QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+                ASSERT_TRUE(edit->hasFocus());
+                edit->selectAll();
+                QTest::keyClicks(edit, e.text);
+                QTest::keyClick(edit, k.key, k.modifiers);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::focusWidget(), strip) << e.id;
+            }
+            EXPECT_EQ(Out(kOutput).GetGain(), gain);
+            EXPECT_EQ(Out(kOutput).GetDelay(), 2 * delay);
+        }
+        // Tab on the strip itself leaves the focus there.
+        QTest::keyClick(strip, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), strip);
+    }
+}
+
+// --- Language ---------------------------------------------------------------------------
+
+TEST_F(OutputPageTest, ThePagesLanguageOperationAloneSwitchesTheSpeakerMenu)
+{
+    for (int chinese : {1, 0, 1}) {
+        g_bChinese = chinese;
+        page->ApplyLanguage();
+        const SpeakerPositionText& text = g_speakerPositionTexts[1];
+        EXPECT_EQ(SpeakerMenuItem(1)->text(), QString::fromUtf8(chinese ? text.chineseMenu : text.englishMenu));
+        EXPECT_EQ(SpeakerMenu()->actions().at(1)->text(), QString::fromUtf8(chinese ? "前置" : "Front"));
+    }
 }
 
 // --- Pictures for a person -------------------------------------------------------------

@@ -1,0 +1,15 @@
+// The program's shared texts: the product name, the message-box captions and
+// the connection state. Every table and window that shows one of them reads
+// it from here, so no second copy can drift. Plain constants, usable in
+// constexpr tables of any library.
+#pragma once
+
+inline constexpr const char* g_strProductName = "RVT 48250 C";
+inline constexpr const char* g_strPromptCn = "提示";
+inline constexpr const char* g_strPromptEn = "Prompting";
+inline constexpr const char* g_strWarningCn = "警告";
+inline constexpr const char* g_strWarningEn = "Warning";
+inline constexpr const char* g_strConnectedCn = "已连接设备";
+inline constexpr const char* g_strConnectedEn = "Connected device";
+inline constexpr const char* g_strNotConnectedCn = "未连接设备";
+inline constexpr const char* g_strNotConnectedEn = "Not connected devices";
