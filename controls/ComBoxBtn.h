@@ -47,6 +47,11 @@ public:
     bool IsListShown() const;
     CDropListWnd* DropList() const { return m_dropList; }
 
+    // Where the chosen item's text stands, and its font there: smaller when
+    // the text would not fit.
+    QRect CaptionRoom() const;
+    QFont CaptionFont() const;
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

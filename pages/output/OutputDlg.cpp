@@ -255,7 +255,11 @@ void COutputDlg::SetupControls()
 
     m_pCurveStrip = new CChangnal_Line(this);
     m_pCurveStrip->SetOutputPage(this);
-    m_pCurveStrip->setGeometry(kCurveStripRect);
+    // The strip ends above the band rows: in our font the last band's
+    // column reaches under its place, and its numbers must show.
+    QRect strip = kCurveStripRect;
+    strip.setBottom(std::min(strip.bottom(), DluToPixelsY(kLabelY, m_templateFont) - 1));
+    m_pCurveStrip->setGeometry(strip);
     m_pCurveStrip->show();
 
     m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);

@@ -2,6 +2,7 @@
 
 #include "Language.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QWidget>
@@ -37,6 +38,19 @@ QFont ArialFont(int height, int weight)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, static_cast<int>(height * kArialCellToEm + 0.5)));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    return font;
+}
+
+QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels)
+{
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    };
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > smallestPixels && !fits(font))
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 

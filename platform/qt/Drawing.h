@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QKeyEvent;
@@ -25,6 +26,11 @@ QString Shown(const TwoLanguageText& text);
 
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);
+
+// The font shrunk, one pixel at a time, until text fits room (width and
+// height) or the font reaches smallestPixels. A field keeps its place; its
+// text gets smaller instead.
+QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels = 7);
 
 // The nine shared fonts and the dialog brush, made once by CreateSharedDrawingObjects.
 extern QFont g_font16A;
