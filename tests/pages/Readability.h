@@ -210,6 +210,8 @@ inline std::vector<std::string> Unreadable(const QWidget* root, const QImage& sh
                 findings.push_back(name + ": contrast " + ratio);
             if (!Fits(t))
                 findings.push_back(name + ": larger than its field");
+            if (inControl != t.area)
+                findings.push_back(name + ": cut off by its window");
             if (const QWidget* over = CoveredBy(w, inControl))
                 findings.push_back(name + ": covered by " + std::to_string(CtrlId(over)));
         }
