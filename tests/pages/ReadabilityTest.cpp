@@ -76,6 +76,18 @@ protected:
         view->SetLanguage(false);
         QCoreApplication::processEvents();
     }
+    // The level and delay page as its template places it, filled from the
+    // model in the current language, with the second output selected.
+    void ShowLevelPage(CLevel_Delay_Dlg& page)
+    {
+        page.SetData(data.get());
+        page.Create();
+        page.ApplyLanguage();
+        page.RefreshAll();
+        page.RefreshInputs();
+        page.SelectOutput(1);
+        page.show();
+    }
     // The findings of one screen, each with where it was seen.
     void Check(QWidget* root, const std::string& where)
     {
@@ -122,13 +134,7 @@ TEST_F(Readability, EveryTextOfEveryScreenReadsAndFitsInBothLanguagesConnectedOr
             view->OnMixPageToggle(0, false);
 
             CLevel_Delay_Dlg page(nullptr);
-            page.SetData(data.get());
-            page.Create();
-            page.ApplyLanguage();
-            page.RefreshAll();
-            page.RefreshInputs();
-            page.SelectOutput(1);
-            page.show();
+            ShowLevelPage(page);
             Check(&page, Where("level and delay page", chinese, connected));
         }
     }
@@ -156,13 +162,7 @@ TEST_F(Readability, GalleryMainViewPagesInBothLanguages)
         view->OnMixPageToggle(0, false);
 
         CLevel_Delay_Dlg page(nullptr);
-        page.SetData(data.get());
-        page.Create();
-        page.ApplyLanguage();
-        page.RefreshAll();
-        page.RefreshInputs();
-        page.SelectOutput(1);
-        page.show();
+        ShowLevelPage(page);
         QCoreApplication::processEvents();
         EXPECT_TRUE(page.grab().save(dir + "/level_delay_page" + suffix));
     }
@@ -220,11 +220,7 @@ TEST_F(Readability, PositionIconsNeverOverlapAndThumbsStayOnTheirChannels)
     for (const int chinese : {1, 0}) {
         Language(chinese);
         CLevel_Delay_Dlg page(nullptr);
-        page.SetData(data.get());
-        page.Create();
-        page.ApplyLanguage();
-        page.RefreshAll();
-        page.show();
+        ShowLevelPage(page);
         QCoreApplication::processEvents();
 
         std::vector<const CBtnPng*> icons;
