@@ -43,7 +43,12 @@ int ShowOnWindowThread(const std::string& text, int type, int code)
 
 int AfxMessageBox(const QString& text, unsigned type, int code)
 {
-    CMessageBoxDlg box(text, type, QString::fromUtf8(g_strProductName), code);
+    return CaptionedMessageBox(text, type, QString::fromUtf8(g_strProductName), code);
+}
+
+int CaptionedMessageBox(const QString& text, unsigned type, const QString& caption, int code)
+{
+    CMessageBoxDlg box(text, type, caption, code);
     if (g_runner)
         g_runner(box);
     else

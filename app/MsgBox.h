@@ -16,6 +16,8 @@ class CMessageBoxDlg;
 // IDCANCEL, IDYES or IDNO. Without a code's caption the box shows the product
 // name. Window thread only.
 int AfxMessageBox(const QString& text, unsigned type = 0, int code = 0);
+// A box with a caption of its own, which a code of 0 keeps (the Help command's).
+int CaptionedMessageBox(const QString& text, unsigned type, const QString& caption, int code);
 
 // The timed box of the link and the pages: owner, caption and language are
 // not used; the milliseconds travel as the code (2000 a prompt, 2001 a warning).

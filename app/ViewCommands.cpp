@@ -291,7 +291,8 @@ void ViewCommands::OnHelp()
     const QString file = QString::fromStdString(g_bChinese ? g_szHelpFileCn : g_szHelpFileEn);
     if (QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         return;
-    AfxMessageBox(QString::fromUtf8(Tr("没有发现帮助文件!", "Not find help file!")), kHelpBoxType, 0);
+    CaptionedMessageBox(QString::fromUtf8(Tr("没有发现帮助文件!", "Not find help file!")), kHelpBoxType,
+                        QString::fromUtf8(Tr("帮助", "Help")), 0);
 }
 
 void ViewCommands::OnAbout()

@@ -152,6 +152,22 @@ int CBitButton::CurrentBitmapId() const
     return ChooseLook().bitmap;
 }
 
+QRect CBitButton::CaptionRoom() const
+{
+    QRect area = rect();
+    if (!isEnabled())
+        area.setLeft(area.left() + m_disabledTextIndent);
+    else if (m_topOffsetMode)
+        area.setTop(area.top() + m_topOffset);
+    return area;
+}
+
+QFont CBitButton::CaptionFont() const
+{
+    const StateLook look = ChooseLook();
+    return FitFont(look.font ? *look.font : font(), text(), CaptionRoom().size());
+}
+
 // The button always has the size of the bitmap it is about to show.
 void CBitButton::Refresh()
 {
@@ -179,15 +195,13 @@ void CBitButton::paintEvent(QPaintEvent*)
     const QString caption = text();
     if (caption.isEmpty())
         return;
-    painter.setFont(look.font ? *look.font : font());
+    painter.setFont(CaptionFont());
     painter.setPen(FromColorref(look.colour));
-    QRect area = rect();
+    QRect area = CaptionRoom();
     if (!isEnabled()) {
-        area.setLeft(area.left() + m_disabledTextIndent);
         painter.drawText(area, HorizontalAlignment(m_disabledTextFormat) | Qt::AlignVCenter | Qt::TextSingleLine,
                          caption);
     } else if (m_topOffsetMode) {
-        area.setTop(area.top() + m_topOffset);
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
     } else {
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);

@@ -70,6 +70,10 @@ public:
 
     // The bitmap id and text look of the current state (0: button-face fill).
     int CurrentBitmapId() const;
+    // Where the button's own text stands, and its font there: the state's
+    // font, smaller when the text would not fit.
+    QRect CaptionRoom() const;
+    QFont CaptionFont() const;
 
     // Replaces the click timer (tests fire it by hand).
     void SetClickTimer(std::unique_ptr<ControlTimer> timer) { m_clickTimer = std::move(timer); }

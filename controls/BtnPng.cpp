@@ -35,6 +35,7 @@ CBtnPng::~CBtnPng() = default;
 void CBtnPng::LoadImage(Image slot, int id)
 {
     m_images[slot] = LoadBitmap(id);   // null when the id is unknown: the state has no image
+    m_imageIds[slot] = id;
 }
 
 void CBtnPng::SetPngImages(int normal, int hover, int pressed)

@@ -59,6 +59,8 @@ public:
 
     // The picture the next paint shows.
     Image CurrentImage() const;
+    // The bitmap id a state was given (0: none).
+    int ImageId(Image image) const { return m_imageIds[image]; }
     // The picture of a state as the button has cached it (null before the first paint).
     QPixmap CachedPicture(Image image) const;
 
@@ -78,6 +80,7 @@ private:
     ControlBehaviour m_behaviour;
     LinkedButtons<CBtnPng> m_links;
     std::array<QPixmap, ImageCount> m_images;
+    std::array<int, ImageCount> m_imageIds{};
     std::array<std::optional<QPixmap>, ImageCount> m_caches;
     QPixmap m_lastCached;
     bool m_chineseSet = false;

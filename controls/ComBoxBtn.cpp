@@ -202,6 +202,24 @@ void CComBoxBtn::Refresh()
     update();
 }
 
+QRect CComBoxBtn::CaptionRoom() const
+{
+    QRect area = rect().adjusted(kCaptionLeftGap, 0, -kCaptionRightGap, 0);
+    if (m_topOffsetMode)
+        area.setTop(area.top() + m_topOffset);
+    return area;
+}
+
+QFont CComBoxBtn::CaptionFont() const
+{
+    QFont captionFont = m_normalFont;
+    if (!isEnabled())
+        captionFont = font();
+    else if (m_behaviour.Hover())
+        captionFont = m_hoverFont;
+    return FitFont(captionFont, text(), CaptionRoom().size());
+}
+
 void CComBoxBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -211,19 +229,14 @@ void CComBoxBtn::paintEvent(QPaintEvent*)
     if (caption.isEmpty())
         return;
     COLORREF colour = m_highlight ? m_highlightTextColor : m_normalTextColor;
-    QFont captionFont = m_normalFont;
-    if (!isEnabled()) {
+    if (!isEnabled())
         colour = m_disabledTextColor;
-        captionFont = font();
-    } else if (m_behaviour.Hover()) {
+    else if (m_behaviour.Hover())
         colour = m_hoverTextColor;
-        captionFont = m_hoverFont;
-    }
-    painter.setFont(captionFont);
+    painter.setFont(CaptionFont());
     painter.setPen(FromColorref(colour));
-    QRect area = rect().adjusted(kCaptionLeftGap, 0, -kCaptionRightGap, 0);
+    const QRect area = CaptionRoom();
     if (m_topOffsetMode) {
-        area.setTop(area.top() + m_topOffset);
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
     } else {
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);

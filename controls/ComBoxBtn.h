@@ -40,6 +40,11 @@ public:
 
     bool IsHover() const { return m_behaviour.Hover(); }
 
+    // Where the chosen item's text stands, and its font there: smaller when
+    // the text would not fit.
+    QRect CaptionRoom() const;
+    QFont CaptionFont() const;
+
 protected:
     void OnListChoice(int index) override;
     void paintEvent(QPaintEvent* event) override;

@@ -29,6 +29,9 @@ void CFontStatic::SetTextEx(const QString& text, int height, COLORREF colour, in
 {
     m_strText = text;
     m_nFontHeight = height;
+    // A label made in code has no template text: it shows the one given here.
+    if (QLabel::text().isEmpty() && !text.isEmpty())
+        setText(text);
     if (colour == m_textColor)
         return;
     m_textColor = colour;
@@ -103,6 +106,15 @@ void CFontStatic::timerEvent(QTimerEvent* event)
     QLabel::timerEvent(event);
 }
 
+QFont CFontStatic::PaintFont() const
+{
+    // Drawn as the system draws a static's text: without smoothing, so a
+    // thin stroke keeps its full colour.
+    QFont font = ArialFont(m_nFontHeight, 400);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return FitFont(font, text(), size());
+}
+
 void CFontStatic::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -117,7 +129,7 @@ void CFontStatic::paintEvent(QPaintEvent*)
         align = Qt::AlignLeft;
     else if (m_bRight)
         align = Qt::AlignRight;
-    painter.setFont(ArialFont(m_nFontHeight, 400));
+    painter.setFont(PaintFont());
     painter.setPen(FromColorref(colour));
     painter.drawText(rect(), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
 }

@@ -23,6 +23,9 @@ public:
     void SetRightAlign(bool right) { m_bRight = right; }
     void SetNumberFormat(int, int, int offset, const QString& unit);
     void SetNumber(int value);
+    // The font of the next paint: the label's height, smaller when its text
+    // would not fit the label.
+    QFont PaintFont() const;
     void StartBlink();
     void StopBlink();
 

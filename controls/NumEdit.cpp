@@ -9,10 +9,12 @@
 #include "WindowEvent.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +26,7 @@ constexpr std::array kMixerLevelIds = {2818, 2820, 2822, 2824, 2826, 2828, 2830,
                                        2834, 2836, 2860, 2864, 2868, 2872, 2876, 2880};
 
 constexpr COLORREF kOtherOutputText = RGB(128, 128, 128);
+constexpr COLORREF kSelectionColour = RGB(0, 84, 166);
 
 // The field takes single-byte text only; a Chinese character inserts nothing.
 bool HasWideCharacter(const QString& text)
@@ -42,6 +45,16 @@ bool IsWordedDelayKind(int kind)
     return kind == 0 || kind == 1 || kind == 2;
 }
 
+// Refuses typing that would make the text longer than the limit.
+class TypedLengthLimit : public QValidator {
+public:
+    TypedLengthLimit(QObject* parent, const int& limit) : QValidator(parent), m_limit(limit) {}
+    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+
+private:
+    const int& m_limit;
+};
+
 }
 
 void SendChangeNotice(QWidget* control)
@@ -53,10 +66,15 @@ void SendChangeNotice(QWidget* control)
 CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent), m_brHighlight(FromColorref(m_crHighlight))
 {
     setFrame(false);
+    m_ownerFont = font();
+    setValidator(new TypedLengthLimit(this, m_nTextLimit));
     // A click is handled here: the first one only takes the focus.
     setFocusPolicy(Qt::TabFocus);
     QPalette colours = palette();
     colours.setBrush(QPalette::Base, Qt::transparent);
+    // Selected text keeps 4.5:1 on its selection.
+    colours.setColor(QPalette::Highlight, FromColorref(kSelectionColour));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(colours);
     connect(this, &QLineEdit::textEdited, this, [this] { m_bPending = true; });
 }
@@ -75,6 +93,7 @@ bool CNumEdit::UpdateText()
         if (m_bHasSpinButton && m_spinButton)
             m_spinButton->setText(text());
     }
+    FitTextFont();
     RepaintParentArea();
     return true;
 }
@@ -111,6 +130,11 @@ void CNumEdit::SetEditReadOnly(bool readOnly)
     if (m_bHasSpinButton && m_spinButton)
         m_spinButton->setVisible(readOnly);
     setReadOnly(readOnly);
+}
+
+void CNumEdit::setMaxLength(int length)
+{
+    m_nTextLimit = length;
 }
 
 void CNumEdit::SetValue(int value)
@@ -236,8 +260,46 @@ double CNumEdit::RoundHalfUp(double x, int digits)
     return ::RoundHalfUp(x, digits);
 }
 
+QRect CNumEdit::TextRoom() const
+{
+    return contentsRect().marginsRemoved(textMargins()).adjusted(kInnerMarginX, kInnerMarginY, -kInnerMarginX,
+                                                                  -kInnerMarginY);
+}
+
+// The owner's font, smaller where the field cannot hold its longest text:
+// the value shown or either end of its range.
+void CNumEdit::FitTextFont()
+{
+    QString longest = text();
+    for (int end : {m_nMin, m_nMax})
+        if (const std::optional<std::string> shown = FormatNumKind(m_nKind, end, Settings()))
+            longest = std::max(longest, QString::fromStdString(*shown),
+                               [&](const QString& a, const QString& b) {
+                                   return QFontMetrics(m_ownerFont).horizontalAdvance(a)
+                                       < QFontMetrics(m_ownerFont).horizontalAdvance(b);
+                               });
+    const QFont fitted = FitFont(m_ownerFont, longest, TextRoom().size());
+    if (fitted == font())
+        return;
+    m_bFitting = true;
+    setFont(fitted);
+    m_bFitting = false;
+}
+
+void CNumEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    FitTextFont();
+}
+
 bool CNumEdit::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange && !m_bFitting) {
+        m_ownerFont = font();
+        const bool handled = QLineEdit::event(event);
+        FitTextFont();
+        return handled;
+    }
     // The companion button hands its press on as a click of the field.
     if (event->type() == WindowEvent::EventType() && static_cast<WindowEvent*>(event)->Message() == WM_LBUTTONDOWN) {
         Click(nullptr);

@@ -78,6 +78,14 @@ public:
 
     static double RoundHalfUp(double x, int digits);
 
+    // Where the field draws its text: inside the line edit's own margins.
+    QRect TextRoom() const;
+
+    // The limit counts what the user types, as the edit control's text limit
+    // does; a value the field shows itself ("-60.0dB") is never cut.
+    void setMaxLength(int length);
+    int maxLength() const { return m_nTextLimit; }
+
 protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -88,8 +96,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The line edit keeps this much room around its text.
+    static constexpr int kInnerMarginX = 2;
+    static constexpr int kInnerMarginY = 1;
+    void FitTextFont();
     NumFieldSettings Settings() const;
     void OnFocusGained();
     void Click(QMouseEvent* event);
@@ -114,4 +127,7 @@ private:
     bool m_bShown = true;
     bool m_bShowChanged = false;
     const int* m_pMixerOutput = nullptr;
+    int m_nTextLimit = 32767;
+    QFont m_ownerFont;       // the font the owner gave; the field may show a smaller one
+    bool m_bFitting = false;
 };

@@ -105,14 +105,23 @@ void CSpinBtn::paintEvent(QPaintEvent*)
     const QString caption = text();
     if (caption.isEmpty())
         return;
-    painter.setFont(font());
-    if (!isEnabled()) {
-        painter.setPen(FromColorref(m_crDisabledText));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
-        return;
-    }
-    painter.setPen(FromColorref(m_crText));
-    painter.drawText(rect().adjusted(0, 0, 0, -kTextRaise), Qt::AlignCenter | Qt::TextSingleLine, caption);
+    painter.setFont(CaptionFont());
+    painter.setPen(FromColorref(isEnabled() ? m_crText : m_crDisabledText));
+    const QRect area = CaptionRoom();
+    painter.drawText(isEnabled() ? area.adjusted(0, 0, 0, -kTextRaise) : area, Qt::AlignCenter | Qt::TextSingleLine,
+                     caption);
+}
+
+// The text stands in the middle zone, between the step arrows.
+QRect CSpinBtn::CaptionRoom() const
+{
+    const QRect middle = m_rcZone[1];
+    return middle.isEmpty() ? rect() : QRect(middle.left(), 0, middle.width(), height());
+}
+
+QFont CSpinBtn::CaptionFont() const
+{
+    return FitFont(font(), text(), CaptionRoom().size());
 }
 
 void CSpinBtn::RequestHover(int ms)

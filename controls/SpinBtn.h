@@ -43,6 +43,10 @@ public:
     Zone CurrentZone() const { return m_nZone; }
     QRect ZoneRect(Zone zone) const;
     int CurrentBitmapId() const;
+    // Where the chosen item's text stands, and its font there: smaller when
+    // the text would not fit.
+    QRect CaptionRoom() const;
+    QFont CaptionFont() const;
 
     // Replace the repeat timer and the hover wait (tests fire them by hand).
     void SetRepeatTimer(std::unique_ptr<ControlTimer> timer) { m_repeatTimer = std::move(timer); }

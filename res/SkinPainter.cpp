@@ -1,6 +1,7 @@
 // One flat look for every skin: light faces with a teal accent for buttons,
-// deep navy for drop-down fields (their text is white), the dialog colour for
-// panels. Each state differs in fill, frame and caption colour.
+// the dark family for fields, channels and the panels light texts stand on,
+// the dialog colour for the other panels. Each state differs in fill, frame
+// and caption colour, and every caption keeps 4.5:1 on its face.
 #include "Skins.h"
 
 #include "Colors.h"
@@ -29,35 +30,73 @@ constexpr std::array<Look, 9> kButtonLooks = {{
     {RGB(244, 245, 250), RGB(140, 147, 168), RGB(27, 34, 50)},    // normal
     {RGB(228, 242, 243), RGB(13, 133, 138), RGB(13, 100, 104)},   // hover
     {RGB(196, 226, 228), RGB(10, 100, 104), RGB(10, 80, 84)},     // pressed
-    {RGB(13, 133, 138), RGB(10, 100, 104), RGB(255, 255, 255)},   // checked
-    {RGB(24, 160, 166), RGB(10, 100, 104), RGB(255, 255, 255)},   // checked hover
+    {RGB(13, 118, 123), RGB(8, 84, 88), RGB(255, 255, 255)},      // checked
+    {RGB(14, 126, 132), RGB(8, 84, 88), RGB(255, 255, 255)},      // checked hover
     {RGB(10, 100, 104), RGB(6, 70, 74), RGB(220, 240, 240)},      // checked pressed
-    {RGB(226, 227, 232), RGB(184, 188, 198), RGB(154, 158, 168)}, // disabled
-    {RGB(159, 191, 192), RGB(138, 168, 169), RGB(232, 240, 240)}, // disabled checked
+    {RGB(226, 227, 232), RGB(184, 188, 198), RGB(84, 88, 98)},    // disabled
+    {RGB(70, 100, 102), RGB(58, 84, 86), RGB(236, 242, 242)},     // disabled checked
     {RGB(244, 245, 250), RGB(232, 163, 23), RGB(27, 34, 50)},     // highlight
 }};
 
-// Drop-down fields carry white text, so they are dark.
+// Fields and dark buttons carry light text, so they are dark.
 constexpr std::array<Look, 9> kFieldLooks = {{
     {RGB(27, 34, 50), RGB(59, 70, 96), RGB(255, 255, 255)},
     {RGB(38, 48, 74), RGB(13, 133, 138), RGB(255, 255, 255)},
     {RGB(20, 26, 40), RGB(13, 133, 138), RGB(255, 255, 255)},
-    {RGB(13, 133, 138), RGB(10, 100, 104), RGB(255, 255, 255)},
-    {RGB(24, 160, 166), RGB(10, 100, 104), RGB(255, 255, 255)},
+    {RGB(13, 118, 123), RGB(8, 84, 88), RGB(255, 255, 255)},
+    {RGB(14, 126, 132), RGB(8, 84, 88), RGB(255, 255, 255)},
     {RGB(10, 100, 104), RGB(6, 70, 74), RGB(255, 255, 255)},
-    {RGB(80, 85, 95), RGB(100, 105, 115), RGB(155, 155, 155)},
-    {RGB(80, 110, 112), RGB(100, 125, 126), RGB(155, 155, 155)},
+    {RGB(60, 64, 74), RGB(90, 95, 105), RGB(176, 180, 190)},
+    {RGB(50, 80, 82), RGB(80, 105, 106), RGB(196, 200, 210)},
     {RGB(27, 34, 50), RGB(232, 163, 23), RGB(255, 255, 255)},
 }};
 
-constexpr Look kPanelLook = {DIALOG_BACK_COLOR, RGB(185, 188, 203), RGB(27, 34, 50)};
+constexpr Look kPanelLook = {DIALOG_BACK_COLOR, RGB(185, 188, 203), RGB(60, 66, 84)};
+constexpr Look kDarkPanelLook = {SKIN_DARK_FILL, SKIN_DARK_FRAME, SKIN_DARK_TITLE};
+constexpr Look kChannelLook = {RGB(32, 36, 46), SKIN_DARK_FRAME, SKIN_DARK_TITLE};
+constexpr COLORREF kChannelActiveFrame = RGB(13, 133, 138);
+constexpr COLORREF kLockedFrame = RGB(150, 60, 60);
+
+// The curve strip's buttons: grey, blue while hovered, the output's own colour when set.
+constexpr Look kTagLook = {RGB(24, 26, 32), RGB(60, 64, 76), RGB(170, 172, 178)};
+constexpr COLORREF kTagHoverText = RGB(96, 156, 255);
+
+// The mixer column: dim bands for the other outputs, bright ones for the
+// current output, each group of rows in its own colour (rows 1..6, AUX,
+// S/PDIF, Bluetooth).
+struct MixColours {
+    COLORREF frame;
+    std::array<COLORREF, 4> bands;
+};
+constexpr MixColours kMixNormal = {RGB(91, 91, 91),
+                                   {RGB(81, 103, 107), RGB(81, 108, 89), RGB(111, 97, 84), RGB(108, 82, 82)}};
+constexpr MixColours kMixCurrent = {RGB(129, 129, 129),
+                                    {RGB(76, 185, 207), RGB(76, 213, 118), RGB(227, 159, 94), RGB(213, 83, 83)}};
+constexpr COLORREF kMixSeparator = RGB(82, 82, 82);
+constexpr std::array<int, 12> kMixBandGroup = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3};
+// The level fields of a mixer column, for its grey text while it is not current.
+constexpr int kMixFieldX = 2;
+constexpr int kMixFieldInset = 4;
+constexpr int kMixFieldWidth = 34;
+constexpr int kMixFieldHeight = 16;
+
 constexpr int kHighlightFrameWidth = 2;
 constexpr int kDropArrowWidth = 20;   // the drop-down button keeps its text clear of this
+constexpr int kStepZoneWidth = 12;    // each end of a step field
+constexpr int kCaptionSideRoom = 4;
+constexpr int kSmallestCaption = 7;
 
 const Look& LookOf(SkinKind kind, SkinState state)
 {
     const auto index = static_cast<size_t>(state);
-    return kind == SkinKind::DropList ? kFieldLooks[index] : kButtonLooks[index];
+    switch (kind) {
+    case SkinKind::DropList:
+    case SkinKind::DarkButton:
+    case SkinKind::StepField:
+        return kFieldLooks[index];
+    default:
+        return kButtonLooks[index];
+    }
 }
 
 bool IsPressed(SkinState state)
@@ -76,6 +115,12 @@ int FrameWidth(SkinState state)
     return state == SkinState::Highlight ? kHighlightFrameWidth : 1;
 }
 
+QColor Scaled(COLORREF c, double factor)
+{
+    return QColor(static_cast<int>(GetRValue(c) * factor), static_cast<int>(GetGValue(c) * factor),
+                  static_cast<int>(GetBValue(c) * factor));
+}
+
 // The outline of a round kind inside rect, half a frame width in, for antialiased strokes.
 QPainterPath RoundOutline(SkinKind kind, const QRectF& rect, qreal frame)
 {
@@ -88,6 +133,17 @@ QPainterPath RoundOutline(SkinKind kind, const QRectF& rect, qreal frame)
     return path;
 }
 
+// Square kinds are opaque to the last pixel, with a crisp frame inside.
+void DrawBox(QPainter& painter, const QRect& rect, COLORREF fill, COLORREF frame, int width)
+{
+    const QColor frameColour = FromColorref(frame);
+    painter.fillRect(rect, FromColorref(fill));
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), frameColour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() + 1 - width, rect.width(), width), frameColour);
+    painter.fillRect(QRect(rect.left(), rect.top(), width, rect.height()), frameColour);
+    painter.fillRect(QRect(rect.right() + 1 - width, rect.top(), width, rect.height()), frameColour);
+}
+
 void DrawFace(QPainter& painter, const QRect& rect, SkinKind kind, const Look& look, int frame)
 {
     if (kind == SkinKind::RoundPng || kind == SkinKind::PillPng) {
@@ -97,13 +153,7 @@ void DrawFace(QPainter& painter, const QRect& rect, SkinKind kind, const Look& l
         painter.drawPath(RoundOutline(kind, rect, frame));
         return;
     }
-    // Square kinds are opaque to the last pixel, with a crisp frame inside.
-    const QColor frameColour = FromColorref(look.frame);
-    painter.fillRect(rect, FromColorref(look.fill));
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), frame), frameColour);
-    painter.fillRect(QRect(rect.left(), rect.bottom() + 1 - frame, rect.width(), frame), frameColour);
-    painter.fillRect(QRect(rect.left(), rect.top(), frame, rect.height()), frameColour);
-    painter.fillRect(QRect(rect.right() + 1 - frame, rect.top(), frame, rect.height()), frameColour);
+    DrawBox(painter, rect, look.fill, look.frame, frame);
 }
 
 // Round buttons without a caption show their check state as a filled dot,
@@ -125,35 +175,53 @@ void DrawRoundMark(QPainter& painter, const QRect& rect, SkinState state, const 
     painter.drawEllipse(centre, radius, radius);
 }
 
+void DrawArrow(QPainter& painter, const QPointF& centre, qreal dx, qreal dy, const QColor& colour)
+{
+    // A small triangle pointing along (dx, dy).
+    const QPointF tip = centre + QPointF(dx * 3, dy * 3);
+    const QPointF side(dy * 3, dx * 3);
+    const QPolygonF arrow{tip, centre - QPointF(dx * 2, dy * 2) + side, centre - QPointF(dx * 2, dy * 2) - side};
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(arrow);
+}
+
 void DrawDropArrow(QPainter& painter, const QRect& rect, const Look& look)
 {
     const int x = rect.right() + 1 - kDropArrowWidth;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(FromColorref(look.frame));
     painter.drawLine(x, rect.top() + 3, x, rect.bottom() - 3);
-    const QPointF centre(x + kDropArrowWidth / 2.0, rect.center().y() + 1.0);
-    const QPolygonF arrow{centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 3)};
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromColorref(look.text));
-    painter.drawPolygon(arrow);
+    DrawArrow(painter, QPointF(x + kDropArrowWidth / 2.0, rect.center().y() + 0.5), 0, 1, FromColorref(look.text));
 }
 
-void DrawCaption(QPainter& painter, const QRect& rect, SkinState state, const Look& look, const QString& caption)
+// The step field: arrows at both ends, the lit zone a shade lighter.
+void DrawStepField(QPainter& painter, const QRect& rect, SkinState state)
+{
+    const Look& look = kFieldLooks[static_cast<size_t>(SkinState::Normal)];
+    DrawBox(painter, rect, look.fill, look.frame, 1);
+    const QRect left(rect.left() + 1, rect.top() + 1, kStepZoneWidth, rect.height() - 2);
+    const QRect right(rect.right() - kStepZoneWidth, rect.top() + 1, kStepZoneWidth, rect.height() - 2);
+    const QColor lit = FromColorref(kFieldLooks[static_cast<size_t>(SkinState::Hover)].fill);
+    if (state == SkinState::Hover)
+        painter.fillRect(left, lit);
+    else if (state == SkinState::Checked)
+        painter.fillRect(right, lit);
+    else if (state == SkinState::Pressed)
+        painter.fillRect(rect.adjusted(kStepZoneWidth + 1, 1, -kStepZoneWidth - 1, -1), lit);
+    const QColor arrow = FromColorref(look.text);
+    DrawArrow(painter, QRectF(left).center(), -1, 0, arrow);
+    DrawArrow(painter, QRectF(right).center(), 1, 0, arrow);
+}
+
+void DrawCaption(QPainter& painter, const QRect& rect, SkinState state, COLORREF colour, const QString& caption)
 {
     if (caption.isEmpty())
         return;
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // A long caption on a small picture gets a smaller font instead of
-    // losing its ends.
-    constexpr int kSmallestCaption = 7;
-    constexpr int kSideRoom = 4;
-    int pixels = std::clamp(rect.height() - 6, 10, 16);
-    QFont font = ArialFont(pixels, 700);
-    while (pixels > kSmallestCaption && QFontMetrics(font).horizontalAdvance(caption) > rect.width() - kSideRoom)
-        font = ArialFont(--pixels, 700);
-    painter.setFont(font);
-    painter.setPen(FromColorref(look.text));
+    painter.setFont(SkinCaptionFont(rect.size(), caption));
+    painter.setPen(FromColorref(colour));
     const QRect area = IsPressed(state) ? rect.translated(1, 1) : rect;
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
@@ -167,9 +235,109 @@ void DrawPanelTitle(QPainter& painter, const QRect& rect, const Look& look, cons
     constexpr int kTitleHeight = 12;
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(ArialFont(kTitleHeight, 700));
-    painter.setPen(FromColorref(look.frame));
+    painter.setPen(FromColorref(look.text));
     const QRect area(rect.left() + kMargin, rect.top() + kMargin, rect.width() - 2 * kMargin, kTitleHeight + 2);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
+// A background: its frame tells a locked or other state apart.
+void DrawPanel(QPainter& painter, const QRect& rect, Look look, SkinState state, const QString& caption)
+{
+    if (state == SkinState::Disabled)
+        look.frame = kLockedFrame;
+    else if (state != SkinState::Normal)
+        look.frame = LookOf(SkinKind::Button, state).frame;
+    DrawFace(painter, rect, SkinKind::Panel, look, FrameWidth(state));
+    DrawPanelTitle(painter, rect, look, caption);
+}
+
+void DrawDarkAreas(QPainter& painter, int id)
+{
+    for (const SkinArea& area : SkinDarkAreas(id)) {
+        const QRect r = area.templatePoints ? DluToPixels(area.rect, DialogFont(area.templatePoints))
+                                            : QRect(area.rect.x, area.rect.y, area.rect.cx, area.rect.cy);
+        DrawBox(painter, r, SKIN_DARK_FILL, SKIN_DARK_FRAME, 1);
+    }
+}
+
+void DrawGroove(QPainter& painter, const QRect& rect, COLORREF accent)
+{
+    painter.fillRect(rect, FromColorref(accent));
+    constexpr int kGroove = 4;
+    const QColor groove = Scaled(accent, 0.5);
+    if (rect.width() >= rect.height())
+        painter.fillRect(QRect(rect.left() + 2, rect.center().y() - kGroove / 2 + 1, rect.width() - 4, kGroove), groove);
+    else
+        painter.fillRect(QRect(rect.center().x() - kGroove / 2 + 1, rect.top() + 2, kGroove, rect.height() - 4), groove);
+}
+
+void DrawMixColumn(QPainter& painter, const QRect& rect, SkinState state)
+{
+    const bool current = state == SkinState::Checked;
+    const MixColours& colours = current ? kMixCurrent : kMixNormal;
+    DrawBox(painter, rect, kMixSeparator, colours.frame, 1);
+    for (size_t band = 0; band < kMixBandTops.size(); ++band) {
+        const QRect face(rect.left() + 1, rect.top() + kMixBandTops[band], rect.width() - 2, kMixBandHeight);
+        painter.fillRect(face, FromColorref(colours.bands[kMixBandGroup[band]]));
+        // The grey level of another output's column reads only on near black.
+        if (!current)
+            painter.fillRect(MixLevelField(static_cast<int>(band)).translated(rect.topLeft()),
+                             FromColorref(SKIN_DARK_FILL));
+    }
+}
+
+void DrawChannelTag(QPainter& painter, const QRect& rect, SkinState state, COLORREF accent, const QString& caption)
+{
+    const bool set = IsChecked(state) || IsPressed(state);
+    DrawBox(painter, rect, kTagLook.fill, set ? accent : kTagLook.frame, 1);
+    const COLORREF text = set ? accent : state == SkinState::Hover ? kTagHoverText : kTagLook.text;
+    DrawCaption(painter, rect, SkinState::Normal, text, caption);
+}
+
+void DrawEntry(QPainter& painter, const QRect& rect, SkinKind kind, SkinState state, COLORREF accent,
+               const QString& caption, int id)
+{
+    painter.save();
+    switch (kind) {
+    case SkinKind::Panel:
+        DrawPanel(painter, rect, kPanelLook, state, caption);
+        DrawDarkAreas(painter, id);
+        break;
+    case SkinKind::DarkPanel:
+        DrawPanel(painter, rect, kDarkPanelLook, state, caption);
+        break;
+    case SkinKind::Channel: {
+        Look look = kChannelLook;
+        if (state == SkinState::Highlight)
+            look.frame = kChannelActiveFrame;
+        DrawBox(painter, rect, look.fill, look.frame, 1);
+        DrawPanelTitle(painter, rect, look, caption);
+        break;
+    }
+    case SkinKind::Groove:
+        DrawGroove(painter, rect, accent);
+        break;
+    case SkinKind::MixColumn:
+        DrawMixColumn(painter, rect, state);
+        break;
+    case SkinKind::ChannelTag:
+        DrawChannelTag(painter, rect, state, accent, caption);
+        break;
+    case SkinKind::StepField:
+        DrawStepField(painter, rect, state);
+        break;
+    default: {
+        const Look& look = LookOf(kind, state);
+        DrawFace(painter, rect, kind, look, FrameWidth(state));
+        if (kind == SkinKind::DropList)
+            DrawDropArrow(painter, rect, look);
+        else if (kind == SkinKind::RoundPng && caption.isEmpty())
+            DrawRoundMark(painter, rect, state, look);
+        DrawCaption(painter, rect, state, look.text, caption);
+        break;
+    }
+    }
+    painter.restore();
 }
 
 QPixmap Render(const SkinEntry& entry)
@@ -177,8 +345,7 @@ QPixmap Render(const SkinEntry& entry)
     QPixmap pixmap(entry.width, entry.height);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    const char* caption = g_bChinese ? entry.chinese : entry.english;
-    DrawSkin(painter, pixmap.rect(), entry.kind, entry.state, caption ? QString::fromUtf8(caption) : QString());
+    DrawEntry(painter, pixmap.rect(), entry.kind, entry.state, entry.accent, SkinCaption(entry), entry.id);
     return pixmap;
 }
 
@@ -200,26 +367,32 @@ std::array<QHash<int, QPixmap>, 2>& Cache()
 
 }
 
+QRect MixLevelField(int band)
+{
+    const int top = kMixBandTops[static_cast<size_t>(std::clamp(band, 0, 11))];
+    return QRect(kMixFieldX, top + kMixFieldInset, kMixFieldWidth, kMixFieldHeight);
+}
+
+QString SkinCaption(const SkinEntry& entry)
+{
+    const char* caption = g_bChinese ? entry.chinese : entry.english;
+    return caption ? QString::fromUtf8(caption) : QString();
+}
+
+QSize SkinCaptionRoom(const QSize& picture)
+{
+    return QSize(picture.width() - kCaptionSideRoom, picture.height());
+}
+
+QFont SkinCaptionFont(const QSize& picture, const QString& caption)
+{
+    const int pixels = std::clamp(picture.height() - 6, 10, 16);
+    return FitFont(ArialFont(pixels, 700), caption, SkinCaptionRoom(picture), kSmallestCaption);
+}
+
 void DrawSkin(QPainter& painter, const QRect& rect, SkinKind kind, SkinState state, const QString& caption)
 {
-    painter.save();
-    if (kind == SkinKind::Panel) {
-        // A panel keeps the dialog colour; only its frame tells the state.
-        Look look = kPanelLook;
-        if (state != SkinState::Normal)
-            look.frame = LookOf(SkinKind::Button, state).frame;
-        DrawFace(painter, rect, kind, look, FrameWidth(state));
-        DrawPanelTitle(painter, rect, look, caption);
-    } else {
-        const Look& look = LookOf(kind, state);
-        DrawFace(painter, rect, kind, look, FrameWidth(state));
-        if (kind == SkinKind::DropList)
-            DrawDropArrow(painter, rect, look);
-        else if (kind == SkinKind::RoundPng && caption.isEmpty())
-            DrawRoundMark(painter, rect, state, look);
-        DrawCaption(painter, rect, state, look, caption);
-    }
-    painter.restore();
+    DrawEntry(painter, rect, kind, state, 0, caption, 0);
 }
 
 void DrawSkinPanel(QPainter& painter, const QRect& rect, SkinState state)

@@ -1,23 +1,42 @@
 // Our own skins: every bitmap and PNG id of the program is drawn here by code
 // at the size its control expects. The catalogue (id -> size, kind, state,
 // captions) is the one table later pages add their ids to.
+//
+// Two colour families: the light dialog colour where dark text stands, and
+// one dark family under every light text (the pages' white numbers, the
+// strips, the band numbers). Each text keeps a contrast of 4.5:1 or more on
+// the picture it stands on.
 #pragma once
 
+#include "Colors.h"
+#include "Drawing.h"
+
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <span>
 
 class QPainter;
 
 // What a picture shows; the painter draws each kind in one flat look.
 enum class SkinKind {
-    Button,     // rectangular push button, opaque
-    RoundPng,   // round PNG button with alpha, for pages with a shaded skin
-    PillPng,    // rounded PNG button with alpha
-    DropList,   // drop-down button: a field with the arrow area on the right
-    Panel,      // flat background panel of a page, strip or dialog; a caption titles it
+    Button,      // rectangular push button, light face, opaque
+    DarkButton,  // the same on a dark face: its control draws a light text on it
+    RoundPng,    // round PNG button with alpha, for pages with a shaded skin
+    PillPng,     // rounded PNG button with alpha
+    DropList,    // drop-down button: a dark field with the arrow area on the right
+    StepField,   // a delay step button: a dark field with a step arrow at each end;
+                 // the state names the lit zone (Hover left, Pressed middle, Checked right)
+    Panel,       // light background of a page, strip or dialog; a caption titles it,
+                 // its dark areas (SkinDarkAreas) lie under light texts
+    DarkPanel,   // background under light texts, in the dark family
+    Channel,     // a slider's channel: a dark inset the thumb runs on
+    Groove,      // a mixer slider's channel: the accent band with a groove of half its brightness
+    MixColumn,   // a mixer column: bands in the mixer's colours, Checked for the current output
+    ChannelTag,  // a curve-strip button: dark face, caption grey, blue on hover, the accent when set
 };
 
 // The state a picture stands for; the looks differ clearly between them.
@@ -41,7 +60,28 @@ struct SkinEntry {
     SkinState state;
     const char* english;   // caption carried by the picture; nullptr = none
     const char* chinese;
+    COLORREF accent = 0;   // the colour of its own of a Groove or ChannelTag
 };
+
+// A dark area of a light Panel picture, where its page puts light texts. In
+// the dialog units of the page's template font (points), or in pixels when
+// the points are 0, so that it lies under the controls it is made for.
+struct SkinArea {
+    int id;
+    int templatePoints;
+    TemplateRect rect;
+};
+
+// The dark family.
+constexpr COLORREF SKIN_DARK_FILL = RGB(12, 14, 18);
+constexpr COLORREF SKIN_DARK_FRAME = RGB(70, 76, 92);
+constexpr COLORREF SKIN_DARK_TITLE = RGB(200, 206, 220);
+
+// The mixer column's picture: twelve bands, and the field of a row's level
+// on its band (the column places its rows by it).
+constexpr std::array<int, 12> kMixBandTops = {1, 39, 76, 114, 151, 189, 227, 265, 302, 340, 377, 415};
+constexpr int kMixBandHeight = 24;
+QRect MixLevelField(int band);
 
 // Every catalogued picture, in id order.
 std::span<const SkinEntry> SkinCatalogue();
@@ -49,10 +89,21 @@ std::span<const SkinEntry> SkinCatalogue();
 // The entry of an id, nullptr when the id is not catalogued.
 const SkinEntry* FindSkin(int id);
 
+// The dark areas of a picture (empty for most).
+std::span<const SkinArea> SkinDarkAreas(int id);
+
 // The picture of an id at the catalogue's size, drawn once per language (the
 // caption follows g_bChinese at the moment of loading) and cached. A null
 // pixmap for an id that is not catalogued, as a missing resource would be.
 QPixmap LoadBitmap(int id);
+
+// The caption of a picture in the current language; empty when it has none.
+QString SkinCaption(const SkinEntry& entry);
+// The font a caption is drawn in on a picture of that size: as large as the
+// picture allows, smaller for a long caption, so that it fits whole.
+QFont SkinCaptionFont(const QSize& picture, const QString& caption);
+// The room a caption has on a picture of that size.
+QSize SkinCaptionRoom(const QSize& picture);
 
 // The painter, for code that draws a skinned surface of its own size.
 void DrawSkinPanel(QPainter& painter, const QRect& rect, SkinState state);

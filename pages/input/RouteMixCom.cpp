@@ -39,14 +39,9 @@ constexpr TemplateRect kSliderRects[CRouteMixCom::kRows] = {
     {26, 153, 18, 14}, {26, 179, 18, 14}, {27, 204, 11, 11}, {27, 228, 11, 11}, {27, 253, 11, 11},
     {27, 279, 11, 11},
 };
-// The visible rows sit on their bands of the background (tops in pixels,
-// rows 1..6 then 11..16): edit at the left, slider to its right.
-constexpr int kBandTops[12] = {1, 39, 76, 114, 151, 189, 227, 265, 302, 340, 377, 415};
-constexpr int kRowInset = 4;
-constexpr int kEditX = 2;
-constexpr int kEditWidth = 34;
+// The visible rows sit on their bands of the background (rows 1..6 then
+// 11..16): the level in the band's field, the slider to its right.
 constexpr int kSliderX = 36;
-constexpr int kRowHeight = 16;
 
 // The band of a visible row; -1 for rows 7..10.
 int BandOfRow(int k)
@@ -135,9 +130,9 @@ void CRouteMixCom::CreateRows()
         SetCtrlId(row.button, ButtonId(k));
         QObject::connect(row.button, &CBitButton::clicked, this, [this, k] { OnRowButton(k); });
         if (const int band = BandOfRow(k); band >= 0) {
-            const int y = kBandTops[band] + kRowInset;
-            row.edit->setGeometry(kEditX, y, kEditWidth, kRowHeight);
-            row.slider->move(kSliderX, y);
+            const QRect field = MixLevelField(band);
+            row.edit->setGeometry(field);
+            row.slider->move(kSliderX, field.top());
         }
         for (QWidget* control : {static_cast<QWidget*>(row.edit), static_cast<QWidget*>(row.slider)})
             control->installEventFilter(this);

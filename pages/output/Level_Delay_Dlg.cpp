@@ -244,6 +244,8 @@ void CLevel_Delay_Dlg::InitControls()
         s->SetBuddyEdit(buddy);
         buddy->SetBuddySlider(s);
         s->EnableMouseNotify(true);
+        // The channel reaches down to its edit in our font; the value stays on top.
+        buddy->raise();
         return s;
     };
     auto button = [&](int id, const TemplateRect& r) {

@@ -84,6 +84,7 @@ constexpr TemplateRect kEqModeRect{930, 7, 38, 11};
 constexpr TemplateRect kEqResetRect{848, 7, 38, 11};
 // The two child panels, in pixels.
 constexpr QRect kCurveStripRect{1223, 20, 46, 222};
+constexpr int kCurveStripRaise = 8;
 constexpr QRect kDelayPanelRect{5, 333, 93, 111};
 
 struct CrossoverPlace {
@@ -256,7 +257,13 @@ void COutputDlg::SetupControls()
 
     m_pCurveStrip = new CChangnal_Line(this);
     m_pCurveStrip->SetOutputPage(this);
-    m_pCurveStrip->setGeometry(kCurveStripRect);
+    // In our font the band rows stand higher than the strip's pixel place
+    // expects, and the last band's column reaches under the strip: the strip
+    // moves up a little and ends above the rows, so that neither the last
+    // band's number nor CH10 is cut.
+    QRect strip = kCurveStripRect.translated(0, -kCurveStripRaise);
+    strip.setBottom(std::min(strip.bottom(), DluToPixelsY(kLabelY, m_templateFont) - 1));
+    m_pCurveStrip->setGeometry(strip);
     m_pCurveStrip->show();
 
     m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);

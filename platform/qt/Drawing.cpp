@@ -2,6 +2,7 @@
 
 #include "Language.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -43,6 +44,19 @@ QFont SystemFont()
 {
     constexpr int kSystemCellHeight = 16;
     return ArialFont(kSystemCellHeight, 700);
+}
+
+QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels)
+{
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    };
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > smallestPixels && !fits(font))
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 void CreateSharedDrawingObjects()

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,11 @@ QFont ArialFont(int height, int weight);
 // The stand-in for the system's stock font, which controls size themselves
 // by before any font is given them: a bold sans-serif of a 16-pixel cell.
 QFont SystemFont();
+
+// The font shrunk, one pixel at a time, until text fits room (width and
+// height) or the font reaches smallestPixels. A field keeps its place; its
+// text gets smaller instead.
+QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels = 7);
 
 // The nine shared fonts and the dialog brush, made once by CreateSharedDrawingObjects.
 extern QFont g_font16A;

@@ -92,6 +92,7 @@ protected:
         OpenSettings()->clear();
         SetMessageBoxRunner([this](CMessageBoxDlg& box) {
             boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
+            captions << box.windowTitle();
             box.accept();
         });
         g_bChinese = 1;
@@ -126,6 +127,7 @@ protected:
     std::unique_ptr<CKTV_Data> data;
     std::unique_ptr<TestView> view;
     QStringList boxes;
+    QStringList captions;
 };
 
 // --- Menus ------------------------------------------------------------------------------
@@ -217,6 +219,7 @@ TEST_F(ViewCommandsTest, HelpWithoutItsFileSaysSoInTheLanguageShown)
     view->SetLanguage(true);
     Click(CQMX540View::IDC_TOOLS_MENU);
     EXPECT_EQ(boxes, QStringList({"没有发现帮助文件!", "Not find help file!"}));
+    EXPECT_EQ(captions, QStringList({"帮助", "Help"}));
 }
 
 // --- Language ---------------------------------------------------------------------------

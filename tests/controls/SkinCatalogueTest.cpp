@@ -65,11 +65,17 @@ TEST_F(SkinCatalogueTest, StatesOfOneSetLookDifferent)
     for (const SkinEntry& entry : SkinCatalogue())
         sets[{entry.kind, entry.width, entry.height, entry.english ? entry.english : ""}].push_back(&entry);
 
-    for (const auto& [key, rows] : sets)
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (size_t j = i + 1; j < rows.size(); ++j)
-                EXPECT_NE(LoadBitmap(rows[i]->id).toImage(), LoadBitmap(rows[j]->id).toImage())
-                    << rows[i]->id << " and " << rows[j]->id;
+    // Two rows of one state are one picture for two uses (a language each).
+    for (const auto& [key, rows] : sets) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t j = i + 1; j < rows.size(); ++j) {
+                if (rows[i]->state != rows[j]->state) {
+                    EXPECT_NE(LoadBitmap(rows[i]->id).toImage(), LoadBitmap(rows[j]->id).toImage())
+                        << rows[i]->id << " and " << rows[j]->id;
+                }
+            }
+        }
+    }
 }
 
 }

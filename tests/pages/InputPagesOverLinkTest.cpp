@@ -66,6 +66,9 @@ protected:
         ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
         // The start-up reads are done: from here on only the edits travel.
         ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
+        // The transfer window has closed and given the view back: a click on
+        // a disabled view does nothing.
+        ASSERT_TRUE(WaitFor([this] { return view->isEnabled(); }));
         sim.ClearReceived();
     }
     void TearDown() override
