@@ -57,20 +57,6 @@ int ReadSpin(CNumSpin* spin)
     return clamped;
 }
 
-// The members of a speaker group of the table, by group id.
-const int* GroupMembers(int group, int& state)
-{
-    SpeakerGroups& g = g_speakerGroups;
-    switch (group) {
-    case GROUP_CENTRE: state = g.centre.flag; return g.centre.member;
-    case GROUP_FRONT_LEFT: state = g.frontLeft.flag; return g.frontLeft.member;
-    case GROUP_FRONT_RIGHT: state = g.frontRight.flag; return g.frontRight.member;
-    case GROUP_REAR_LEFT: state = g.rearLeft.flag; return g.rearLeft.member;
-    case GROUP_REAR_RIGHT: state = g.rearRight.flag; return g.rearRight.member;
-    case GROUP_SUBWOOFER: state = g.subwoofer.flag; return g.subwoofer.member;
-    default: state = -1; return nullptr;
-    }
-}
 } // namespace
 
 template <class Fn>
@@ -511,13 +497,12 @@ void COutputDlg::OnDelayChanged(int unit)
 
 void COutputDlg::OnSpinDelta(int id, int step)
 {
-    int state = -1;
-    const int* members = GroupMembers(SpeakerGroupOf(MapPosition(g_curOutput)), state);
+    const SpeakerGroupRef group = SpeakerGroupById(SpeakerGroupOf(MapPosition(g_curOutput)));
     // Only a linked group (state 1) steps its members together.
-    if (!members || state != 1)
+    if (!group.flag || *group.flag != 1)
         return;
     for (int m = 0; m < OUTPUT_COUNT; ++m)
-        if (members[m] == m && m != g_curOutput)
+        if (group.member[m] == m && m != g_curOutput)
             StepOutputDelay(m, step, id);
 }
 
