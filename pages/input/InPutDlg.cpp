@@ -516,7 +516,15 @@ void CInPutDlg::EnableEqControls(bool enable)
     m_graph->EnableGraph(enable);
 }
 
-void CInPutDlg::FlushViewMessages() {}
+void CInPutDlg::FlushViewMessages()
+{
+    if (!m_pView)
+        return;
+    // A status reply that was on its way before the change still reports the
+    // old input; with the guard running the view does not apply it.
+    m_pView->StartInputChangeGuard();
+    m_pView->DeliverQueuedMessages();
+}
 
 void CInPutDlg::UpdateRoutePicture()
 {

@@ -93,7 +93,10 @@ public:
     // --- Input selection ---
     void NotifyInputChange();
     void ApplyInputFlag();
-    // The view's queue is the view's to run: the page pumps nothing.
+    // Runs the messages waiting for the view now, with the view's guard
+    // against input-status reports started first: a report of the input
+    // before this change, already queued, is dropped instead of switching the
+    // input back.
     void FlushViewMessages();
     void UpdateRoutePicture();
     void SetRouteVariant(int v);
