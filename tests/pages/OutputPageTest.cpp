@@ -17,6 +17,7 @@
 #include "Drawing.h"
 #include "DropListWnd.h"
 #include "FontStatic.h"
+#include "Filter.h"
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -329,6 +330,45 @@ TEST_F(OutputPageTest, AllBypassAsksThenQueuesEachOutputOfTheGroupOnceAndRestore
     EXPECT_FALSE(Out(0).GetBand(1)->GetBypass());
     EXPECT_EQ(Ctrl<CNumSpin>(5041)->GetValue(), 250);
     EXPECT_EQ(Queued(), sent);
+}
+
+TEST_F(OutputPageTest, ALinkedBandDragSendsEachLinkedOutputOncePerChangedValue)
+{
+    g_linkGroup[2] = 0;
+    g_linkGroup[5] = 0;
+    constexpr int kBand = 6;
+    const int hz = Out(0).GetBand(kBand)->GetFreq();
+    // The graph moves the band in the model and reports every tick of its
+    // timer, and once more when the button is released.
+    struct Tick {
+        int gain;
+        int freq;
+        bool moved;
+    };
+    const Tick ticks[] = {
+        {260, hz, true}, {260, hz, false}, {275, hz, true}, {275, hz + hz / 10, true}, {275, hz + hz / 10, false},
+    };
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(testing::Message() << t.gain << " " << t.freq);
+        {
+            CommandLock lock(g_csCommand);
+            CFilter* band = Out(0).GetBand(kBand);
+            if (band->GetGainIndex() != t.gain)
+                band->SetGainIndex(t.gain);
+            if (band->GetFreq() != t.freq)
+                band->SetFreq(t.freq, 1);
+        }
+        SendWindowMessage(page, WM_CURVE_BAND_DRAG, kBand, 0);
+        const std::vector<Sent> sent{Item(0, kBand), Item(2, kBand), Item(5, kBand)};
+        EXPECT_EQ(Pending(), t.moved ? sent : std::vector<Sent>{});
+        for (const int o : {2, 5}) {
+            EXPECT_EQ(Out(o).GetBand(kBand)->GetGainIndex(), t.gain);
+            EXPECT_EQ(Out(o).GetBand(kBand)->GetFreq(), t.freq);
+        }
+        EXPECT_EQ(Ctrl<CNumSpin>(COutputDlg::IDC_BAND_GAIN_SPIN + kBand)->GetValue(), t.gain);
+    }
+    EXPECT_EQ(page->SelectedBand(), kBand);
+    EXPECT_TRUE(Queued().empty());
 }
 
 // --- Crossover ------------------------------------------------------------------------
