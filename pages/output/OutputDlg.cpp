@@ -40,8 +40,6 @@ namespace {
 constexpr DialogTemplate kTemplate{7, 1037, 460, DialogTemplate::Size::Initial};
 constexpr int kBackChinese = 287;
 constexpr int kBackEnglish = 286;
-constexpr int kMixLevelMax = 100;
-constexpr int kDelayMax = 960;
 
 // Band rows: column x = 116 + 29 b dialog units; the rows' y and heights.
 constexpr BandRowIds kRowIds{COutputDlg::IDC_BAND_LABEL, COutputDlg::IDC_BAND_FREQ, COutputDlg::IDC_BAND_FREQ_SPIN,
@@ -326,7 +324,7 @@ void COutputDlg::CreateSettingsControls()
         spin->hide();
         edit->SetKind(u, kDelayUnits[u]);
         spin->SetBuddy(edit);
-        spin->SetRange(0, kDelayMax);
+        spin->SetRange(0, STRIP_DELAY_MAX);
         spin->SetStepMode(CNumSpin::kDelayStepMode);
         edit->SetValue(0);
         edit->setFont(g_font14);
@@ -661,11 +659,6 @@ CKTV_OutData* COutputDlg::OutputAt(int output) const
     return &m_pData->GetOut(output);
 }
 
-CFilter* COutputDlg::Band(int b) const
-{
-    return m_pOut->GetBand(b);
-}
-
 QWidget* COutputDlg::Ctrl(int id) const
 {
     return FindCtrl(this, id);
@@ -734,7 +727,7 @@ void COutputDlg::SetOutputOn(int output, bool on)
 void COutputDlg::SetPendingMixLevel(int input, int level)
 {
     if (input >= 1 && input <= kMixInputs)
-        m_mixLevel[input - 1] = std::clamp(level, 0, kMixLevelMax);
+        m_mixLevel[input - 1] = std::clamp(level, 0, MIX_LEVEL_MAX);
 }
 
 int COutputDlg::PendingMixLevel(int input) const

@@ -20,7 +20,6 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class CBitButton;
@@ -31,7 +30,6 @@ class CDelayDlg;
 class CFStatic;
 class CComBoxBtn;
 class CFilter;
-class CFontStatic;
 class CKTV_Data;
 class CKTV_OutData;
 class CNumEdit;
@@ -312,7 +310,6 @@ private:
     bool GraphTakeReleased();
 
     CKTV_OutData* OutputAt(int output) const;
-    CFilter* Band(int b) const;
     QWidget* Ctrl(int id) const;
 
     CQMX540View* m_pView = nullptr;
