@@ -288,7 +288,7 @@ TEST_F(InputPageInView, BandEditsRaceTheWorkerOverTcpAndTheDeviceEndsWithWhatThe
     // worker sends the pending bands and polls the device's status.
     std::mt19937 random(27);
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         const int b = pick(0, D::kShownBands - 1);
         switch (pick(0, 4)) {
         case 0: EnterBand(D::IDC_FREQ_SPIN_FIRST + b, pick(FILTER_MIN_FREQ, FILTER_MAX_FREQ)); break;
