@@ -57,7 +57,8 @@ std::vector<int> SystemWrites(const devsim::DeviceSim& sim)
     return subTypes;
 }
 
-class InputPagesOverLink : public ::testing::Test {
+// The program's view on the device emulator, no link open yet.
+class ViewOnEmulator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,30 +72,44 @@ protected:
         QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
         view->DeviceLink().m_netSocket.StopPolling(true);
         view->DeviceLink().m_netSocket.SetReachable(false);
-        devices.paths.push_back("/dev/hidraw-standin-0");
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        // The start-up reads are done: from here on only the edits travel.
-        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
-        sim.ClearReceived();
     }
     void TearDown() override
     {
         view.reset();
         data.reset();
+        server.Stop();
         SetMessageBoxRunner(nullptr);
         viewtest::ResetViewTestState();
+    }
+    // The start-up reads are done: from here on only the edits travel.
+    void WaitForStartUpReads()
+    {
+        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
+        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
+    }
+
+    devsim::DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    devsim::DevsimServer server{sim};
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+};
+
+class InputPagesOverLink : public ViewOnEmulator {
+protected:
+    void SetUp() override
+    {
+        ViewOnEmulator::SetUp();
+        devices.paths.push_back("/dev/hidraw-standin-0");
+        view->OnCommand(CQMX540View::ID_LINK_USB);
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
+        sim.ClearReceived();
     }
 
     uint8_t DeviceMixLevel(int output, int input) const
     {
         return sim.Image(0)[OutputOffset(output) + OUT_MIX_1_8 + input - 1];
     }
-
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
 };
 
 TEST_F(InputPagesOverLink, AMixerLevelReachesTheDeviceAndTheStripAndAColumnClickMakesItsOutputCurrent)
@@ -175,31 +190,14 @@ TEST_F(InputPagesOverLink, TheAdvancedCommandSwitchesTheNoiseGateOffAndBackToIts
 
 // --- The input page in the view -----------------------------------------------------
 
-class InputPageInView : public ::testing::Test {
+class InputPageInView : public ViewOnEmulator {
 protected:
     using D = CInPutDlg;
 
-    void SetUp() override
-    {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
-    }
     void TearDown() override
     {
         page.reset();
-        view.reset();
-        data.reset();
-        server.Stop();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
+        ViewOnEmulator::TearDown();
     }
 
     // The page as an owner opens it, on music input 1 (Hi.Level).
@@ -226,8 +224,7 @@ protected:
         view->DeviceLink().m_netSocket.SetReachable(true);
         view->OnCommand(CQMX540View::ID_LINK_NETWORK);
         ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_bConnected == 1; }));
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
     }
     void EnterBand(int spinId, int value)
     {
@@ -247,11 +244,6 @@ protected:
                word(BAND_WIDTH) == page->Spin(D::IDC_Q_SPIN_FIRST + b)->GetPos() && word(BAND_GAIN) == shownGain;
     }
 
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    devsim::DevsimServer server{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
     std::unique_ptr<CInPutDlg> page;
 };
 
