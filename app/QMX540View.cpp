@@ -786,6 +786,11 @@ intptr_t CQMX540View::Send(unsigned msg, intptr_t wParam, intptr_t lParam)
     return SendWindowMessage(this, msg, wParam, lParam);
 }
 
+void CQMX540View::DeliverQueuedMessages()
+{
+    QCoreApplication::sendPostedEvents(this, WindowEvent::EventType());
+}
+
 void CQMX540View::customEvent(QEvent* event)
 {
     if (event->type() != WindowEvent::EventType()) {

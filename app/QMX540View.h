@@ -226,6 +226,8 @@ public:
     // --- MessageTarget: what the link posts and sends to ---
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override;
     intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+    // The messages waiting in the view's queue, handled now (the input page's flush).
+    void DeliverQueuedMessages() override;
 
     // --- Connection lifecycle (LinkControl) ---
     void OnViewStartup();
@@ -336,7 +338,7 @@ public:
     void SetInputSource(int type, bool send);
     // The user changed the source or a level: the device's status reports are
     // ignored for kInputChangeGuard (restarted by every change).
-    void StartInputChangeGuard();
+    void StartInputChangeGuard() override;
     bool IsInputChangeBusy() const { return m_bInputChangeBusy; }
     // The view's timers by id; IDT_INPUT_GUARD ends the guard.
     void OnTimer(int id);

@@ -444,6 +444,66 @@ int CKTV_OutData::UpdateAllBypassed()
     return m_bAllBypassed;
 }
 
+// --- Link copies -------------------------------------------------------------------------------
+
+namespace {
+
+int LinkedValueOf(const CFilter& f, CKTV_OutData::LinkedValue what)
+{
+    using V = CKTV_OutData::LinkedValue;
+    switch (what) {
+    case V::Freq: return f.GetFreq();
+    case V::Width: return f.GetBandwidthIndex();
+    case V::Gain: return f.GetGainIndex();
+    case V::Bypass: return f.GetBypass();
+    case V::Family: return f.GetFamily();
+    case V::Slope: return f.GetSlope();
+    }
+    return 0;
+}
+
+void SetLinkedValue(CFilter& f, CKTV_OutData::LinkedValue what, int value)
+{
+    using V = CKTV_OutData::LinkedValue;
+    switch (what) {
+    case V::Freq: f.SetFreq(value, 1); break;
+    case V::Width: f.SetBandwidthIndex(value); break;
+    case V::Gain: f.SetGainIndex(value); break;
+    case V::Bypass: f.SetBypass(value); break;
+    case V::Family: f.SetFamily(value, 1); break;
+    case V::Slope: f.SetSlope(value, 1); break;
+    }
+}
+
+} // namespace
+
+void CKTV_OutData::CopyFilterToLinked(int index, LinkedValue what)
+{
+    CommandLock lock(g_csCommand);
+    const CFilter* source = GetBand(index);
+    if (!source)
+        return;
+    const int value = LinkedValueOf(*source, what);
+    ForEachLinkedOutput([&](CKTV_OutData& o) {
+        int v = value;
+        // Each output's high-pass stays at or below its own low-pass.
+        if (what == LinkedValue::Freq && index == GetHpfIndex())
+            v = std::min(v, o.GetLpf()->GetFreqValue());
+        else if (what == LinkedValue::Freq && index == GetLpfIndex())
+            v = std::max(v, o.GetHpf()->GetFreqValue());
+        SetLinkedValue(*o.GetBand(index), what, v);
+    });
+}
+
+void CKTV_OutData::CopyBandToLinked(int band)
+{
+    if (band < 0 || band >= OUTPUT_BAND_COUNT)
+        return;
+    CommandLock lock(g_csCommand);
+    for (LinkedValue what : {LinkedValue::Freq, LinkedValue::Width, LinkedValue::Gain})
+        CopyFilterToLinked(band, what);
+}
+
 // --- Curve ------------------------------------------------------------------------------------------
 
 void CKTV_OutData::SetCurveRect(const PlotRect& rect)

@@ -270,6 +270,17 @@ public:
     // Whether every filter, crossover filters included, is bypassed; stored.
     int UpdateAllBypassed();
 
+    // --- Link copies --------------------------------------------------------------------
+    // One value of filter `index` (bands 0..30, 31 the high-pass, 32 the low-pass), as this
+    // output holds it, set on the same filter of every other output of its link group,
+    // which raises that filter's pending flag. A crossover frequency stays on its side of
+    // the linked output's own other crossover filter. Callers copy once per edit, when
+    // the value has changed.
+    enum class LinkedValue { Freq, Width, Gain, Bypass, Family, Slope };
+    void CopyFilterToLinked(int index, LinkedValue what);
+    // Frequency, width and gain of band `band`, in that order.
+    void CopyBandToLinked(int band);
+
     // --- Curve of the response graph ---------------------------------------------------
     void SetCurveRect(const PlotRect& rect);
     void RecalcCurve();

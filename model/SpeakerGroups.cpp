@@ -5,7 +5,6 @@
 #include "OutputMap.h"
 
 #include <algorithm>
-#include <array>
 
 SpeakerGroups g_speakerGroups;
 ChannelSelection g_channelSelection;
@@ -25,25 +24,10 @@ constexpr int FRONT_STORED_POSITIONS = 3;
 
 enum FrontKind { KIND_TWEETER = 1, KIND_TWEETER_WOOFER = 2, KIND_NO_TWEETER = 3, KIND_THREE_WAY = 4 };
 
-// The fields of one group of the table, whatever its shape.
-struct GroupFields {
-    int& flag;
-    int* member;
-    FrontSpeakerGroup* front;   // null for the groups without kind and positions
-    int sideOffset;             // front right positions are front left + 6
-};
-
-// Indexed by SpeakerGroupId.
-std::array<GroupFields, GROUP_COUNT> Fields(SpeakerGroups& g)
+// Front right positions are front left + 6.
+int SideOffset(int id)
 {
-    return {{
-        {g.centre.flag, g.centre.member, nullptr, 0},
-        {g.frontLeft.flag, g.frontLeft.member, &g.frontLeft, 0},
-        {g.frontRight.flag, g.frontRight.member, &g.frontRight, FRONT_RIGHT_OFFSET},
-        {g.rearLeft.flag, g.rearLeft.member, nullptr, 0},
-        {g.rearRight.flag, g.rearRight.member, nullptr, 0},
-        {g.subwoofer.flag, g.subwoofer.member, nullptr, 0},
-    }};
+    return id == GROUP_FRONT_RIGHT ? FRONT_RIGHT_OFFSET : 0;
 }
 
 // Called for groups of two or three members.
@@ -116,11 +100,25 @@ void FixTweeterCrossover(uint8_t* image)
     }
 }
 
+SpeakerGroupRef SpeakerGroupById(int id)
+{
+    SpeakerGroups& g = g_speakerGroups;
+    switch (id) {
+    case GROUP_CENTRE: return {&g.centre.flag, g.centre.member, nullptr};
+    case GROUP_FRONT_LEFT: return {&g.frontLeft.flag, g.frontLeft.member, &g.frontLeft};
+    case GROUP_FRONT_RIGHT: return {&g.frontRight.flag, g.frontRight.member, &g.frontRight};
+    case GROUP_REAR_LEFT: return {&g.rearLeft.flag, g.rearLeft.member, nullptr};
+    case GROUP_REAR_RIGHT: return {&g.rearRight.flag, g.rearRight.member, nullptr};
+    case GROUP_SUBWOOFER: return {&g.subwoofer.flag, g.subwoofer.member, nullptr};
+    default: return {nullptr, nullptr, nullptr};
+    }
+}
+
 void BuildSpeakerGroups(const std::function<void()>& hideWindow)
 {
-    auto fields = Fields(g_speakerGroups);
-    for (GroupFields& group : fields) {
-        group.flag = NONE;
+    for (int id = 0; id < GROUP_COUNT; ++id) {
+        const SpeakerGroupRef group = SpeakerGroupById(id);
+        *group.flag = NONE;
         std::fill_n(group.member, GROUP_MEMBERS, NONE);
         if (group.front) {
             group.front->kind = NONE;
@@ -134,7 +132,7 @@ void BuildSpeakerGroups(const std::function<void()>& hideWindow)
         const int id = SpeakerGroupOf(position);
         if (id == GROUP_NONE)
             continue;
-        GroupFields& group = fields[id];
+        const SpeakerGroupRef group = SpeakerGroupById(id);
         group.member[k] = k;
         // Files and the device may hold more members than the menus allow;
         // only the first three positions are kept.
@@ -144,11 +142,11 @@ void BuildSpeakerGroups(const std::function<void()>& hideWindow)
     }
 
     for (int id = 0; id < GROUP_COUNT; ++id) {
-        GroupFields& group = fields[id];
+        const SpeakerGroupRef group = SpeakerGroupById(id);
         const bool valid = members[id] == 2 || members[id] == 3;
-        group.flag = valid ? 0 : NONE;
+        *group.flag = valid ? 0 : NONE;
         if (group.front && valid)
-            group.front->kind = KindOf(*group.front, members[id], group.sideOffset);
+            group.front->kind = KindOf(*group.front, members[id], SideOffset(id));
     }
 
     if (hideWindow)

@@ -30,6 +30,16 @@ struct SpeakerGroups {
 };
 extern SpeakerGroups g_speakerGroups;
 
+// One group of the table, by its id (SpeakerGroupId of OutputMap.h): where its
+// state and members live, and the kind and positions of a front group.
+struct SpeakerGroupRef {
+    int* flag;                  // -1 no group, 0 not linked, 1 linked
+    int* member;                // GROUP_MEMBERS entries
+    FrontSpeakerGroup* front;   // null for the groups without kind and positions
+};
+// All null for GROUP_NONE and any other id outside the table.
+SpeakerGroupRef SpeakerGroupById(int id);
+
 struct ChannelSelection {
     int selection;                 // -1 none
     int flags[12];

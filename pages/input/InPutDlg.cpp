@@ -17,13 +17,11 @@
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
-#include "Prompt.h"
 #include "Skins.h"
 #include "Sync.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -57,11 +55,12 @@ constexpr BandColumn kHiddenColumns[CInPutDlg::kBands - CInPutDlg::kShownBands] 
     {608, 607, 610, 613}, {634, 632, 634, 637}, {659, 658, 659, 662}, {686, 682, 684, 687},
     {710, 708, 710, 713}, {735, 734, 734, 737}, {760, 758, 759, 762}, {786, 784, 784, 787},
 };
-struct BandRows {
+// The y of each kind of control in a block of rows.
+struct RowLines {
     int label, freq, q, gain, slider, bypass;
 };
-constexpr BandRows kShownRows{187, 201, 215, 229, 241, 297};
-constexpr BandRows kHiddenRows{348, 362, 376, 390, 402, 417};
+constexpr RowLines kShownRows{187, 201, 215, 229, 241, 297};
+constexpr RowLines kHiddenRows{348, 362, 376, 390, 402, 417};
 constexpr int kLabelW = 29, kLabelH = 8, kEditW = 21, kEditH = 8, kSliderW = 18, kSliderH = 14;
 constexpr int kButtonW = 16, kButtonH = 12;
 constexpr TemplateRect kSpinRect{986, 0, 14, 14};
@@ -114,31 +113,17 @@ constexpr int kSourcePictureCn = 459;                  // + kind
 constexpr int kSourcePictureEn = 452;
 
 // Band controls.
+constexpr BandRowIds kRowIds{CInPutDlg::IDC_LABEL_FIRST,     CInPutDlg::IDC_FREQ_FIRST, CInPutDlg::IDC_FREQ_SPIN_FIRST,
+                             CInPutDlg::IDC_Q_FIRST,         CInPutDlg::IDC_Q_SPIN_FIRST, CInPutDlg::IDC_GAIN_FIRST,
+                             CInPutDlg::IDC_GAIN_SPIN_FIRST, CInPutDlg::IDC_SLIDER_FIRST, CInPutDlg::IDC_BYPASS_FIRST};
 constexpr int kSliderChannel = 610;
 constexpr int kThumb = 626;
 constexpr int kThumbActive = 627;
 constexpr int kThumbDisabled = 628;
 constexpr int kGraphicChannel[3] = {621, 620, 622};     // first, middle, last band
 constexpr int kParametricChannel[3] = {624, 623, 625};
-constexpr int kBypassOff[3] = {8830, 8831, 8831};
-constexpr int kBypassOn[3] = {8832, 8833, 8833};
-constexpr int kSliderRange = 240;
-constexpr int kSliderMappingGain = 10;   // position = 320 - step
-constexpr int kGainStepMin = 80;
-constexpr int kGainStepMax = 320;
-constexpr int kGainStep0dB = 200;
-constexpr int kFreqMin = 20;
-constexpr int kFreqMax = 20000;
-constexpr int kQStepMax = 295;
-constexpr int kEditKindInt = 4;
-constexpr int kEditKindGain = 10;
-constexpr int kEditKindQ = 11;
 constexpr int kTextLimit = 5;
-constexpr int kLabelHeight = 14;
 constexpr COLORREF kLabelBlack = RGB(0, 0, 0);
-constexpr COLORREF kLabelRed = RGB(255, 0, 0);
-constexpr int kKeyLeft = 37;    // VK_LEFT: backwards
-constexpr int kKeyRight = 39;   // VK_RIGHT: forwards
 const QPoint kModeSelectorAt{221, 462};
 
 struct RouteText {
@@ -161,7 +146,7 @@ const BandColumn& ColumnOf(int b)
     return b < CInPutDlg::kShownBands ? kShownColumns[b] : kHiddenColumns[b - CInPutDlg::kShownBands];
 }
 
-const BandRows& RowsOf(int b)
+const RowLines& RowsOf(int b)
 {
     return b < CInPutDlg::kShownBands ? kShownRows : kHiddenRows;
 }
@@ -171,19 +156,25 @@ void SetSix(CBitButton* button, const Six& ids)
     button->SetBitmaps(ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
 }
 
+void Place(QWidget* control, const QRect& rect, bool visible, bool enabled = true)
+{
+    control->setGeometry(rect);
+    control->setVisible(visible);
+    control->setEnabled(enabled);
+}
+
 template <class Control>
 Control* Make(QWidget* page, int id, const QRect& rect, bool visible, bool enabled = true)
 {
     auto* control = new Control(page);
-    control->setGeometry(rect);
     SetCtrlId(control, id);
-    control->setVisible(visible);
-    control->setEnabled(enabled);
+    Place(control, rect, visible, enabled);
     return control;
 }
 } // namespace
 
-CInPutDlg::CInPutDlg(QWidget* parent) : QWidget(parent)
+CInPutDlg::CInPutDlg(QWidget* parent)
+    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kShownBands, kLabelBlack)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
@@ -212,30 +203,27 @@ void CInPutDlg::CreateControls()
         const ButtonPlace& p = kButtonPlaces[i];
         m_buttons[i] = Make<CBitButton>(this, p.id, place(p.x, p.y, kButtonW, kButtonH), p.visible, p.enabled);
     }
+    m_rows.Create(m_graph, Button(IDC_ALL_BYPASS), Button(IDC_EQ_MODE));
     for (int b = 0; b < kBands; ++b) {
         const BandColumn& c = ColumnOf(b);
-        const BandRows& r = RowsOf(b);
+        const RowLines& r = RowsOf(b);
         const bool shown = b < kShownBands;
-        m_label[b] = Make<CFontStatic>(this, IDC_LABEL_FIRST + b, place(c.label, r.label, kLabelW, kLabelH), shown,
-                                       shown);
-        m_label[b]->setText(QString::number(b + 1));
-        m_label[b]->setAlignment(Qt::AlignCenter);
-        m_editFreq[b] = Make<CNumEdit>(this, IDC_FREQ_FIRST + b, place(c.edits, r.freq, kEditW, kEditH), shown);
-        m_editQ[b] = Make<CNumEdit>(this, IDC_Q_FIRST + b, place(c.edits, r.q, kEditW, kEditH), shown);
-        m_editGain[b] = Make<CNumEdit>(this, IDC_GAIN_FIRST + b, place(c.edits, r.gain, kEditW, kEditH), shown);
-        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]}) {
+        const BandRows::Row& row = m_rows.RowAt(b);
+        Place(row.label, place(c.label, r.label, kLabelW, kLabelH), shown, shown);
+        row.label->setText(QString::number(b + 1));
+        row.label->setAlignment(Qt::AlignCenter);
+        Place(row.freq, place(c.edits, r.freq, kEditW, kEditH), shown);
+        Place(row.q, place(c.edits, r.q, kEditW, kEditH), shown);
+        Place(row.gain, place(c.edits, r.gain, kEditW, kEditH), shown);
+        for (CNumEdit* edit : {row.freq, row.q, row.gain}) {
             edit->setAlignment(Qt::AlignCenter);
             edit->installEventFilter(this);
         }
-        m_slider[b] = Make<CBitmapSlider>(this, IDC_SLIDER_FIRST + b, place(c.slider, r.slider, kSliderW, kSliderH),
-                                          shown, shown);
-        m_bypass[b] = Make<CXPButton>(this, IDC_BYPASS_FIRST + b, place(c.bypass, r.bypass, kButtonW, kButtonH),
-                                      shown, shown);
-        m_bypass[b]->setText(QStringLiteral("BY"));
-        QObject::connect(m_bypass[b], &CXPButton::clicked, this, [this, b] { OnBandBypass(b); });
-        m_spinFreq[b] = Make<CNumSpin>(this, IDC_FREQ_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
-        m_spinQ[b] = Make<CNumSpin>(this, IDC_Q_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
-        m_spinGain[b] = Make<CNumSpin>(this, IDC_GAIN_SPIN_FIRST + b, DluToPixels(kSpinRect, font), false);
+        Place(row.bar, place(c.slider, r.slider, kSliderW, kSliderH), shown, shown);
+        Place(row.bypass, place(c.bypass, r.bypass, kButtonW, kButtonH), shown, shown);
+        row.bypass->setText(QStringLiteral("BY"));
+        for (CNumSpin* spin : {row.freqSpin, row.qSpin, row.gainSpin})
+            spin->setGeometry(DluToPixels(kSpinRect, font));
     }
     for (CBitButton* button : m_buttons) {
         const int id = CtrlId(button);
@@ -260,8 +248,6 @@ void CInPutDlg::OnInitDialog()
 {
     m_bmpBackEn = LoadBitmap(kBackEn);
     m_bmpBackCn = LoadBitmap(kBackCn);
-    m_pHiLabel = nullptr;
-    m_pHiEdit = nullptr;
     g_pInputPage = this;
     g_pInputPageLink = this;   // the level and delay page tells this page of input changes
     CreateControls();
@@ -272,41 +258,23 @@ void CInPutDlg::InitControls()
 {
     Button(IDC_ROUTE)->setFont(g_font16Heavy);
     for (int b = 0; b < kBands; ++b) {
-        m_spinFreq[b]->SetBuddy(m_editFreq[b]);
-        m_spinFreq[b]->SetRange(kFreqMin, kFreqMax);
-        m_editFreq[b]->SetKind(kEditKindInt, "");
-        m_spinQ[b]->SetBuddy(m_editQ[b]);
-        m_editQ[b]->SetKind(kEditKindQ, "");
-        m_spinQ[b]->SetRange(0, kQStepMax);
-        m_spinGain[b]->SetBuddy(m_editGain[b]);
-        m_spinGain[b]->SetRange(kGainStepMin, kGainStepMax);
-        m_editGain[b]->SetScale(0.1);
-        m_editGain[b]->SetOffset(20.0);
-        m_editGain[b]->SetKind(kEditKindGain, "");
-        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]})
+        const BandRows::Row& row = m_rows.RowAt(b);
+        for (CNumEdit* edit : {row.freq, row.q, row.gain})
             edit->setMaxLength(kTextLimit);
-        m_rcFreqEdit[b] = m_editFreq[b]->geometry();
-        m_rcGainEdit[b] = m_editGain[b]->geometry();
+        m_rcFreqEdit[b] = row.freq->geometry();
+        m_rcGainEdit[b] = row.gain->geometry();
 
-        CBitmapSlider* slider = m_slider[b];
+        CBitmapSlider* slider = row.bar;
         slider->SetChannelBitmaps(kSliderChannel, kSliderChannel, false, 0, 0, 0);
         slider->SetThumbBitmaps(kThumb, kThumbActive, true, CBitmapSlider::kKeyFromPixel, 0, 0);
         slider->SetDisabledThumbBitmap(kThumbDisabled);
-        slider->SetRange(0, kSliderRange, false);
-        slider->EnableMouseNotify(true);
         slider->SetMargins(b == 0 ? 0 : 15, 1, 1, 1);
-        slider->SetValueMapping(kSliderMappingGain);
-        slider->SetBuddyEdit(m_editGain[b]);
-        m_editGain[b]->SetBuddySlider(slider);
         m_rcSlider[b] = slider->geometry();
         m_rcColumn[b] = m_rcSlider[b];
-        m_rcColumn[b].setTop(m_editQ[b]->geometry().top());
+        m_rcColumn[b].setTop(row.q->geometry().top());
 
-        m_label[b]->SetTextEx(m_label[b]->text(), kLabelHeight, kLabelBlack, 0);
-        m_bypass[b]->SetBitmaps(kBypassOn[0], kBypassOn[1], kBypassOn[2], kBypassOff[0], kBypassOff[1], kBypassOff[2]);
-        m_bypass[b]->EnableMouseNotify(true);
         if (b >= 2 && b < kShownBands)
-            m_bypass[b]->move(m_slider[b]->x() + (b == 10 ? 18 : 17), m_bypass[b]->y());
+            row.bypass->move(slider->x() + (b == 10 ? 18 : 17), row.bypass->y());
     }
     Button(IDC_GAIN_CAPTION)->SetDisabledBitmaps(797, 796);
     SetSix(Button(IDC_ROUTE), {722, 723, 723, 722, 723, 723});
@@ -342,12 +310,17 @@ CBitButton* CInPutDlg::Button(int id) const
 
 CNumEdit* CInPutDlg::Edit(int id) const
 {
-    return WithId({&m_editFreq, &m_editQ, &m_editGain}, id);
+    return m_rows.IsCreated() ? qobject_cast<CNumEdit*>(FindCtrl(this, id)) : nullptr;
 }
 
 CNumSpin* CInPutDlg::Spin(int id) const
 {
-    return WithId({&m_spinFreq, &m_spinQ, &m_spinGain}, id);
+    return m_rows.IsCreated() ? qobject_cast<CNumSpin*>(FindCtrl(this, id)) : nullptr;
+}
+
+CFontStatic* CInPutDlg::HighlightedLabel() const
+{
+    return m_rows.SelectedBand() >= 0 ? Label(m_rows.SelectedBand()) : nullptr;
 }
 
 CFilter* CInPutDlg::Band(int b) const
@@ -411,27 +384,12 @@ void CInPutDlg::RefreshInput(bool)
 void CInPutDlg::RefreshBands()
 {
     m_pInput = m_pData && HasMusicInput(g_curInput) ? &m_pData->GetMusic(g_curInput) : nullptr;
-    m_pBand = nullptr;
-    if (m_pInput) {
-        m_bAllBypassed = m_pInput->UpdateAllBypassed();
+    if (m_pInput)
         m_nEqMode = m_pInput->GetEqMode();
-    }
-    Button(IDC_ALL_BYPASS)->SetCheck(m_bAllBypassed);
     Button(IDC_EQ_MODE)->SetCheck(m_nEqMode);
     SetEqLayout(m_nEqMode);
-    if (m_pInput) {
-        for (int b = 0; b < kShownBands; ++b) {
-            CFilter& band = m_pInput->GetBand(b);
-            m_spinFreq[b]->SetPos(band.GetFreq());
-            m_spinQ[b]->SetPos(band.GetBandwidthIndex());
-            m_spinGain[b]->SetPos(band.GetGainIndex());
-            m_slider[b]->SetPos(band.GetGainIndex());
-            ShowBandBypass(band.GetBypass() != 0, b);
-        }
-    }
+    m_rows.ShowRows();
     EnableEqControls(m_pInput && !IsInputFlagSet());
-    HighlightBandLabel(0, false);
-    HighlightEdit(0, 0, false);
     ShowSourcePicture();
     ShowRouteVariant();
     m_graph->ShowMusicInput(m_pInput ? g_curInput : -1);
@@ -442,66 +400,17 @@ void CInPutDlg::SetEqLayout(int graphic)
 {
     const int* channels = graphic ? kGraphicChannel : kParametricChannel;
     for (int b = 0; b < kShownBands; ++b) {
-        m_editFreq[b]->setVisible(!graphic);
-        m_editQ[b]->setVisible(!graphic);
-        m_editGain[b]->move(graphic ? m_rcFreqEdit[b].topLeft() : m_rcGainEdit[b].topLeft());
-        m_slider[b]->move(graphic ? m_rcColumn[b].topLeft() : m_rcSlider[b].topLeft());
+        const BandRows::Row& row = m_rows.RowAt(b);
+        row.freq->setVisible(!graphic);
+        row.q->setVisible(!graphic);
+        row.gain->move(graphic ? m_rcFreqEdit[b].topLeft() : m_rcGainEdit[b].topLeft());
+        row.bar->move(graphic ? m_rcColumn[b].topLeft() : m_rcSlider[b].topLeft());
         if (graphic)
-            m_slider[b]->SetThumbBitmaps(kThumb, kThumbActive, true, CBitmapSlider::kKeyFromPixel, 0, 0);
+            row.bar->SetThumbBitmaps(kThumb, kThumbActive, true, CBitmapSlider::kKeyFromPixel, 0, 0);
         const int channel = channels[BandGroup(b)];
-        m_slider[b]->SetChannelBitmaps(channel, channel, false, 0, 0, 0);
+        row.bar->SetChannelBitmaps(channel, channel, false, 0, 0, 0);
     }
     Button(IDC_GAIN_CAPTION)->setVisible(graphic != 0);
-}
-
-void CInPutDlg::ShowBandBypass(bool bypass, int b)
-{
-    if (b < 0 || b >= kBands)
-        return;
-    m_bypass[b]->SetCheck(bypass ? 1 : 0);
-    if (bypass) {
-        m_spinGain[b]->SetPos(kGainStep0dB);
-        m_slider[b]->SetPos(kGainStep0dB);
-    }
-}
-
-void CInPutDlg::UpdateAllBypassButton()
-{
-    if (!m_pInput)
-        return;
-    m_bAllBypassed = m_pInput->UpdateAllBypassed();
-    Button(IDC_ALL_BYPASS)->SetCheck(m_bAllBypassed);
-}
-
-void CInPutDlg::HighlightBandLabel(int b, bool on)
-{
-    if (m_pHiLabel)
-        m_pHiLabel->SetTextEx(m_pHiLabel->text(), kLabelHeight, kLabelBlack, 0);
-    m_pHiLabel = nullptr;
-    if (on && b >= 0 && b < kBands) {
-        m_pHiLabel = m_label[b];
-        m_pHiLabel->SetTextEx(m_pHiLabel->text(), kLabelHeight, kLabelRed, 0);
-    }
-}
-
-void CInPutDlg::SelectBand(int b)
-{
-    HighlightBandLabel(b, true);
-    m_graph->Redraw(b);
-}
-
-void CInPutDlg::HighlightEdit(int b, int row, bool on)
-{
-    if (m_pHiEdit)
-        m_pHiEdit->SetHighlight(false);
-    m_pHiEdit = nullptr;
-    if (!on || b < 0 || b >= kBands)
-        return;
-    const std::array<CNumEdit*, kBands>* rows[] = {&m_editFreq, &m_editQ, &m_editGain};
-    if (row < 0 || row > 2)
-        return;
-    m_pHiEdit = (*rows[row])[b];
-    m_pHiEdit->SetHighlight(true);
 }
 
 void CInPutDlg::ShowSourcePicture()
@@ -600,15 +509,24 @@ void CInPutDlg::EnableEqControls(bool enable)
     for (int id : {int(IDC_ALL_BYPASS), int(IDC_EQ_MODE), int(IDC_RESET)})
         Button(id)->setEnabled(enable);
     for (int b = 0; b < kBands; ++b) {
-        for (CNumEdit* edit : {m_editFreq[b], m_editQ[b], m_editGain[b]})
+        const BandRows::Row& row = m_rows.RowAt(b);
+        for (CNumEdit* edit : {row.freq, row.q, row.gain})
             edit->EnableEdit(enable);
-        m_slider[b]->Enable(enable);
-        m_bypass[b]->setEnabled(enable);
+        row.bar->Enable(enable);
+        row.bypass->setEnabled(enable);
     }
     m_graph->EnableGraph(enable);
 }
 
-void CInPutDlg::FlushViewMessages() {}
+void CInPutDlg::FlushViewMessages()
+{
+    if (!m_pView)
+        return;
+    // A status reply that was on its way before the change still reports the
+    // old input; with the guard running the view does not apply it.
+    m_pView->StartInputChangeGuard();
+    m_pView->DeliverQueuedMessages();
+}
 
 void CInPutDlg::UpdateRoutePicture()
 {
@@ -789,164 +707,31 @@ void CInPutDlg::OnCommand(int id)
         OnResetEq();
     else if (id == IDC_EQ_MODE)
         OnEqMode();
-    else if (id >= IDC_FREQ_FIRST && id < IDC_FREQ_FIRST + kBands)
-        OnBandFreq(id - IDC_FREQ_FIRST);
-    else if (id >= IDC_FREQ_SPIN_FIRST && id < IDC_FREQ_SPIN_FIRST + kBands)
-        OnBandFreq(id - IDC_FREQ_SPIN_FIRST);
-    else if (id >= IDC_Q_FIRST && id < IDC_Q_FIRST + kBands)
-        OnBandQ(id - IDC_Q_FIRST);
-    else if (id >= IDC_Q_SPIN_FIRST && id < IDC_Q_SPIN_FIRST + kBands)
-        OnBandQ(id - IDC_Q_SPIN_FIRST);
-    else if (id >= IDC_GAIN_FIRST && id < IDC_GAIN_FIRST + kBands)
-        OnBandGain(id - IDC_GAIN_FIRST);
-    else if (id >= IDC_GAIN_SPIN_FIRST && id < IDC_GAIN_SPIN_FIRST + kBands)
-        OnBandGain(id - IDC_GAIN_SPIN_FIRST);
+    else
+        m_rows.OnCommand(id);
 }
 
 // --- Band editing -------------------------------------------------------------------------
 
-void CInPutDlg::OnBandFreq(int b)
+void CInPutDlg::BypassAllBands(int on)
 {
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    const int value = m_spinFreq[b]->GetValue();
-    m_pBand = band;
-    if (band->GetFreq() != value)
-        band->SetFreq(value, 1);
-    ShowBandEdited(b, 0);
+    m_pInput->BypassAllBands(on);
 }
 
-void CInPutDlg::OnBandQ(int b)
+int CInPutDlg::UpdateAllBypassed()
 {
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    const int value = m_spinQ[b]->GetValue();
-    m_pBand = band;
-    if (band->GetBandwidthIndex() != value)
-        band->SetBandwidthIndex(value);
-    ShowBandEdited(b, 1);
+    return m_pInput->UpdateAllBypassed();
 }
 
-void CInPutDlg::OnBandGain(int b)
+void CInPutDlg::SendAllBypassed(int)
 {
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    const int value = m_spinGain[b]->GetValue();
-    m_pBand = band;
-    m_slider[b]->SetPos(value);
-    if (band->GetGainIndex() != value)
-        ApplyBandGain(*band, b, value);
-    ShowBandEdited(b, 2);
-}
-
-void CInPutDlg::OnBandSlider(int b)
-{
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    const int value = m_slider[b]->GetPos();
-    m_pBand = band;
-    if (band->GetGainIndex() != value) {
-        m_spinGain[b]->SetPos(value);
-        ApplyBandGain(*band, b, value);
-    }
-    ShowBandEdited(b, 2);
-}
-
-// A new gain step: 0 dB bypasses the band, any other gain brings it back.
-void CInPutDlg::ApplyBandGain(CFilter& band, int b, int step)
-{
-    band.SetGainIndex(step);
-    ShowBandBypass(band.GetBypass() != 0, b);
-    UpdateAllBypassButton();
-}
-
-void CInPutDlg::ShowBandEdited(int b, int row)
-{
-    m_graph->Redraw(b);
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, row, true);
-}
-
-void CInPutDlg::OnSliderMoved(int id, bool final)
-{
-    if (id < IDC_SLIDER_FIRST || id >= IDC_SLIDER_FIRST + kBands)
-        return;
-    OnBandSlider(id - IDC_SLIDER_FIRST);
-    if (final && m_pHiEdit)
-        m_pHiEdit->setFocus(Qt::OtherFocusReason);
-}
-
-void CInPutDlg::OnBandBypass(int b)
-{
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    m_pBand = band;
-    band->SetBypass(m_bypass[b]->GetCheck() ? 0 : 1);
-    if (band->GetBypass()) {
-        ShowBandBypass(true, b);
-    } else {
-        m_spinGain[b]->SetPos(band->GetGainIndex());
-        m_slider[b]->SetPos(band->GetGainIndex());
-        m_bypass[b]->SetCheck(0);
-    }
-    UpdateAllBypassButton();
-    ShowBandEdited(b, 2);
-    if (m_pHiEdit)
-        m_pHiEdit->setFocus(Qt::OtherFocusReason);
-}
-
-bool CInPutDlg::Ask(const char* chinese, const char* english) const
-{
-    return ShowPrompt(Tr(chinese, english), MB_YESNO, PromptCaption()) == IDYES;
-}
-
-void CInPutDlg::OnAllBypass()
-{
-    if (!m_pInput)
-        return;
-    HighlightBandLabel(0, false);
-    HighlightEdit(0, 0, false);
-    m_graph->ClearHitFilter();
-    m_graph->Redraw(-1);
-    CBitButton* button = Button(IDC_ALL_BYPASS);
-    const int bypass = button->GetCheck() ? 0 : 1;
-    m_pInput->BypassAllBands(bypass);
-    // Every band is bypassed on its own: nothing to restore, nothing to ask.
-    if (!bypass && m_pInput->UpdateAllBypassed()) {
-        m_pInput->BypassAllBands(1);
-        button->SetCheck(1);
-        return;
-    }
-    m_bAllBypassed = m_pInput->UpdateAllBypassed();
-    const bool yes = m_bAllBypassed ? Ask("是否直通所有均衡?", "Whether ByPass All EQ?")
-                                    : Ask("是否恢复所有均衡?", "Whether Restore All EQ?");
-    if (!yes) {
-        m_pInput->BypassAllBands(m_bAllBypassed ? 0 : 1);
-        button->SetCheck(m_bAllBypassed ? 0 : 1);
-        return;
-    }
-    for (int b = 0; b < kBands; ++b) {
-        CFilter& band = m_pInput->GetBand(b);
-        if (!m_bAllBypassed) {
-            m_spinGain[b]->SetPos(std::clamp(band.GetGainIndex(), kGainStepMin, kGainStepMax));
-            m_slider[b]->SetPos(band.GetGainIndex());
-        }
-        ShowBandBypass(band.GetBypass() != 0, b);
-    }
     if (m_pView)
         m_pView->SendMusicInputBlock(g_curInput);
-    button->SetCheck(m_bAllBypassed);
-    m_graph->Redraw(-1);
 }
 
 void CInPutDlg::OnResetEq()
 {
-    if (!m_pInput || !Ask("是否重置所有均衡?", "Whether the reset All EQ?"))
+    if (!m_pInput || !BandRows::AskEqReset())
         return;
     if (m_pView)
         m_pView->ResetMusicInputEq(g_curInput);
@@ -959,9 +744,7 @@ void CInPutDlg::OnEqMode()
     if (!m_pInput)
         return;
     const int graphic = Button(IDC_EQ_MODE)->GetCheck() ? 0 : 1;
-    const bool yes = graphic ? Ask("是否把参量均衡模式转换为图示均衡模式?", "Whether the PEQ Mode convert to GEQ Mode?")
-                             : Ask("是否把图示均衡模式转换为参量均衡模式?", "Whether the GEQ Mode convert to PEQ Mode?");
-    if (!yes)
+    if (!BandRows::AskEqMode(graphic))
         return;
     Button(IDC_EQ_MODE)->SetCheck(graphic);
     SetEqLayout(graphic);
@@ -978,155 +761,25 @@ void CInPutDlg::OnCurveBandDrag(int b, int channel)
         ReloadBand(b);
 }
 
-void CInPutDlg::ReloadBand(int b)
-{
-    CFilter* band = Band(b);
-    if (!band)
-        return;
-    m_pBand = band;
-    m_spinFreq[b]->SetPos(band->GetFreq());
-    m_spinQ[b]->SetPos(band->GetBandwidthIndex());
-    m_spinGain[b]->SetPos(band->GetGainIndex());
-    m_slider[b]->SetPos(band->GetGainIndex());
-    ShowBandBypass(band->GetBypass() != 0, b);
-    UpdateAllBypassButton();
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 2, true);
-    if (m_graph->IsReleased()) {
-        m_graph->ClearReleased();
-        m_pHiEdit->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void CInPutDlg::OnEqBandFocus(int b, int channel)
 {
-    if (channel != g_curInput || b < 0 || b >= kBands)
-        return;
-    HighlightBandLabel(b, true);
-    HighlightEdit(b, 2, true);
-    m_pHiEdit->setFocus(Qt::OtherFocusReason);
+    if (channel == g_curInput)
+        m_rows.FocusBand(b);
 }
 
 // --- Keyboard -----------------------------------------------------------------------------
 
-void CInPutDlg::FocusEdit(int id, int band)
+const BandFocusCycle& CInPutDlg::KeyCycle()
 {
-    if (CNumEdit* edit = Edit(id))
-        edit->setFocus(Qt::TabFocusReason);
-    SelectBand(band);
-}
-
-void CInPutDlg::OnFocusNext(int id, int key)
-{
-    if (key == kKeyLeft)
-        FocusPrevEdit(id);
-    else if (key == kKeyRight)
-        FocusNextEdit(id);
-    MovePointerOffGraph();
-}
-
-void CInPutDlg::MovePointerOffGraph()
-{
-    const QRect graph(m_graph->mapToGlobal(QPoint(0, 0)), m_graph->size());
-    if (graph.contains(QCursor::pos()))
-        QCursor::setPos(graph.left(), m_graph->height());
-}
-
-namespace {
-constexpr int kLast = CInPutDlg::kShownBands - 1;
-// The first edit of each row, in Tab order.
-constexpr int kRowFirst[3] = {CInPutDlg::IDC_FREQ_FIRST, CInPutDlg::IDC_Q_FIRST, CInPutDlg::IDC_GAIN_FIRST};
-
-// The row (0..2) of a shown edit id; -1 for none.
-int RowOfEdit(int id)
-{
-    for (int row = 0; row < 3; ++row)
-        if (id >= kRowFirst[row] && id <= kRowFirst[row] + kLast)
-            return row;
-    return -1;
-}
-} // namespace
-
-void CInPutDlg::FocusNextEdit(int id)
-{
-    if (m_nEqMode) {
-        // Graphic: the gain row alone, wrapping; an id before it enters it.
-        const int next = id >= IDC_GAIN_FIRST + kLast ? IDC_GAIN_FIRST : id + 1;
-        FocusEdit(next, next - IDC_GAIN_FIRST);
-        return;
-    }
-    const int row = RowOfEdit(id);
-    if (row >= 0 && id == kRowFirst[row] + kLast) {
-        const int nextRow = (row + 1) % 3;
-        FocusEdit(kRowFirst[nextRow], 0);
-        return;
-    }
-    const int next = id + 1;
-    const int nextRow = RowOfEdit(next);
-    FocusEdit(next, nextRow >= 0 ? next - kRowFirst[nextRow] : 0);
-}
-
-void CInPutDlg::FocusPrevEdit(int id)
-{
-    if (m_nEqMode) {
-        const int prev = id <= IDC_GAIN_FIRST ? IDC_GAIN_FIRST + kLast : id - 1;
-        FocusEdit(prev, prev - IDC_GAIN_FIRST);
-        return;
-    }
-    const int row = RowOfEdit(id);
-    if (row >= 0 && id == kRowFirst[row]) {
-        const int prevRow = (row + 2) % 3;
-        FocusEdit(kRowFirst[prevRow] + kLast, kLast);
-        return;
-    }
-    const int prev = id - 1;
-    const int prevRow = RowOfEdit(prev);
-    FocusEdit(prev, prevRow >= 0 ? prev - kRowFirst[prevRow] : 0);
-}
-
-void CInPutDlg::OnFocusPair(int id)
-{
-    const int row = RowOfEdit(id);
-    if (row < 0)
-        return;
-    const int b = id - kRowFirst[row];
-    if (row < 2)
-        FocusEdit(kRowFirst[row + 1] + b, b);
-    else
-        FocusEdit(IDC_FREQ_FIRST + (b == kLast ? 0 : b + 1), b == kLast ? 0 : b + 1);
-}
-
-void CInPutDlg::FocusFirstEdit()
-{
-    if (qobject_cast<CNumEdit*>(focusWidget()))
-        return;
-    PostWindowMessage(this, WM_FOCUS_NEXT, m_nEqMode ? IDC_GAIN_FIRST - 1 : IDC_FREQ_FIRST - 1, kKeyRight);
+    static constexpr BandFocusCycle kCycle{IDC_FREQ_FIRST, IDC_Q_FIRST, IDC_GAIN_FIRST, kShownBands, {}};
+    return kCycle;
 }
 
 bool CInPutDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int id = CtrlId(static_cast<QWidget*>(watched));
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_nEqMode)
-            PostWindowMessage(this, WM_FOCUS_NEXT, id, kKeyRight);
-        else
-            PostWindowMessage(this, WM_FOCUS_PAIR, id, 0);
-        return false;
-    case Qt::Key_Tab:
-        PostWindowMessage(this, WM_FOCUS_NEXT, id, kKeyRight);
-        return true;   // no tab order of its own
-    case Qt::Key_Backtab:
-        return true;
-    case Qt::Key_Escape:
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    return m_rows.TranslateKey(watched, static_cast<QKeyEvent*>(event));
 }
 
 void CInPutDlg::customEvent(QEvent* event)
@@ -1151,7 +804,7 @@ void CInPutDlg::customEvent(QEvent* event)
         break;
     case WM_SLIDER_MOVING:
     case WM_SLIDER_MOVED:
-        OnSliderMoved(w, message->Message() == WM_SLIDER_MOVED);
+        m_rows.OnBarMessage(w, message->Message() == WM_SLIDER_MOVED);
         message->SetResult(1);
         break;
     case WM_CURVE_BAND_DRAG:

@@ -4,11 +4,14 @@
 // whole life but never makes it a window; an owner that does sets its view,
 // attaches the data, creates it (OnInitDialog), applies the language and then
 // refreshes it. Kinds 4 and 5 have no music input: the page then shows no
-// equaliser and sends no input block.
+// equaliser and sends no input block. The band rows are the unit both
+// equaliser pages share (BandRows); the page's members of their names are
+// one-line entries to it.
 //
 // Window thread only.
 #pragma once
 
+#include "BandRows.h"
 #include "InMode_Dlg.h"
 #include "Level_Delay_Dlg.h"
 
@@ -32,7 +35,7 @@ class InputPagesHost;
 class QAction;
 class QMenu;
 
-class CInPutDlg : public QWidget, public InputPageLink {
+class CInPutDlg : public QWidget, public InputPageLink, private BandRowsPage {
 public:
     static constexpr int IDD = 382;
     static constexpr int kBands = 31;
@@ -77,12 +80,12 @@ public:
     void RefreshInput(bool flag);
     void RefreshBands();
     void SetEqLayout(int graphic);
-    void ShowBandBypass(bool bypass, int b);
-    void UpdateAllBypassButton();
-    void HighlightBandLabel(int b, bool on);
-    void SelectBand(int b);
+    void ShowBandBypass(bool bypass, int b) { m_rows.ShowBypass(bypass, b); }
+    void UpdateAllBypassButton() { m_rows.UpdateAllBypassButton(); }
+    void HighlightBandLabel(int b, bool on) { m_rows.MarkLabel(b, on); }
+    void SelectBand(int b) { m_rows.SelectBand(b); }
     // row 0 frequency, 1 Q, 2 gain.
-    void HighlightEdit(int b, int row, bool on);
+    void HighlightEdit(int b, int row, bool on) { m_rows.HighlightEdit(b, row, on); }
     void ShowSourcePicture();
     void ShowRouteVariant();
     void ArrangeSourceButtons();
@@ -91,7 +94,10 @@ public:
     // --- Input selection ---
     void NotifyInputChange();
     void ApplyInputFlag();
-    // The view's queue is the view's to run: the page pumps nothing.
+    // Runs the messages waiting for the view now, with the view's guard
+    // against input-status reports started first: a report of the input
+    // before this change, already queued, is dropped instead of switching the
+    // input back.
     void FlushViewMessages();
     void UpdateRoutePicture();
     // --- What the level and delay page reaches ---
@@ -109,22 +115,24 @@ public:
     void OnTwoWay();
 
     // --- Band editing ---
-    void OnBandFreq(int b);
-    void OnBandQ(int b);
-    void OnBandGain(int b);
-    void OnBandSlider(int b);
-    void OnBandBypass(int b);
-    void OnAllBypass();
+    void OnBandFreq(int b) { m_rows.OnFreq(b); }
+    void OnBandQ(int b) { m_rows.OnQ(b); }
+    void OnBandGain(int b) { m_rows.OnGain(b); }
+    void OnBandSlider(int b) { m_rows.OnBar(b); }
+    void OnBandBypass(int b) { m_rows.OnBypass(b); }
+    void OnAllBypass() { m_rows.ToggleAllBypass(); }
     void OnResetEq();
     void OnEqMode();
     void OnCurveBandDrag(int b, int channel);
-    void ReloadBand(int b);
+    void ReloadBand(int b) { m_rows.ReloadBand(b); }
     void OnEqBandFocus(int b, int channel);
-    void OnFocusNext(int id, int key);
-    void FocusNextEdit(int id);
-    void FocusPrevEdit(int id);
-    void OnFocusPair(int id);
-    void FocusFirstEdit();
+    void OnFocusNext(int id, int key) { m_rows.OnFocusNext(id, key); }
+    void FocusNextEdit(int id) { m_rows.FocusNext(id); }
+    void FocusPrevEdit(int id) { m_rows.FocusPrevious(id); }
+    void OnFocusPair(int id) { m_rows.OnFocusPair(id); }
+    void FocusFirstEdit() { m_rows.BeginWalk(); }
+    // The walk of the fifteen shown bands.
+    static const BandFocusCycle& KeyCycle();
 
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
@@ -135,13 +143,13 @@ public:
     CBitButton* Button(int id) const;
     CNumEdit* Edit(int id) const;
     CNumSpin* Spin(int id) const;
-    CBitmapSlider* Slider(int b) const { return m_slider[b]; }
-    CXPButton* BypassButton(int b) const { return m_bypass[b]; }
-    CFontStatic* Label(int b) const { return m_label[b]; }
+    CBitmapSlider* Slider(int b) const { return m_rows.RowAt(b).bar; }
+    CXPButton* BypassButton(int b) const { return m_rows.RowAt(b).bypass; }
+    CFontStatic* Label(int b) const { return m_rows.RowAt(b).label; }
     CFStatic* Graph() const { return m_pGraph; }
     CInMode_Dlg& ModeSelector() { return m_modeSelector; }
-    CFontStatic* HighlightedLabel() const { return m_pHiLabel; }
-    CNumEdit* HighlightedEdit() const { return m_pHiEdit; }
+    CFontStatic* HighlightedLabel() const;
+    CNumEdit* HighlightedEdit() const { return m_rows.HighlightedEdit(); }
     QMenu& RouteMenu() const { return *m_menuRoute; }
 
 protected:
@@ -152,49 +160,31 @@ protected:
 private:
     void CreateControls();
     void OnCommand(int id);
-    void OnSliderMoved(int id, bool final);
     void EnableEqControls(bool enable);
     void ChooseWay(int way);
-    void ApplyBandGain(CFilter& band, int b, int step);
-    // Band b shown as the one edited: graph mark, red label, edit of row highlighted.
-    void ShowBandEdited(int b, int row);
     void SkinSourceButtons(bool flagged);
     void UncheckSource(int kind);
     void ChooseKind(int kind);
     void RestoreModeButtons(int oldMode);
-    // Yes to a question with the page's caption.
-    bool Ask(const char* chinese, const char* english) const;
-    void FocusEdit(int id, int band);
-    void MovePointerOffGraph();
     CFilter* Band(int b) const;
+
+    // What the band rows ask of the page: the current music input.
+    CFilter* RowBand(int b) override { return Band(b); }
+    void BypassAllBands(int on) override;
+    int UpdateAllBypassed() override;
+    void SendAllBypassed(int bypassed) override;
 
     InputPagesHost* m_pView = nullptr;
     std::array<CBitButton*, 17> m_buttons{};
     CFStatic* m_graph = nullptr;
-    std::array<CFontStatic*, kBands> m_label{};
-    std::array<CXPButton*, kBands> m_bypass{};
-    std::array<CBitmapSlider*, kBands> m_slider{};
-    std::array<CNumEdit*, kBands> m_editGain{};
-    std::array<CNumSpin*, kBands> m_spinGain{};
-    std::array<CNumEdit*, kBands> m_editQ{};
-    std::array<CNumSpin*, kBands> m_spinQ{};
-    std::array<CNumEdit*, kBands> m_editFreq{};
-    std::array<CNumSpin*, kBands> m_spinFreq{};
+    BandRows m_rows;   // made with the window
     QPixmap m_bmpBackEn;
     QPixmap m_bmpBackCn;
 
     CKTV_Data* m_pData = nullptr;
     CMusic_InData* m_pInput = nullptr;   // null for kinds without a music input
-    CFilter* m_pBand = nullptr;
     CFStatic* m_pGraph = nullptr;
-    int m_nBandFreq = 0;
-    int m_nBandQ = 0;
-    int m_nBandGain = 0;
-    int m_nBandBypass = 0;
-    int m_bAllBypassed = 0;
     int m_nEqMode = 0;
-    CFontStatic* m_pHiLabel = nullptr;
-    CNumEdit* m_pHiEdit = nullptr;
     CInMode_Dlg m_modeSelector;
     std::array<QRect, kSourceButtons> m_rcSource{};
     std::array<QRect, kBands> m_rcColumn{};

@@ -20,6 +20,11 @@ public:
     virtual void ResetMusicInputEq(int input) = 0;
     // Queues a private message for the view; returns at once.
     virtual void Post(unsigned msg, intptr_t wParam, intptr_t lParam) = 0;
+    // For a moment the view applies no input-status report of the device, so
+    // one sent before the user's change of input cannot undo it.
+    virtual void StartInputChangeGuard() = 0;
+    // Runs the view's handlers of the messages waiting for it now.
+    virtual void DeliverQueuedMessages() = 0;
 
 protected:
     ~InputPagesHost() = default;

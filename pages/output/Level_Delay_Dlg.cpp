@@ -149,23 +149,10 @@ constexpr UnitRow kUnits[3] = {
 constexpr int kKeyOrder[30] = {2568, 3000, 3001, 3002, 3003, 3004, 3005, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
                                6008, 6009, 6010, 6011, 6012, 6013, 6014, 3030, 3031, 3032, 3033, 3034, 3035, 3036, 3037};
 
-// A delay group of the model's table: its state, members and front kind.
-struct GroupRef {
-    int* state;
-    int* member;
-    int kind;
-};
-GroupRef Group(int id)
+// The front kind of a delay group of the model's table; 0 for the others.
+int KindOf(const SpeakerGroupRef& g)
 {
-    SpeakerGroups& g = g_speakerGroups;
-    switch (id) {
-    case GROUP_CENTRE: return {&g.centre.flag, g.centre.member, 0};
-    case GROUP_FRONT_LEFT: return {&g.frontLeft.flag, g.frontLeft.member, g.frontLeft.kind};
-    case GROUP_FRONT_RIGHT: return {&g.frontRight.flag, g.frontRight.member, g.frontRight.kind};
-    case GROUP_REAR_LEFT: return {&g.rearLeft.flag, g.rearLeft.member, 0};
-    case GROUP_REAR_RIGHT: return {&g.rearRight.flag, g.rearRight.member, 0};
-    default: return {&g.subwoofer.flag, g.subwoofer.member, 0};
-    }
+    return g.front ? g.front->kind : 0;
 }
 
 int Int16(int16_t v)
@@ -741,12 +728,12 @@ void CLevel_Delay_Dlg::RefreshGroupLinks()
         m_groupLinks[i]->setVisible(false);
     for (int i = 0; i < 12; ++i) {
         const GroupLinkRow& row = kGroupLinks[i];
-        const GroupRef g = Group(row.group);
-        if (*g.state < 0 || (row.kind != 0 && row.kind != g.kind))
+        const SpeakerGroupRef g = SpeakerGroupById(row.group);
+        if (*g.flag < 0 || (row.kind != 0 && row.kind != KindOf(g)))
             continue;
         m_groupLinks[i]->setVisible(true);
-        m_groupLinks[i]->SetCheck(*g.state == 1);
-        if (*g.state == 1)
+        m_groupLinks[i]->SetCheck(*g.flag == 1);
+        if (*g.flag == 1)
             SetGroupStepOnly(g.member, true);
     }
 }
@@ -964,8 +951,8 @@ void CLevel_Delay_Dlg::OnSpinDelta(int spinId, int step)
     const int group = SpeakerGroupOf(MapPosition(o));
     if (group == GROUP_NONE)
         return;
-    const GroupRef g = Group(group);
-    if (*g.state != 1)
+    const SpeakerGroupRef g = SpeakerGroupById(group);
+    if (*g.flag != 1)
         return;
     for (int i = 0; i < 12; ++i) {
         const int m = g.member[i];
@@ -995,10 +982,10 @@ void CLevel_Delay_Dlg::OnIcon(CBtnPng* icon)
 void CLevel_Delay_Dlg::OnGroupLink(int index)
 {
     const GroupLinkRow& row = kGroupLinks[index];
-    const GroupRef g = Group(row.group);
-    *g.state = *g.state == 0 ? 1 : 0;
-    SetGroupStepOnly(g.member, *g.state == 1);
-    m_groupLinks[index]->SetCheck(*g.state == 1);
+    const SpeakerGroupRef g = SpeakerGroupById(row.group);
+    *g.flag = *g.flag == 0 ? 1 : 0;
+    SetGroupStepOnly(g.member, *g.flag == 1);
+    m_groupLinks[index]->SetCheck(*g.flag == 1);
     SelectOutput(-1);
 }
 

@@ -41,10 +41,11 @@ namespace {
 constexpr DialogTemplate kTemplate{7, 1037, 460, DialogTemplate::Size::Initial};
 constexpr int kBackChinese = 287;
 constexpr int kBackEnglish = 286;
-constexpr int kMixLevelMax = 100;
-constexpr int kDelayMax = 960;
 
 // Band rows: column x = 116 + 29 b dialog units; the rows' y and heights.
+constexpr BandRowIds kRowIds{COutputDlg::IDC_BAND_LABEL, COutputDlg::IDC_BAND_FREQ, COutputDlg::IDC_BAND_FREQ_SPIN,
+                             COutputDlg::IDC_BAND_Q,     COutputDlg::IDC_BAND_Q_SPIN, COutputDlg::IDC_BAND_GAIN,
+                             COutputDlg::IDC_BAND_GAIN_SPIN, COutputDlg::IDC_BAND_BAR, COutputDlg::IDC_BAND_BYPASS};
 constexpr int kBandX = 116;
 constexpr int kBandStepX = 29;
 constexpr int kBandWidth = 26;
@@ -56,13 +57,7 @@ constexpr int kBarY = 220;
 constexpr int kBypassY = 286;
 constexpr int kRowHeight = 11;
 constexpr COLORREF kLabelColour = RGB(178, 177, 176);
-constexpr int kLabelHeight = 14;
 
-// Value ranges and kinds of the band edits.
-constexpr int kBarRange = 240;
-constexpr int kKindInteger = 4;
-constexpr int kKindQ = 11;
-constexpr int kKindBandGain = 10;
 constexpr int kKindHz = 8;
 constexpr int kKindOutputGain = 23;
 constexpr int kOutputGainMax = 600;
@@ -72,7 +67,6 @@ constexpr int kBarChannel = 615;
 constexpr int kBarChannelActive = 610;
 constexpr int kBarThumb = 611;
 constexpr int kBarThumbActive = 613;
-constexpr std::array kBypassSkin{8832, 8833, 8833, 8830, 8831, 8831};
 constexpr int kListNormal = 701;
 constexpr int kListHover = 702;
 constexpr COLORREF kKeyFromPixel = 0xFF000000;   // transparent colour taken from a pixel
@@ -99,7 +93,6 @@ constexpr TemplateRect kGainEditRect{5, 160, 40, 11};
 constexpr TemplateRect kGainSliderRect{50, 160, 20, 80};
 constexpr std::array<TemplateRect, 3> kDelayRects{{{5, 180, 60, 11}, {5, 194, 60, 11}, {5, 208, 60, 11}}};
 constexpr std::array<const char*, 3> kDelayUnits{"MS", "CM", "INCH"};
-constexpr std::array kDelayStepSkin{804, 805, 806, 807};
 
 // Language-dependent skins: six ids in the control's own order.
 struct LanguageSkin {
@@ -176,7 +169,8 @@ TemplateRect BandRect(int b, int y, int height)
 
 } // namespace
 
-COutputDlg::COutputDlg(QWidget* parent) : QWidget(parent)
+COutputDlg::COutputDlg(QWidget* parent)
+    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kBands, kLabelColour)
 {
     m_templateFont = SetUpDialog(this, kTemplate);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -188,19 +182,13 @@ COutputDlg::COutputDlg(QWidget* parent) : QWidget(parent)
         app->installEventFilter(this);
 }
 
-COutputDlg::~COutputDlg()
-{
-    // The bands hold the bars' links; none may outlive the page.
-    if (m_pData)
-        for (int o = 0; o < OUTPUT_COUNT; ++o)
-            for (int b = 0; b < kBands; ++b)
-                if (CFilter* band = m_pData->GetOut(o).GetBand(b))
-                    band->AttachSlider(nullptr);
-}
+COutputDlg::~COutputDlg() = default;
 
 void COutputDlg::SetData(CKTV_Data* data)
 {
     m_pData = data;
+    if (data)
+        m_edits.emplace(*data);
     m_pOut = OutputAt(0);
     m_pGraph->SetOwner(this);
     m_pGraph->AttachData(data, CFStatic::KIND_OUTPUT);
@@ -241,8 +229,9 @@ void COutputDlg::SetupControls()
     connect(m_btnEqMode, &QAbstractButton::clicked, this, [this] { OnEqModeButton(); });
     connect(m_btnEqReset, &QAbstractButton::clicked, this, [this] { OnResetEqButton(); });
 
+    m_rows.Create(m_pGraph, m_btnAllBypass, m_btnEqMode);
     for (int b = 0; b < kBands; ++b)
-        CreateBandRow(b);
+        PlaceBandRow(b);
     CreatePositionButtons();
 
     auto makePicture = [this](int id) {
@@ -343,7 +332,7 @@ void COutputDlg::CreateSettingsControls()
         spin->hide();
         edit->SetKind(u, kDelayUnits[u]);
         spin->SetBuddy(edit);
-        spin->SetRange(0, kDelayMax);
+        spin->SetRange(0, STRIP_DELAY_MAX);
         spin->SetStepMode(CNumSpin::kDelayStepMode);
         edit->SetValue(0);
         edit->setFont(g_font14);
@@ -389,58 +378,23 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     c.freq->setMaxLength(7);
 }
 
-void COutputDlg::CreateBandRow(int b)
+void COutputDlg::PlaceBandRow(int b)
 {
-    BandRow& row = m_rows[b];
-    const auto place = [&](QWidget* w, int id, int y, int height) {
-        SetCtrlId(w, id);
-        w->setGeometry(DluToPixels(BandRect(b, y, height), m_templateFont));
+    const BandRows::Row& row = m_rows.RowAt(b);
+    const auto place = [&](QWidget* w, int y) {
+        w->setGeometry(DluToPixels(BandRect(b, y, kRowHeight), m_templateFont));
     };
-    const auto makeEdit = [&](CNumEdit*& edit, CNumSpin*& spin, int editId, int spinId, int y, int min, int max,
-                              int kind) {
-        edit = new CNumEdit(this);
-        place(edit, editId, y, kRowHeight);
-        spin = new CNumSpin(this);
-        SetCtrlId(spin, spinId);
-        spin->hide();
-        edit->SetKind(kind, "");
-        spin->SetBuddy(edit);
-        spin->SetRange(min, max);
+    place(row.freq, kFreqY);
+    place(row.q, kQY);
+    place(row.gain, kGainY);
+    for (CNumEdit* edit : {row.freq, row.q, row.gain})
         edit->setFont(g_font12);
-    };
-    makeEdit(row.freq, row.freqSpin, IDC_BAND_FREQ + b, IDC_BAND_FREQ_SPIN + b, kFreqY, FILTER_MIN_FREQ, FILTER_MAX_FREQ,
-             kKindInteger);
-    makeEdit(row.q, row.qSpin, IDC_BAND_Q + b, IDC_BAND_Q_SPIN + b, kQY, 0, BANDWIDTH_INDEX_MAX, kKindQ);
-    row.gain = nullptr;
-    makeEdit(row.gain, row.gainSpin, IDC_BAND_GAIN + b, IDC_BAND_GAIN_SPIN + b, kGainY, COutputDlg::kBandGainMin,
-             COutputDlg::kBandGainMax, kKindBandGain);
-    row.gain->SetScale(0.1);
-    row.gain->SetOffset(20.0);
-    row.gain->SetKind(kKindBandGain, "");
-
-    row.bar = new CBitmapSlider(this);
-    SetCtrlId(row.bar, IDC_BAND_BAR + b);
     row.bar->move(DluToPixels(BandRect(b, kBarY, 0), m_templateFont).topLeft());
     row.bar->SetChannelBitmaps(kBarChannel, kBarChannelActive, false, 0, 0, 0);
     row.bar->SetThumbBitmaps(kBarThumb, kBarThumbActive, true, kKeyFromPixel, 0, 0);
-    row.bar->SetRange(0, kBarRange, false);
     row.bar->SetMargins(4, 1, 1, 1);
-    row.bar->SetValueMapping(10);
-    row.bar->SetBuddyEdit(row.gain);
-    row.gain->SetBuddySlider(row.bar);
-    row.bar->EnableMouseNotify(true);
-    row.barLink = std::make_unique<BandBarLink>(row.bar);
-
-    row.label = new CFontStatic(this);
-    place(row.label, IDC_BAND_LABEL + b, kLabelY, kRowHeight);
-    row.label->SetTextEx(QString::number(b + 1), kLabelHeight, kLabelColour, 0);
-
-    row.bypass = new CXPButton(this);
-    place(row.bypass, IDC_BAND_BYPASS + b, kBypassY, kRowHeight);
-    row.bypass->SetBitmaps(kBypassSkin[0], kBypassSkin[1], kBypassSkin[2], kBypassSkin[3], kBypassSkin[4],
-                           kBypassSkin[5]);
-    row.bypass->EnableMouseNotify(true);
-    connect(row.bypass, &QAbstractButton::clicked, this, [this, b] { OnBandBypassButton(b); });
+    place(row.label, kLabelY);
+    place(row.bypass, kBypassY);
 }
 
 void COutputDlg::CreatePositionButtons()
@@ -526,51 +480,21 @@ void COutputDlg::ShowInputPicture()
 
 // --- Refreshes -----------------------------------------------------------------------
 
-void COutputDlg::ShowSpinValue(CNumSpin* spin, int value)
-{
-    int lower = 0;
-    int upper = 0;
-    spin->GetRange32(lower, upper);
-    spin->SetPos(std::clamp(value, lower, upper));
-}
-
-void COutputDlg::ShowBandRow(int b)
-{
-    CFilter* band = Band(b);
-    BandRow& row = m_rows[b];
-    ShowSpinValue(row.freqSpin, band->GetFreq());
-    ShowSpinValue(row.qSpin, band->GetBandwidthIndex());
-    ShowSpinValue(row.gainSpin, band->GetGainIndex());
-    row.bar->SetPos(std::clamp(band->GetGainIndex(), COutputDlg::kBandGainMin, COutputDlg::kBandGainMax));
-    band->AttachSlider(row.barLink.get());
-    ShowBandBypass(band->GetBypass() != 0, b);
-}
-
 void COutputDlg::RefreshBands()
 {
-    CKTV_OutData* previous = m_pOut;
     m_pOut = OutputAt(g_curOutput);
     if (!m_pOut)
         return;
-    // Only the shown output's bands move the bars.
-    if (previous && previous != m_pOut)
-        for (int b = 0; b < kBands; ++b)
-            previous->GetBand(b)->AttachSlider(nullptr);
     CommandLock lock(g_csCommand);
-    m_bAllBypassed = m_pOut->UpdateAllBypassed();
-    m_btnAllBypass->SetCheck(m_bAllBypassed);
     m_nEqMode = m_pOut->GetEqMode();
     m_btnEqMode->SetCheck(m_nEqMode);
     SetEqModeLook(m_nEqMode);
-    for (int b = 0; b < kBands; ++b)
-        ShowBandRow(b);
-    MarkBandLabel(0, false);
-    SetFocusedEdit(0, 0, false);
+    m_rows.ShowRows();
 }
 
 void COutputDlg::ShowCrossover(CrossoverControls& c, CFilter* filter)
 {
-    ShowSpinValue(c.spin, filter->GetFreq());
+    BandRows::ShowSpinValue(c.spin, filter->GetFreq());
     c.family->SetCurSel(filter->GetFamily());
     c.slope->SetCurSel(filter->GetSlope());
     c.family->setVisible(filter->GetSlope() != 0);
@@ -585,12 +509,8 @@ void COutputDlg::RefreshChannel()
         CommandLock lock(g_csCommand);
         FillHighPassSlopeList();
         ShowCrossover(m_hpf, m_pOut->GetHpf());
-        m_nHpfFreq = m_pOut->GetHpf()->GetFreq();
-        m_nLpfFreq = m_pOut->GetLpf()->GetFreq();
         MarkPassBand();
         ShowCrossover(m_lpf, m_pOut->GetLpf());
-        m_nListSel = {m_hpf.family->GetCurSel(), m_hpf.slope->GetCurSel(), m_lpf.family->GetCurSel(),
-                      m_lpf.slope->GetCurSel()};
         m_nPolarity = m_pOut->GetPolarity();
         m_btnPolarity->SetCheck(m_nPolarity);
     }
@@ -609,8 +529,6 @@ void COutputDlg::RefreshCrossover()
         FillHighPassSlopeList();
         ShowCrossover(m_hpf, m_pOut->GetHpf());
         ShowCrossover(m_lpf, m_pOut->GetLpf());
-        m_nHpfFreq = m_pOut->GetHpf()->GetFreq();
-        m_nLpfFreq = m_pOut->GetLpf()->GetFreq();
         MarkPassBand();
     }
     GraphRedraw(-1);
@@ -750,11 +668,6 @@ CKTV_OutData* COutputDlg::OutputAt(int output) const
     return &m_pData->GetOut(output);
 }
 
-CFilter* COutputDlg::Band(int b) const
-{
-    return m_pOut->GetBand(b);
-}
-
 QWidget* COutputDlg::Ctrl(int id) const
 {
     return FindCtrl(this, id);
@@ -769,7 +682,7 @@ CBtnPng* COutputDlg::PositionButton(int position) const
 
 QWidget* COutputDlg::FocusedEdit() const
 {
-    return m_pFocusedEdit;
+    return m_rows.HighlightedEdit();
 }
 
 void COutputDlg::MarkEdited()
@@ -790,11 +703,6 @@ void COutputDlg::GraphShowOutput(int output)
     m_pGraph->ShowOutput(output);
 }
 
-void COutputDlg::GraphForgetBand()
-{
-    m_pGraph->ClearHitFilter();
-}
-
 bool COutputDlg::GraphTakeReleased()
 {
     if (!m_pGraph->IsReleased())
@@ -803,47 +711,32 @@ bool COutputDlg::GraphTakeReleased()
     return true;
 }
 
-QRect COutputDlg::GraphScreenRect() const
-{
-    return m_pGraph->GetWindowRect();
-}
-
-int COutputDlg::GraphClientHeight() const
-{
-    return m_pGraph->GetClientRect().height();
-}
-
 // --- Strip-set values (not redrawn, not linked, not marked edited) -------------------
+// StripEdits writes a value only when it differs, and refuses one outside its
+// range; the view's own strip handlers write through it too.
 
 void COutputDlg::SetPolarity(int output, int polarity)
 {
-    CKTV_OutData* out = OutputAt(output);
-    CommandLock lock(g_csCommand);
-    if (out && out->GetPolarity() != polarity)
-        out->SetPolarity(static_cast<uint8_t>(polarity != 0));
+    if (m_edits)
+        m_edits->SetPolarity(output, polarity);
 }
 
 void COutputDlg::SetDelay(int output, int value)
 {
-    CKTV_OutData* out = OutputAt(output);
-    const int stored = 2 * std::clamp(value, 0, kDelayMax);
-    CommandLock lock(g_csCommand);
-    if (out && out->GetDelay() != stored)
-        out->SetDelay(static_cast<int16_t>(stored));
+    if (m_edits)
+        m_edits->SetDelay(output, value);
 }
 
 void COutputDlg::SetOutputOn(int output, bool on)
 {
-    CKTV_OutData* out = OutputAt(output);
-    CommandLock lock(g_csCommand);
-    if (out && (out->GetOn() != 0) != on)
-        out->SetOn(on ? 1 : 0);
+    if (m_edits)
+        m_edits->SetOn(output, on ? 1 : 0);
 }
 
 void COutputDlg::SetPendingMixLevel(int input, int level)
 {
     if (input >= 1 && input <= kMixInputs)
-        m_mixLevel[input - 1] = std::clamp(level, 0, kMixLevelMax);
+        m_mixLevel[input - 1] = std::clamp(level, 0, MIX_LEVEL_MAX);
 }
 
 int COutputDlg::PendingMixLevel(int input) const
@@ -853,10 +746,6 @@ int COutputDlg::PendingMixLevel(int input) const
 
 void COutputDlg::SetMixLevel(int input, int output, bool on)
 {
-    CKTV_OutData* out = OutputAt(output);
-    if (!out || input < 1 || input > kMixInputsOnPage)
-        return;
-    // The model marks the mix row pending only when the level changes.
-    CommandLock lock(g_csCommand);
-    out->SetMixInLevel(input, static_cast<uint8_t>(on ? m_mixLevel[input - 1] : 0));
+    if (m_edits && input >= 1 && input <= kMixInputsOnPage)
+        m_edits->ToggleMixInput(output, input, on, m_mixLevel[input - 1]);
 }

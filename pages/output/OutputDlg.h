@@ -4,13 +4,15 @@
 // needs of the view) and calls the members below. Every edit goes through
 // the model's setters under g_csCommand and is repeated on the outputs of
 // the same link group; the model's pending flags carry it to the device.
+// The band rows are the unit both equaliser pages share (BandRows); the
+// page's members of their names are one-line entries to it.
 //
 // Window thread only.
 #pragma once
 
-#include "BandBarLink.h"
+#include "BandRows.h"
 #include "OutputPageCommands.h"
-#include "PointerWarp.h"
+#include "StripEdits.h"
 
 #include <QFont>
 #include <QRect>
@@ -18,7 +20,6 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class CBitButton;
@@ -29,7 +30,6 @@ class CDelayDlg;
 class CFStatic;
 class CComBoxBtn;
 class CFilter;
-class CFontStatic;
 class CKTV_Data;
 class CKTV_OutData;
 class CNumEdit;
@@ -39,13 +39,10 @@ class CXPButton;
 class OutputPageHost;
 class QKeyEvent;
 
-class COutputDlg : public QWidget, public OutputPageCommands {
+class COutputDlg : public QWidget, public OutputPageCommands, private BandRowsPage {
 public:
     static constexpr int IDD = 136;
-    // The band gain edits' range in gain steps (GAIN_INDEX_0DB is 0 dB).
-    static constexpr int kBandGainMin = 80;
-    static constexpr int kBandGainMax = 320;
-    static constexpr int kBands = 31;
+    static constexpr int kBands = BandRows::kBands;
     static constexpr int kPositions = 24;
     static constexpr int kMixInputsOnPage = 6;   // inputs 1..6 go through the page
     static constexpr int kMixInputs = 16;
@@ -104,7 +101,7 @@ public:
     // the page alone): then nothing is queued and no strip is touched.
     void SetHost(OutputPageHost* host) { m_pHost = host; }
     // Tests replace the pointer warp of the keyboard walk (not owned).
-    void SetPointerWarp(PointerWarp* warp) { m_pWarp = warp ? warp : &m_defaultWarp; }
+    void SetPointerWarp(PointerWarp* warp) { m_rows.SetPointerWarp(warp); }
     // Stores the data set and shows output 1. data outlives the page.
     void SetData(CKTV_Data* data);
     // Shows (any non-zero command) or hides the page; nothing else.
@@ -128,23 +125,28 @@ public:
     void SetMapLockState(bool locked);
 
     // --- Band rows ---
-    void OnBandFreqChanged(int b);
-    void OnBandQChanged(int b);
-    void OnBandGainChanged(int b);
-    void OnBandBypassButton(int b);
-    void OnGainBarChanged(int b);
-    void ToggleAllBypass();
-    void ShowBandBypass(bool bypassed, int b);
+    void OnBandFreqChanged(int b) { m_rows.OnFreq(b); }
+    void OnBandQChanged(int b) { m_rows.OnQ(b); }
+    void OnBandGainChanged(int b) { m_rows.OnGain(b); }
+    void OnBandBypassButton(int b) { m_rows.OnBypass(b); }
+    void OnGainBarChanged(int b) { m_rows.OnBar(b); }
+    void ToggleAllBypass() { m_rows.ToggleAllBypass(); }
+    void ShowBandBypass(bool bypassed, int b) { m_rows.ShowBypass(bypassed, b); }
     void MarkPassBand();
     void SetEqModeLook(int mode);
-    void MarkBandLabel(int b, bool on);
-    void SelectBandLabel(int b);
-    void SetFocusedEdit(int b, int kind, bool on);
-    void ClearBandSelection();
-    void UpdateAllBypassButton();
+    void MarkBandLabel(int b, bool on) { m_rows.MarkLabel(b, on); }
+    void SelectBandLabel(int b) { m_rows.SelectBand(b); }
+    void SetFocusedEdit(int b, int kind, bool on) { m_rows.HighlightEdit(b, kind, on); }
+    void ClearBandSelection() { m_rows.ClearSelection(); }
+    void UpdateAllBypassButton() { m_rows.UpdateAllBypassButton(); }
+    // Band b's value, or frequency, Q and gain, given to the linked outputs.
+    void CopyBandFreqToLinked(int b);
+    void CopyBandQToLinked(int b);
+    void CopyBandGainToLinked(int b);
+    void CopyBandBypassToLinked(int b);
     void CopyBandToLinked(int b);
     void SendAllBypassToLinked(int on);
-    int SelectedBand() const { return m_nSelectedLabel; }
+    int SelectedBand() const { return m_rows.SelectedBand(); }
     QWidget* FocusedEdit() const;
 
     // --- Crossover ---
@@ -240,13 +242,15 @@ public:
     void OnChannelPaste(int from, int to);
 
     // --- Keyboard ---
-    // Enter, Tab and Escape on the page or a control of it; never consumes the key.
-    bool PreTranslateMessage(QObject* target, QKeyEvent* key);
-    void BeginKeyNavigation();
-    void OnFocusNext(int id, int key);
-    void OnFocusPair(int id);
-    void FocusNext(int id);
-    void FocusPrevious(int id);
+    // Enter, Tab, Shift+Tab and Escape on the page or a control of it.
+    bool PreTranslateMessage(QObject* target, QKeyEvent* key) { return m_rows.TranslateKey(target, key); }
+    void BeginKeyNavigation() { m_rows.BeginWalk(); }
+    void OnFocusNext(int id, int key) { m_rows.OnFocusNext(id, key); }
+    void OnFocusPair(int id) { m_rows.OnFocusPair(id); }
+    void FocusNext(int id) { m_rows.FocusNext(id); }
+    void FocusPrevious(int id) { m_rows.FocusPrevious(id); }
+    // The walk: the band rows, then the page gain, the crossover and the delays.
+    static const BandFocusCycle& KeyCycle();
 
     // The left/right link direction dialog (no parent): false when not confirmed.
     bool RunLinkDialog(int& direction);
@@ -259,18 +263,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct BandRow {
-        CFontStatic* label = nullptr;
-        CNumEdit* freq = nullptr;
-        CNumSpin* freqSpin = nullptr;
-        CNumEdit* q = nullptr;
-        CNumSpin* qSpin = nullptr;
-        CNumEdit* gain = nullptr;
-        CNumSpin* gainSpin = nullptr;
-        CBitmapSlider* bar = nullptr;
-        CXPButton* bypass = nullptr;
-        std::unique_ptr<BandBarLink> barLink;   // lets a graph drag move the bar
-    };
     struct CrossoverControls {
         CComBoxBtn* family = nullptr;
         CComBoxBtn* slope = nullptr;
@@ -280,7 +272,7 @@ private:
     };
 
     void SetupControls();
-    void CreateBandRow(int b);
+    void PlaceBandRow(int b);
     void CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
                          int freqId, int spinId, int corner);
     void CreateSettingsControls();
@@ -292,48 +284,42 @@ private:
     void ApplyLanguageSkins();
     void OnCommand(int id);
     void OnDelayChanged(int unit);
-    void ApplyBandGain(int b, int step);
-    void SwitchOnAfterGain();
+    // A strip shows the output on once a gain edit has switched it on.
+    void ShowSwitchedOn(const GainEdit& edit);
+    // A slider's moving (moved false) or moved message: a band's bar or the page gain's.
+    void OnSlider(int id, bool moved);
     void ResetBandsOfGroup();
-    // A value shown from the model: brought into the spin's range silently.
-    static void ShowSpinValue(CNumSpin* spin, int value);
     // A family (slope false) or slope chosen in a list of the high-pass or low-pass.
     void OnCrossoverListChanged(bool high, bool slope);
     void OnCrossoverFreqChanged(bool high);
     void CopyCrossoverToLinked(bool high, int what);   // 0 family, 1 slope, 2 frequency
-    void ShowBandRow(int b);
     // A car-picture click: the view makes output current everywhere.
     void SelectFromPage(int output);
-    void MarkEdited();
-    // The outputs linked with the current one, ascending, the current excluded.
-    template <class Fn>
-    void ForEachLinked(Fn fn);
-    void SetFocusTo(int id);
-    bool IsEditShown(int id) const;
-    bool IsGraphic() const;
-    void ApplyFocusStep(int edit, int mark, int band);
+    void MarkEdited() override;
+
+    // What the band rows ask of the page: the current output, taken afresh.
+    CFilter* RowBand(int b) override;
+    void CopyToLinked(Value what, int b) override;
+    void BypassAllBands(int on) override;
+    int UpdateAllBypassed() override;
+    void SendAllBypassed(int bypassed) override;
 
     // The response graph (Redraw and its band); kept in one place.
     void GraphRedraw(int band);
     void GraphShowOutput(int output);
-    void GraphForgetBand();
     bool GraphTakeReleased();
-    QRect GraphScreenRect() const;
-    int GraphClientHeight() const;
 
     CKTV_OutData* OutputAt(int output) const;
-    CFilter* Band(int b) const;
     QWidget* Ctrl(int id) const;
 
     CQMX540View* m_pView = nullptr;
     OutputPageHost* m_pHost = nullptr;
-    PointerWarp m_defaultWarp;
-    PointerWarp* m_pWarp = &m_defaultWarp;
     CKTV_Data* m_pData = nullptr;      // the view's data set
     CKTV_OutData* m_pOut = nullptr;    // the current output, re-read by the refreshes and handlers
+    std::optional<StripEdits> m_edits;   // the strip setters' writes, on the data set
     QFont m_templateFont;
 
-    std::array<BandRow, kBands> m_rows;
+    BandRows m_rows;
     CrossoverControls m_hpf;
     CrossoverControls m_lpf;
     CFStatic* m_pGraph = nullptr;
@@ -364,21 +350,11 @@ private:
     QWidget* m_pic713 = nullptr;
 
     // Last values read from or shown in the controls.
-    int m_nFreq = 0;
-    int m_nBandwidth = 0;
-    int m_nGainStep = 0;
-    int m_bBypass = 0;
-    std::array<int, 4> m_nListSel{};   // hpf family, hpf slope, lpf family, lpf slope
-    int m_nHpfFreq = 0;
-    int m_nLpfFreq = 0;
-    int m_bAllBypassed = 0;
     int m_nPolarity = 0;
     int m_nEqMode = 0;
     int m_nGain = 0;
     int m_nDelay = 0;
     int m_nLastOn = 1;                 // the on state the page set last
 
-    int m_nSelectedLabel = -1;         // the band drawn red, -1 none
-    CNumEdit* m_pFocusedEdit = nullptr;
     std::array<int, kMixInputs> m_mixLevel{};   // pending levels by input
 };

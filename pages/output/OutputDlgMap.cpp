@@ -13,7 +13,6 @@
 #include "LinkIds.h"
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
-#include "OutputFocusCycle.h"
 #include "OutputMap.h"
 #include "OutputPageHost.h"
 #include "Prompt.h"
@@ -22,15 +21,7 @@
 #include "WindowEvent.h"
 #include "XPButton.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-
-namespace {
-constexpr int kKeyRight = 39;   // VK_RIGHT: forward
-constexpr int kKeyLeft = 37;    // VK_LEFT: backward
-
-} // namespace
 
 // --- Car-picture buttons -------------------------------------------------------------
 
@@ -450,102 +441,13 @@ bool COutputDlg::eventFilter(QObject* watched, QEvent* event)
     return PreTranslateMessage(watched, static_cast<QKeyEvent*>(event));
 }
 
-bool COutputDlg::PreTranslateMessage(QObject* target, QKeyEvent* key)
+const BandFocusCycle& COutputDlg::KeyCycle()
 {
-    auto* edit = qobject_cast<QLineEdit*>(target);
-    const int id = edit ? CtrlId(edit) : 0;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (edit)
-            PostWindowMessage(this, IsGraphic() ? WM_FOCUS_NEXT : WM_FOCUS_PAIR, id, IsGraphic() ? kKeyRight : 0);
-        return false;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!edit)
-            return false;
-        // Shift+Tab walks the same cycle backwards.
-        PostWindowMessage(this, WM_FOCUS_NEXT, id,
-                          key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier ? kKeyLeft : kKeyRight);
-        // The walk, not the widgets' own tab order, moves the focus.
-        return true;
-    case Qt::Key_Escape:
-        setFocus(Qt::OtherFocusReason);
-        return false;
-    default:
-        return false;
-    }
-}
-
-void COutputDlg::BeginKeyNavigation()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) && isAncestorOf(focus))
-        return;
-    PostWindowMessage(this, WM_FOCUS_NEXT,
-                      IsGraphic() ? OutputFocusCycle::kGraphicStart : OutputFocusCycle::kParametricStart, kKeyRight);
-    SetFocusedEdit(0, 0, false);
-}
-
-void COutputDlg::OnFocusNext(int id, int key)
-{
-    if (key == kKeyRight)
-        FocusNext(id);
-    else if (key == kKeyLeft)
-        FocusPrevious(id);
-    // The pointer leaves the graph, so its hover marks no band meanwhile.
-    const QRect graph = GraphScreenRect();
-    if (graph.contains(m_pWarp->Position()))
-        m_pWarp->MoveTo(QPoint(graph.left(), GraphClientHeight()));
-}
-
-void COutputDlg::OnFocusPair(int id)
-{
-    const auto shown = [this](int edit) { return IsEditShown(edit); };
-    if (const auto step = OutputFocusCycle::Pair(id, IsGraphic(), shown))
-        ApplyFocusStep(step->edit, static_cast<int>(step->mark), step->band);
-}
-
-void COutputDlg::FocusNext(int id)
-{
-    const auto shown = [this](int edit) { return IsEditShown(edit); };
-    if (const auto step = OutputFocusCycle::Next(id, IsGraphic(), shown))
-        ApplyFocusStep(step->edit, static_cast<int>(step->mark), step->band);
-}
-
-void COutputDlg::FocusPrevious(int id)
-{
-    const auto shown = [this](int edit) { return IsEditShown(edit); };
-    if (const auto step = OutputFocusCycle::Previous(id, IsGraphic(), shown))
-        ApplyFocusStep(step->edit, static_cast<int>(step->mark), step->band);
-}
-
-void COutputDlg::ApplyFocusStep(int edit, int mark, int band)
-{
-    using Mark = OutputFocusCycle::Mark;
-    switch (static_cast<Mark>(mark)) {
-    case Mark::Band: SelectBandLabel(band); break;
-    case Mark::HighPass: GraphRedraw(31); break;
-    case Mark::LowPass: GraphRedraw(32); break;
-    case Mark::ClearBand: ClearBandSelection(); break;
-    case Mark::None: break;
-    }
-    SetFocusTo(edit);
-}
-
-void COutputDlg::SetFocusTo(int id)
-{
-    if (QWidget* w = Ctrl(id))
-        w->setFocus(Qt::TabFocusReason);
-}
-
-bool COutputDlg::IsEditShown(int id) const
-{
-    const QWidget* w = Ctrl(id);
-    return w && !w->isHidden() && w->isEnabled();
-}
-
-bool COutputDlg::IsGraphic() const
-{
-    return m_btnEqMode->GetCheck() != 0;
+    using Mark = BandFocusCycle::Mark;
+    static constexpr BandFocusCycle::Extra kExtras[] = {
+        {IDC_GAIN, Mark::None},          {IDC_HPF_FREQ, Mark::HighPass}, {IDC_LPF_FREQ, Mark::LowPass},
+        {IDC_DELAY_MS, Mark::None},      {IDC_DELAY_MS + 1, Mark::None}, {IDC_DELAY_MS + 2, Mark::None},
+    };
+    static constexpr BandFocusCycle kCycle{IDC_BAND_FREQ, IDC_BAND_Q, IDC_BAND_GAIN, kBands, kExtras};
+    return kCycle;
 }

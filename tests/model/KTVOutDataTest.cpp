@@ -445,6 +445,59 @@ TEST_F(LinkedOutputs, DynamicsRecordIsCopiedAndLinkedWithTheLimiterGroup)
     EXPECT_EQ(PendingGroups(Out(4)), "");
 }
 
+TEST_F(LinkedOutputs, AFilterValueIsCopiedToTheLinkedOutputsOnly)
+{
+    using V = CKTV_OutData::LinkedValue;
+    struct Case {
+        const char* what;
+        int filter;
+        V value;
+        std::function<void(CFilter&)> edit;
+        std::function<int(CFilter&)> read;
+    };
+    const Case cases[] = {
+        {"frequency", 7, V::Freq, [](CFilter& f) { f.SetFreq(1234, 1); }, [](CFilter& f) { return f.GetFreq(); }},
+        {"width", 7, V::Width, [](CFilter& f) { f.SetBandwidthIndex(90); },
+         [](CFilter& f) { return f.GetBandwidthIndex(); }},
+        {"gain", 7, V::Gain, [](CFilter& f) { f.SetGainIndex(260); }, [](CFilter& f) { return f.GetGainIndex(); }},
+        {"bypass", 7, V::Bypass, [](CFilter& f) { f.SetBypass(1); }, [](CFilter& f) { return f.GetBypass(); }},
+        {"high-pass family", 31, V::Family, [](CFilter& f) { f.SetFamily(1, 1); },
+         [](CFilter& f) { return f.GetFamily(); }},
+        {"low-pass slope", 32, V::Slope, [](CFilter& f) { f.SetSlope(5, 1); }, [](CFilter& f) { return f.GetSlope(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit(*Out(2).GetBand(c.filter));
+        const int other = c.read(*Out(4).GetBand(c.filter));
+        Out(5).SetAllPending(0);
+        Out(2).CopyFilterToLinked(c.filter, c.value);
+        EXPECT_EQ(c.read(*Out(5).GetBand(c.filter)), c.read(*Out(2).GetBand(c.filter)));
+        EXPECT_EQ(Out(5).GetBand(c.filter)->GetPending(), 1);
+        EXPECT_EQ(c.read(*Out(4).GetBand(c.filter)), other);
+    }
+    // A band copy takes frequency, width and gain together.
+    Out(2).GetBand(3)->SetFreq(800, 1);
+    Out(2).GetBand(3)->SetBandwidthIndex(40);
+    Out(2).GetBand(3)->SetGainIndex(150);
+    Out(2).CopyBandToLinked(3);
+    EXPECT_EQ(Out(5).GetBand(3)->GetFreq(), 800);
+    EXPECT_EQ(Out(5).GetBand(3)->GetBandwidthIndex(), 40);
+    EXPECT_EQ(Out(5).GetBand(3)->GetGainIndex(), 150);
+}
+
+TEST_F(LinkedOutputs, ACopiedCrossoverFrequencyStaysOnItsSideOfTheLinkedOutputsOtherFilter)
+{
+    Out(5).GetLpf()->SetFreq(500, 0);
+    Out(2).GetHpf()->SetFreq(2000, 1);
+    Out(2).CopyFilterToLinked(Out(2).GetHpfIndex(), CKTV_OutData::LinkedValue::Freq);
+    EXPECT_EQ(Out(5).GetHpf()->GetFreq(), 500);
+
+    Out(5).GetHpf()->SetFreq(300, 0);
+    Out(2).GetLpf()->SetFreq(100, 1);
+    Out(2).CopyFilterToLinked(Out(2).GetLpfIndex(), CKTV_OutData::LinkedValue::Freq);
+    EXPECT_EQ(Out(5).GetLpf()->GetFreq(), 300);
+}
+
 TEST_F(OutputChannel, DynamicsRecordRaisesTheLimiterOnlyWhileEditsAreSent)
 {
     g_editFlag = 0;

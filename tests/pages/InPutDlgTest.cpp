@@ -17,6 +17,7 @@
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Sync.h"
 #include "XPButton.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,19 @@ TEST_F(InPutDlg, ABandEditChangesTheInputsBandAndMarksItForTheDevice)
     EXPECT_EQ(page.BypassButton(5)->GetCheck(), 1);
     EXPECT_EQ(input.GetBand(5).GetBypass(), 1);
     EXPECT_TRUE(host.Queued().empty()) << "band edits travel through the pending flags only";
+}
+
+TEST_F(InPutDlg, ARefreshShowsABandOutsideTheRowsRangeClampedWithoutAMessage)
+{
+    {
+        CommandLock lock(g_csCommand);
+        data.GetMusic(1).GetBand(3).SetGainIndex(50);   // -15 dB
+    }
+    page.RefreshBands();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(page.Spin(D::IDC_GAIN_SPIN_FIRST + 3)->GetPos(), 80);
+    EXPECT_EQ(page.Slider(3)->GetPos(), 80);
+    EXPECT_EQ(data.GetMusic(1).GetBand(3).GetGainIndex(), 50);
 }
 
 TEST_F(InPutDlg, ResetAndModeSwitchAskFirstAndShowTheResultAtOnce)

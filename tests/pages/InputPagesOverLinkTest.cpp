@@ -1,6 +1,8 @@
 // The mixer page, the master strip and the noise-gate dialog in the program's
 // view, connected to the device emulator over the stand-in USB device: what
 // the user changes arrives at the device, in the order the frames were due.
+// The input page with the view as its owner: its band edits race the device
+// worker over TCP, and its input change is not undone by a stale report.
 #include "QMX540View.h"
 
 #include "BitButton.h"
@@ -8,19 +10,26 @@
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
+#include "DevsimServer.h"
 #include "Drawing.h"
 #include "FrameRequest.h"
+#include "Filter.h"
 #include "GainDlg.h"
+#include "InPutDlg.h"
 #include "InputNoiseDlg.h"
 #include "InputSource.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "MessageBox.h"
 #include "MixInPutCom.h"
+#include "Net_Socket.h"
+#include "NumSpin.h"
 #include "OutRoute_Dlg.h"
 #include "RouteMixCom.h"
 #include "StandInHid.h"
+#include "Sync.h"
 #include "ViewCommands.h"
+#include "XPButton.h"
 #include "app/ViewTestSupport.h"
 #include "WindowEvent.h"
 
@@ -30,6 +39,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -47,7 +57,8 @@ std::vector<int> SystemWrites(const devsim::DeviceSim& sim)
     return subTypes;
 }
 
-class InputPagesOverLink : public ::testing::Test {
+// The program's view on the device emulator, no link open yet.
+class ViewOnEmulator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -61,33 +72,47 @@ protected:
         QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
         view->DeviceLink().m_netSocket.StopPolling(true);
         view->DeviceLink().m_netSocket.SetReachable(false);
-        devices.paths.push_back("/dev/hidraw-standin-0");
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        // The start-up reads are done: from here on only the edits travel.
-        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
-        // The transfer window has closed and given the view back: a click on
-        // a disabled view does nothing.
-        ASSERT_TRUE(WaitFor([this] { return view->isEnabled(); }));
-        sim.ClearReceived();
     }
     void TearDown() override
     {
         view.reset();
         data.reset();
+        server.Stop();
         SetMessageBoxRunner(nullptr);
         viewtest::ResetViewTestState();
+    }
+    // The start-up reads are done: from here on only the edits travel.
+    void WaitForStartUpReads()
+    {
+        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
+        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
+        // The transfer window has closed and given the view back: a click on
+        // a disabled view does nothing.
+        ASSERT_TRUE(WaitFor([this] { return view->isEnabled(); }));
+    }
+
+    devsim::DeviceSim sim;
+    linktest::StandInDevices devices{sim};
+    devsim::DevsimServer server{sim};
+    std::unique_ptr<CKTV_Data> data;
+    std::unique_ptr<CQMX540View> view;
+};
+
+class InputPagesOverLink : public ViewOnEmulator {
+protected:
+    void SetUp() override
+    {
+        ViewOnEmulator::SetUp();
+        devices.paths.push_back("/dev/hidraw-standin-0");
+        view->OnCommand(CQMX540View::ID_LINK_USB);
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
+        sim.ClearReceived();
     }
 
     uint8_t DeviceMixLevel(int output, int input) const
     {
         return sim.Image(0)[OutputOffset(output) + OUT_MIX_1_8 + input - 1];
     }
-
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
 };
 
 TEST_F(InputPagesOverLink, AMixerLevelReachesTheDeviceAndTheStripAndAColumnClickMakesItsOutputCurrent)
@@ -164,6 +189,130 @@ TEST_F(InputPagesOverLink, TheAdvancedCommandSwitchesTheNoiseGateOffAndBackToIts
     view->Commands().OnMenuCommand(CQMX540View::ID_ADVANCED);
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
     EXPECT_EQ(SystemWrites(sim), (std::vector<int>{SYS_SYSTEM_DATA, SYS_SYSTEM_DATA}));
+}
+
+// --- The input page in the view -----------------------------------------------------
+
+class InputPageInView : public ViewOnEmulator {
+protected:
+    using D = CInPutDlg;
+
+    void TearDown() override
+    {
+        page.reset();
+        ViewOnEmulator::TearDown();
+    }
+
+    // The page as an owner opens it, on music input 1 (Hi.Level).
+    void OpenPage()
+    {
+        {
+            CommandLock lock(g_csCommand);
+            g_curInput = 1;
+            g_sysInput[SYS_INPUT_SOURCE] = 1;
+        }
+        page = std::make_unique<CInPutDlg>();
+        page->SetView(view.get());
+        page->AttachData(data.get());
+        page->OnInitDialog();
+        page->ApplyLanguage();
+        page->RefreshInput(false);
+    }
+    // Connected to the emulator over TCP on 127.0.0.1, its data read.
+    void ConnectOverNetwork()
+    {
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        SetDeviceAddress("127.0.0.1", server.Port());
+        view->DeviceLink().m_netSocket.SetReceiveTimeout(200);
+        view->DeviceLink().m_netSocket.SetReachable(true);
+        view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_bConnected == 1; }));
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
+    }
+    void EnterBand(int spinId, int value)
+    {
+        page->Spin(spinId)->SetPos(value);
+        SendWindowMessage(page.get(), WM_COMMAND, MakeWParam(spinId, BN_CLICKED), 0);
+    }
+    // Band b of music input 1 as the device holds it, against what the row shows.
+    bool DeviceShowsRow(int b) const
+    {
+        const devsim::Bytes image = sim.Image(0);
+        const uint8_t* slot = image.data() + MusicOffset(1) + b * ITEM_SIZE;
+        const auto word = [slot](int at) { return slot[at] | (slot[at + 1] << 8); };
+        const int shownGain = page->BypassButton(b)->GetCheck()
+                                  ? GAIN_WORD_0DB
+                                  : page->Spin(D::IDC_GAIN_SPIN_FIRST + b)->GetPos() + GAIN_WORD_0DB - GAIN_INDEX_0DB;
+        return word(BAND_FREQ) == page->Spin(D::IDC_FREQ_SPIN_FIRST + b)->GetPos() &&
+               word(BAND_WIDTH) == page->Spin(D::IDC_Q_SPIN_FIRST + b)->GetPos() && word(BAND_GAIN) == shownGain;
+    }
+
+    std::unique_ptr<CInPutDlg> page;
+};
+
+TEST_F(InputPageInView, AReportQueuedBeforeAnInputChangeDoesNotSwitchTheInputBack)
+{
+    viewtest::PretendConnected(*view);
+    OpenPage();
+    // A status reply of the old input waits in the view's queue behind a
+    // strip's message, as the worker posted them before the click.
+    {
+        CommandLock lock(g_csCommand);
+        g_deviceStatus[0] = 1;   // the report's source type
+    }
+    view->Post(WM_OUTSTRIP_GAIN, 2, 450);
+    view->Post(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
+
+    page->Button(D::IDC_SOURCE_FIRST + 3)->click();
+    // The page ran the view's queue before the click returned.
+    EXPECT_EQ(data->GetOut(2).GetGain(), 450);
+    EXPECT_TRUE(view->IsInputChangeBusy());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_curInput, 3);
+    CommandLock lock(g_csCommand);
+    EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], 3);
+}
+
+TEST_F(InputPageInView, BandEditsRaceTheWorkerOverTcpAndTheDeviceEndsWithWhatTheRowsShow)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectOverNetwork());
+    OpenPage();
+    // Typed values, bar moves and bypass clicks on the shown bands, while the
+    // worker sends the pending bands and polls the device's status.
+    std::mt19937 random(27);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    for (int round = 0; round < 3000; ++round) {
+        const int b = pick(0, D::kShownBands - 1);
+        switch (pick(0, 4)) {
+        case 0: EnterBand(D::IDC_FREQ_SPIN_FIRST + b, pick(FILTER_MIN_FREQ, FILTER_MAX_FREQ)); break;
+        case 1: EnterBand(D::IDC_Q_SPIN_FIRST + b, pick(0, BANDWIDTH_INDEX_MAX)); break;
+        case 2: EnterBand(D::IDC_GAIN_SPIN_FIRST + b, pick(BandRows::kGainMin, BandRows::kGainMax)); break;
+        case 3:
+            page->Slider(b)->SetPos(pick(BandRows::kGainMin, BandRows::kGainMax));
+            SendWindowMessage(page.get(), WM_SLIDER_MOVING, D::IDC_SLIDER_FIRST + b, 0);
+            break;
+        default: page->BypassButton(b)->click(); break;
+        }
+        if (round % 10 == 0)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(WaitFor([this] {
+        for (int b = 0; b < D::kShownBands; ++b)
+            if (!DeviceShowsRow(b))
+                return false;
+        return true;
+    }));
+    // And the rows show the model.
+    for (int b = 0; b < D::kShownBands; ++b) {
+        SCOPED_TRACE(b);
+        CommandLock lock(g_csCommand);
+        const CFilter& band = data->GetMusic(1).GetBand(b);
+        EXPECT_EQ(band.GetFreq(), page->Spin(D::IDC_FREQ_SPIN_FIRST + b)->GetPos());
+        EXPECT_EQ(band.GetBandwidthIndex(), page->Spin(D::IDC_Q_SPIN_FIRST + b)->GetPos());
+        EXPECT_EQ(band.GetBypass(), page->BypassButton(b)->GetCheck());
+    }
 }
 
 } // namespace

@@ -70,6 +70,8 @@ public:
     void SendMusicInputBlock(int input, int) override { sends.SendMusicInputBlock(input); }
     void ResetMusicInputEq(int input) override { sends.ResetMusicInputEq(input); }
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { posted.push_back({msg, wParam, lParam}); }
+    void StartInputChangeGuard() override { ++guards; }
+    void DeliverQueuedMessages() override { ++deliveries; }
 
     // The frames queued since the last call, in order.
     std::vector<Sent> Queued()
@@ -90,6 +92,8 @@ public:
     NoSequenceWindow window;
     SendSequences sends;
     std::vector<Message> posted;
+    int guards = 0;
+    int deliveries = 0;
 };
 
 // A window that keeps every private message posted or sent to it.

@@ -53,6 +53,12 @@ TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
     EXPECT_EQ(out.GetOn(), 0);
     EXPECT_EQ(out.GetBasicPending(), 1);
 
+    // A delay beyond the strip's range is refused, as the view's own strip
+    // handler refuses it; the strip clamps what it shows.
+    page.SetDelay(2, 961);
+    page.SetDelay(2, -1);
+    EXPECT_EQ(out.GetDelay(), 1920);
+
     // Outputs that do not exist are left alone.
     page.SetPolarity(12, 1);
     page.SetDelay(-1, 3);

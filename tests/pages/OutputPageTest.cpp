@@ -17,6 +17,7 @@
 #include "Drawing.h"
 #include "DropListWnd.h"
 #include "FontStatic.h"
+#include "Filter.h"
 #include "FrameBuilder.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -333,6 +334,45 @@ TEST_F(OutputPageTest, AllBypassAsksThenQueuesEachOutputOfTheGroupOnceAndRestore
     EXPECT_FALSE(Out(0).GetBand(1)->GetBypass());
     EXPECT_EQ(Ctrl<CNumSpin>(5041)->GetValue(), 250);
     EXPECT_EQ(Queued(), sent);
+}
+
+TEST_F(OutputPageTest, ALinkedBandDragSendsEachLinkedOutputOncePerChangedValue)
+{
+    g_linkGroup[2] = 0;
+    g_linkGroup[5] = 0;
+    constexpr int kBand = 6;
+    const int hz = Out(0).GetBand(kBand)->GetFreq();
+    // The graph moves the band in the model and reports every tick of its
+    // timer, and once more when the button is released.
+    struct Tick {
+        int gain;
+        int freq;
+        bool moved;
+    };
+    const Tick ticks[] = {
+        {260, hz, true}, {260, hz, false}, {275, hz, true}, {275, hz + hz / 10, true}, {275, hz + hz / 10, false},
+    };
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(testing::Message() << t.gain << " " << t.freq);
+        {
+            CommandLock lock(g_csCommand);
+            CFilter* band = Out(0).GetBand(kBand);
+            if (band->GetGainIndex() != t.gain)
+                band->SetGainIndex(t.gain);
+            if (band->GetFreq() != t.freq)
+                band->SetFreq(t.freq, 1);
+        }
+        SendWindowMessage(page, WM_CURVE_BAND_DRAG, kBand, 0);
+        const std::vector<Sent> sent{Item(0, kBand), Item(2, kBand), Item(5, kBand)};
+        EXPECT_EQ(Pending(), t.moved ? sent : std::vector<Sent>{});
+        for (const int o : {2, 5}) {
+            EXPECT_EQ(Out(o).GetBand(kBand)->GetGainIndex(), t.gain);
+            EXPECT_EQ(Out(o).GetBand(kBand)->GetFreq(), t.freq);
+        }
+        EXPECT_EQ(Ctrl<CNumSpin>(COutputDlg::IDC_BAND_GAIN_SPIN + kBand)->GetValue(), t.gain);
+    }
+    EXPECT_EQ(page->SelectedBand(), kBand);
+    EXPECT_TRUE(Queued().empty());
 }
 
 // --- Crossover ------------------------------------------------------------------------
@@ -758,32 +798,35 @@ TEST_F(OutputPageTest, TabWithNoEditFocusedStartsAtTheFirstBandAndMovesThePointe
     page->SetPointerWarp(nullptr);
 }
 
-TEST_F(OutputPageTest, ShiftTabWalksTheCycleBackwardsAndQtsOwnTabOrderNeverMovesTheFocus)
+TEST_F(OutputPageTest, ShiftTabWalksOnAsTabDoesAndQtsOwnTabOrderNeverMovesTheFocus)
 {
     const struct {
         int from;
-        Qt::Key key;
         int to;
         int band;   // -1: none marked
     } cases[] = {
-        {5201, Qt::Key_Backtab, 5200, 0},
-        {5201, Qt::Key_Tab, 5200, 0},   // Shift held: what a test tool sends for Shift+Tab
-        {4500, Qt::Key_Backtab, 5230, 30},
-        {5000, Qt::Key_Backtab, 4530, 30},
-        {1005, Qt::Key_Backtab, 1004, -1},
+        {5201, 5202, 2},
+        {5230, 4500, 0},
+        {4530, 5000, 0},
+        {1004, 1005, -1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
-        QApplication::setActiveWindow(view.get());
-        QTest::mouseClick(Ctrl(c.from), Qt::LeftButton);
-        ASSERT_TRUE(Ctrl(c.from)->hasFocus());
-        QTest::keyClick(Ctrl(c.from), c.key, Qt::ShiftModifier);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(CtrlId(QApplication::focusWidget()), c.to);
-        if (c.band >= 0) {
-            EXPECT_EQ(page->SelectedBand(), c.band);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } shiftTabs[] = {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const auto& c : cases)
+        for (const auto& k : shiftTabs) {
+            SCOPED_TRACE(testing::Message() << c.from << " key " << k.key);
+            QApplication::setActiveWindow(view.get());
+            QTest::mouseClick(Ctrl(c.from), Qt::LeftButton);
+            ASSERT_TRUE(Ctrl(c.from)->hasFocus());
+            QTest::keyClick(Ctrl(c.from), k.key, k.modifiers);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CtrlId(QApplication::focusWidget()), c.to);
+            if (c.band >= 0) {
+                EXPECT_EQ(page->SelectedBand(), c.band);
+            }
         }
-    }
     // Off the edits, Shift+Tab starts the walk as Tab does.
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
