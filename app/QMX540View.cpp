@@ -57,7 +57,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QStandardPaths>
@@ -65,162 +64,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
+
+using namespace viewform;
 
 namespace {
-// Template 101, in dialog units of Arial 8.
-constexpr int kTemplateFontPoints = 8;
-constexpr COLORREF kProgressBack = RGB(128, 128, 128);
-constexpr COLORREF kPresetNameText = RGB(0x0E, 0x0E, 0x8B);
-constexpr int kPresetNameIndent = 50;
-constexpr unsigned kAlignLeft = 0;   // DT_LEFT
-constexpr COLORREF kPageBack = RGB(0xE3, 0xE4, 0xEE);
-constexpr int kTabDrawWhole = 2;     // the tab control paints all of itself
-constexpr uint32_t kTabLookAll = 0x1F;
-
-// How a control of the template starts.
-enum class Start { Visible, Hidden, HiddenDisabled, VisibleDisabled };
-
-template <class Control>
-Control* Place(QWidget* view, const QFont& font, int id, const TemplateRect& rect, Start start)
-{
-    auto* control = new Control(view);
-    control->setGeometry(DluToPixels(rect, font));
-    SetCtrlId(control, id);
-    control->setVisible(start == Start::Visible || start == Start::VisibleDisabled);
-    control->setEnabled(start == Start::Visible || start == Start::Hidden);
-    return control;
-}
-
-// Six pictures of a bitmap button: normal, hover, pressed, checked normal,
-// checked hover, checked pressed; [English, Chinese].
-using ButtonLook = std::array<int, 6>;
-struct ButtonLooks {
-    ButtonLook english;
-    ButtonLook chinese;
-    const ButtonLook& Current() const { return g_bChinese ? chinese : english; }
-};
-constexpr ButtonLooks kMixerLooks{{1013, 1014, 1015, 1015, 1017, 1013}, {1011, 1010, 1012, 1012, 1016, 1011}};
-constexpr ButtonLooks kResetMapLooks{{4407, 4406, 4406, 0, 0, 0}, {4403, 4402, 4402, 0, 0, 0}};
-constexpr ButtonLooks kProcessorAmpLooks{{4300, 4301, 4302, 4302, 4302, 4302}, {4310, 4311, 4311, 4312, 4312, 4312}};
-constexpr ButtonLooks kPageInputLooks{{4303, 4304, 4305, 4305, 4305, 4305}, {4313, 4314, 4315, 4315, 4315, 4315}};
-constexpr ButtonLooks kPageVolumeLooks{{4306, 4307, 4308, 4308, 4308, 4308}, {4316, 4317, 4318, 4318, 4318, 4318}};
-constexpr ButtonLooks kLockLooks{{1129, 1130, 1130, 1131, 1210, 1210}, {1125, 1126, 1126, 1127, 1128, 1128}};
-constexpr ButtonLooks kLinkLRLooks{{1142, 1143, 1144, 1144, 1145, 1142}, {1138, 1139, 1140, 1140, 1141, 1138}};
-constexpr ButtonLook kMinimizeLook{4946, 4947, 4947, 0, 0, 0};
-constexpr ButtonLook kCloseLook{4948, 4949, 4949, 0, 0, 0};
-
-void SetLook(CBitButton* button, const ButtonLook& look)
-{
-    button->SetBitmaps(look[0], look[1], look[2], look[3], look[4], look[5]);
-}
-
-// The menu buttons 8801 + i: the normal picture, then one for every other state.
-struct MenuButtonLook {
-    int normal;
-    int other;
-};
-constexpr MenuButtonLook kMenuButtonLooks[2][2] = {{{8720, 8730}, {8721, 8731}}, {{8701, 8710}, {8702, 8711}}};
-
-// The connect button's on-state pictures by language and link state. The
-// off-state pictures stay 0.
-struct LinkLook {
-    int normal;
-    int hover;
-    int pressed;
-};
-// [Chinese][connected]
-constexpr LinkLook kLinkLooks[2][2] = {
-    {{8753, 8742, 8742}, {8743, 8752, 8752}},
-    {{8751, 8740, 8740}, {8741, 8750, 8750}},
-};
-
-// The input-source list in its item order.
-constexpr TwoLanguageText kSourceTexts[] = {
-    {"高电平", "Hi.level"}, {"低电平", "AUX"}, {"数字", "SPDIF"}, {"蓝牙", "Phone"}};
-
-// The output strips' pictures.
-constexpr int kStripBackCn = 1151;
-constexpr int kStripBackEn = 1152;
-constexpr int kStripSelectFirst = 818;   // strip i: 818 + 3i normal, 817 + 3i pressed, 819 + 3i checked
-constexpr SliderSkin kStripSliderChannel{281, 281, false, RGB(0, 0, 0)};
-constexpr SliderSkin kStripSliderThumb{358, 280, false, RGB(0, 0, 0)};
-// The master strip's.
-constexpr int kMasterBackCn = 739;
-constexpr int kMasterBackEn = 1153;
-constexpr SliderSkin kMasterSliderChannel{357, 357, false, RGB(0, 0, 0)};
-constexpr SliderSkin kMasterSliderThumb{358, 282, false, RGB(0, 0, 0)};
-constexpr int kUnitNormal = 1148;
-constexpr int kUnitHover = 1147;
-// The delay units in list order, the same texts in both languages.
-constexpr const char* kUnitTexts[] = {"毫秒", "厘米", "英寸"};
-
-// The menus' items by position; id 0 is a separator.
-struct MenuItem {
-    int id;
-    TwoLanguageText text;
-};
-constexpr MenuItem kPresetsMenu[] = {
-    {720, {"加载 机器预置场景(&E)", "Load Machine Preset(&E)"}},
-    {721, {"另存为 机器预置场景(&I)", "Save As Machine Preset(&I)"}},
-    {722, {"删除 机器预置场景(&D)", "Delete Machine Preset(&D)"}},
-    {0, {"", ""}},
-    {723, {"加载 电脑上场景文件(&O)", "Load PC Presets File(&O)"}},
-    {725, {"另存为 电脑上场景文件(&S)", "Save As PC Presets File(&S)"}},
-    {0, {"", ""}},
-    {724, {"加载 整机场景", "Load All Presets"}},
-    {726, {"保存 整机场景", "Save All Presets"}},
-};
-// Item 729 names the other language; see LanguageItemText.
-constexpr MenuItem kToolsMenu[] = {
-    {729, {"English", "Chinese"}},
-    {728, {"高级", "Advanced"}},
-    {727, {"固件更新", "Firmware Update"}},
-    {730, {"帮助(&F)", "Help(&F)"}},
-    {731, {"关于(&A)...", "About(&A)"}},
-    {32775, {"恢复出厂设置", "Restore factory settings"}},
-};
-
-QString LanguageItemText()
-{
-    if (g_bChinese)
-        return QStringLiteral("English");
-    // An English user on a Chinese system finds the language by its own name.
-    return QLocale::system().name() == QStringLiteral("zh_CN") ? QStringLiteral("中文") : QStringLiteral("Chinese");
-}
-
-QString MenuItemText(const MenuItem& item)
-{
-    return item.id == CQMX540View::ID_LANGUAGE ? LanguageItemText() : Shown(item.text);
-}
-
-void FillMenu(QMenu* menu, std::span<const MenuItem> items)
-{
-    for (const MenuItem& item : items) {
-        if (item.id == 0)
-            menu->addSeparator();
-        else
-            menu->addAction(MenuItemText(item))->setData(item.id);
-    }
-}
-
-// The items' texts in the current language, by command id.
-void RetextMenu(QMenu* menu, std::span<const MenuItem> items)
-{
-    for (QAction* action : menu->actions())
-        for (const MenuItem& item : items)
-            if (item.id != 0 && action->data().toInt() == item.id)
-                action->setText(MenuItemText(item));
-}
-
-// What the preset-name button shows for the current data's name.
-QString PresetNameCaption(const std::string& name)
-{
-    if (name.empty() || (name == g_strCustom && g_bChinese))
-        return QString::fromUtf8(Tr("自定义", g_strCustom.c_str()));
-    return QString::fromStdString(name);
-}
-
 QString DocumentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -301,10 +148,10 @@ void CQMX540View::OnInitialUpdate()
     CreateControls();
     m_commands->ConnectButtons();
     g_pView = this;
-    m_bmpBackCn = LoadBitmap(285);
-    m_bmpBackEn = LoadBitmap(284);
-    m_bmpBackLockedCn = LoadBitmap(1208);
-    m_bmpBackLockedEn = LoadBitmap(1209);
+    m_bmpBackCn = LoadBitmap(kBackCn);
+    m_bmpBackEn = LoadBitmap(kBackEn);
+    m_bmpBackLockedCn = LoadBitmap(kBackLockedCn);
+    m_bmpBackLockedEn = LoadBitmap(kBackLockedEn);
     AttachDataSet();
     m_szStartFolder = QDir::currentPath().toStdString();
     g_szWorkFolder = m_szStartFolder;
@@ -347,33 +194,33 @@ void CQMX540View::CreateControls()
 {
     const QFont font = DialogFont(kTemplateFontPoints);
     // In the order the form binds them.
-    m_btnResetMap = Place<CBitButton>(this, font, IDC_RESET_MAP, {150, 20, 39, 12}, Start::Visible);
-    m_btnMixer = Place<CBitButton>(this, font, IDC_MIXER, {9, 20, 38, 12}, Start::Visible);
-    m_btnLinkLR = Place<CBitButton>(this, font, IDC_LINK_LR, {103, 20, 38, 12}, Start::Visible);
-    m_btnLock = Place<CBitButton>(this, font, IDC_LOCK, {56, 20, 38, 12}, Start::Visible);
-    m_btnPageToggle = Place<CBitButton>(this, font, IDC_PAGE_TOGGLE, {311, 0, 28, 10}, Start::HiddenDisabled);
-    m_stcLinkStatus = Place<CShow_Link>(this, font, IDC_LINK_STATUS, {526, 7, 130, 14}, Start::VisibleDisabled);
-    m_btnMinimize = Place<CBitButton>(this, font, IDC_MINIMIZE, {810, 3, 13, 10}, Start::Visible);
-    m_btnClose = Place<CBitButton>(this, font, IDC_CLOSE, {830, 3, 13, 10}, Start::Visible);
-    m_btnPresetName = Place<CBitButton>(this, font, IDC_PRESET_NAME, {46, 2, 50, 11}, Start::HiddenDisabled);
-    m_btnProcessorAmp = Place<CBitButton>(this, font, IDC_PROCESSOR_AMP, {261, 19, 55, 12}, Start::Visible);
-    m_btnPageInput = Place<CBitButton>(this, font, IDC_PAGE_INPUT, {369, 0, 80, 14}, Start::Visible);
-    m_btnPageVolume = Place<CBitButton>(this, font, IDC_PAGE_VOLUME, {449, 0, 80, 14}, Start::Visible);
+    m_btnResetMap = PlaceOnForm<CBitButton>(this, font, IDC_RESET_MAP);
+    m_btnMixer = PlaceOnForm<CBitButton>(this, font, IDC_MIXER);
+    m_btnLinkLR = PlaceOnForm<CBitButton>(this, font, IDC_LINK_LR);
+    m_btnLock = PlaceOnForm<CBitButton>(this, font, IDC_LOCK);
+    m_btnPageToggle = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_TOGGLE);
+    m_stcLinkStatus = PlaceOnForm<CShow_Link>(this, font, IDC_LINK_STATUS);
+    m_btnMinimize = PlaceOnForm<CBitButton>(this, font, IDC_MINIMIZE);
+    m_btnClose = PlaceOnForm<CBitButton>(this, font, IDC_CLOSE);
+    m_btnPresetName = PlaceOnForm<CBitButton>(this, font, IDC_PRESET_NAME);
+    m_btnProcessorAmp = PlaceOnForm<CBitButton>(this, font, IDC_PROCESSOR_AMP);
+    m_btnPageInput = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_INPUT);
+    m_btnPageVolume = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_VOLUME);
     for (int k = kModeSlots - 1; k >= 0; --k)
-        m_btnMode[k] = Place<CXPButton>(this, font, IDC_MODE_FIRST + k, {750, 56, 8, 8}, Start::Hidden);
-    m_edtPresetName = Place<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT, {765, 19, 6, 12}, Start::Hidden);
-    m_btnPresetMenu = Place<CXPButton>(this, font, IDC_PRESET_MENU, {107, 3, 38, 12}, Start::Visible);
-    m_btnSystem = Place<CXPButton>(this, font, IDC_SYSTEM, {663, 71, 38, 12}, Start::Hidden);
-    m_btnReport = Place<CXPButton>(this, font, IDC_REPORT, {590, 72, 48, 17}, Start::Hidden);
-    m_btnToolsMenu = Place<CXPButton>(this, font, IDC_TOOLS_MENU, {151, 3, 38, 12}, Start::Visible);
-    m_btnConnect = Place<CXPButton>(this, font, IDC_CONNECT, {796, 20, 38, 12}, Start::Visible);
-    m_progress = Place<CGradientProgressCtrl>(this, font, IDC_PROGRESS, {761, 20, 9, 13}, Start::Hidden);
-    m_tabPages = Place<CEnTabCtrl>(this, font, IDC_TAB_PAGES, {0, 37, 852, 255}, Start::Visible);
+        m_btnMode[k] = PlaceOnForm<CXPButton>(this, font, IDC_MODE_FIRST + k);
+    m_edtPresetName = PlaceOnForm<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT);
+    m_btnPresetMenu = PlaceOnForm<CXPButton>(this, font, IDC_PRESET_MENU);
+    m_btnSystem = PlaceOnForm<CXPButton>(this, font, IDC_SYSTEM);
+    m_btnReport = PlaceOnForm<CXPButton>(this, font, IDC_REPORT);
+    m_btnToolsMenu = PlaceOnForm<CXPButton>(this, font, IDC_TOOLS_MENU);
+    m_btnConnect = PlaceOnForm<CXPButton>(this, font, IDC_CONNECT);
+    m_progress = PlaceOnForm<CGradientProgressCtrl>(this, font, IDC_PROGRESS);
+    m_tabPages = PlaceOnForm<CEnTabCtrl>(this, font, IDC_TAB_PAGES);
     // The pages are taller than the container's template height at our
     // dialog units (the output page's bypass row and car picture fell below
     // it): the container reaches down to the strips.
     m_tabPages->resize(m_tabPages->width(), kStripY - m_tabPages->y());
-    m_cmbSource = Place<CComBoxBtn>(this, font, IDC_SOURCE, {403, 21, 53, 12}, Start::Visible);
+    m_cmbSource = PlaceOnForm<CComBoxBtn>(this, font, IDC_SOURCE);
     m_btnSystem->setText(QStringLiteral("System"));
     m_btnReport->setText(QStringLiteral("Report"));
 
@@ -386,13 +233,13 @@ void CQMX540View::CreateChildWindows()
 {
     m_progress->SetBkColor(kProgressBack);
 
-    m_btnPresetName->SetDisabledBitmaps(718, 716);
+    m_btnPresetName->SetDisabledBitmaps(kPresetNameOff, kPresetNameOn);
     m_btnPresetName->SetDisabledTextColor(kPresetNameText);
     m_btnPresetName->SetDisabledTextAlign(kAlignLeft);
     m_btnPresetName->SetDisabledTextIndent(kPresetNameIndent);
     m_btnPresetName->setText(QString());
 
-    m_cmbSource->SetBitmaps(701, 702);
+    m_cmbSource->SetBitmaps(kSourceNormal, kSourceHover);
     m_cmbSource->CreateDropList(this, IDC_SOURCE);
     m_cmbSource->ResetContent();
     for (const TwoLanguageText& text : kSourceTexts)

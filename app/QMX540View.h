@@ -17,6 +17,7 @@
 
 #include "InputPagesHost.h"
 #include "MsgBox.h"
+#include "ViewForm.h"
 #include "WindowMessage.h"
 
 #include <QFont>
@@ -77,76 +78,9 @@ class CQMX540View;
 // The one view, set first in its initial update; window thread only.
 extern CQMX540View* g_pView;
 
-class CQMX540View : public QWidget, public MessageTarget, public InputPagesHost {
+// Its ids (ViewForm) read CQMX540View::IDC_... as well.
+class CQMX540View : public QWidget, public MessageTarget, public InputPagesHost, public ViewForm {
 public:
-    // The controls of the view's form.
-    static constexpr int IDC_CONNECT = 1413;
-    static constexpr int IDC_TAB_PAGES = 1368;
-    static constexpr int IDC_PRESET_MENU = 8801;
-    static constexpr int IDC_TOOLS_MENU = 8802;
-    static constexpr int IDC_SYSTEM = 8803;
-    static constexpr int IDC_REPORT = 8804;
-    static constexpr int IDC_PROGRESS = 1414;
-    static constexpr int IDC_PRESET_NAME_EDIT = 1002;
-    static constexpr int IDC_MODE_FIRST = 2066;          // mode slots 0..3: 2066..2069
-    static constexpr int IDC_PROCESSOR_AMP = 2561;
-    static constexpr int IDC_PAGE_INPUT = 2562;
-    static constexpr int IDC_PAGE_VOLUME = 2563;
-    static constexpr int IDC_PRESET_NAME = 2770;
-    static constexpr int IDC_MINIMIZE = 2772;
-    static constexpr int IDC_CLOSE = 2773;
-    static constexpr int IDC_LINK_STATUS = 2776;
-    static constexpr int IDC_PAGE_TOGGLE = 2819;
-    static constexpr int IDC_SOURCE = 2820;
-    static constexpr int IDC_LOCK = 1415;
-    static constexpr int IDC_MIXER = 2855;
-    static constexpr int IDC_LINK_LR = 1417;
-    static constexpr int IDC_RESET_MAP = 2821;
-    static constexpr int kModeSlots = 4;
-    static constexpr int kOutStrips = 12;
-    static constexpr int kVisibleStrips = 10;
-    // The view's size: that of its background pictures.
-    static constexpr int kViewWidth = 1280;
-    static constexpr int kViewHeight = 730;
-    // The master strip and the output strips below the pages.
-    static constexpr QRect kMasterStripRect{6, 516, 94, 203};
-    static constexpr int kStripFirstX = 121;
-    static constexpr int kStripStepX = 117;
-    static constexpr int kStripY = 516;
-    static constexpr int kStripWidth = 91;
-    static constexpr int kStripHeight = 210;
-    static constexpr QRect StripRect(int i) { return {kStripFirstX + kStripStepX * i, kStripY, kStripWidth, kStripHeight}; }
-    // Menus 112 (presets) and 113 (tools); their items.
-    static constexpr int ID_LOAD_MACHINE_PRESET = 720;
-    static constexpr int ID_SAVE_MACHINE_PRESET = 721;
-    static constexpr int ID_DELETE_MACHINE_PRESET = 722;
-    static constexpr int ID_LOAD_PRESET_FILE = 723;
-    static constexpr int ID_LOAD_ALL_PRESETS = 724;
-    static constexpr int ID_SAVE_PRESET_FILE = 725;
-    static constexpr int ID_SAVE_ALL_PRESETS = 726;
-    static constexpr int ID_FIRMWARE_UPDATE = 727;
-    static constexpr int ID_ADVANCED = 728;
-    static constexpr int ID_LANGUAGE = 729;
-    static constexpr int ID_HELP = 730;
-    static constexpr int ID_ABOUT = 731;
-    static constexpr int ID_FACTORY_RESET = 32775;
-    // Menu 114 and the device list the connect button builds.
-    static constexpr int ID_LINK_USB = 732;
-    static constexpr int ID_LINK_NETWORK = 733;
-    static constexpr int ID_DEVICE_FIRST = 6600;
-    static constexpr int ID_DEVICE_LAST = 6700;
-
-    // The view's own messages: results of work done off the window thread.
-    static constexpr unsigned WM_NET_CONNECT_DONE = WM_USER + 170;    // purpose / 1 connected
-    static constexpr unsigned WM_HID_NOTICE = WM_USER + 171;          // 0 / 0: a USB notice is queued
-    static constexpr unsigned WM_UPDATE_LINK_FAILED = WM_USER + 172;  // link type / 0
-
-    // The timer that ends the guard over the user's own input change.
-    static constexpr int IDT_INPUT_GUARD = 9999;
-    // The device's status reports are ignored this long after the user
-    // changed the input source or a level, so they cannot undo it.
-    static constexpr std::chrono::milliseconds kInputChangeGuard{1000};
-
     // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
     explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr);
