@@ -27,6 +27,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "ViewOutputPageHost.h"
+#include "ViewSettings.h"
 #include "OutputMap.h"
 #include "ProgramDlg.h"
 #include "QMX540App.h"
@@ -55,28 +56,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace viewform;
 
-namespace {
-QString DocumentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-// The PC_File values by folder index 1..4.
-constexpr const char* kFolderValues[] = {"File_Path", "AllFile_Path", "Map_Path", "Hex"};
-constexpr int kFolderCount = 4;
-} // namespace
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
@@ -84,16 +72,17 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
     : QWidget(parent),
       m_pDocumentData(data),
       m_pKtvData(data),
-      m_link(std::make_unique<LinkControl>(*this, *data, std::move(hid))),
-      m_sequenceWindow(std::make_unique<SequenceWindow>(*this)),
+      m_link(std::make_unique<LinkControl>(*this, *this, *this, *data, std::move(hid))),
+      m_sequenceWindow(std::make_unique<SequenceWindow>(*m_link, [this] { return OnChooseAllPresetsFile(); })),
       m_sends(std::make_unique<SendSequences>(m_link->Link().m_ktvCommand, *data, m_link->Link().m_bConnected,
                                               *m_sequenceWindow)),
-      m_update(std::make_unique<FirmwareUpdateHost>(*this, *m_link)),
-      m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
+      m_update(std::make_unique<FirmwareUpdateHost>(*this, *this, *m_link)),
+      m_notices(std::make_unique<DeviceNotices>(*this, *this, *m_link, *m_update)),
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_windows)),
       m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
+      m_settings(std::make_unique<ViewSettings>()),
       m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
@@ -161,7 +150,7 @@ void CQMX540View::OnInitialUpdate()
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     g_szHelpFileCn = programFolder + "/CH_Help.chm";
     g_szHelpFileEn = programFolder + "/EN_Help.chm";
-    m_szLastFolder[3] = DocumentsFolder().toStdString();
+    SetLastFolder(3, ViewSettings::DocumentsFolder());
     m_link->Link().m_bConnected = 0;
     LoadDspMcuSettings();
     // A language stored by an earlier run wins over the system's.
@@ -367,87 +356,21 @@ void CQMX540View::AttachDataSet()
 
 void CQMX540View::LoadDspMcuSettings() { m_update->LoadDspMcuSettings(); }
 
-void CQMX540View::LoadLineSet()
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("Line_Set");
-    if (!settings->childGroups().contains(group)) {
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
-        return;
-    }
-    // Leading blanks, a sign, then digits up to the first other character.
-    const std::string text = settings->value(group + QStringLiteral("/Line_Set")).toString().toStdString();
-    g_bAuxDisplay = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-int CQMX540View::LineSet() const
-{
-    return g_bAuxDisplay;
-}
+void CQMX540View::LoadLineSet() { m_settings->LoadLineSet(); }
+int CQMX540View::LineSet() const { return g_bAuxDisplay; }
 
 void CQMX540View::SaveLineSet()
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("Line_Set");
-    if (settings->childGroups().contains(group))
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
+    m_settings->SaveLineSet();
     if (m_outputPage)
         m_outputPage->RedrawGraph();
 }
 
-void CQMX540View::LoadFolderSetting(int index)
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("PC_File");
-    const std::string documents = DocumentsFolder().toStdString();
-    if (!settings->childGroups().contains(group)) {
-        SaveFolderSetting(0);
-        return;
-    }
-    if (index < 1 || index > kFolderCount)
-        return;
-    const QString key = group + '/' + QString::fromUtf8(kFolderValues[index - 1]);
-    const QVariant stored = settings->value(key);
-    std::string& folder = m_szLastFolder[index - 1];
-    folder = stored.toString().toStdString();
-    if (!stored.isValid() || IsMissingFolder(folder)) {
-        folder = documents;
-        settings->setValue(key, QString::fromStdString(folder));
-    }
-}
-
-void CQMX540View::SaveFolderSetting(int index)
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("PC_File");
-    if (!settings->childGroups().contains(group)) {
-        const QString documents = DocumentsFolder();
-        for (int i = 0; i < kFolderCount; ++i) {
-            m_szLastFolder[i] = documents.toStdString();
-            settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[i]), documents);
-        }
-        return;
-    }
-    if (index >= 1 && index <= kFolderCount)
-        settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[index - 1]),
-                           QString::fromStdString(m_szLastFolder[index - 1]));
-}
-
-std::string CQMX540View::LastFolder(int text) const
-{
-    return text >= 0 && text < kFolderCount ? m_szLastFolder[text] : std::string();
-}
-
-void CQMX540View::SetLastFolder(int text, const std::string& folder)
-{
-    if (text >= 0 && text < kFolderCount)
-        m_szLastFolder[text] = folder;
-}
-
-bool CQMX540View::IsMissingFolder(const std::string& path)
-{
-    return !QFileInfo(QString::fromStdString(path)).isDir();
-}
+void CQMX540View::LoadFolderSetting(int index) { m_settings->LoadFolderSetting(index); }
+void CQMX540View::SaveFolderSetting(int index) { m_settings->SaveFolderSetting(index); }
+std::string CQMX540View::LastFolder(int text) const { return m_settings->LastFolder(text); }
+void CQMX540View::SetLastFolder(int text, const std::string& folder) { m_settings->SetLastFolder(text, folder); }
+bool CQMX540View::IsMissingFolder(const std::string& path) { return ViewSettings::IsMissingFolder(path); }
 
 // --- Pages and strips -------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "InputPagesHost.h"
+#include "LinkHost.h"
 #include "MsgBox.h"
 #include "ViewForm.h"
 #include "WindowMessage.h"
@@ -70,6 +71,7 @@ class ViewCommands;
 class ViewFiles;
 class ViewWindows;
 class ViewOutputPageHost;
+class ViewSettings;
 enum class HidNotice;
 struct HidBackend;
 
@@ -79,7 +81,11 @@ class CQMX540View;
 extern CQMX540View* g_pView;
 
 // Its ids (ViewForm) read CQMX540View::IDC_... as well.
-class CQMX540View : public QWidget, public MessageTarget, public InputPagesHost, public ViewForm {
+class CQMX540View : public QWidget,
+                    public MessageTarget,
+                    public InputPagesHost,
+                    public LinkHost,
+                    public ViewForm {
 public:
     // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
@@ -310,28 +316,28 @@ public:
     void RefreshOutputBands();
 
     // --- The link's state on the view ---
-    void ShowLinkState(bool connected);
+    void ShowLinkState(bool connected) override;
     // A link closed: the bars back to 0, the transfer window hidden, the
     // state shown.
-    void ShowLinkClosed();
+    void ShowLinkClosed() override;
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
-    virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
+    QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override;
 
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
     // The preset data set the pages and dialogs show.
     CKTV_Data* DataSet() const { return m_pKtvData; }
-    SendSequences& Sequences() { return *m_sends; }
+    SendSequences& Sequences() override { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
     bool IsConnected() const;
     // True while a network connect attempt runs off the window thread.
     bool IsConnecting() const;
     // The view is going away: the link's messages are no longer acted on.
-    bool IsClosing() const { return m_bClosing; }
-    CXPButton* ConnectButton() const { return m_btnConnect; }
+    bool IsClosing() const override { return m_bClosing; }
+    CXPButton* ConnectButton() const override { return m_btnConnect; }
     CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
-    QMenu& LinkMenu() const { return *m_menuLink; }
+    QMenu& LinkMenu() const override { return *m_menuLink; }
     QMenu& PresetsMenu() const { return *m_menuPresets; }
     QMenu& ToolsMenu() const { return *m_menuTools; }
     COutputDlg* OutputPage() const { return m_outputPage; }
@@ -372,6 +378,7 @@ private:
     std::unique_ptr<StripMessages> m_strips;
     std::unique_ptr<StripLinkGroups> m_linkGroups;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
+    std::unique_ptr<ViewSettings> m_settings;     // Line_Set and the last-used folders (m_szLastFolder)
     CQMX540Doc* m_pDocument = nullptr;            // the document; null on a plain data set
     std::unique_ptr<ViewFiles> m_filesHost;       // the view as the file commands see it
     std::unique_ptr<FileCommands> m_files;        // null without a document
@@ -424,7 +431,6 @@ private:
     std::array<COutRoute_Dlg*, kOutStrips> m_outStrip{};
 
     std::string m_szStartFolder;                  // current folder at the initial update
-    std::array<std::string, 4> m_szLastFolder;    // last-used folders by PC_File index - 1
     QFont m_fontText;
     QFont m_fontTextMedium;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)
