@@ -81,7 +81,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_windows)),
-      m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
+      m_commands(std::make_unique<ViewCommands>(*this, *this, *this, *m_link, m_bClosing)),
       m_settings(std::make_unique<ViewSettings>()),
       m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
@@ -420,113 +420,13 @@ void CQMX540View::ShowMasterLevel()
     m_gainStrip->SetMuteCheck(muted);
 }
 
-void CQMX540View::ShowPresetName(bool flag)
-{
-    const QString name = QString::fromStdString(m_pKtvData->CurrentPresetName());
-    m_btnPresetName->SetCheck(name.isEmpty() ? 0 : 1);
-    m_edtPresetName->setText(name);
-    m_btnPresetName->setText(name);
-    g_bPresetNamePending = flag ? 1 : 0;
-}
-
-void CQMX540View::ShowPresetName(const QString& text)
-{
-    m_btnPresetName->SetCheck(text.isEmpty() ? 0 : 1);
-    m_btnPresetName->setText(text);
-}
-
-void CQMX540View::ShowPage(int page, bool hideOld)
-{
-    if (hideOld) {
-        if (g_curPage == 0)
-            m_btnPageInput->SetCheck(0);
-        else if (g_curPage == 1)
-            m_outputPage->ShowPage(0);
-        else if (g_curPage == 2)
-            m_btnPageVolume->SetCheck(0);
-        g_curPage = page;
-    }
-    if (g_curPage == 0) {
-        m_btnPageInput->SetCheck(1);
-    } else if (g_curPage == 1) {
-        m_outputPage->ShowPage(1);
-        m_outputPage->RefreshChannel();
-    } else if (g_curPage == 2) {
-        m_btnPageVolume->SetCheck(1);
-    }
-}
-
-void CQMX540View::ShowModeSlot(int slot, bool select)
-{
-    uint8_t& current = g_sysBlock64[96];
-    const int shown = std::min<int>(current, kModeSlots - 1);
-    if (select && slot == current)
-        return;
-    m_btnMode[shown]->SetCheck(0);
-    if (select && slot >= 0 && slot < kModeSlots)
-        current = static_cast<uint8_t>(slot);
-}
-
-void CQMX540View::SetLanguage(bool toggle)
-{
-    if (toggle)
-        g_bChinese = g_bChinese ? 0 : 1;
-    ApplyLanguageTexts();
-    update();
-}
-
-// The view's buttons, lists, menus and link state, and the strips' and
-// pages' language, in the order the language switch applies them.
-void CQMX540View::ApplyLanguageTexts()
-{
-    m_btnPageInput->hide();
-    m_btnPageVolume->hide();
-    m_stcLinkStatus->hide();
-    g_strLanguage = g_bChinese ? "Chinese" : "English";
-    SetLook(m_btnMixer, kMixerLooks.Current());
-    SetLook(m_btnResetMap, kResetMapLooks.Current());
-    SetLook(m_btnProcessorAmp, kProcessorAmpLooks.Current());
-    SetLook(m_btnPageInput, kPageInputLooks.Current());
-    SetLook(m_btnPageVolume, kPageVolumeLooks.Current());
-    SetLook(m_btnLock, kLockLooks.Current());
-    SetLook(m_btnLinkLR, kLinkLRLooks.Current());
-    RetextMenu(m_menuTools, kToolsMenu);
-    m_cmbSource->ResetContent();
-    for (const TwoLanguageText& text : kSourceTexts)
-        m_cmbSource->AddString(Shown(text));
-    if (const std::optional<int> item = SourceItemOfType(g_sysInput[SYS_INPUT_SOURCE]))
-        m_cmbSource->SetCurSel(*item);
-    CXPButton* const menuButtons[] = {m_btnPresetMenu, m_btnToolsMenu};
-    for (int i = 0; i < 2; ++i) {
-        const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
-        menuButtons[i]->SetBitmaps(look.normal, look.other, look.other, look.other, look.other, look.other);
-    }
-    ShowLinkState(IsConnected());
-    RetextMenu(m_menuPresets, kPresetsMenu);
-    // The default name reads in the language shown; any other name stays.
-    const QString custom = QString::fromStdString(g_strCustom);
-    const QString customCn = QStringLiteral("自定义");
-    if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
-        m_btnPresetName->setText(g_bChinese ? customCn : custom);
-    m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
-    for (COutRoute_Dlg* strip : m_outStrip) {
-        strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
-        strip->ApplyLanguage(g_bChinese != 0);
-        strip->UpdateCaption();
-    }
-    SaveDspMcuSettings();
-    m_outputPage->ApplyLanguage();
-    m_mixPage->RelabelColumns();
-    m_gainStrip->SetLanguageBitmaps();
-    m_gainStrip->RefreshOffText();
-}
-
-void CQMX540View::UpdateTitle()
-{
-    if (g_nProductVariant == 1 || g_nProductVariant == 2)
-        window()->setWindowTitle(QString::fromUtf8(g_strProductName));
-}
-
+void CQMX540View::ShowPresetName(bool flag) { m_commands->ShowPresetName(flag); }
+void CQMX540View::ShowPresetName(const QString& text) { m_commands->ShowPresetName(text); }
+void CQMX540View::ShowPage(int page, bool hideOld) { m_commands->ShowPage(page, hideOld); }
+void CQMX540View::ShowModeSlot(int slot, bool select) { m_commands->ShowModeSlot(slot, select); }
+void CQMX540View::SetLanguage(bool toggle) { m_commands->SetLanguage(toggle); }
+void CQMX540View::ApplyLanguageTexts() { m_commands->ApplyLanguageTexts(); }
+void CQMX540View::UpdateTitle() { m_commands->UpdateTitle(); }
 void CQMX540View::OnSettingChange(unsigned flags) { m_commands->OnSettingChange(flags); }
 void CQMX540View::ShowReceivedPresetName() { m_commands->ShowReceivedPresetName(); }
 
@@ -804,17 +704,7 @@ void CQMX540View::ShowPresetNameOrDefault()
 }
 FileHost* CQMX540View::FilesHost() const { return m_filesHost.get(); }
 
-void CQMX540View::RunMachinePresetDialog(int mode)
-{
-    if (!m_filesHost)
-        return;
-    CProgramDlg dialog;
-    dialog.m_pView = m_filesHost.get();
-    dialog.m_bConnected = IsConnected() ? 1 : 0;
-    dialog.m_nMode = mode;
-    dialog.exec();
-    g_pProgramDlg = nullptr;
-}
+void CQMX540View::RunMachinePresetDialog(int mode) { m_commands->OnMachinePreset(mode); }
 void CQMX540View::OnLockData()
 {
     if (m_lock)

@@ -15,6 +15,7 @@
 // otherwise.
 #pragma once
 
+#include "CommandsHost.h"
 #include "InputPagesHost.h"
 #include "LinkHost.h"
 #include "MsgBox.h"
@@ -85,6 +86,7 @@ class CQMX540View : public QWidget,
                     public MessageTarget,
                     public InputPagesHost,
                     public LinkHost,
+                    public CommandsHost,
                     public ViewForm {
 public:
     // data: the preset data set (not owned, not null; it outlives the view).
@@ -194,12 +196,12 @@ public:
     void ShowUsbConnectFailure();
 
     // --- Firmware update (FirmwareUpdateHost) ---
-    void OnFirmwareMenu();
+    void OnFirmwareMenu() override;
     void StopLinkForUpdate();
     std::vector<std::string> ListFreeUsbDevices();
     bool IsNetworkReachable();
     bool ChooseFirmwareFile();
-    void SaveDspMcuSettings();
+    void SaveDspMcuSettings() override;
     bool LoadUpdateFile();
     void StartUpdateTransfer();
     void CancelUpdateLink();
@@ -218,10 +220,10 @@ public:
     // --- Send entry points and bulk transfers (SendSequences) ---
     void SendAllPresets();
     void SendCurrentAsPreset(int preset, bool whole);
-    void ReadAllPresets();
+    void ReadAllPresets() override;
     void ReadCurrentData(int preset, int unused = 0);
     void RequestDeviceInfo(bool all);
-    void SendSystemCommand(int subType, int preset);
+    void SendSystemCommand(int subType, int preset) override;
     void SendChannelData(int output, int mode);
     void RecallPreset(int preset);
     void MuteMaster(bool restore);
@@ -259,7 +261,7 @@ public:
     void SelectOutput(int output);
     void OnInputSourceSelect(int controlId, int item);
     void OnMasterLevel(int controlId, int level);
-    void OnMixPageToggle(int controlId, bool showMixer);
+    void OnMixPageToggle(int controlId, bool showMixer) override;
     void OnMixLevelRelay(int output, int input, int level);
     void OnApplyLockState();
     void OnEffectReceived();
@@ -290,21 +292,21 @@ public:
     virtual bool OnChooseAllPresetsFile();
     virtual void SaveAllPresetsFile();
     // Each 1 when done, 0 when cancelled or failed.
-    int SavePresetFile();
-    int LoadPresetFile();
+    int SavePresetFile() override;
+    int LoadPresetFile() override;
     int SaveOutputMapFile();
     int LoadOutputMapFile();
     int ChooseAllPresetsFile();
-    int LoadAllPresetsFile();
+    int LoadAllPresetsFile() override;
     void ShowPresetNameOrDefault();
     // Button 1415; lock true locks, false unlocks or resets.
-    void OnLockData();
+    void OnLockData() override;
     void ToggleDataLock(bool lock);
     // Commands 720, 721, 722: the machine-preset dialog in mode 0 load,
     // 1 save as, 2 delete, run modally.
     void RunMachinePresetDialog(int mode);
     // Null without a document.
-    FileHost* FilesHost() const;
+    FileHost* FilesHost() const override;
     FileCommands* Files() const { return m_files.get(); }
     LockCommands* Lock() const { return m_lock.get(); }
 
@@ -327,10 +329,10 @@ public:
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
     // The preset data set the pages and dialogs show.
-    CKTV_Data* DataSet() const { return m_pKtvData; }
+    CKTV_Data* DataSet() const override { return m_pKtvData; }
     SendSequences& Sequences() override { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
-    bool IsConnected() const;
+    bool IsConnected() const override;
     // True while a network connect attempt runs off the window thread.
     bool IsConnecting() const;
     // The view is going away: the link's messages are no longer acted on.
@@ -338,14 +340,14 @@ public:
     CXPButton* ConnectButton() const override { return m_btnConnect; }
     CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
     QMenu& LinkMenu() const override { return *m_menuLink; }
-    QMenu& PresetsMenu() const { return *m_menuPresets; }
-    QMenu& ToolsMenu() const { return *m_menuTools; }
-    COutputDlg* OutputPage() const { return m_outputPage; }
-    CMixInPutCom* MixPage() const { return m_mixPage; }
+    QMenu& PresetsMenu() const override { return *m_menuPresets; }
+    QMenu& ToolsMenu() const override { return *m_menuTools; }
+    COutputDlg* OutputPage() const override { return m_outputPage; }
+    CMixInPutCom* MixPage() const override { return m_mixPage; }
     CEncryption* PicturePage() const { return m_picturePage; }
     CInPutDlg& InputPage() const { return *m_inputPage; }
-    CGainDlg* GainStrip() const { return m_gainStrip; }
-    COutRoute_Dlg* OutStrip(int i) const { return m_outStrip.at(i); }
+    CGainDlg* GainStrip() const override { return m_gainStrip; }
+    COutRoute_Dlg* OutStrip(int i) const override { return m_outStrip.at(i); }
     CEnTabCtrl* TabPages() const { return m_tabPages; }
     CBitButton* PresetNameButton() const { return m_btnPresetName; }
     CBitButton* MixerButton() const { return m_btnMixer; }
