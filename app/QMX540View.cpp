@@ -333,7 +333,7 @@ void CQMX540View::CreateStrips()
         m_outStrip[g_curOutput]->SetSelected(true);
     ShowMasterLevel();
     for (int i = 0; i < kOutStrips; ++i)
-        FillStrip(i);
+        m_windows->FillStrip(i);
 }
 
 void CQMX540View::CreateMenus()
@@ -374,52 +374,8 @@ bool CQMX540View::IsMissingFolder(const std::string& path) { return ViewSettings
 
 // --- Pages and strips -------------------------------------------------------------------
 
-void CQMX540View::RefreshStrips()
-{
-    BuildSpeakerGroups();
-    if (!m_outputPage)
-        return;
-    m_outputPage->RefreshAll();
-    m_mixPage->LoadColumns();
-    // A master word above the strip's range is the device's to keep: only
-    // what is shown is brought into range.
-    ShowMasterLevel();
-    for (int i = 0; i < kOutStrips; ++i) {
-        m_outStrip[i]->UpdateCaption();
-        FillStrip(i);
-    }
-}
-
-void CQMX540View::FillStrip(int i)
-{
-    COutRoute_Dlg* strip = m_outStrip[i];
-    const CKTV_OutData* out = strip->Output();
-    strip->SetGain(out->GetGain());
-    strip->SetDelay(out->GetDelay() / 2);
-    strip->SetOn(out->GetOn() != 0);
-    strip->SetPolarity(out->GetPolarity() != 0);
-    for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
-        strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
-}
-
-void CQMX540View::ShowMasterLevel()
-{
-    if (!m_gainStrip)
-        return;
-    int level = 0;
-    bool muted = false;
-    {
-        CommandLock lock(g_csCommand);
-        // A type the device should not send leaves the strip as it was.
-        if (!IsSourceType(g_sysInput[SYS_INPUT_SOURCE]))
-            return;
-        level = CurrentMasterLevel();
-        muted = g_sysMaster[SYS_MASTER_ENABLE] == 0;
-    }
-    m_gainStrip->SetLevel(level);
-    m_gainStrip->SetMuteCheck(muted);
-}
-
+void CQMX540View::RefreshStrips() { m_windows->RefreshStrips(); }
+void CQMX540View::ShowMasterLevel() { m_windows->ShowMasterLevel(); }
 void CQMX540View::ShowPresetName(bool flag) { m_commands->ShowPresetName(flag); }
 void CQMX540View::ShowPresetName(const QString& text) { m_commands->ShowPresetName(text); }
 void CQMX540View::ShowPage(int page, bool hideOld) { m_commands->ShowPage(page, hideOld); }
@@ -524,24 +480,7 @@ QAction* CQMX540View::RunPopupMenu(QMenu& menu, const QPoint& at)
 
 // --- Data the device sent --------------------------------------------------------------
 
-void CQMX540View::OnPresetReceived(int preset)
-{
-    CommandLock lock(g_csCommand);
-    m_strips->ApplyReceivedLockState();
-    FixTweeterCrossover();
-    m_pKtvData->LoadFromImage(g_curPresetImage, preset);
-    g_bChangeSent = 0;
-    RefreshChannelViews();
-    RefreshStrips();
-    ShowReceivedPresetName();
-    // From now on every edit is marked pending for the device.
-    g_editFlag = 1;
-    g_bTransferActive = 0;
-    if (Adv_Seting* adv = CurrentAdvSeting())
-        adv->RefreshAll();
-    ResetChannelSelection();
-    update();
-}
+void CQMX540View::OnPresetReceived(int preset) { m_strips->OnPresetReceived(preset); }
 
 void CQMX540View::OnAllPresetsReceived()
 {
@@ -549,39 +488,8 @@ void CQMX540View::OnAllPresetsReceived()
     g_bTransferActive = 0;
 }
 
-// The worker waits while this runs: it only applies the bytes and queues.
-void CQMX540View::OnOutputMapReceived(int half)
-{
-    OutputMapReceipt receipt;
-    const bool wasLocked = g_outputMapLocked != 0;
-    {
-        CommandLock lock(g_csCommand);
-        receipt = m_pKtvData->ApplyReceivedOutputMap(half);
-        RefreshStrips();
-    }
-    // The received map ends the lock: the strips' position buttons follow.
-    if (wasLocked && m_outputPage)
-        m_outputPage->ApplyMapLock();
-    m_commands->ShowProcessorAmp();
-    m_sends->SendPositionFrames(receipt.corrected);
-    if (receipt.sourceType)
-        SetInputSource(*receipt.sourceType, false);
-    SendSystemCommand(SYS_PRESET_NAME, 0);
-}
-
-void CQMX540View::RecheckOutputMap(bool keepLock)
-{
-    bool corrected = false;
-    const bool wasLocked = g_outputMapLocked != 0;
-    {
-        CommandLock lock(g_csCommand);
-        corrected = RecheckDevicePositions(keepLock);
-    }
-    if (wasLocked && !g_outputMapLocked && m_outputPage)
-        m_outputPage->ApplyMapLock();
-    if (corrected)
-        m_sends->SendPositionFrames({true, true});
-}
+void CQMX540View::OnOutputMapReceived(int half) { m_strips->OnOutputMapReceived(half); }
+void CQMX540View::RecheckOutputMap(bool keepLock) { m_strips->RecheckOutputMap(keepLock); }
 
 void CQMX540View::OnInputStatusReceived(int byteCount)
 {
@@ -718,21 +626,7 @@ void CQMX540View::ToggleDataLock(bool lock)
 
 // --- Operations of later subsystems ---------------------------------------------------
 
-void CQMX540View::RefreshChannelViews()
-{
-    if (m_outputPage)
-        m_outputPage->RedrawLinkedCurves(g_curOutput);
-    m_pKtvData->InitLinkGroups();
-    g_lrLinkActive = 0;
-    if (!m_outputPage)
-        return;
-    m_btnLinkLR->SetCheck(0);
-    m_outputPage->SetLinkState(false);
-    m_outputPage->RedrawGraph();
-    for (int i = 0; i < kOutStrips; ++i)
-        if (i != g_curOutput && m_outStrip[i])
-            m_outStrip[i]->SetSelected(false);
-}
+void CQMX540View::RefreshChannelViews() { m_windows->RefreshChannelViews(); }
 
 void CQMX540View::RefreshOutputBands()
 {

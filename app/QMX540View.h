@@ -366,8 +366,6 @@ private:
     void CreateControls();
     void CreateStrips();
     void CreateMenus();
-    // Strip i's gain, delay, on switch and mix toggles from its output.
-    void FillStrip(int i);
 
     CKTV_Data* const m_pDocumentData;   // the document's data set
     CKTV_Data* m_pKtvData;
