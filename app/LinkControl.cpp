@@ -3,6 +3,7 @@
 #include "Adv_Seting.h"
 #include "DataDefine.h"
 #include "DisplayDlg.h"
+#include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkTexts.h"
@@ -10,6 +11,7 @@
 #include "Prompt.h"
 #include "LinkHost.h"
 #include "SendSequences.h"
+#include "Show_Link.h"
 #include "Settings.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
@@ -159,7 +161,7 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
     ClearInputReport();
     StartTransfer();
     if (how == LinkStart::Fresh)
-        m_view.ShowLinkState(true);
+        ShowLinkState(true);
 }
 
 int LinkControl::ConnectNetwork()
@@ -277,7 +279,7 @@ void LinkControl::CloseCommon()
     g_bTransferActive = 0;
     g_editFlag = 0;
     m_data.SetAllPending(0);
-    m_view.ShowLinkClosed();
+    ShowLinkClosed();
     g_linkType = LinkType::None;
 }
 
@@ -587,4 +589,34 @@ void LinkControl::OnDeviceVersion()
                       g_bChinese ? WARNING_CAPTION_CN : WARNING_CAPTION_EN);
     CommandLock lock(g_csCommand);
     std::memset(g_deviceVersion, ' ', VERSION_TEXT_SIZE);
+}
+
+// --- The link's state on the view ---------------------------------------------------
+
+void LinkControl::ShowLinkState(bool connected)
+{
+    const viewform::LinkLook& look = viewform::kLinkLooks[g_bChinese ? 1 : 0][connected ? 1 : 0];
+    m_view.ConnectButton()->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
+    auto* status = viewform::FormControl<CShow_Link>(m_window, ViewForm::IDC_LINK_STATUS);
+    status->SetText(LinkTextOf(connected ? LinkText::Connected : LinkText::NotConnected));
+    if (connected)
+        status->StopBlink();
+    else
+        status->StartBlink();
+}
+
+// Of the view's device-status area only the progress bar exists yet; the
+// status texts and toggle come with the view's layout.
+void LinkControl::ShowLinkClosed()
+{
+    viewform::FormControl<CGradientProgressCtrl>(m_window, ViewForm::IDC_PROGRESS)->SetPos(0);
+    if (g_pDisplayDlg)
+        g_pDisplayDlg->HideTransfer();
+    ShowLinkState(false);
+}
+
+void LinkControl::ShowUsbConnectFailure()
+{
+    if (!g_statusFlags[SF_FIRMWARE_MODE])
+        ShowConnectFailureFor(&m_window, LinkType::Usb);
 }

@@ -102,6 +102,15 @@ public:
     void OnFwUpdateFailed();
     void OnLinkRetry();
     void ShowConnectFailure();
+    // The USB link's failure, unless the firmware update expects it.
+    void ShowUsbConnectFailure();
+
+    // --- The link's state on the view ---
+    // The connect button's look and the status text for a link up or down.
+    void ShowLinkState(bool connected);
+    // A link closed: the bars back to 0, the transfer window hidden, the
+    // state shown.
+    void ShowLinkClosed();
     // WM_USB_REOPEN: the device closed and connected again, the worker
     // started on success. Nothing posts it.
     void OnUsbReopen();

@@ -1,7 +1,7 @@
 // What the link's control (LinkControl) needs of the main view besides its
-// window and its message queue: the send sequences a link starts with, the
-// controls that show the link's state, the connect button's menus and the
-// view's closing flag. The view implements it.
+// window (whose form holds the status text and the progress bar) and its
+// message queue: the send sequences a link starts with, the connect button
+// and its menus, and the view's closing flag. The view implements it.
 #pragma once
 
 class CXPButton;
@@ -13,14 +13,9 @@ class SendSequences;
 class LinkHost {
 public:
     virtual SendSequences& Sequences() = 0;
-    // The connect button's look and the status text for a link up or down.
-    virtual void ShowLinkState(bool connected) = 0;
-    // A link closed: the bars back to 0, the transfer window hidden, the
-    // state shown.
-    virtual void ShowLinkClosed() = 0;
     // The view is going away; any thread.
     virtual bool IsClosing() const = 0;
-    // The device menu opens below it.
+    // It shows the link's state; the device menu opens below it.
     virtual CXPButton* ConnectButton() const = 0;
     // Menu 114: "USB" 732, "WIFI" 733.
     virtual QMenu& LinkMenu() const = 0;

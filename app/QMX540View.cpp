@@ -1,6 +1,5 @@
 #include "QMX540View.h"
 
-#include "Adv_Seting.h"
 #include "BitButton.h"
 #include "CFStatic.h"
 #include "ComBoxBtn.h"
@@ -8,8 +7,8 @@
 #include "DeviceNotices.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
-#include "EnTabCtrl.h"
 #include "Encryption.h"
+#include "EnTabCtrl.h"
 #include "FileCommands.h"
 #include "FirmwareUpdateHost.h"
 #include "GainDlg.h"
@@ -17,39 +16,32 @@
 #include "InputSource.h"
 #include "InPutDlg.h"
 #include "KTV_Data.h"
-#include "KTV_OutData.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkTexts.h"
 #include "LockCommands.h"
 #include "LockDataDlg.h"
 #include "MixInPutCom.h"
-#include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
-#include "ViewOutputPageHost.h"
-#include "ViewSettings.h"
-#include "OutputMap.h"
-#include "ProgramDlg.h"
+#include "OutRoute_Dlg.h"
 #include "QMX540App.h"
 #include "QMX540Doc.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
-#include "Settings.h"
 #include "ShareFileInfo.h"
 #include "ShellGlobals.h"
-#include "StdAfx.h"
-#include "SharedTexts.h"
 #include "Show_Link.h"
 #include "Skins.h"
-#include "SpeakerGroups.h"
 #include "SpeakerMenu.h"
+#include "StdAfx.h"
 #include "StripLinkGroups.h"
 #include "StripMessages.h"
 #include "Sync.h"
-#include "TextFields.h"
 #include "ViewCommands.h"
 #include "ViewFiles.h"
 #include "ViewGlobals.h"
+#include "ViewOutputPageHost.h"
+#include "ViewSettings.h"
 #include "ViewWindows.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
@@ -61,10 +53,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 
-#include <algorithm>
-
 using namespace viewform;
-
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
@@ -570,26 +559,8 @@ void CQMX540View::timerEvent(QTimerEvent* event)
 
 // --- The link's state on the view -----------------------------------------------------
 
-void CQMX540View::ShowLinkState(bool connected)
-{
-    const LinkLook& look = kLinkLooks[g_bChinese ? 1 : 0][connected ? 1 : 0];
-    m_btnConnect->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
-    m_stcLinkStatus->SetText(LinkTextOf(connected ? LinkText::Connected : LinkText::NotConnected));
-    if (connected)
-        m_stcLinkStatus->StopBlink();
-    else
-        m_stcLinkStatus->StartBlink();
-}
-
-// Of the view's device-status area only the progress bar exists yet; the
-// status texts and toggle come with the view's layout.
-void CQMX540View::ShowLinkClosed()
-{
-    m_progress->SetPos(0);
-    if (g_pDisplayDlg)
-        g_pDisplayDlg->HideTransfer();
-    ShowLinkState(false);
-}
+void CQMX540View::ShowLinkState(bool connected) { m_link->ShowLinkState(connected); }
+void CQMX540View::ShowLinkClosed() { m_link->ShowLinkClosed(); }
 
 // --- Files and the data lock ----------------------------------------------------------
 
@@ -662,11 +633,7 @@ bool CQMX540View::ConnectSerial(const std::string& portName) { return m_link->Co
 bool CQMX540View::DisconnectSerial() { return m_link->DisconnectSerial(); }
 void CQMX540View::ShowConnectFailure() { m_link->ShowConnectFailure(); }
 
-void CQMX540View::ShowUsbConnectFailure()
-{
-    if (!g_statusFlags[SF_FIRMWARE_MODE])
-        ShowConnectFailureFor(this, LinkType::Usb);
-}
+void CQMX540View::ShowUsbConnectFailure() { m_link->ShowUsbConnectFailure(); }
 
 void CQMX540View::OnFirmwareMenu() { m_update->OnFirmwareMenu(); }
 void CQMX540View::StopLinkForUpdate() { m_update->StopLinkForUpdate(); }

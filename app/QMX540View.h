@@ -321,7 +321,7 @@ public:
     void ShowLinkState(bool connected) override;
     // A link closed: the bars back to 0, the transfer window hidden, the
     // state shown.
-    void ShowLinkClosed() override;
+    void ShowLinkClosed();
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
     QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override;

@@ -120,7 +120,7 @@ ViewCommands::~ViewCommands()
 template <class Control>
 Control* ViewCommands::Ctrl(int id) const
 {
-    return m_form.findChild<Control*>(QStringLiteral("ctrl%1").arg(id), Qt::FindDirectChildrenOnly);
+    return viewform::FormControl<Control>(m_form, id);
 }
 
 void ViewCommands::ConnectButtons()

@@ -12,6 +12,8 @@
 #include "WindowMessage.h"
 
 #include <QRect>
+#include <QString>
+#include <QWidget>
 
 #include <array>
 #include <chrono>
@@ -21,8 +23,6 @@
 
 class CBitButton;
 class QMenu;
-class QString;
-class QWidget;
 
 struct ViewForm {
     // --- The controls of the form ---
@@ -149,6 +149,14 @@ Control* PlaceOnForm(QWidget* view, const QFont& templateFont, int id)
     control->setVisible(place.start == Start::Visible || place.start == Start::VisibleDisabled);
     control->setEnabled(place.start == Start::Visible || place.start == Start::Hidden);
     return control;
+}
+
+// A control of the form by its id: a direct child of the view, since the
+// pages' controls may carry the same ids. Null when there is none.
+template <class Control>
+Control* FormControl(const QWidget& view, int id)
+{
+    return view.findChild<Control*>(QStringLiteral("ctrl%1").arg(id), Qt::FindDirectChildrenOnly);
 }
 
 // --- How the form's own controls start ---

@@ -4,7 +4,6 @@
 #include "BitButton.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
-#include "Drawing.h"
 #include "EnTabCtrl.h"
 #include "Encryption.h"
 #include "GainDlg.h"
@@ -242,7 +241,7 @@ void ViewWindows::RefreshChannelViews()
     g_lrLinkActive = 0;
     if (!page)
         return;
-    static_cast<CBitButton*>(FindCtrl(&m_view, CQMX540View::IDC_LINK_LR))->SetCheck(0);
+    viewform::FormControl<CBitButton>(m_view, CQMX540View::IDC_LINK_LR)->SetCheck(0);
     page->SetLinkState(false);
     page->RedrawGraph();
     for (int i = 0; i < CQMX540View::kOutStrips; ++i)
