@@ -2,14 +2,23 @@
 // strips, the device link and the transfer and data log windows, keeps a
 // pointer to the preset data set and receives every private message of the
 // program. Its members keep the names the rest of the program calls them by;
-// the work is done by helpers, one per job:
-//   LinkControl         connecting, closing, retries, the version check
+// the work is done by helpers, one per job, each reaching the view through a
+// narrow interface the view implements:
+//   LinkControl         connecting, closing, retries, the version check and
+//                       the link's state on the form (LinkHost)
 //   DeviceNotices       USB devices coming and going
 //   FirmwareUpdateHost  the firmware update dialog's host
 //   SendSequences       the send entry points and bulk transfers (link/)
-// and the model applies what the device sent (CKTV_Data, OutputMap).
-//
-// Pages and dialogs include this header only: it names no link header.
+//   ViewCommands        menus, language, the form's buttons, keys, window
+//                       drag (CommandsHost)
+//   StripMessages       the strips', mixer's and master strip's messages and
+//                       the device's preset and map (ViewSurface)
+//   ViewWindows         the view's windows as ViewSurface and the strips'
+//                       link groups see them; fills the strips from the model
+//   ViewSettings        Line_Set and the last-used folders
+// and the model applies what the device sent (CKTV_Data, OutputMap). Its form
+// (ids, places, skins) is ViewForm's. Pages, files and the shell's dialogs see
+// it only as InputPagesHost, OutputPageHost, FileHost or ShellDialogHost.
 //
 // Threads: everything here runs on the window thread unless a method says
 // otherwise.
@@ -19,7 +28,9 @@
 #include "InputPagesHost.h"
 #include "LinkHost.h"
 #include "MsgBox.h"
+#include "ShellDialogHost.h"
 #include "ViewForm.h"
+#include "ViewGlobals.h"
 #include "WindowMessage.h"
 
 #include <QFont>
@@ -76,17 +87,13 @@ class ViewSettings;
 enum class HidNotice;
 struct HidBackend;
 
-class CQMX540View;
-
-// The one view, set first in its initial update; window thread only.
-extern CQMX540View* g_pView;
-
 // Its ids (ViewForm) read CQMX540View::IDC_... as well.
 class CQMX540View : public QWidget,
                     public MessageTarget,
                     public InputPagesHost,
                     public LinkHost,
                     public CommandsHost,
+                    public ShellDialogHost,
                     public ViewForm {
 public:
     // data: the preset data set (not owned, not null; it outlives the view).
@@ -124,7 +131,7 @@ public:
     // the advanced settings use it after loading.
     void LoadLineSet();
     // Writes the switch when its group exists.
-    void SaveLineSet();
+    void SaveLineSet() override;
     int LineSet() const;
     // The last-used folders: index 1 presets, 2 all presets, 3 output map,
     // 4 firmware. A missing group is made with the documents folder in all
@@ -156,7 +163,7 @@ public:
     void ShowModeSlot(int slot, bool select);
     // toggle: switch the language first. Then every text and picture in it.
     void SetLanguage(bool toggle);
-    void ApplyLanguageTexts();
+    void ApplyLanguageTexts() override;
     // The main window's caption, for the product variants 1 and 2.
     void UpdateTitle();
     // A system setting changed: for the work area (SPI_SETWORKAREA) or an
@@ -178,7 +185,7 @@ public:
     void CloseUsb();
     void CloseSerial();
     void CloseLink();
-    int ToggleConnection();
+    int ToggleConnection() override;
     void ReconnectLink();
     void OnConnectButton();
     void OnCommand(int id);
@@ -221,22 +228,22 @@ public:
     void SendAllPresets();
     void SendCurrentAsPreset(int preset, bool whole);
     void ReadAllPresets() override;
-    void ReadCurrentData(int preset, int unused = 0);
+    void ReadCurrentData(int preset, int unused = 0) override;
     void RequestDeviceInfo(bool all);
     void SendSystemCommand(int subType, int preset) override;
     void SendChannelData(int output, int mode);
     void RecallPreset(int preset);
     void MuteMaster(bool restore);
-    void RequestSystemDataSend(bool on);
-    void RequestSourceSetSend(bool on);
-    void SendMusicInputBlock(int input, int unused = 0);
+    void RequestSystemDataSend(bool on) override;
+    void RequestSourceSetSend(bool on) override;
+    void SendMusicInputBlock(int input, int unused = 0) override;
     void SendOutputBlockLocked(int output);
     void SendOutputBlock(int output);
     void SendOutputOnState(int output);
     void CopyOutputAndSend(int from, int to);
     void CopyOutputAndSendChecked(int from, int to);
     void ResetOutputEq();
-    void ResetMusicInputEq(int input);
+    void ResetMusicInputEq(int input) override;
     void SetTransferRange();
     void OnPacketDone();
 
