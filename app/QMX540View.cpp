@@ -480,18 +480,7 @@ void CQMX540View::OnAllPresetsReceived()
 void CQMX540View::OnOutputMapReceived(int half) { m_strips->OnOutputMapReceived(half); }
 void CQMX540View::RecheckOutputMap(bool keepLock) { m_strips->RecheckOutputMap(keepLock); }
 
-void CQMX540View::OnInputStatusReceived(int byteCount)
-{
-    // A report from a link that is down, or one that would undo the user's
-    // change of a moment ago, is not applied.
-    if (!IsConnected() || m_bInputChangeBusy)
-        return;
-    const InputStatusReceipt receipt = m_pKtvData->ApplyInputStatus(byteCount);
-    if (receipt.sourceChanged)
-        SetInputSource(receipt.sourceType, false);
-    else if (receipt.levelsChanged)
-        ShowMasterLevel();
-}
+void CQMX540View::OnInputStatusReceived(int byteCount) { m_strips->OnInputStatusReceived(byteCount); }
 
 void CQMX540View::OnPresetNameSent()
 {

@@ -278,6 +278,19 @@ void StripMessages::OnPresetReceived(int preset)
     m_surface.RepaintView();
 }
 
+void StripMessages::OnInputStatusReceived(int byteCount)
+{
+    // A report from a link that is down, or one that would undo the user's
+    // change of a moment ago, is not applied.
+    if (!m_sends.IsConnected() || m_surface.IsInputChangeBusy())
+        return;
+    const InputStatusReceipt receipt = m_data.ApplyInputStatus(byteCount);
+    if (receipt.sourceChanged)
+        SetInputSource(receipt.sourceType, false);
+    else if (receipt.levelsChanged)
+        m_surface.ShowMasterLevel();
+}
+
 void StripMessages::OnOutputMapReceived(int half)
 {
     OutputMapReceipt receipt;

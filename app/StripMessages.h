@@ -62,6 +62,9 @@ public:
     // WM_PRESET_RECEIVED: the model, the pages and strips from the image of
     // bank preset, all under g_csCommand; from now on edits go to the device.
     void OnPresetReceived(int preset);
+    // WM_INPUTSTATUS_RECEIVED: the device's source, levels and master enable,
+    // unless the link is down or the user's own change is guarded.
+    void OnInputStatusReceived(int byteCount);
     // WM_OUTMAP_RECEIVED: the positions of outputs 1..8 (half 0) or 1..12
     // (half 1) from the device, repeats removed and the correction written
     // back. Sent by the worker (it waits): it only applies and queues.

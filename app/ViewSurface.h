@@ -51,6 +51,7 @@ public:
     virtual void ShowProcessorAmp() = 0;                // 2561 from its system byte
     virtual void RefreshAdvancedSettings() = 0;         // Adv_Seting::RefreshAll while it is open
     virtual void StartInputChangeGuard() = 0;           // CQMX540View::StartInputChangeGuard
+    virtual bool IsInputChangeBusy() const = 0;         // the guard is running
     virtual void RepaintView() = 0;
 
 protected:

@@ -254,6 +254,11 @@ void ViewWindows::StartInputChangeGuard()
     m_view.StartInputChangeGuard();
 }
 
+bool ViewWindows::IsInputChangeBusy() const
+{
+    return m_view.IsInputChangeBusy();
+}
+
 void ViewWindows::ShowReceivedPresetName()
 {
     m_view.ShowReceivedPresetName();

@@ -64,6 +64,7 @@ public:
     void ShowProcessorAmp() override;
     void RefreshAdvancedSettings() override;
     void StartInputChangeGuard() override;
+    bool IsInputChangeBusy() const override;
     void RepaintView() override;
 
     // Strip i's gain, delay, on switch, polarity and mix toggles from its output.

@@ -112,6 +112,7 @@ public:
     void ShowProcessorAmp() override { Log("ShowProcessorAmp"); }
     void RefreshAdvancedSettings() override { Log("RefreshAdvancedSettings"); }
     void StartInputChangeGuard() override { Log("StartInputChangeGuard"); }
+    bool IsInputChangeBusy() const override { return false; }
     void RepaintView() override { Log("RepaintView"); }
 
     std::vector<std::string> calls;
