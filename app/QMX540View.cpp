@@ -57,6 +57,9 @@ using namespace viewform;
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
+// The helpers take the view in the roles they need of it: first its window
+// (the owner of their boxes, menus and timers), then, as each needs, its
+// message queue and the narrow interfaces of their job.
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
     : QWidget(parent),
       m_pDocumentData(data),
