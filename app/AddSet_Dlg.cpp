@@ -8,7 +8,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "MsgBox.h"
-#include "QMX540View.h"
+#include "ShellDialogHost.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
 #include "WindowEvent.h"
@@ -68,7 +68,7 @@ constexpr int kModeHidden[] = {AddSet_Dlg::IDC_PASSWORD, AddSet_Dlg::IDC_SHOW_PR
 
 } // namespace
 
-AddSet_Dlg::AddSet_Dlg(CQMX540View* view, QWidget* parent) : QDialog(parent), m_pView(view)
+AddSet_Dlg::AddSet_Dlg(ShellDialogHost* view, QWidget* parent) : QDialog(parent), m_pView(view)
 {
     const QFont font = SetUpDialog(this, kTemplate);
     for (size_t i = 0; i < std::size(kButtons); ++i) {

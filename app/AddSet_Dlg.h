@@ -10,7 +10,7 @@
 #include <array>
 
 class CBitButton;
-class CQMX540View;
+class ShellDialogHost;
 
 class AddSet_Dlg : public QDialog {
 public:
@@ -28,7 +28,7 @@ public:
     static constexpr int kDevicePresets = 6;
 
     // view: connects and recalls (not owned; may be null: nothing connects).
-    AddSet_Dlg(CQMX540View* view, QWidget* parent = nullptr);
+    AddSet_Dlg(ShellDialogHost* view, QWidget* parent = nullptr);
 
     void OnInitDialog();
     void OnPreset(int preset);
@@ -57,7 +57,7 @@ private:
     void ShowModeButtons();
     void ClearConnectMarks();
 
-    CQMX540View* m_pView;
+    ShellDialogHost* m_pView;
     std::array<CBitButton*, 17> m_buttons{};   // in the order of kButtons
     QPixmap m_bmpPresetsCn;   // 875
     QPixmap m_bmpPresetsEn;   // 876

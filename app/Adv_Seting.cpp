@@ -20,7 +20,7 @@
 #include "NumSpin.h"
 #include "OutputMap.h"
 #include "Prompt.h"
-#include "QMX540View.h"
+#include "ShellDialogHost.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
 #include "Sync.h"
@@ -151,7 +151,7 @@ Adv_Seting* CurrentAdvSeting()
     return dynamic_cast<Adv_Seting*>(g_pAdvSeting);
 }
 
-Adv_Seting::Adv_Seting(CQMX540View* view, CKTV_Data* data, QWidget* parent)
+Adv_Seting::Adv_Seting(ShellDialogHost* view, CKTV_Data* data, QWidget* parent)
     : QDialog(parent), m_pView(view), m_pData(data)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

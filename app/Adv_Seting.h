@@ -20,7 +20,7 @@ class CKTV_OutData;
 class CListCtrlCl;
 class CNumEdit;
 class CNumSpin;
-class CQMX540View;
+class ShellDialogHost;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -60,7 +60,7 @@ public:
 
     // view: queues and settings; data: the outputs whose limiters are edited.
     // Neither is owned; both outlive the dialog.
-    Adv_Seting(CQMX540View* view, CKTV_Data* data, QWidget* parent = nullptr);
+    Adv_Seting(ShellDialogHost* view, CKTV_Data* data, QWidget* parent = nullptr);
     ~Adv_Seting() override;
 
     void OnInitDialog();
@@ -118,7 +118,7 @@ private:
     // The row of the value-pair table of a spin or edit id, -1 for none.
     static int PairOf(int id);
 
-    CQMX540View* m_pView;
+    ShellDialogHost* m_pView;
     CFontStatic* m_stcDescription = nullptr;
     CBitButton* m_btnAuxDisplay = nullptr;
     Adv_ComBox* m_cmbSource = nullptr;

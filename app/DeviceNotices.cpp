@@ -5,13 +5,17 @@
 #include "LinkFlags.h"
 #include "LinkTexts.h"
 #include "Prompt.h"
-#include "QMX540View.h"
+#include "UpgradeHost.h"
+#include "ViewForm.h"
 #include "Sync.h"
 
 #include <algorithm>
 #include <cctype>
 
-DeviceNotices::DeviceNotices(CQMX540View& view, LinkControl& link) : m_view(view), m_link(link) {}
+DeviceNotices::DeviceNotices(QWidget& window, MessageTarget& messages, LinkControl& link, UpgradeHost& update)
+    : m_window(window), m_messages(messages), m_link(link), m_update(update)
+{
+}
 
 DeviceNotices::~DeviceNotices()
 {
@@ -36,7 +40,7 @@ void DeviceNotices::OnHidNotice(HidNotice notice, const std::string& path)
         std::lock_guard lock(m_noticeMutex);
         m_hidNotices.emplace_back(notice, path);
     }
-    m_view.Post(CQMX540View::WM_HID_NOTICE, 0, 0);
+    m_messages.Post(ViewForm::WM_HID_NOTICE, 0, 0);
 }
 
 void DeviceNotices::TakeHidNotices()
@@ -113,15 +117,15 @@ int DeviceNotices::OnDeviceChange(HidNotice notice, const std::string& path)
     // Last, once nothing refers to the removed device: notices that come
     // while the message is up are handled after it.
     if (!updating)
-        ShowConnectFailureFor(&m_view, LinkType::Usb);
+        ShowConnectFailureFor(&m_window, LinkType::Usb);
     return 1;
 }
 
 void DeviceNotices::StopLinkOnRemoval()
 {
-    m_view.StopLinkForUpdate();
+    m_update.StopLinkForUpdate();
     if (g_statusFlags[SF_FIRMWARE_MODE]) {
-        ShowLinkMessage(&m_view, LinkText::UpdateFailed, WARNING_TIMED);
+        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
         SetUpdateTip(LinkText::UpdateFailed);
     }
 }

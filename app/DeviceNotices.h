@@ -12,13 +12,17 @@
 #include <string>
 #include <utility>
 
-class CQMX540View;
 class LinkControl;
+class QWidget;
+class UpgradeHost;
+struct MessageTarget;
 
 class DeviceNotices {
 public:
-    // Neither is owned; both outlive this.
-    DeviceNotices(CQMX540View& view, LinkControl& link);
+    // None is owned; all outlive this. window: the owner of the boxes;
+    // messages: where a notice is posted; update: the link stops for a
+    // removal as it does for the firmware update.
+    DeviceNotices(QWidget& window, MessageTarget& messages, LinkControl& link, UpgradeHost& update);
     ~DeviceNotices();
     DeviceNotices(const DeviceNotices&) = delete;
     DeviceNotices& operator=(const DeviceNotices&) = delete;
@@ -42,8 +46,10 @@ public:
 private:
     bool IsOpenUsbDevice(const std::string& path) const;
 
-    CQMX540View& m_view;
+    QWidget& m_window;
+    MessageTarget& m_messages;
     LinkControl& m_link;
+    UpgradeHost& m_update;
     std::mutex m_noticeMutex;
     std::deque<std::pair<HidNotice, std::string>> m_hidNotices;   // under m_noticeMutex
     bool m_bHandlingDeviceChange = false;                          // window thread only

@@ -6,26 +6,27 @@
 #include "LinkFlags.h"
 #include "LinkTexts.h"
 #include "Prompt.h"
-#include "QMX540View.h"
 #include "Settings.h"
 #include "UpgradeDlg.h"
+#include "ViewForm.h"
+#include "ViewSettings.h"
 #include "ViewGlobals.h"
 
 #include <QFileDialog>
 #include <QSettings>
-#include <QStandardPaths>
 
-FirmwareUpdateHost::FirmwareUpdateHost(CQMX540View& view, LinkControl& link)
-    : m_view(view),
+FirmwareUpdateHost::FirmwareUpdateHost(QWidget& window, MessageTarget& messages, LinkControl& link)
+    : m_window(window),
+      m_messages(messages),
       m_link(link),
-      m_firmware(link.Link(), &view),
-      m_strFirmwareFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString())
+      m_firmware(link.Link(), &messages),
+      m_strFirmwareFolder(ViewSettings::DocumentsFolder())
 {
 }
 
 void FirmwareUpdateHost::OnFirmwareMenu()
 {
-    CUpgradeDlg dlg(*this, &m_view);
+    CUpgradeDlg dlg(*this, &m_window);
     dlg.exec();
 }
 
@@ -36,9 +37,9 @@ void FirmwareUpdateHost::OnFirmwareDone(intptr_t result)
 
 void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
 {
-    ShowConnectFailureFor(&m_view, linkType);
+    ShowConnectFailureFor(&m_window, linkType);
     if (g_pUpdateStatus.load())
-        ShowLinkMessage(&m_view, LinkText::UpdateFailedExcl, WARNING_TIMED);
+        ShowLinkMessage(&m_window, LinkText::UpdateFailedExcl, WARNING_TIMED);
 }
 
 void FirmwareUpdateHost::StopLinkForUpdate()
@@ -61,7 +62,7 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
-    const QString path = QFileDialog::getOpenFileName(&m_view, QString(), QString::fromStdString(m_strFirmwareFolder),
+    const QString path = QFileDialog::getOpenFileName(&m_window, QString(), QString::fromStdString(m_strFirmwareFolder),
                                                       QStringLiteral("(*.bin)"));
     if (path.isEmpty())
         return false;
@@ -92,8 +93,8 @@ void FirmwareUpdateHost::LoadDspMcuSettings()
     g_strFirmwareFile = settings->value(QStringLiteral("Name")).toString().toStdString();
     const QVariant folder = settings->value(QStringLiteral("Path"));
     m_strFirmwareFolder = folder.toString().toStdString();
-    if (!folder.isValid() || CQMX540View::IsMissingFolder(m_strFirmwareFolder))
-        m_strFirmwareFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    if (!folder.isValid() || ViewSettings::IsMissingFolder(m_strFirmwareFolder))
+        m_strFirmwareFolder = ViewSettings::DocumentsFolder();
     g_strLanguage = settings->value(QStringLiteral("Language")).toString().toStdString();
     settings->endGroup();
 }
@@ -116,7 +117,7 @@ void FirmwareUpdateHost::CancelUpdateLink()
 {
     StopLinkForUpdate();
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
-    ShowLinkMessage(&m_view, LinkText::UpdateFailedExcl, WARNING_TIMED);
+    ShowLinkMessage(&m_window, LinkText::UpdateFailedExcl, WARNING_TIMED);
 }
 
 int FirmwareUpdateHost::ConnectUsbForUpdate(const std::string& path)
@@ -144,7 +145,7 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         }
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         link.m_ktvCommand.ClearQueue();
-        m_view.Post(CQMX540View::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
+        m_messages.Post(ViewForm::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
         return 0;
     case LinkType::Network:
         if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect())
@@ -156,7 +157,7 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         link.m_ktvCommand.ClearQueue();
         SetUpdateTip(LinkText::UpdateFailed);
-        m_view.Post(WM_FWUPDATE_FAILED, 0, 0);
+        m_messages.Post(WM_FWUPDATE_FAILED, 0, 0);
         return 0;
     case LinkType::Serial:
         // Only the last try opens the port again.

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
-class CQMX540View;
 class LinkControl;
+class QWidget;
+struct MessageTarget;
 
 class FirmwareUpdateHost : public UpgradeHost {
 public:
-    // Neither is owned; both outlive this.
-    FirmwareUpdateHost(CQMX540View& view, LinkControl& link);
+    // None is owned; all outlive this. window: the owner of the update's
+    // dialogs and boxes; messages: where the update's poll thread posts.
+    FirmwareUpdateHost(QWidget& window, MessageTarget& messages, LinkControl& link);
     FirmwareUpdateHost(const FirmwareUpdateHost&) = delete;
     FirmwareUpdateHost& operator=(const FirmwareUpdateHost&) = delete;
 
@@ -50,7 +52,8 @@ public:
     void DiscardUpdateLink() override;
 
 private:
-    CQMX540View& m_view;
+    QWidget& m_window;
+    MessageTarget& m_messages;
     LinkControl& m_link;
     CFirmware m_firmware;             // installs its steps into the link
     std::string m_strFirmwareFolder;  // where the firmware file dialog starts; window thread only

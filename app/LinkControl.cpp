@@ -3,16 +3,19 @@
 #include "Adv_Seting.h"
 #include "DataDefine.h"
 #include "DisplayDlg.h"
+#include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkTexts.h"
 #include "MsgBox.h"
 #include "Prompt.h"
-#include "QMX540View.h"
+#include "LinkHost.h"
 #include "SendSequences.h"
+#include "Show_Link.h"
 #include "Settings.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
+#include "ViewForm.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
@@ -120,8 +123,13 @@ private:
     bool m_bWorked = false;
 };
 
-LinkControl::LinkControl(CQMX540View& view, CKTV_Data& data, HidBackend hid)
-    : m_view(view), m_data(data), m_deviceLink(&view, std::move(hid)), m_serialLink(m_deviceLink.m_ktvCommand, &view)
+LinkControl::LinkControl(QWidget& window, MessageTarget& messages, LinkHost& view, CKTV_Data& data, HidBackend hid)
+    : m_window(window),
+      m_messages(messages),
+      m_view(view),
+      m_data(data),
+      m_deviceLink(&messages, std::move(hid)),
+      m_serialLink(m_deviceLink.m_ktvCommand, &messages)
 {
     if (QCoreApplication::instance())
         m_windowWork = std::make_unique<WindowWorkWatch>(m_deviceLink);
@@ -190,7 +198,7 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
     ClearInputReport();
     StartTransfer();
     if (how == LinkStart::Fresh)
-        m_view.ShowLinkState(true);
+        ShowLinkState(true);
 }
 
 int LinkControl::ConnectNetwork()
@@ -217,7 +225,7 @@ bool LinkControl::StartNetConnect(NetConnectPurpose purpose, std::chrono::millis
         std::this_thread::sleep_for(pause);
         CNet_Socket& socket = m_deviceLink.m_netSocket;
         const bool connected = !m_view.IsClosing() && socket.IsDeviceOnLocalSubnet() && socket.Connect();
-        m_view.Post(CQMX540View::WM_NET_CONNECT_DONE, static_cast<intptr_t>(purpose), connected ? 1 : 0);
+        m_messages.Post(ViewForm::WM_NET_CONNECT_DONE, static_cast<intptr_t>(purpose), connected ? 1 : 0);
     });
     return true;
 }
@@ -244,16 +252,16 @@ void LinkControl::OnNetConnectDone(intptr_t purpose, bool connected)
         StopLink();
         DisconnectNetwork();
         g_nLinkRetries = 0;
-        ShowConnectFailureFor(&m_view, LinkType::Network);
+        ShowConnectFailureFor(&m_window, LinkType::Network);
         return;
     }
     if (!connected) {
-        ShowLinkMessage(&m_view, LinkText::WifiFailure, PROMPT_TIMED);
+        ShowLinkMessage(&m_window, LinkText::WifiFailure, PROMPT_TIMED);
         g_linkType = LinkType::None;
         return;
     }
     StartLink(LinkType::Network, LinkStart::Fresh);
-    m_view.Post(WM_NET_CONNECTED, 0, 0);
+    m_messages.Post(WM_NET_CONNECTED, 0, 0);
 }
 
 bool LinkControl::ConnectSerial(const std::string& portName)
@@ -308,7 +316,7 @@ void LinkControl::CloseCommon()
     g_bTransferActive = 0;
     g_editFlag = 0;
     m_data.SetAllPending(0);
-    m_view.ShowLinkClosed();
+    ShowLinkClosed();
     g_linkType = LinkType::None;
 }
 
@@ -367,7 +375,7 @@ void LinkControl::CloseLink()
 void LinkControl::CloseDeferred()
 {
     m_bClosePending = true;
-    QTimer::singleShot(kCloseDelay, &m_view, [this] {
+    QTimer::singleShot(kCloseDelay, &m_window, [this] {
         m_bClosePending = false;
         CloseLink();
     });
@@ -400,7 +408,7 @@ void LinkControl::OnConnectButton()
     } else if (reachable) {
         ConnectNetwork();
     } else {
-        ShowLinkMessage(&m_view, LinkText::NothingToOpen, PROMPT_TIMED);
+        ShowLinkMessage(&m_window, LinkText::NothingToOpen, PROMPT_TIMED);
     }
 }
 
@@ -416,14 +424,14 @@ void LinkControl::ShowDeviceMenu(bool withNetwork)
         if (QAction* chosen = m_view.RunPopupMenu(menu, at))
             command = chosen->data().toInt();
     } else {
-        QMenu devices(&m_view);
+        QMenu devices(&m_window);
         const size_t count = std::min<size_t>(g_freeHidPaths.size(),
-                                              CQMX540View::ID_DEVICE_LAST - CQMX540View::ID_DEVICE_FIRST + 1);
+                                              ViewForm::ID_DEVICE_LAST - ViewForm::ID_DEVICE_FIRST + 1);
         for (size_t i = 0; i < count; ++i)
             devices.addAction(QStringLiteral("USB%1").arg(i + 1))
-                ->setData(CQMX540View::ID_DEVICE_FIRST + static_cast<int>(i));
+                ->setData(ViewForm::ID_DEVICE_FIRST + static_cast<int>(i));
         if (withNetwork)
-            devices.addAction(QString::fromStdString(GetDeviceIp()))->setData(CQMX540View::ID_LINK_NETWORK);
+            devices.addAction(QString::fromStdString(GetDeviceIp()))->setData(ViewForm::ID_LINK_NETWORK);
         if (QAction* chosen = m_view.RunPopupMenu(devices, at))
             command = chosen->data().toInt();
     }
@@ -438,25 +446,25 @@ void LinkControl::ConnectFreeUsb(size_t index)
     if (m_deviceLink.m_hidDevice.ConnectUsbPath(g_freeHidPaths[index]))
         StartLink(LinkType::Usb, LinkStart::Fresh);
     else
-        ShowLinkMessage(&m_view, LinkText::UsbFailure, PROMPT_TIMED);
+        ShowLinkMessage(&m_window, LinkText::UsbFailure, PROMPT_TIMED);
 }
 
 void LinkControl::OnCommand(int id)
 {
     if (IsConnected() || m_bClosePending || m_bConnecting || m_bStoppingLink)
         return;
-    if (id == CQMX540View::ID_LINK_USB) {
+    if (id == ViewForm::ID_LINK_USB) {
         g_linkType = LinkType::Usb;
         if (m_deviceLink.m_hidDevice.ConnectUsb()) {
             StartLink(LinkType::Usb, LinkStart::Fresh);
         } else {
-            ShowLinkMessage(&m_view, LinkText::UsbFailure, PROMPT_TIMED);
+            ShowLinkMessage(&m_window, LinkText::UsbFailure, PROMPT_TIMED);
             g_linkType = LinkType::None;
         }
-    } else if (id == CQMX540View::ID_LINK_NETWORK) {
+    } else if (id == ViewForm::ID_LINK_NETWORK) {
         ConnectNetwork();
-    } else if (id >= CQMX540View::ID_DEVICE_FIRST && id <= CQMX540View::ID_DEVICE_LAST) {
-        ConnectFreeUsb(static_cast<size_t>(id - CQMX540View::ID_DEVICE_FIRST));
+    } else if (id >= ViewForm::ID_DEVICE_FIRST && id <= ViewForm::ID_DEVICE_LAST) {
+        ConnectFreeUsb(static_cast<size_t>(id - ViewForm::ID_DEVICE_FIRST));
     }
 }
 
@@ -486,7 +494,7 @@ std::vector<std::string> LinkControl::ListFreeUsbDevices()
 
 void LinkControl::ShowConnectFailure()
 {
-    ShowConnectFailureFor(&m_view, g_linkType);
+    ShowConnectFailureFor(&m_window, g_linkType);
 }
 
 void LinkControl::OnLinkLost()
@@ -500,7 +508,7 @@ void LinkControl::OnLinkLost()
     if (g_statusFlags[SF_FIRMWARE_MODE]) {
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         SetUpdateTip(LinkText::UpdateFailed);
-        ShowLinkMessage(&m_view, LinkText::UpdateFailed, WARNING_TIMED);
+        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
     }
     ShowConnectFailure();
     m_bClosePending = false;
@@ -514,7 +522,7 @@ void LinkControl::OnDeviceAbnormal()
         StopLink();
         CloseLink();
     }
-    ShowLinkMessage(&m_view, LinkText::DeviceAbnormal, WARNING_TIMED);
+    ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
 }
 
 void LinkControl::OnWifiResetDone(intptr_t result)
@@ -522,7 +530,7 @@ void LinkControl::OnWifiResetDone(intptr_t result)
     if (g_linkType == LinkType::Usb) {
         g_bTransferActive = 0;
         if (result == 1) {
-            ShowLinkMessage(&m_view, LinkText::WifiResetOk, PROMPT_TIMED);
+            ShowLinkMessage(&m_window, LinkText::WifiResetOk, PROMPT_TIMED);
             // Only the link-settings dialog shows the address; no window
             // opens it, so the address stays as it is.
             if (Adv_Seting* adv = CurrentAdvSeting()) {
@@ -530,7 +538,7 @@ void LinkControl::OnWifiResetDone(intptr_t result)
                 adv->ShowAddress();
             }
         } else {
-            ShowLinkMessage(&m_view, LinkText::WifiResetFailed, PROMPT_TIMED);
+            ShowLinkMessage(&m_window, LinkText::WifiResetFailed, PROMPT_TIMED);
         }
     } else if (g_linkType == LinkType::Network) {
         // The module restarted with its factory address: this link is gone.
@@ -539,7 +547,7 @@ void LinkControl::OnWifiResetDone(intptr_t result)
             adv->ShowAddress();
         OnConnectButton();
         m_deviceLink.m_netSocket.SetReachable(false);
-        ShowLinkMessage(&m_view, LinkText::WifiFailure, PROMPT_TIMED);
+        ShowLinkMessage(&m_window, LinkText::WifiFailure, PROMPT_TIMED);
     }
 }
 
@@ -556,7 +564,7 @@ void LinkControl::OnNetConnected()
 void LinkControl::OnFwUpdateFailed()
 {
     ShowConnectFailure();
-    ShowLinkMessage(&m_view, LinkText::UpdateFailed, WARNING_TIMED);
+    ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
 }
 
 void LinkControl::OnLinkRetry()
@@ -618,4 +626,34 @@ void LinkControl::OnDeviceVersion()
                       g_bChinese ? WARNING_CAPTION_CN : WARNING_CAPTION_EN);
     CommandLock lock(g_csCommand);
     std::memset(g_deviceVersion, ' ', VERSION_TEXT_SIZE);
+}
+
+// --- The link's state on the view ---------------------------------------------------
+
+void LinkControl::ShowLinkState(bool connected)
+{
+    const viewform::LinkLook& look = viewform::kLinkLooks[g_bChinese ? 1 : 0][connected ? 1 : 0];
+    m_view.ConnectButton()->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
+    auto* status = viewform::FormControl<CShow_Link>(m_window, ViewForm::IDC_LINK_STATUS);
+    status->SetText(LinkTextOf(connected ? LinkText::Connected : LinkText::NotConnected));
+    if (connected)
+        status->StopBlink();
+    else
+        status->StartBlink();
+}
+
+// Of the view's device-status area only the progress bar exists yet; the
+// status texts and toggle come with the view's layout.
+void LinkControl::ShowLinkClosed()
+{
+    viewform::FormControl<CGradientProgressCtrl>(m_window, ViewForm::IDC_PROGRESS)->SetPos(0);
+    if (g_pDisplayDlg)
+        g_pDisplayDlg->HideTransfer();
+    ShowLinkState(false);
+}
+
+void LinkControl::ShowUsbConnectFailure()
+{
+    if (!g_statusFlags[SF_FIRMWARE_MODE])
+        ShowConnectFailureFor(&m_window, LinkType::Usb);
 }

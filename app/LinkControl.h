@@ -22,7 +22,8 @@
 #include <vector>
 
 class CKTV_Data;
-class CQMX540View;
+class LinkHost;
+class QWidget;
 class WindowWorkWatch;
 
 // What a start keeps from before the open.
@@ -39,9 +40,10 @@ public:
     // WM_LINK_RETRY waits this long between closing and connecting again.
     static constexpr std::chrono::milliseconds kRetryPause{500};
 
-    // view: where the link's messages go and what shows the link's state
-    // (it outlives this). data: asked for the next change (not owned).
-    LinkControl(CQMX540View& view, CKTV_Data& data, HidBackend hid);
+    // None is owned; all outlive this. window: the owner of the link's
+    // boxes, menus and timers; messages: where the link's threads post and
+    // send; view: what shows the link's state; data: asked for the next change.
+    LinkControl(QWidget& window, MessageTarget& messages, LinkHost& view, CKTV_Data& data, HidBackend hid);
     ~LinkControl();
     LinkControl(const LinkControl&) = delete;
     LinkControl& operator=(const LinkControl&) = delete;
@@ -102,6 +104,15 @@ public:
     void OnFwUpdateFailed();
     void OnLinkRetry();
     void ShowConnectFailure();
+    // The USB link's failure, unless the firmware update expects it.
+    void ShowUsbConnectFailure();
+
+    // --- The link's state on the view ---
+    // The connect button's look and the status text for a link up or down.
+    void ShowLinkState(bool connected);
+    // A link closed: the bars back to 0, the transfer window hidden, the
+    // state shown.
+    void ShowLinkClosed();
     // WM_USB_REOPEN: the device closed and connected again, the worker
     // started on success. Nothing posts it.
     void OnUsbReopen();
@@ -124,7 +135,9 @@ private:
     // Answers the messages the link's threads send while a stop waits for them.
     static void PumpWhileStopping();
 
-    CQMX540View& m_view;
+    QWidget& m_window;
+    MessageTarget& m_messages;
+    LinkHost& m_view;
     CKTV_Data& m_data;
     CDeviceLink m_deviceLink;
     CSerialLink m_serialLink;

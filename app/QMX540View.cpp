@@ -1,6 +1,5 @@
 #include "QMX540View.h"
 
-#include "Adv_Seting.h"
 #include "BitButton.h"
 #include "CFStatic.h"
 #include "ComBoxBtn.h"
@@ -8,8 +7,8 @@
 #include "DeviceNotices.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
-#include "EnTabCtrl.h"
 #include "Encryption.h"
+#include "EnTabCtrl.h"
 #include "FileCommands.h"
 #include "FirmwareUpdateHost.h"
 #include "GainDlg.h"
@@ -17,236 +16,65 @@
 #include "InputSource.h"
 #include "InPutDlg.h"
 #include "KTV_Data.h"
-#include "KTV_OutData.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkTexts.h"
 #include "LockCommands.h"
 #include "LockDataDlg.h"
 #include "MixInPutCom.h"
-#include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
-#include "ViewOutputPageHost.h"
-#include "OutputMap.h"
-#include "ProgramDlg.h"
+#include "OutRoute_Dlg.h"
 #include "QMX540App.h"
 #include "QMX540Doc.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
-#include "Settings.h"
 #include "ShareFileInfo.h"
 #include "ShellGlobals.h"
-#include "StdAfx.h"
-#include "SharedTexts.h"
 #include "Show_Link.h"
 #include "Skins.h"
-#include "SpeakerGroups.h"
 #include "SpeakerMenu.h"
+#include "StdAfx.h"
 #include "StripLinkGroups.h"
 #include "StripMessages.h"
 #include "Sync.h"
-#include "TextFields.h"
 #include "ViewCommands.h"
 #include "ViewFiles.h"
 #include "ViewGlobals.h"
+#include "ViewOutputPageHost.h"
+#include "ViewSettings.h"
 #include "ViewWindows.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTimerEvent>
 
-#include <algorithm>
-#include <cstdlib>
-#include <span>
-
-namespace {
-// Template 101, in dialog units of Arial 8.
-constexpr int kTemplateFontPoints = 8;
-constexpr COLORREF kProgressBack = RGB(128, 128, 128);
-constexpr COLORREF kPresetNameText = RGB(0x0E, 0x0E, 0x8B);
-constexpr int kPresetNameIndent = 50;
-constexpr unsigned kAlignLeft = 0;   // DT_LEFT
-constexpr COLORREF kPageBack = RGB(0xE3, 0xE4, 0xEE);
-constexpr int kTabDrawWhole = 2;     // the tab control paints all of itself
-constexpr uint32_t kTabLookAll = 0x1F;
-
-// How a control of the template starts.
-enum class Start { Visible, Hidden, HiddenDisabled, VisibleDisabled };
-
-template <class Control>
-Control* Place(QWidget* view, const QFont& font, int id, const TemplateRect& rect, Start start)
-{
-    auto* control = new Control(view);
-    control->setGeometry(DluToPixels(rect, font));
-    SetCtrlId(control, id);
-    control->setVisible(start == Start::Visible || start == Start::VisibleDisabled);
-    control->setEnabled(start == Start::Visible || start == Start::Hidden);
-    return control;
-}
-
-// Six pictures of a bitmap button: normal, hover, pressed, checked normal,
-// checked hover, checked pressed; [English, Chinese].
-using ButtonLook = std::array<int, 6>;
-struct ButtonLooks {
-    ButtonLook english;
-    ButtonLook chinese;
-    const ButtonLook& Current() const { return g_bChinese ? chinese : english; }
-};
-constexpr ButtonLooks kMixerLooks{{1013, 1014, 1015, 1015, 1017, 1013}, {1011, 1010, 1012, 1012, 1016, 1011}};
-constexpr ButtonLooks kResetMapLooks{{4407, 4406, 4406, 0, 0, 0}, {4403, 4402, 4402, 0, 0, 0}};
-constexpr ButtonLooks kProcessorAmpLooks{{4300, 4301, 4302, 4302, 4302, 4302}, {4310, 4311, 4311, 4312, 4312, 4312}};
-constexpr ButtonLooks kPageInputLooks{{4303, 4304, 4305, 4305, 4305, 4305}, {4313, 4314, 4315, 4315, 4315, 4315}};
-constexpr ButtonLooks kPageVolumeLooks{{4306, 4307, 4308, 4308, 4308, 4308}, {4316, 4317, 4318, 4318, 4318, 4318}};
-constexpr ButtonLooks kLockLooks{{1129, 1130, 1130, 1131, 1210, 1210}, {1125, 1126, 1126, 1127, 1128, 1128}};
-constexpr ButtonLooks kLinkLRLooks{{1142, 1143, 1144, 1144, 1145, 1142}, {1138, 1139, 1140, 1140, 1141, 1138}};
-constexpr ButtonLook kMinimizeLook{4946, 4947, 4947, 0, 0, 0};
-constexpr ButtonLook kCloseLook{4948, 4949, 4949, 0, 0, 0};
-
-void SetLook(CBitButton* button, const ButtonLook& look)
-{
-    button->SetBitmaps(look[0], look[1], look[2], look[3], look[4], look[5]);
-}
-
-// The menu buttons 8801 + i: the normal picture, then one for every other state.
-struct MenuButtonLook {
-    int normal;
-    int other;
-};
-constexpr MenuButtonLook kMenuButtonLooks[2][2] = {{{8720, 8730}, {8721, 8731}}, {{8701, 8710}, {8702, 8711}}};
-
-// The connect button's on-state pictures by language and link state. The
-// off-state pictures stay 0.
-struct LinkLook {
-    int normal;
-    int hover;
-    int pressed;
-};
-// [Chinese][connected]
-constexpr LinkLook kLinkLooks[2][2] = {
-    {{8753, 8742, 8742}, {8743, 8752, 8752}},
-    {{8751, 8740, 8740}, {8741, 8750, 8750}},
-};
-
-// The input-source list in its item order.
-constexpr TwoLanguageText kSourceTexts[] = {
-    {"高电平", "Hi.level"}, {"低电平", "AUX"}, {"数字", "SPDIF"}, {"蓝牙", "Phone"}};
-
-// The output strips' pictures.
-constexpr int kStripBackCn = 1151;
-constexpr int kStripBackEn = 1152;
-constexpr int kStripSelectFirst = 818;   // strip i: 818 + 3i normal, 817 + 3i pressed, 819 + 3i checked
-constexpr SliderSkin kStripSliderChannel{281, 281, false, RGB(0, 0, 0)};
-constexpr SliderSkin kStripSliderThumb{358, 280, false, RGB(0, 0, 0)};
-// The master strip's.
-constexpr int kMasterBackCn = 739;
-constexpr int kMasterBackEn = 1153;
-constexpr SliderSkin kMasterSliderChannel{357, 357, false, RGB(0, 0, 0)};
-constexpr SliderSkin kMasterSliderThumb{358, 282, false, RGB(0, 0, 0)};
-constexpr int kUnitNormal = 1148;
-constexpr int kUnitHover = 1147;
-// The delay units in list order, the same texts in both languages.
-constexpr const char* kUnitTexts[] = {"毫秒", "厘米", "英寸"};
-
-// The menus' items by position; id 0 is a separator.
-struct MenuItem {
-    int id;
-    TwoLanguageText text;
-};
-constexpr MenuItem kPresetsMenu[] = {
-    {720, {"加载 机器预置场景(&E)", "Load Machine Preset(&E)"}},
-    {721, {"另存为 机器预置场景(&I)", "Save As Machine Preset(&I)"}},
-    {722, {"删除 机器预置场景(&D)", "Delete Machine Preset(&D)"}},
-    {0, {"", ""}},
-    {723, {"加载 电脑上场景文件(&O)", "Load PC Presets File(&O)"}},
-    {725, {"另存为 电脑上场景文件(&S)", "Save As PC Presets File(&S)"}},
-    {0, {"", ""}},
-    {724, {"加载 整机场景", "Load All Presets"}},
-    {726, {"保存 整机场景", "Save All Presets"}},
-};
-// Item 729 names the other language; see LanguageItemText.
-constexpr MenuItem kToolsMenu[] = {
-    {729, {"English", "Chinese"}},
-    {728, {"高级", "Advanced"}},
-    {727, {"固件更新", "Firmware Update"}},
-    {730, {"帮助(&F)", "Help(&F)"}},
-    {731, {"关于(&A)...", "About(&A)"}},
-    {32775, {"恢复出厂设置", "Restore factory settings"}},
-};
-
-QString LanguageItemText()
-{
-    if (g_bChinese)
-        return QStringLiteral("English");
-    // An English user on a Chinese system finds the language by its own name.
-    return QLocale::system().name() == QStringLiteral("zh_CN") ? QStringLiteral("中文") : QStringLiteral("Chinese");
-}
-
-QString MenuItemText(const MenuItem& item)
-{
-    return item.id == CQMX540View::ID_LANGUAGE ? LanguageItemText() : Shown(item.text);
-}
-
-void FillMenu(QMenu* menu, std::span<const MenuItem> items)
-{
-    for (const MenuItem& item : items) {
-        if (item.id == 0)
-            menu->addSeparator();
-        else
-            menu->addAction(MenuItemText(item))->setData(item.id);
-    }
-}
-
-// The items' texts in the current language, by command id.
-void RetextMenu(QMenu* menu, std::span<const MenuItem> items)
-{
-    for (QAction* action : menu->actions())
-        for (const MenuItem& item : items)
-            if (item.id != 0 && action->data().toInt() == item.id)
-                action->setText(MenuItemText(item));
-}
-
-// What the preset-name button shows for the current data's name.
-QString PresetNameCaption(const std::string& name)
-{
-    if (name.empty() || (name == g_strCustom && g_bChinese))
-        return QString::fromUtf8(Tr("自定义", g_strCustom.c_str()));
-    return QString::fromStdString(name);
-}
-
-QString DocumentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-// The PC_File values by folder index 1..4.
-constexpr const char* kFolderValues[] = {"File_Path", "AllFile_Path", "Map_Path", "Hex"};
-constexpr int kFolderCount = 4;
-} // namespace
+using namespace viewform;
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
+// The helpers take the view in the roles they need of it: first its window
+// (the owner of their boxes, menus and timers), then, as each needs, its
+// message queue and the narrow interfaces of their job.
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
     : QWidget(parent),
       m_pDocumentData(data),
       m_pKtvData(data),
-      m_link(std::make_unique<LinkControl>(*this, *data, std::move(hid))),
-      m_sequenceWindow(std::make_unique<SequenceWindow>(*this)),
+      m_link(std::make_unique<LinkControl>(*this, *this, *this, *data, std::move(hid))),
+      m_sequenceWindow(std::make_unique<SequenceWindow>(*m_link, [this] { return OnChooseAllPresetsFile(); })),
       m_sends(std::make_unique<SendSequences>(m_link->Link().m_ktvCommand, *data, m_link->Link().m_bConnected,
                                               *m_sequenceWindow)),
-      m_update(std::make_unique<FirmwareUpdateHost>(*this, *m_link)),
-      m_notices(std::make_unique<DeviceNotices>(*this, *m_link)),
+      m_update(std::make_unique<FirmwareUpdateHost>(*this, *this, *m_link)),
+      m_notices(std::make_unique<DeviceNotices>(*this, *this, *m_link, *m_update)),
       m_windows(std::make_unique<ViewWindows>(*this)),
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_windows)),
-      m_commands(std::make_unique<ViewCommands>(*this, *m_link, m_bClosing)),
+      m_commands(std::make_unique<ViewCommands>(*this, *this, *this, *m_link, m_bClosing)),
+      m_settings(std::make_unique<ViewSettings>()),
       m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
@@ -301,10 +129,10 @@ void CQMX540View::OnInitialUpdate()
     CreateControls();
     m_commands->ConnectButtons();
     g_pView = this;
-    m_bmpBackCn = LoadBitmap(285);
-    m_bmpBackEn = LoadBitmap(284);
-    m_bmpBackLockedCn = LoadBitmap(1208);
-    m_bmpBackLockedEn = LoadBitmap(1209);
+    m_bmpBackCn = LoadBitmap(kBackCn);
+    m_bmpBackEn = LoadBitmap(kBackEn);
+    m_bmpBackLockedCn = LoadBitmap(kBackLockedCn);
+    m_bmpBackLockedEn = LoadBitmap(kBackLockedEn);
     AttachDataSet();
     m_szStartFolder = QDir::currentPath().toStdString();
     g_szWorkFolder = m_szStartFolder;
@@ -314,7 +142,7 @@ void CQMX540View::OnInitialUpdate()
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     g_szHelpFileCn = programFolder + "/CH_Help.chm";
     g_szHelpFileEn = programFolder + "/EN_Help.chm";
-    m_szLastFolder[3] = DocumentsFolder().toStdString();
+    SetLastFolder(3, ViewSettings::DocumentsFolder());
     m_link->Link().m_bConnected = 0;
     LoadDspMcuSettings();
     // A language stored by an earlier run wins over the system's.
@@ -347,33 +175,33 @@ void CQMX540View::CreateControls()
 {
     const QFont font = DialogFont(kTemplateFontPoints);
     // In the order the form binds them.
-    m_btnResetMap = Place<CBitButton>(this, font, IDC_RESET_MAP, {150, 20, 39, 12}, Start::Visible);
-    m_btnMixer = Place<CBitButton>(this, font, IDC_MIXER, {9, 20, 38, 12}, Start::Visible);
-    m_btnLinkLR = Place<CBitButton>(this, font, IDC_LINK_LR, {103, 20, 38, 12}, Start::Visible);
-    m_btnLock = Place<CBitButton>(this, font, IDC_LOCK, {56, 20, 38, 12}, Start::Visible);
-    m_btnPageToggle = Place<CBitButton>(this, font, IDC_PAGE_TOGGLE, {311, 0, 28, 10}, Start::HiddenDisabled);
-    m_stcLinkStatus = Place<CShow_Link>(this, font, IDC_LINK_STATUS, {526, 7, 130, 14}, Start::VisibleDisabled);
-    m_btnMinimize = Place<CBitButton>(this, font, IDC_MINIMIZE, {810, 3, 13, 10}, Start::Visible);
-    m_btnClose = Place<CBitButton>(this, font, IDC_CLOSE, {830, 3, 13, 10}, Start::Visible);
-    m_btnPresetName = Place<CBitButton>(this, font, IDC_PRESET_NAME, {46, 2, 50, 11}, Start::HiddenDisabled);
-    m_btnProcessorAmp = Place<CBitButton>(this, font, IDC_PROCESSOR_AMP, {261, 19, 55, 12}, Start::Visible);
-    m_btnPageInput = Place<CBitButton>(this, font, IDC_PAGE_INPUT, {369, 0, 80, 14}, Start::Visible);
-    m_btnPageVolume = Place<CBitButton>(this, font, IDC_PAGE_VOLUME, {449, 0, 80, 14}, Start::Visible);
+    m_btnResetMap = PlaceOnForm<CBitButton>(this, font, IDC_RESET_MAP);
+    m_btnMixer = PlaceOnForm<CBitButton>(this, font, IDC_MIXER);
+    m_btnLinkLR = PlaceOnForm<CBitButton>(this, font, IDC_LINK_LR);
+    m_btnLock = PlaceOnForm<CBitButton>(this, font, IDC_LOCK);
+    m_btnPageToggle = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_TOGGLE);
+    m_stcLinkStatus = PlaceOnForm<CShow_Link>(this, font, IDC_LINK_STATUS);
+    m_btnMinimize = PlaceOnForm<CBitButton>(this, font, IDC_MINIMIZE);
+    m_btnClose = PlaceOnForm<CBitButton>(this, font, IDC_CLOSE);
+    m_btnPresetName = PlaceOnForm<CBitButton>(this, font, IDC_PRESET_NAME);
+    m_btnProcessorAmp = PlaceOnForm<CBitButton>(this, font, IDC_PROCESSOR_AMP);
+    m_btnPageInput = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_INPUT);
+    m_btnPageVolume = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_VOLUME);
     for (int k = kModeSlots - 1; k >= 0; --k)
-        m_btnMode[k] = Place<CXPButton>(this, font, IDC_MODE_FIRST + k, {750, 56, 8, 8}, Start::Hidden);
-    m_edtPresetName = Place<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT, {765, 19, 6, 12}, Start::Hidden);
-    m_btnPresetMenu = Place<CXPButton>(this, font, IDC_PRESET_MENU, {107, 3, 38, 12}, Start::Visible);
-    m_btnSystem = Place<CXPButton>(this, font, IDC_SYSTEM, {663, 71, 38, 12}, Start::Hidden);
-    m_btnReport = Place<CXPButton>(this, font, IDC_REPORT, {590, 72, 48, 17}, Start::Hidden);
-    m_btnToolsMenu = Place<CXPButton>(this, font, IDC_TOOLS_MENU, {151, 3, 38, 12}, Start::Visible);
-    m_btnConnect = Place<CXPButton>(this, font, IDC_CONNECT, {796, 20, 38, 12}, Start::Visible);
-    m_progress = Place<CGradientProgressCtrl>(this, font, IDC_PROGRESS, {761, 20, 9, 13}, Start::Hidden);
-    m_tabPages = Place<CEnTabCtrl>(this, font, IDC_TAB_PAGES, {0, 37, 852, 255}, Start::Visible);
+        m_btnMode[k] = PlaceOnForm<CXPButton>(this, font, IDC_MODE_FIRST + k);
+    m_edtPresetName = PlaceOnForm<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT);
+    m_btnPresetMenu = PlaceOnForm<CXPButton>(this, font, IDC_PRESET_MENU);
+    m_btnSystem = PlaceOnForm<CXPButton>(this, font, IDC_SYSTEM);
+    m_btnReport = PlaceOnForm<CXPButton>(this, font, IDC_REPORT);
+    m_btnToolsMenu = PlaceOnForm<CXPButton>(this, font, IDC_TOOLS_MENU);
+    m_btnConnect = PlaceOnForm<CXPButton>(this, font, IDC_CONNECT);
+    m_progress = PlaceOnForm<CGradientProgressCtrl>(this, font, IDC_PROGRESS);
+    m_tabPages = PlaceOnForm<CEnTabCtrl>(this, font, IDC_TAB_PAGES);
     // The pages are taller than the container's template height at our
     // dialog units (the output page's bypass row and car picture fell below
     // it): the container reaches down to the strips.
     m_tabPages->resize(m_tabPages->width(), kStripY - m_tabPages->y());
-    m_cmbSource = Place<CComBoxBtn>(this, font, IDC_SOURCE, {403, 21, 53, 12}, Start::Visible);
+    m_cmbSource = PlaceOnForm<CComBoxBtn>(this, font, IDC_SOURCE);
     m_btnSystem->setText(QStringLiteral("System"));
     m_btnReport->setText(QStringLiteral("Report"));
 
@@ -386,13 +214,13 @@ void CQMX540View::CreateChildWindows()
 {
     m_progress->SetBkColor(kProgressBack);
 
-    m_btnPresetName->SetDisabledBitmaps(718, 716);
+    m_btnPresetName->SetDisabledBitmaps(kPresetNameOff, kPresetNameOn);
     m_btnPresetName->SetDisabledTextColor(kPresetNameText);
     m_btnPresetName->SetDisabledTextAlign(kAlignLeft);
     m_btnPresetName->SetDisabledTextIndent(kPresetNameIndent);
     m_btnPresetName->setText(QString());
 
-    m_cmbSource->SetBitmaps(701, 702);
+    m_cmbSource->SetBitmaps(kSourceNormal, kSourceHover);
     m_cmbSource->CreateDropList(this, IDC_SOURCE);
     m_cmbSource->ResetContent();
     for (const TwoLanguageText& text : kSourceTexts)
@@ -497,7 +325,7 @@ void CQMX540View::CreateStrips()
         m_outStrip[g_curOutput]->SetSelected(true);
     ShowMasterLevel();
     for (int i = 0; i < kOutStrips; ++i)
-        FillStrip(i);
+        m_windows->FillStrip(i);
 }
 
 void CQMX540View::CreateMenus()
@@ -520,243 +348,33 @@ void CQMX540View::AttachDataSet()
 
 void CQMX540View::LoadDspMcuSettings() { m_update->LoadDspMcuSettings(); }
 
-void CQMX540View::LoadLineSet()
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("Line_Set");
-    if (!settings->childGroups().contains(group)) {
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
-        return;
-    }
-    // Leading blanks, a sign, then digits up to the first other character.
-    const std::string text = settings->value(group + QStringLiteral("/Line_Set")).toString().toStdString();
-    g_bAuxDisplay = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-int CQMX540View::LineSet() const
-{
-    return g_bAuxDisplay;
-}
+void CQMX540View::LoadLineSet() { m_settings->LoadLineSet(); }
+int CQMX540View::LineSet() const { return g_bAuxDisplay; }
 
 void CQMX540View::SaveLineSet()
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("Line_Set");
-    if (settings->childGroups().contains(group))
-        settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
+    m_settings->SaveLineSet();
     if (m_outputPage)
         m_outputPage->RedrawGraph();
 }
 
-void CQMX540View::LoadFolderSetting(int index)
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("PC_File");
-    const std::string documents = DocumentsFolder().toStdString();
-    if (!settings->childGroups().contains(group)) {
-        SaveFolderSetting(0);
-        return;
-    }
-    if (index < 1 || index > kFolderCount)
-        return;
-    const QString key = group + '/' + QString::fromUtf8(kFolderValues[index - 1]);
-    const QVariant stored = settings->value(key);
-    std::string& folder = m_szLastFolder[index - 1];
-    folder = stored.toString().toStdString();
-    if (!stored.isValid() || IsMissingFolder(folder)) {
-        folder = documents;
-        settings->setValue(key, QString::fromStdString(folder));
-    }
-}
-
-void CQMX540View::SaveFolderSetting(int index)
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QString group = QStringLiteral("PC_File");
-    if (!settings->childGroups().contains(group)) {
-        const QString documents = DocumentsFolder();
-        for (int i = 0; i < kFolderCount; ++i) {
-            m_szLastFolder[i] = documents.toStdString();
-            settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[i]), documents);
-        }
-        return;
-    }
-    if (index >= 1 && index <= kFolderCount)
-        settings->setValue(group + '/' + QString::fromUtf8(kFolderValues[index - 1]),
-                           QString::fromStdString(m_szLastFolder[index - 1]));
-}
-
-std::string CQMX540View::LastFolder(int text) const
-{
-    return text >= 0 && text < kFolderCount ? m_szLastFolder[text] : std::string();
-}
-
-void CQMX540View::SetLastFolder(int text, const std::string& folder)
-{
-    if (text >= 0 && text < kFolderCount)
-        m_szLastFolder[text] = folder;
-}
-
-bool CQMX540View::IsMissingFolder(const std::string& path)
-{
-    return !QFileInfo(QString::fromStdString(path)).isDir();
-}
+void CQMX540View::LoadFolderSetting(int index) { m_settings->LoadFolderSetting(index); }
+void CQMX540View::SaveFolderSetting(int index) { m_settings->SaveFolderSetting(index); }
+std::string CQMX540View::LastFolder(int text) const { return m_settings->LastFolder(text); }
+void CQMX540View::SetLastFolder(int text, const std::string& folder) { m_settings->SetLastFolder(text, folder); }
+bool CQMX540View::IsMissingFolder(const std::string& path) { return ViewSettings::IsMissingFolder(path); }
 
 // --- Pages and strips -------------------------------------------------------------------
 
-void CQMX540View::RefreshStrips()
-{
-    BuildSpeakerGroups();
-    if (!m_outputPage)
-        return;
-    m_outputPage->RefreshAll();
-    m_mixPage->LoadColumns();
-    // A master word above the strip's range is the device's to keep: only
-    // what is shown is brought into range.
-    ShowMasterLevel();
-    for (int i = 0; i < kOutStrips; ++i) {
-        m_outStrip[i]->UpdateCaption();
-        FillStrip(i);
-    }
-}
-
-void CQMX540View::FillStrip(int i)
-{
-    COutRoute_Dlg* strip = m_outStrip[i];
-    const CKTV_OutData* out = strip->Output();
-    strip->SetGain(out->GetGain());
-    strip->SetDelay(out->GetDelay() / 2);
-    strip->SetOn(out->GetOn() != 0);
-    strip->SetPolarity(out->GetPolarity() != 0);
-    for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
-        strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
-}
-
-void CQMX540View::ShowMasterLevel()
-{
-    if (!m_gainStrip)
-        return;
-    int level = 0;
-    bool muted = false;
-    {
-        CommandLock lock(g_csCommand);
-        // A type the device should not send leaves the strip as it was.
-        if (!IsSourceType(g_sysInput[SYS_INPUT_SOURCE]))
-            return;
-        level = CurrentMasterLevel();
-        muted = g_sysMaster[SYS_MASTER_ENABLE] == 0;
-    }
-    m_gainStrip->SetLevel(level);
-    m_gainStrip->SetMuteCheck(muted);
-}
-
-void CQMX540View::ShowPresetName(bool flag)
-{
-    const QString name = QString::fromStdString(m_pKtvData->CurrentPresetName());
-    m_btnPresetName->SetCheck(name.isEmpty() ? 0 : 1);
-    m_edtPresetName->setText(name);
-    m_btnPresetName->setText(name);
-    g_bPresetNamePending = flag ? 1 : 0;
-}
-
-void CQMX540View::ShowPresetName(const QString& text)
-{
-    m_btnPresetName->SetCheck(text.isEmpty() ? 0 : 1);
-    m_btnPresetName->setText(text);
-}
-
-void CQMX540View::ShowPage(int page, bool hideOld)
-{
-    if (hideOld) {
-        if (g_curPage == 0)
-            m_btnPageInput->SetCheck(0);
-        else if (g_curPage == 1)
-            m_outputPage->ShowPage(0);
-        else if (g_curPage == 2)
-            m_btnPageVolume->SetCheck(0);
-        g_curPage = page;
-    }
-    if (g_curPage == 0) {
-        m_btnPageInput->SetCheck(1);
-    } else if (g_curPage == 1) {
-        m_outputPage->ShowPage(1);
-        m_outputPage->RefreshChannel();
-    } else if (g_curPage == 2) {
-        m_btnPageVolume->SetCheck(1);
-    }
-}
-
-void CQMX540View::ShowModeSlot(int slot, bool select)
-{
-    uint8_t& current = g_sysBlock64[96];
-    const int shown = std::min<int>(current, kModeSlots - 1);
-    if (select && slot == current)
-        return;
-    m_btnMode[shown]->SetCheck(0);
-    if (select && slot >= 0 && slot < kModeSlots)
-        current = static_cast<uint8_t>(slot);
-}
-
-void CQMX540View::SetLanguage(bool toggle)
-{
-    if (toggle)
-        g_bChinese = g_bChinese ? 0 : 1;
-    ApplyLanguageTexts();
-    update();
-}
-
-// The view's buttons, lists, menus and link state, and the strips' and
-// pages' language, in the order the language switch applies them.
-void CQMX540View::ApplyLanguageTexts()
-{
-    m_btnPageInput->hide();
-    m_btnPageVolume->hide();
-    m_stcLinkStatus->hide();
-    g_strLanguage = g_bChinese ? "Chinese" : "English";
-    SetLook(m_btnMixer, kMixerLooks.Current());
-    SetLook(m_btnResetMap, kResetMapLooks.Current());
-    SetLook(m_btnProcessorAmp, kProcessorAmpLooks.Current());
-    SetLook(m_btnPageInput, kPageInputLooks.Current());
-    SetLook(m_btnPageVolume, kPageVolumeLooks.Current());
-    SetLook(m_btnLock, kLockLooks.Current());
-    SetLook(m_btnLinkLR, kLinkLRLooks.Current());
-    RetextMenu(m_menuTools, kToolsMenu);
-    m_cmbSource->ResetContent();
-    for (const TwoLanguageText& text : kSourceTexts)
-        m_cmbSource->AddString(Shown(text));
-    if (const std::optional<int> item = SourceItemOfType(g_sysInput[SYS_INPUT_SOURCE]))
-        m_cmbSource->SetCurSel(*item);
-    CXPButton* const menuButtons[] = {m_btnPresetMenu, m_btnToolsMenu};
-    for (int i = 0; i < 2; ++i) {
-        const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
-        menuButtons[i]->SetBitmaps(look.normal, look.other, look.other, look.other, look.other, look.other);
-    }
-    ShowLinkState(IsConnected());
-    RetextMenu(m_menuPresets, kPresetsMenu);
-    // The default name reads in the language shown; any other name stays.
-    const QString custom = QString::fromStdString(g_strCustom);
-    const QString customCn = QStringLiteral("自定义");
-    if (g_editFlag && g_curPresetNo == 0 && m_btnPresetName->text() == (g_bChinese ? custom : customCn))
-        m_btnPresetName->setText(g_bChinese ? customCn : custom);
-    m_gainStrip->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
-    for (COutRoute_Dlg* strip : m_outStrip) {
-        strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
-        strip->ApplyLanguage(g_bChinese != 0);
-        strip->UpdateCaption();
-    }
-    SaveDspMcuSettings();
-    m_outputPage->ApplyLanguage();
-    m_mixPage->RelabelColumns();
-    m_gainStrip->SetLanguageBitmaps();
-    m_gainStrip->RefreshOffText();
-}
-
-void CQMX540View::UpdateTitle()
-{
-    if (g_nProductVariant == 1 || g_nProductVariant == 2)
-        window()->setWindowTitle(QString::fromUtf8(g_strProductName));
-}
-
+void CQMX540View::RefreshStrips() { m_windows->RefreshStrips(); }
+void CQMX540View::ShowMasterLevel() { m_windows->ShowMasterLevel(); }
+void CQMX540View::ShowPresetName(bool flag) { m_commands->ShowPresetName(flag); }
+void CQMX540View::ShowPresetName(const QString& text) { m_commands->ShowPresetName(text); }
+void CQMX540View::ShowPage(int page, bool hideOld) { m_commands->ShowPage(page, hideOld); }
+void CQMX540View::ShowModeSlot(int slot, bool select) { m_commands->ShowModeSlot(slot, select); }
+void CQMX540View::SetLanguage(bool toggle) { m_commands->SetLanguage(toggle); }
+void CQMX540View::ApplyLanguageTexts() { m_commands->ApplyLanguageTexts(); }
+void CQMX540View::UpdateTitle() { m_commands->UpdateTitle(); }
 void CQMX540View::OnSettingChange(unsigned flags) { m_commands->OnSettingChange(flags); }
 void CQMX540View::ShowReceivedPresetName() { m_commands->ShowReceivedPresetName(); }
 
@@ -854,24 +472,7 @@ QAction* CQMX540View::RunPopupMenu(QMenu& menu, const QPoint& at)
 
 // --- Data the device sent --------------------------------------------------------------
 
-void CQMX540View::OnPresetReceived(int preset)
-{
-    CommandLock lock(g_csCommand);
-    m_strips->ApplyReceivedLockState();
-    FixTweeterCrossover();
-    m_pKtvData->LoadFromImage(g_curPresetImage, preset);
-    g_bChangeSent = 0;
-    RefreshChannelViews();
-    RefreshStrips();
-    ShowReceivedPresetName();
-    // From now on every edit is marked pending for the device.
-    g_editFlag = 1;
-    g_bTransferActive = 0;
-    if (Adv_Seting* adv = CurrentAdvSeting())
-        adv->RefreshAll();
-    ResetChannelSelection();
-    update();
-}
+void CQMX540View::OnPresetReceived(int preset) { m_strips->OnPresetReceived(preset); }
 
 void CQMX540View::OnAllPresetsReceived()
 {
@@ -879,52 +480,10 @@ void CQMX540View::OnAllPresetsReceived()
     g_bTransferActive = 0;
 }
 
-// The worker waits while this runs: it only applies the bytes and queues.
-void CQMX540View::OnOutputMapReceived(int half)
-{
-    OutputMapReceipt receipt;
-    const bool wasLocked = g_outputMapLocked != 0;
-    {
-        CommandLock lock(g_csCommand);
-        receipt = m_pKtvData->ApplyReceivedOutputMap(half);
-        RefreshStrips();
-    }
-    // The received map ends the lock: the strips' position buttons follow.
-    if (wasLocked && m_outputPage)
-        m_outputPage->ApplyMapLock();
-    m_commands->ShowProcessorAmp();
-    m_sends->SendPositionFrames(receipt.corrected);
-    if (receipt.sourceType)
-        SetInputSource(*receipt.sourceType, false);
-    SendSystemCommand(SYS_PRESET_NAME, 0);
-}
+void CQMX540View::OnOutputMapReceived(int half) { m_strips->OnOutputMapReceived(half); }
+void CQMX540View::RecheckOutputMap(bool keepLock) { m_strips->RecheckOutputMap(keepLock); }
 
-void CQMX540View::RecheckOutputMap(bool keepLock)
-{
-    bool corrected = false;
-    const bool wasLocked = g_outputMapLocked != 0;
-    {
-        CommandLock lock(g_csCommand);
-        corrected = RecheckDevicePositions(keepLock);
-    }
-    if (wasLocked && !g_outputMapLocked && m_outputPage)
-        m_outputPage->ApplyMapLock();
-    if (corrected)
-        m_sends->SendPositionFrames({true, true});
-}
-
-void CQMX540View::OnInputStatusReceived(int byteCount)
-{
-    // A report from a link that is down, or one that would undo the user's
-    // change of a moment ago, is not applied.
-    if (!IsConnected() || m_bInputChangeBusy)
-        return;
-    const InputStatusReceipt receipt = m_pKtvData->ApplyInputStatus(byteCount);
-    if (receipt.sourceChanged)
-        SetInputSource(receipt.sourceType, false);
-    else if (receipt.levelsChanged)
-        ShowMasterLevel();
-}
+void CQMX540View::OnInputStatusReceived(int byteCount) { m_strips->OnInputStatusReceived(byteCount); }
 
 void CQMX540View::OnPresetNameSent()
 {
@@ -992,26 +551,8 @@ void CQMX540View::timerEvent(QTimerEvent* event)
 
 // --- The link's state on the view -----------------------------------------------------
 
-void CQMX540View::ShowLinkState(bool connected)
-{
-    const LinkLook& look = kLinkLooks[g_bChinese ? 1 : 0][connected ? 1 : 0];
-    m_btnConnect->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
-    m_stcLinkStatus->SetText(LinkTextOf(connected ? LinkText::Connected : LinkText::NotConnected));
-    if (connected)
-        m_stcLinkStatus->StopBlink();
-    else
-        m_stcLinkStatus->StartBlink();
-}
-
-// Of the view's device-status area only the progress bar exists yet; the
-// status texts and toggle come with the view's layout.
-void CQMX540View::ShowLinkClosed()
-{
-    m_progress->SetPos(0);
-    if (g_pDisplayDlg)
-        g_pDisplayDlg->HideTransfer();
-    ShowLinkState(false);
-}
+void CQMX540View::ShowLinkState(bool connected) { m_link->ShowLinkState(connected); }
+void CQMX540View::ShowLinkClosed() { m_link->ShowLinkClosed(); }
 
 // --- Files and the data lock ----------------------------------------------------------
 
@@ -1034,17 +575,7 @@ void CQMX540View::ShowPresetNameOrDefault()
 }
 FileHost* CQMX540View::FilesHost() const { return m_filesHost.get(); }
 
-void CQMX540View::RunMachinePresetDialog(int mode)
-{
-    if (!m_filesHost)
-        return;
-    CProgramDlg dialog;
-    dialog.m_pView = m_filesHost.get();
-    dialog.m_bConnected = IsConnected() ? 1 : 0;
-    dialog.m_nMode = mode;
-    dialog.exec();
-    g_pProgramDlg = nullptr;
-}
+void CQMX540View::RunMachinePresetDialog(int mode) { m_commands->OnMachinePreset(mode); }
 void CQMX540View::OnLockData()
 {
     if (m_lock)
@@ -1058,21 +589,7 @@ void CQMX540View::ToggleDataLock(bool lock)
 
 // --- Operations of later subsystems ---------------------------------------------------
 
-void CQMX540View::RefreshChannelViews()
-{
-    if (m_outputPage)
-        m_outputPage->RedrawLinkedCurves(g_curOutput);
-    m_pKtvData->InitLinkGroups();
-    g_lrLinkActive = 0;
-    if (!m_outputPage)
-        return;
-    m_btnLinkLR->SetCheck(0);
-    m_outputPage->SetLinkState(false);
-    m_outputPage->RedrawGraph();
-    for (int i = 0; i < kOutStrips; ++i)
-        if (i != g_curOutput && m_outStrip[i])
-            m_outStrip[i]->SetSelected(false);
-}
+void CQMX540View::RefreshChannelViews() { m_windows->RefreshChannelViews(); }
 
 void CQMX540View::RefreshOutputBands()
 {
@@ -1108,11 +625,7 @@ bool CQMX540View::ConnectSerial(const std::string& portName) { return m_link->Co
 bool CQMX540View::DisconnectSerial() { return m_link->DisconnectSerial(); }
 void CQMX540View::ShowConnectFailure() { m_link->ShowConnectFailure(); }
 
-void CQMX540View::ShowUsbConnectFailure()
-{
-    if (!g_statusFlags[SF_FIRMWARE_MODE])
-        ShowConnectFailureFor(this, LinkType::Usb);
-}
+void CQMX540View::ShowUsbConnectFailure() { m_link->ShowUsbConnectFailure(); }
 
 void CQMX540View::OnFirmwareMenu() { m_update->OnFirmwareMenu(); }
 void CQMX540View::StopLinkForUpdate() { m_update->StopLinkForUpdate(); }

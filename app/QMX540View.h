@@ -2,21 +2,35 @@
 // strips, the device link and the transfer and data log windows, keeps a
 // pointer to the preset data set and receives every private message of the
 // program. Its members keep the names the rest of the program calls them by;
-// the work is done by helpers, one per job:
-//   LinkControl         connecting, closing, retries, the version check
+// the work is done by helpers, one per job, each reaching the view through a
+// narrow interface the view implements:
+//   LinkControl         connecting, closing, retries, the version check and
+//                       the link's state on the form (LinkHost)
 //   DeviceNotices       USB devices coming and going
 //   FirmwareUpdateHost  the firmware update dialog's host
 //   SendSequences       the send entry points and bulk transfers (link/)
-// and the model applies what the device sent (CKTV_Data, OutputMap).
-//
-// Pages and dialogs include this header only: it names no link header.
+//   ViewCommands        menus, language, the form's buttons, keys, window
+//                       drag (CommandsHost)
+//   StripMessages       the strips', mixer's and master strip's messages and
+//                       the device's preset and map (ViewSurface)
+//   ViewWindows         the view's windows as ViewSurface and the strips'
+//                       link groups see them; fills the strips from the model
+//   ViewSettings        Line_Set and the last-used folders
+// and the model applies what the device sent (CKTV_Data, OutputMap). Its form
+// (ids, places, skins) is ViewForm's. Pages, files and the shell's dialogs see
+// it only as InputPagesHost, OutputPageHost, FileHost or ShellDialogHost.
 //
 // Threads: everything here runs on the window thread unless a method says
 // otherwise.
 #pragma once
 
+#include "CommandsHost.h"
 #include "InputPagesHost.h"
+#include "LinkHost.h"
 #include "MsgBox.h"
+#include "ShellDialogHost.h"
+#include "ViewForm.h"
+#include "ViewGlobals.h"
 #include "WindowMessage.h"
 
 #include <QFont>
@@ -69,84 +83,19 @@ class ViewCommands;
 class ViewFiles;
 class ViewWindows;
 class ViewOutputPageHost;
+class ViewSettings;
 enum class HidNotice;
 struct HidBackend;
 
-class CQMX540View;
-
-// The one view, set first in its initial update; window thread only.
-extern CQMX540View* g_pView;
-
-class CQMX540View : public QWidget, public MessageTarget, public InputPagesHost {
+// Its ids (ViewForm) read CQMX540View::IDC_... as well.
+class CQMX540View : public QWidget,
+                    public MessageTarget,
+                    public InputPagesHost,
+                    public LinkHost,
+                    public CommandsHost,
+                    public ShellDialogHost,
+                    public ViewForm {
 public:
-    // The controls of the view's form.
-    static constexpr int IDC_CONNECT = 1413;
-    static constexpr int IDC_TAB_PAGES = 1368;
-    static constexpr int IDC_PRESET_MENU = 8801;
-    static constexpr int IDC_TOOLS_MENU = 8802;
-    static constexpr int IDC_SYSTEM = 8803;
-    static constexpr int IDC_REPORT = 8804;
-    static constexpr int IDC_PROGRESS = 1414;
-    static constexpr int IDC_PRESET_NAME_EDIT = 1002;
-    static constexpr int IDC_MODE_FIRST = 2066;          // mode slots 0..3: 2066..2069
-    static constexpr int IDC_PROCESSOR_AMP = 2561;
-    static constexpr int IDC_PAGE_INPUT = 2562;
-    static constexpr int IDC_PAGE_VOLUME = 2563;
-    static constexpr int IDC_PRESET_NAME = 2770;
-    static constexpr int IDC_MINIMIZE = 2772;
-    static constexpr int IDC_CLOSE = 2773;
-    static constexpr int IDC_LINK_STATUS = 2776;
-    static constexpr int IDC_PAGE_TOGGLE = 2819;
-    static constexpr int IDC_SOURCE = 2820;
-    static constexpr int IDC_LOCK = 1415;
-    static constexpr int IDC_MIXER = 2855;
-    static constexpr int IDC_LINK_LR = 1417;
-    static constexpr int IDC_RESET_MAP = 2821;
-    static constexpr int kModeSlots = 4;
-    static constexpr int kOutStrips = 12;
-    static constexpr int kVisibleStrips = 10;
-    // The view's size: that of its background pictures.
-    static constexpr int kViewWidth = 1280;
-    static constexpr int kViewHeight = 730;
-    // The master strip and the output strips below the pages.
-    static constexpr QRect kMasterStripRect{6, 516, 94, 203};
-    static constexpr int kStripFirstX = 121;
-    static constexpr int kStripStepX = 117;
-    static constexpr int kStripY = 516;
-    static constexpr int kStripWidth = 91;
-    static constexpr int kStripHeight = 210;
-    static constexpr QRect StripRect(int i) { return {kStripFirstX + kStripStepX * i, kStripY, kStripWidth, kStripHeight}; }
-    // Menus 112 (presets) and 113 (tools); their items.
-    static constexpr int ID_LOAD_MACHINE_PRESET = 720;
-    static constexpr int ID_SAVE_MACHINE_PRESET = 721;
-    static constexpr int ID_DELETE_MACHINE_PRESET = 722;
-    static constexpr int ID_LOAD_PRESET_FILE = 723;
-    static constexpr int ID_LOAD_ALL_PRESETS = 724;
-    static constexpr int ID_SAVE_PRESET_FILE = 725;
-    static constexpr int ID_SAVE_ALL_PRESETS = 726;
-    static constexpr int ID_FIRMWARE_UPDATE = 727;
-    static constexpr int ID_ADVANCED = 728;
-    static constexpr int ID_LANGUAGE = 729;
-    static constexpr int ID_HELP = 730;
-    static constexpr int ID_ABOUT = 731;
-    static constexpr int ID_FACTORY_RESET = 32775;
-    // Menu 114 and the device list the connect button builds.
-    static constexpr int ID_LINK_USB = 732;
-    static constexpr int ID_LINK_NETWORK = 733;
-    static constexpr int ID_DEVICE_FIRST = 6600;
-    static constexpr int ID_DEVICE_LAST = 6700;
-
-    // The view's own messages: results of work done off the window thread.
-    static constexpr unsigned WM_NET_CONNECT_DONE = WM_USER + 170;    // purpose / 1 connected
-    static constexpr unsigned WM_HID_NOTICE = WM_USER + 171;          // 0 / 0: a USB notice is queued
-    static constexpr unsigned WM_UPDATE_LINK_FAILED = WM_USER + 172;  // link type / 0
-
-    // The timer that ends the guard over the user's own input change.
-    static constexpr int IDT_INPUT_GUARD = 9999;
-    // The device's status reports are ignored this long after the user
-    // changed the input source or a level, so they cannot undo it.
-    static constexpr std::chrono::milliseconds kInputChangeGuard{1000};
-
     // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
     explicit CQMX540View(CKTV_Data* data, QWidget* parent = nullptr);
@@ -182,7 +131,7 @@ public:
     // the advanced settings use it after loading.
     void LoadLineSet();
     // Writes the switch when its group exists.
-    void SaveLineSet();
+    void SaveLineSet() override;
     int LineSet() const;
     // The last-used folders: index 1 presets, 2 all presets, 3 output map,
     // 4 firmware. A missing group is made with the documents folder in all
@@ -214,7 +163,7 @@ public:
     void ShowModeSlot(int slot, bool select);
     // toggle: switch the language first. Then every text and picture in it.
     void SetLanguage(bool toggle);
-    void ApplyLanguageTexts();
+    void ApplyLanguageTexts() override;
     // The main window's caption, for the product variants 1 and 2.
     void UpdateTitle();
     // A system setting changed: for the work area (SPI_SETWORKAREA) or an
@@ -236,7 +185,7 @@ public:
     void CloseUsb();
     void CloseSerial();
     void CloseLink();
-    int ToggleConnection();
+    int ToggleConnection() override;
     void ReconnectLink();
     void OnConnectButton();
     void OnCommand(int id);
@@ -254,12 +203,12 @@ public:
     void ShowUsbConnectFailure();
 
     // --- Firmware update (FirmwareUpdateHost) ---
-    void OnFirmwareMenu();
+    void OnFirmwareMenu() override;
     void StopLinkForUpdate();
     std::vector<std::string> ListFreeUsbDevices();
     bool IsNetworkReachable();
     bool ChooseFirmwareFile();
-    void SaveDspMcuSettings();
+    void SaveDspMcuSettings() override;
     bool LoadUpdateFile();
     void StartUpdateTransfer();
     void CancelUpdateLink();
@@ -278,23 +227,23 @@ public:
     // --- Send entry points and bulk transfers (SendSequences) ---
     void SendAllPresets();
     void SendCurrentAsPreset(int preset, bool whole);
-    void ReadAllPresets();
-    void ReadCurrentData(int preset, int unused = 0);
+    void ReadAllPresets() override;
+    void ReadCurrentData(int preset, int unused = 0) override;
     void RequestDeviceInfo(bool all);
-    void SendSystemCommand(int subType, int preset);
+    void SendSystemCommand(int subType, int preset) override;
     void SendChannelData(int output, int mode);
     void RecallPreset(int preset);
     void MuteMaster(bool restore);
-    void RequestSystemDataSend(bool on);
-    void RequestSourceSetSend(bool on);
-    void SendMusicInputBlock(int input, int unused = 0);
+    void RequestSystemDataSend(bool on) override;
+    void RequestSourceSetSend(bool on) override;
+    void SendMusicInputBlock(int input, int unused = 0) override;
     void SendOutputBlockLocked(int output);
     void SendOutputBlock(int output);
     void SendOutputOnState(int output);
     void CopyOutputAndSend(int from, int to);
     void CopyOutputAndSendChecked(int from, int to);
     void ResetOutputEq();
-    void ResetMusicInputEq(int input);
+    void ResetMusicInputEq(int input) override;
     void SetTransferRange();
     void OnPacketDone();
 
@@ -319,7 +268,7 @@ public:
     void SelectOutput(int output);
     void OnInputSourceSelect(int controlId, int item);
     void OnMasterLevel(int controlId, int level);
-    void OnMixPageToggle(int controlId, bool showMixer);
+    void OnMixPageToggle(int controlId, bool showMixer) override;
     void OnMixLevelRelay(int output, int input, int level);
     void OnApplyLockState();
     void OnEffectReceived();
@@ -350,21 +299,21 @@ public:
     virtual bool OnChooseAllPresetsFile();
     virtual void SaveAllPresetsFile();
     // Each 1 when done, 0 when cancelled or failed.
-    int SavePresetFile();
-    int LoadPresetFile();
+    int SavePresetFile() override;
+    int LoadPresetFile() override;
     int SaveOutputMapFile();
     int LoadOutputMapFile();
     int ChooseAllPresetsFile();
-    int LoadAllPresetsFile();
+    int LoadAllPresetsFile() override;
     void ShowPresetNameOrDefault();
     // Button 1415; lock true locks, false unlocks or resets.
-    void OnLockData();
+    void OnLockData() override;
     void ToggleDataLock(bool lock);
     // Commands 720, 721, 722: the machine-preset dialog in mode 0 load,
     // 1 save as, 2 delete, run modally.
     void RunMachinePresetDialog(int mode);
     // Null without a document.
-    FileHost* FilesHost() const;
+    FileHost* FilesHost() const override;
     FileCommands* Files() const { return m_files.get(); }
     LockCommands* Lock() const { return m_lock.get(); }
 
@@ -376,36 +325,36 @@ public:
     void RefreshOutputBands();
 
     // --- The link's state on the view ---
-    void ShowLinkState(bool connected);
+    void ShowLinkState(bool connected) override;
     // A link closed: the bars back to 0, the transfer window hidden, the
     // state shown.
     void ShowLinkClosed();
     // Shows a popup menu and returns the chosen item (null when none).
     // Tests choose without a menu on screen.
-    virtual QAction* RunPopupMenu(QMenu& menu, const QPoint& at);
+    QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override;
 
     // --- What the view's helpers and the tests reach; pages use the members above ---
     CDeviceLink& DeviceLink();
     // The preset data set the pages and dialogs show.
-    CKTV_Data* DataSet() const { return m_pKtvData; }
-    SendSequences& Sequences() { return *m_sends; }
+    CKTV_Data* DataSet() const override { return m_pKtvData; }
+    SendSequences& Sequences() override { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
-    bool IsConnected() const;
+    bool IsConnected() const override;
     // True while a network connect attempt runs off the window thread.
     bool IsConnecting() const;
     // The view is going away: the link's messages are no longer acted on.
-    bool IsClosing() const { return m_bClosing; }
-    CXPButton* ConnectButton() const { return m_btnConnect; }
+    bool IsClosing() const override { return m_bClosing; }
+    CXPButton* ConnectButton() const override { return m_btnConnect; }
     CShow_Link* LinkStatus() const { return m_stcLinkStatus; }
-    QMenu& LinkMenu() const { return *m_menuLink; }
-    QMenu& PresetsMenu() const { return *m_menuPresets; }
-    QMenu& ToolsMenu() const { return *m_menuTools; }
-    COutputDlg* OutputPage() const { return m_outputPage; }
-    CMixInPutCom* MixPage() const { return m_mixPage; }
+    QMenu& LinkMenu() const override { return *m_menuLink; }
+    QMenu& PresetsMenu() const override { return *m_menuPresets; }
+    QMenu& ToolsMenu() const override { return *m_menuTools; }
+    COutputDlg* OutputPage() const override { return m_outputPage; }
+    CMixInPutCom* MixPage() const override { return m_mixPage; }
     CEncryption* PicturePage() const { return m_picturePage; }
     CInPutDlg& InputPage() const { return *m_inputPage; }
-    CGainDlg* GainStrip() const { return m_gainStrip; }
-    COutRoute_Dlg* OutStrip(int i) const { return m_outStrip.at(i); }
+    CGainDlg* GainStrip() const override { return m_gainStrip; }
+    COutRoute_Dlg* OutStrip(int i) const override { return m_outStrip.at(i); }
     CEnTabCtrl* TabPages() const { return m_tabPages; }
     CBitButton* PresetNameButton() const { return m_btnPresetName; }
     CBitButton* MixerButton() const { return m_btnMixer; }
@@ -424,8 +373,6 @@ private:
     void CreateControls();
     void CreateStrips();
     void CreateMenus();
-    // Strip i's gain, delay, on switch and mix toggles from its output.
-    void FillStrip(int i);
 
     CKTV_Data* const m_pDocumentData;   // the document's data set
     CKTV_Data* m_pKtvData;
@@ -438,6 +385,7 @@ private:
     std::unique_ptr<StripMessages> m_strips;
     std::unique_ptr<StripLinkGroups> m_linkGroups;
     std::unique_ptr<ViewCommands> m_commands;   // menus, buttons, keys, window drag
+    std::unique_ptr<ViewSettings> m_settings;     // Line_Set and the last-used folders (m_szLastFolder)
     CQMX540Doc* m_pDocument = nullptr;            // the document; null on a plain data set
     std::unique_ptr<ViewFiles> m_filesHost;       // the view as the file commands see it
     std::unique_ptr<FileCommands> m_files;        // null without a document
@@ -490,7 +438,6 @@ private:
     std::array<COutRoute_Dlg*, kOutStrips> m_outStrip{};
 
     std::string m_szStartFolder;                  // current folder at the initial update
-    std::array<std::string, 4> m_szLastFolder;    // last-used folders by PC_File index - 1
     QFont m_fontText;
     QFont m_fontTextMedium;
     CDisplayDlg* m_pDisplayDlg = nullptr;         // the transfer window (a child)

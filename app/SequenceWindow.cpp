@@ -2,7 +2,7 @@
 
 #include "DisplayDlg.h"
 #include "GradientProgressCtrl.h"
-#include "QMX540View.h"
+#include "LinkControl.h"
 
 void SequenceWindow::SetTransferRange(int upper)
 {
@@ -26,10 +26,10 @@ void SequenceWindow::StartProgress()
 
 void SequenceWindow::ShowConnectFailure()
 {
-    m_view.ShowConnectFailure();
+    m_link.ShowConnectFailure();
 }
 
 bool SequenceWindow::ChooseAllPresetsFile()
 {
-    return m_view.OnChooseAllPresetsFile();
+    return m_chooseAllPresetsFile();
 }

@@ -5,11 +5,19 @@
 
 #include "SendSequences.h"
 
-class CQMX540View;
+#include <functional>
+
+class LinkControl;
 
 class SequenceWindow : public SendSequences::Window {
 public:
-    explicit SequenceWindow(CQMX540View& view) : m_view(view) {}
+    // link: says why a transfer found no connection (it outlives this).
+    // chooseAllPresetsFile: the view's file choice before a read of all
+    // presets; true when a file was chosen.
+    SequenceWindow(LinkControl& link, std::function<bool()> chooseAllPresetsFile)
+        : m_link(link), m_chooseAllPresetsFile(std::move(chooseAllPresetsFile))
+    {
+    }
 
     void SetTransferRange(int upper) override;
     void ShowTransfer(int ownerMode) override;
@@ -18,5 +26,6 @@ public:
     bool ChooseAllPresetsFile() override;
 
 private:
-    CQMX540View& m_view;
+    LinkControl& m_link;
+    std::function<bool()> m_chooseAllPresetsFile;
 };

@@ -6,7 +6,9 @@
 #include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "LockState.h"
+#include "OutputMap.h"
 #include "SendSequences.h"
+#include "SpeakerGroups.h"
 #include "Sync.h"
 #include "ViewSurface.h"
 #include "WindowMessage.h"
@@ -256,6 +258,70 @@ void StripMessages::ShowEditingSurfaces(bool locked)
     m_surface.ShowOutputPage(!mixer);
     m_surface.ShowMixerPage(mixer);
     m_surface.ShowStrips(true);
+}
+
+void StripMessages::OnPresetReceived(int preset)
+{
+    CommandLock lock(g_csCommand);
+    ApplyReceivedLockState();
+    FixTweeterCrossover();
+    m_data.LoadFromImage(g_curPresetImage, preset);
+    g_bChangeSent = 0;
+    m_surface.RefreshChannelViews();
+    m_surface.RefreshStrips();
+    m_surface.ShowReceivedPresetName();
+    // From now on every edit is marked pending for the device.
+    g_editFlag = 1;
+    g_bTransferActive = 0;
+    m_surface.RefreshAdvancedSettings();
+    ResetChannelSelection();
+    m_surface.RepaintView();
+}
+
+void StripMessages::OnInputStatusReceived(int byteCount)
+{
+    // A report from a link that is down, or one that would undo the user's
+    // change of a moment ago, is not applied.
+    if (!m_sends.IsConnected() || m_surface.IsInputChangeBusy())
+        return;
+    const InputStatusReceipt receipt = m_data.ApplyInputStatus(byteCount);
+    if (receipt.sourceChanged)
+        SetInputSource(receipt.sourceType, false);
+    else if (receipt.levelsChanged)
+        m_surface.ShowMasterLevel();
+}
+
+void StripMessages::OnOutputMapReceived(int half)
+{
+    OutputMapReceipt receipt;
+    const bool wasLocked = g_outputMapLocked != 0;
+    {
+        CommandLock lock(g_csCommand);
+        receipt = m_data.ApplyReceivedOutputMap(half);
+        m_surface.RefreshStrips();
+    }
+    // The received map ends the lock: the strips' position buttons follow.
+    if (wasLocked)
+        m_surface.ApplyMapLock();
+    m_surface.ShowProcessorAmp();
+    m_sends.SendPositionFrames(receipt.corrected);
+    if (receipt.sourceType)
+        SetInputSource(*receipt.sourceType, false);
+    m_sends.SendSystemCommand(SYS_PRESET_NAME, 0);
+}
+
+void StripMessages::RecheckOutputMap(bool keepLock)
+{
+    bool corrected = false;
+    const bool wasLocked = g_outputMapLocked != 0;
+    {
+        CommandLock lock(g_csCommand);
+        corrected = RecheckDevicePositions(keepLock);
+    }
+    if (wasLocked && !g_outputMapLocked)
+        m_surface.ApplyMapLock();
+    if (corrected)
+        m_sends.SendPositionFrames({true, true});
 }
 
 void StripMessages::ApplyReceivedLockState()

@@ -1,8 +1,9 @@
 // The main view's handlers of the strip, mixer and master-strip messages and
-// the view operations other windows call for the same work: strip edits,
-// output selection, input source and master level, page toggle, the lock
-// state of received or loaded data, link groups, default mixes and the
-// left/right pair copies. The view forwards its members of these names here.
+// of a received preset and output map, and the view operations other windows
+// call for the same work: strip edits, output selection, input source and
+// master level, page toggle, the lock state of received or loaded data, the
+// output map's recheck, link groups, default mixes and the left/right pair
+// copies. The view forwards its members of these names here.
 //
 // Values outside their ranges are ignored (outputs 0..11, inputs 1..16,
 // positions 0..24, source types 0..5, levels 0..66 or 0..100). While the data
@@ -32,7 +33,9 @@ public:
     StripMessages(const StripMessages&) = delete;
     StripMessages& operator=(const StripMessages&) = delete;
 
-    // Runs the handler of one of the messages below; false for any other.
+    // Runs the handler of one of the strips', the mixer page's or the master
+    // strip's messages, or of WM_APPLY_LOCKSTATE or WM_EFFECT_RECEIVED;
+    // false for any other (the device's data come through the view's table).
     bool Dispatch(unsigned msg, intptr_t wParam, intptr_t lParam);
 
     // --- Output strips ---
@@ -56,6 +59,19 @@ public:
     void OnMixLevelRelay(int output, int input, int level);
 
     // --- Received and loaded data ---
+    // WM_PRESET_RECEIVED: the model, the pages and strips from the image of
+    // bank preset, all under g_csCommand; from now on edits go to the device.
+    void OnPresetReceived(int preset);
+    // WM_INPUTSTATUS_RECEIVED: the device's source, levels and master enable,
+    // unless the link is down or the user's own change is guarded.
+    void OnInputStatusReceived(int byteCount);
+    // WM_OUTMAP_RECEIVED: the positions of outputs 1..8 (half 0) or 1..12
+    // (half 1) from the device, repeats removed and the correction written
+    // back. Sent by the worker (it waits): it only applies and queues.
+    void OnOutputMapReceived(int half);
+    // The output map from the device's positions with repeats removed; the
+    // corrected positions go back to the device. keepLock keeps the map lock.
+    void RecheckOutputMap(bool keepLock);
     // A preset arrived: the lock state of its image, and the editing pages
     // and strips hidden while locked. Caller holds g_csCommand (the view's
     // OnPresetReceived does, for its whole body).

@@ -2,26 +2,34 @@
 
 #include "BitButton.h"
 #include "CVersionDlg.h"
+#include "ComBoxBtn.h"
+#include "CommandsHost.h"
 #include "CurSYSDlg.h"
 #include "DataDefine.h"
 #include "DataViewDlg.h"
+#include "DisplayDlg.h"
 #include "FrameRequest.h"
+#include "GainDlg.h"
 #include "INIT.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LockState.h"
 #include "InputNoiseDlg.h"
+#include "InputSource.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
+#include "ProgramDlg.h"
 #include "Prompt.h"
-#include "QMX540View.h"
 #include "RouteMixCom.h"
 #include "StdAfx.h"
+#include "SharedTexts.h"
 #include "TextFields.h"
+#include "ViewForm.h"
 #include "ViewGlobals.h"
+#include "XPButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,6 +38,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -45,9 +54,9 @@ constexpr int kProcessorAmpByte = 15;
 constexpr int kModeSlotByte = 96;
 // The presets menu's items by position that need a device.
 constexpr int kDeviceItems[] = {0, 1, 2, 7, 8};
-constexpr int kDeviceCommands[] = {CQMX540View::ID_LOAD_MACHINE_PRESET, CQMX540View::ID_SAVE_MACHINE_PRESET,
-                                   CQMX540View::ID_DELETE_MACHINE_PRESET, CQMX540View::ID_LOAD_ALL_PRESETS,
-                                   CQMX540View::ID_SAVE_ALL_PRESETS};
+constexpr int kDeviceCommands[] = {ViewForm::ID_LOAD_MACHINE_PRESET, ViewForm::ID_SAVE_MACHINE_PRESET,
+                                   ViewForm::ID_DELETE_MACHINE_PRESET, ViewForm::ID_LOAD_ALL_PRESETS,
+                                   ViewForm::ID_SAVE_ALL_PRESETS};
 // The box of a missing help file.
 constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
@@ -59,16 +68,16 @@ struct MenuCommand {
     Command run;
 };
 constexpr MenuCommand kMenuCommands[] = {
-    {CQMX540View::ID_LOAD_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(0); }},
-    {CQMX540View::ID_SAVE_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(1); }},
-    {CQMX540View::ID_DELETE_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(2); }},
-    {CQMX540View::ID_LOAD_PRESET_FILE, [](ViewCommands& c) { c.OnLoadPresetFile(); }},
-    {CQMX540View::ID_LOAD_ALL_PRESETS, [](ViewCommands& c) { c.OnLoadAllPresetsFile(); }},
-    {CQMX540View::ID_SAVE_PRESET_FILE, [](ViewCommands& c) { c.OnSavePresetFile(); }},
-    {CQMX540View::ID_ADVANCED, [](ViewCommands& c) { c.OnAdvanced(); }},
-    {CQMX540View::ID_HELP, [](ViewCommands& c) { c.OnHelp(); }},
-    {CQMX540View::ID_ABOUT, [](ViewCommands& c) { c.OnAbout(); }},
-    {CQMX540View::ID_FACTORY_RESET, [](ViewCommands& c) { c.OnFactoryReset(); }},
+    {ViewForm::ID_LOAD_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(0); }},
+    {ViewForm::ID_SAVE_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(1); }},
+    {ViewForm::ID_DELETE_MACHINE_PRESET, [](ViewCommands& c) { c.OnMachinePreset(2); }},
+    {ViewForm::ID_LOAD_PRESET_FILE, [](ViewCommands& c) { c.OnLoadPresetFile(); }},
+    {ViewForm::ID_LOAD_ALL_PRESETS, [](ViewCommands& c) { c.OnLoadAllPresetsFile(); }},
+    {ViewForm::ID_SAVE_PRESET_FILE, [](ViewCommands& c) { c.OnSavePresetFile(); }},
+    {ViewForm::ID_ADVANCED, [](ViewCommands& c) { c.OnAdvanced(); }},
+    {ViewForm::ID_HELP, [](ViewCommands& c) { c.OnHelp(); }},
+    {ViewForm::ID_ABOUT, [](ViewCommands& c) { c.OnAbout(); }},
+    {ViewForm::ID_FACTORY_RESET, [](ViewCommands& c) { c.OnFactoryReset(); }},
 };
 
 struct ButtonCommand {
@@ -76,29 +85,30 @@ struct ButtonCommand {
     Command run;
 };
 constexpr ButtonCommand kButtonCommands[] = {
-    {CQMX540View::IDC_PRESET_MENU, [](ViewCommands& c) { c.OnPresetsMenu(); }},
-    {CQMX540View::IDC_TOOLS_MENU, [](ViewCommands& c) { c.OnToolsMenu(); }},
-    {CQMX540View::IDC_SYSTEM, [](ViewCommands& c) { c.OnSystem(); }},
-    {CQMX540View::IDC_PROCESSOR_AMP, [](ViewCommands& c) { c.OnProcessorAmp(); }},
-    {CQMX540View::IDC_PAGE_INPUT, [](ViewCommands& c) { c.OnPageInput(); }},
-    {CQMX540View::IDC_PAGE_VOLUME, [](ViewCommands& c) { c.OnPageVolume(); }},
-    {CQMX540View::IDC_PAGE_TOGGLE, [](ViewCommands& c) { c.OnPageToggle(); }},
-    {CQMX540View::IDC_MIXER, [](ViewCommands& c) { c.OnMixerToggle(); }},
-    {CQMX540View::IDC_LINK_LR, [](ViewCommands& c) { c.OnLinkLR(); }},
-    {CQMX540View::IDC_RESET_MAP, [](ViewCommands& c) { c.OnResetMap(); }},
-    {CQMX540View::IDC_LOCK, [](ViewCommands& c) { c.OnLockData(); }},
-    {CQMX540View::IDC_MODE_FIRST + 0, [](ViewCommands& c) { c.OnModeSlot(0); }},
-    {CQMX540View::IDC_MODE_FIRST + 1, [](ViewCommands& c) { c.OnModeSlot(1); }},
-    {CQMX540View::IDC_MODE_FIRST + 2, [](ViewCommands& c) { c.OnModeSlot(2); }},
-    {CQMX540View::IDC_MODE_FIRST + 3, [](ViewCommands& c) { c.OnModeSlot(3); }},
-    {CQMX540View::IDC_MINIMIZE, [](ViewCommands& c) { c.OnMinimize(); }},
-    {CQMX540View::IDC_CLOSE, [](ViewCommands& c) { c.OnClose(); }},
+    {ViewForm::IDC_PRESET_MENU, [](ViewCommands& c) { c.OnPresetsMenu(); }},
+    {ViewForm::IDC_TOOLS_MENU, [](ViewCommands& c) { c.OnToolsMenu(); }},
+    {ViewForm::IDC_SYSTEM, [](ViewCommands& c) { c.OnSystem(); }},
+    {ViewForm::IDC_PROCESSOR_AMP, [](ViewCommands& c) { c.OnProcessorAmp(); }},
+    {ViewForm::IDC_PAGE_INPUT, [](ViewCommands& c) { c.OnPageInput(); }},
+    {ViewForm::IDC_PAGE_VOLUME, [](ViewCommands& c) { c.OnPageVolume(); }},
+    {ViewForm::IDC_PAGE_TOGGLE, [](ViewCommands& c) { c.OnPageToggle(); }},
+    {ViewForm::IDC_MIXER, [](ViewCommands& c) { c.OnMixerToggle(); }},
+    {ViewForm::IDC_LINK_LR, [](ViewCommands& c) { c.OnLinkLR(); }},
+    {ViewForm::IDC_RESET_MAP, [](ViewCommands& c) { c.OnResetMap(); }},
+    {ViewForm::IDC_LOCK, [](ViewCommands& c) { c.OnLockData(); }},
+    {ViewForm::IDC_MODE_FIRST + 0, [](ViewCommands& c) { c.OnModeSlot(0); }},
+    {ViewForm::IDC_MODE_FIRST + 1, [](ViewCommands& c) { c.OnModeSlot(1); }},
+    {ViewForm::IDC_MODE_FIRST + 2, [](ViewCommands& c) { c.OnModeSlot(2); }},
+    {ViewForm::IDC_MODE_FIRST + 3, [](ViewCommands& c) { c.OnModeSlot(3); }},
+    {ViewForm::IDC_MINIMIZE, [](ViewCommands& c) { c.OnMinimize(); }},
+    {ViewForm::IDC_CLOSE, [](ViewCommands& c) { c.OnClose(); }},
 };
 
 } // namespace
 
-ViewCommands::ViewCommands(CQMX540View& view, LinkControl& link, std::atomic<bool>& closing)
-    : m_view(view), m_link(link), m_bClosing(closing)
+ViewCommands::ViewCommands(QWidget& form, CommandsHost& view, InputPagesHost& inputPages, LinkControl& link,
+                           std::atomic<bool>& closing)
+    : m_form(form), m_view(view), m_inputPages(inputPages), m_link(link), m_bClosing(closing)
 {
 }
 
@@ -110,7 +120,7 @@ ViewCommands::~ViewCommands()
 template <class Control>
 Control* ViewCommands::Ctrl(int id) const
 {
-    return m_view.findChild<Control*>(QStringLiteral("ctrl%1").arg(id), Qt::FindDirectChildrenOnly);
+    return viewform::FormControl<Control>(m_form, id);
 }
 
 void ViewCommands::ConnectButtons()
@@ -118,7 +128,7 @@ void ViewCommands::ConnectButtons()
     for (const ButtonCommand& command : kButtonCommands)
         if (auto* button = Ctrl<QAbstractButton>(command.id))
             connect(button, &QAbstractButton::clicked, this, [this, run = command.run] { run(*this); });
-    m_view.installEventFilter(this);
+    m_form.installEventFilter(this);
     // Keys reach the view's children first; the filter sees them on their way.
     qApp->installEventFilter(this);
     for (QScreen* screen : QGuiApplication::screens())
@@ -135,8 +145,8 @@ void ViewCommands::OnSettingChange(unsigned flags)
 {
     if (flags != SPI_SETWORKAREA && flags != 0)
         return;
-    m_view.UpdateTitle();
-    m_view.window()->repaint();
+    UpdateTitle();
+    m_form.window()->repaint();
 }
 
 // --- Menus ------------------------------------------------------------------------------
@@ -162,12 +172,12 @@ void ViewCommands::UpdatePresetsMenuState()
 void ViewCommands::OnPresetsMenu()
 {
     UpdatePresetsMenuState();
-    ShowMenuBelow(CQMX540View::IDC_PRESET_MENU, m_view.PresetsMenu());
+    ShowMenuBelow(ViewForm::IDC_PRESET_MENU, m_view.PresetsMenu());
 }
 
 void ViewCommands::OnToolsMenu()
 {
-    ShowMenuBelow(CQMX540View::IDC_TOOLS_MENU, m_view.ToolsMenu());
+    ShowMenuBelow(ViewForm::IDC_TOOLS_MENU, m_view.ToolsMenu());
 }
 
 void ViewCommands::OnMenuCommand(int id)
@@ -178,14 +188,14 @@ void ViewCommands::OnMenuCommand(int id)
         if (id == deviceId && !m_view.IsConnected())
             return;
     switch (id) {
-    case CQMX540View::ID_SAVE_ALL_PRESETS:
+    case ViewForm::ID_SAVE_ALL_PRESETS:
         m_view.ReadAllPresets();
         return;
-    case CQMX540View::ID_FIRMWARE_UPDATE:
+    case ViewForm::ID_FIRMWARE_UPDATE:
         m_view.OnFirmwareMenu();
         return;
-    case CQMX540View::ID_LANGUAGE:
-        m_view.SetLanguage(true);
+    case ViewForm::ID_LANGUAGE:
+        SetLanguage(true);
         return;
     default:
         break;
@@ -195,6 +205,129 @@ void ViewCommands::OnMenuCommand(int id)
             command.run(*this);
             return;
         }
+}
+
+// --- Language ---------------------------------------------------------------------------
+
+void ViewCommands::SetLanguage(bool toggle)
+{
+    if (toggle)
+        g_bChinese = g_bChinese ? 0 : 1;
+    ApplyLanguageTexts();
+    m_form.update();
+}
+
+// In the order the language switch applies them.
+void ViewCommands::ApplyLanguageTexts()
+{
+    using namespace viewform;
+    auto* pageInput = Ctrl<CBitButton>(ViewForm::IDC_PAGE_INPUT);
+    auto* pageVolume = Ctrl<CBitButton>(ViewForm::IDC_PAGE_VOLUME);
+    auto* presetName = Ctrl<CBitButton>(ViewForm::IDC_PRESET_NAME);
+    auto* source = Ctrl<CComBoxBtn>(ViewForm::IDC_SOURCE);
+    CGainDlg* master = m_view.GainStrip();
+    pageInput->hide();
+    pageVolume->hide();
+    Ctrl<QWidget>(ViewForm::IDC_LINK_STATUS)->hide();
+    g_strLanguage = g_bChinese ? "Chinese" : "English";
+    SetLook(Ctrl<CBitButton>(ViewForm::IDC_MIXER), kMixerLooks.Current());
+    SetLook(Ctrl<CBitButton>(ViewForm::IDC_RESET_MAP), kResetMapLooks.Current());
+    SetLook(Ctrl<CBitButton>(ViewForm::IDC_PROCESSOR_AMP), kProcessorAmpLooks.Current());
+    SetLook(pageInput, kPageInputLooks.Current());
+    SetLook(pageVolume, kPageVolumeLooks.Current());
+    SetLook(Ctrl<CBitButton>(ViewForm::IDC_LOCK), kLockLooks.Current());
+    SetLook(Ctrl<CBitButton>(ViewForm::IDC_LINK_LR), kLinkLRLooks.Current());
+    RetextMenu(&m_view.ToolsMenu(), kToolsMenu);
+    source->ResetContent();
+    for (const TwoLanguageText& text : kSourceTexts)
+        source->AddString(Shown(text));
+    if (const std::optional<int> item = SourceItemOfType(g_sysInput[SYS_INPUT_SOURCE]))
+        source->SetCurSel(*item);
+    const int menuButtons[] = {ViewForm::IDC_PRESET_MENU, ViewForm::IDC_TOOLS_MENU};
+    for (int i = 0; i < 2; ++i) {
+        const MenuButtonLook& look = kMenuButtonLooks[g_bChinese ? 1 : 0][i];
+        Ctrl<CXPButton>(menuButtons[i])->SetBitmaps(look.normal, look.other, look.other, look.other, look.other,
+                                                   look.other);
+    }
+    m_view.ShowLinkState(m_view.IsConnected());
+    RetextMenu(&m_view.PresetsMenu(), kPresetsMenu);
+    // The default name reads in the language shown; any other name stays.
+    const QString custom = QString::fromStdString(g_strCustom);
+    const QString customCn = QStringLiteral("自定义");
+    if (g_editFlag && g_curPresetNo == 0 && presetName->text() == (g_bChinese ? custom : customCn))
+        presetName->setText(g_bChinese ? customCn : custom);
+    master->SetBackgroundBitmap(g_bChinese ? kMasterBackCn : kMasterBackEn);
+    for (int i = 0; i < ViewForm::kOutStrips; ++i) {
+        COutRoute_Dlg* strip = m_view.OutStrip(i);
+        strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
+        strip->ApplyLanguage(g_bChinese != 0);
+        strip->UpdateCaption();
+    }
+    m_view.SaveDspMcuSettings();
+    m_view.OutputPage()->ApplyLanguage();
+    m_view.MixPage()->RelabelColumns();
+    master->SetLanguageBitmaps();
+    master->RefreshOffText();
+}
+
+// --- Pages, mode slots, preset name, caption -------------------------------------------
+
+void ViewCommands::ShowPage(int page, bool hideOld)
+{
+    auto* pageInput = Ctrl<CBitButton>(ViewForm::IDC_PAGE_INPUT);
+    auto* pageVolume = Ctrl<CBitButton>(ViewForm::IDC_PAGE_VOLUME);
+    COutputDlg* output = m_view.OutputPage();
+    if (hideOld) {
+        if (g_curPage == 0)
+            pageInput->SetCheck(0);
+        else if (g_curPage == 1)
+            output->ShowPage(0);
+        else if (g_curPage == 2)
+            pageVolume->SetCheck(0);
+        g_curPage = page;
+    }
+    if (g_curPage == 0) {
+        pageInput->SetCheck(1);
+    } else if (g_curPage == 1) {
+        output->ShowPage(1);
+        output->RefreshChannel();
+    } else if (g_curPage == 2) {
+        pageVolume->SetCheck(1);
+    }
+}
+
+void ViewCommands::ShowModeSlot(int slot, bool select)
+{
+    uint8_t& current = g_sysBlock64[kModeSlotByte];
+    const int shown = std::min<int>(current, ViewForm::kModeSlots - 1);
+    if (select && slot == current)
+        return;
+    Ctrl<CXPButton>(ViewForm::IDC_MODE_FIRST + shown)->SetCheck(0);
+    if (select && slot >= 0 && slot < ViewForm::kModeSlots)
+        current = static_cast<uint8_t>(slot);
+}
+
+void ViewCommands::ShowPresetName(bool flag)
+{
+    const QString name = QString::fromStdString(m_view.DataSet()->CurrentPresetName());
+    auto* button = Ctrl<CBitButton>(ViewForm::IDC_PRESET_NAME);
+    button->SetCheck(name.isEmpty() ? 0 : 1);
+    Ctrl<QLineEdit>(ViewForm::IDC_PRESET_NAME_EDIT)->setText(name);
+    button->setText(name);
+    g_bPresetNamePending = flag ? 1 : 0;
+}
+
+void ViewCommands::ShowPresetName(const QString& text)
+{
+    auto* button = Ctrl<CBitButton>(ViewForm::IDC_PRESET_NAME);
+    button->SetCheck(text.isEmpty() ? 0 : 1);
+    button->setText(text);
+}
+
+void ViewCommands::UpdateTitle()
+{
+    if (g_nProductVariant == 1 || g_nProductVariant == 2)
+        m_form.window()->setWindowTitle(QString::fromUtf8(g_strProductName));
 }
 
 // --- Buttons ----------------------------------------------------------------------------
@@ -210,25 +343,25 @@ void ViewCommands::OnProcessorAmp()
 
 void ViewCommands::ShowProcessorAmp()
 {
-    if (auto* button = Ctrl<CBitButton>(CQMX540View::IDC_PROCESSOR_AMP))
+    if (auto* button = Ctrl<CBitButton>(ViewForm::IDC_PROCESSOR_AMP))
         button->SetCheck(g_sysOutputMap[kProcessorAmpByte] ? 1 : 0);
 }
 
 void ViewCommands::OnPageInput()
 {
     if (g_curPage != 0)
-        m_view.ShowPage(0, true);
+        ShowPage(0, true);
 }
 
 void ViewCommands::OnPageVolume()
 {
     if (g_curPage != 2)
-        m_view.ShowPage(2, true);
+        ShowPage(2, true);
 }
 
 void ViewCommands::OnPageToggle()
 {
-    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_PAGE_TOGGLE);
+    CBitButton* button = Ctrl<CBitButton>(ViewForm::IDC_PAGE_TOGGLE);
     const bool showMixer = button->GetCheck() == 0;
     m_view.OutputPage()->ShowPage(showMixer ? 0 : 1);
     m_view.MixPage()->setVisible(showMixer);
@@ -239,9 +372,9 @@ void ViewCommands::OnMixerToggle()
 {
     if (EditsRefused())
         return;
-    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_MIXER);
+    CBitButton* button = Ctrl<CBitButton>(ViewForm::IDC_MIXER);
     const bool showMixer = button->GetCheck() == 0;
-    m_view.Send(WM_MIXPAGE_TOGGLE, 0, showMixer ? 1 : 0);
+    m_view.OnMixPageToggle(0, showMixer);
     button->SetCheck(showMixer ? 1 : 0);
 }
 
@@ -249,7 +382,7 @@ void ViewCommands::OnLinkLR()
 {
     if (EditsRefused())
         return;
-    CBitButton* button = Ctrl<CBitButton>(CQMX540View::IDC_LINK_LR);
+    CBitButton* button = Ctrl<CBitButton>(ViewForm::IDC_LINK_LR);
     const int linked = button->GetCheck() ? 0 : 1;
     // The page may refuse: no pair to link, or the user cancelled.
     if (m_view.OutputPage()->ToggleLRLink())
@@ -267,13 +400,13 @@ void ViewCommands::OnModeSlot(int slot)
 {
     if (g_sysBlock64[kModeSlotByte] == slot)
         return;
-    m_view.ShowModeSlot(slot, true);
+    ShowModeSlot(slot, true);
     m_view.SendSystemCommand(SYS_MODE_BLOCK, 0);
 }
 
 void ViewCommands::OnMinimize()
 {
-    m_view.window()->showMinimized();
+    m_form.window()->showMinimized();
 }
 
 void ViewCommands::OnClose()
@@ -281,7 +414,7 @@ void ViewCommands::OnClose()
     m_link.Shutdown();
     m_bClosing = true;
     // The frame closes without a question.
-    m_view.window()->close();
+    m_form.window()->close();
 }
 
 void ViewCommands::OnHelp()
@@ -297,13 +430,13 @@ void ViewCommands::OnHelp()
 
 void ViewCommands::OnAbout()
 {
-    CVersionDlg dlg(&m_view);
+    CVersionDlg dlg(&m_form);
     dlg.exec();
 }
 
 void ViewCommands::OpenDataView()
 {
-    CDataViewDlg dlg(&m_view);
+    CDataViewDlg dlg(&m_form);
     dlg.m_pData = m_view.DataSet();
     dlg.m_nProductVariant = g_nProductVariant;
     dlg.m_strWorkFolder = QString::fromStdString(g_szWorkFolder);
@@ -312,13 +445,13 @@ void ViewCommands::OpenDataView()
 
 void ViewCommands::OnFactoryReset()
 {
-    INIT dlg(&m_view);
+    INIT dlg(&m_form);
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Queued only while a device is connected.
     m_view.SendSystemCommand(SYS_FACTORY_RESET, 0);
     if (!m_view.IsConnected())
-        MsgBoxTimeout(&m_view, QString::fromUtf8(Tr("没有连接可以打开", "No connection can be opened")), QString(),
+        MsgBoxTimeout(&m_form, QString::fromUtf8(Tr("没有连接可以打开", "No connection can be opened")), QString(),
                       0, 0, PROMPT_TIMED);
 }
 
@@ -326,27 +459,38 @@ void ViewCommands::ShowReceivedPresetName()
 {
     const std::string name = m_view.DataSet()->CurrentPresetName();
     const bool custom = g_curPresetNo == 0 && name == g_strCustom && g_bChinese;
-    m_view.ShowPresetName(custom ? QStringLiteral("自定义") : QString::fromStdString(name));
+    ShowPresetName(custom ? QStringLiteral("自定义") : QString::fromStdString(name));
 }
 
 // The advanced settings: the input noise gate, run modally; its switch sends itself.
 void ViewCommands::OnAdvanced()
 {
     CInputNoiseDlg dlg(nullptr);
-    dlg.m_pView = &m_view;
+    dlg.m_pView = &m_inputPages;
     dlg.exec();
 }
 
 // --- Presets, files, lock and the dynamics dialog ---------------------------------------
 
-void ViewCommands::OnMachinePreset(int mode) { m_view.RunMachinePresetDialog(mode); }
+void ViewCommands::OnMachinePreset(int mode)
+{
+    FileHost* files = m_view.FilesHost();
+    if (!files)
+        return;
+    CProgramDlg dialog;
+    dialog.m_pView = files;
+    dialog.m_bConnected = m_view.IsConnected() ? 1 : 0;
+    dialog.m_nMode = mode;
+    dialog.exec();
+    g_pProgramDlg = nullptr;
+}
 void ViewCommands::OnLoadPresetFile() { m_view.LoadPresetFile(); }
 void ViewCommands::OnLoadAllPresetsFile() { m_view.LoadAllPresetsFile(); }
 void ViewCommands::OnSavePresetFile() { m_view.SavePresetFile(); }
 // The hidden "System" button: the dynamics dialog on the view's data set.
 void ViewCommands::OnSystem()
 {
-    CCurSYSDlg dlg(&m_view);
+    CCurSYSDlg dlg(&m_form);
     dlg.SetData(m_view.DataSet());
     dlg.exec();
 }
@@ -356,7 +500,7 @@ void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 QWidget* ViewCommands::OwnKeysWindow(QWidget* receiver) const
 {
-    for (QWidget* w = receiver; w && w != &m_view; w = w->parentWidget())
+    for (QWidget* w = receiver; w && w != &m_form; w = w->parentWidget())
         if (dynamic_cast<COutRoute_Dlg*>(w) || dynamic_cast<CRouteMixCom*>(w))
             return w;
     return nullptr;
@@ -364,7 +508,7 @@ QWidget* ViewCommands::OwnKeysWindow(QWidget* receiver) const
 
 bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
 {
-    if (!receiver || (receiver != &m_view && !m_view.isAncestorOf(receiver)))
+    if (!receiver || (receiver != &m_form && !m_form.isAncestorOf(receiver)))
         return false;
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     // A key goes from its control outwards: a strip or a mixer column takes
@@ -379,7 +523,7 @@ bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
     case Qt::Key_Escape:
         // The key goes on to its control; nothing of the form ends or
         // activates on it.
-        m_view.setFocus();
+        m_form.setFocus();
         return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -409,8 +553,8 @@ void ViewCommands::OnMouseMove(const QPoint& globalPoint)
 {
     // The pressed point stays under the cursor, whatever frame the window has.
     if (m_bDragging) {
-        QWidget* window = m_view.window();
-        window->move(window->pos() + globalPoint - m_view.mapToGlobal(m_ptDragStart));
+        QWidget* window = m_form.window();
+        window->move(window->pos() + globalPoint - m_form.mapToGlobal(m_ptDragStart));
     }
 }
 
@@ -424,7 +568,7 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return PreTranslateMessage(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     const QEvent::Type type = event->type();
-    if (watched != &m_view
+    if (watched != &m_form
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -434,7 +578,7 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
     else if (mouse->button() != Qt::LeftButton)
         return false;
     // A press a control of the form passed on is not on the background.
-    else if (type == QEvent::MouseButtonPress && !m_view.childAt(point))
+    else if (type == QEvent::MouseButtonPress && !m_form.childAt(point))
         OnLButtonDown(point);
     else if (type == QEvent::MouseButtonRelease)
         OnLButtonUp();

@@ -1,8 +1,9 @@
-// The main view's own commands: the presets and tools menus, the buttons of
-// its form (pages, mixer, left/right link, map reset, processor + amplifier,
-// lock, mode slots, minimise, close), the keys the view filters and the drag
-// of the whole main window by its background. The view owns one and forwards
-// to it; the buttons are found by their control ids.
+// The main view's own commands: the presets and tools menus, the language
+// switch, the buttons of its form (pages, mixer, left/right link, map reset,
+// processor + amplifier, lock, mode slots, minimise, close), the preset-name
+// button, the caption, the keys the view filters and the drag of the whole
+// main window by its background. The view owns one and forwards to it; the
+// form's controls are found by their ids, the rest through CommandsHost.
 //
 // While the data are locked every command that edits or sends is refused.
 //
@@ -15,8 +16,10 @@
 
 #include <atomic>
 
-class CQMX540View;
+class CommandsHost;
+class InputPagesHost;
 class LinkControl;
+class QString;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
@@ -25,9 +28,12 @@ class QWidget;
 
 class ViewCommands : public QObject {
 public:
-    // None is owned; all outlive this object. closing: the view's flag that
-    // stops it acting on the link's messages.
-    ViewCommands(CQMX540View& view, LinkControl& link, std::atomic<bool>& closing);
+    // None is owned; all outlive this object. form: the view's window, whose
+    // children are the form's controls; inputPages: the view as the noise
+    // gate dialog sends through it; closing: the view's flag that stops it
+    // acting on the link's messages.
+    ViewCommands(QWidget& form, CommandsHost& view, InputPagesHost& inputPages, LinkControl& link,
+                 std::atomic<bool>& closing);
     ~ViewCommands() override;
     ViewCommands(const ViewCommands&) = delete;
     ViewCommands& operator=(const ViewCommands&) = delete;
@@ -46,6 +52,27 @@ public:
     void UpdatePresetsMenuState();
     // Runs menu item id (720..731, 32775); other ids are ignored.
     void OnMenuCommand(int id);
+
+    // --- Language ---
+    // toggle: switch the language first. Then every text and picture in it.
+    void SetLanguage(bool toggle);
+    // The view's buttons, lists, menus and link state, and the strips' and
+    // pages' language; the language is stored.
+    void ApplyLanguageTexts();
+
+    // --- Pages, mode slots, preset name, caption ---
+    // page 1 is the output page; pages 0 and 2 are marked by their buttons.
+    // hideOld: leave the current page for `page`; else show it again.
+    void ShowPage(int page, bool hideOld);
+    // The hidden mode-slot buttons' check state (slot 0..3).
+    void ShowModeSlot(int slot, bool select);
+    // The current image's name on the preset-name button and its edit;
+    // flag: the worker sends the name to the device next.
+    void ShowPresetName(bool flag);
+    // The preset-name button shows text, checked unless it is empty.
+    void ShowPresetName(const QString& text);
+    // The main window's caption, for the product variants 1 and 2.
+    void UpdateTitle();
 
     // --- Buttons ---
     void OnProcessorAmp();       // 2561
@@ -83,7 +110,9 @@ public:
     void OnSettingChange(unsigned flags);
 
     // --- Presets, files, the noise gate, the dynamics dialog, the lock ---
-    void OnMachinePreset(int mode);   // 720, 721, 722: load, save as, delete
+    // 720, 721, 722: the machine-preset dialog in mode 0 load, 1 save as,
+    // 2 delete, run modally; nothing without a document.
+    void OnMachinePreset(int mode);
     void OnLoadPresetFile();          // 723
     void OnLoadAllPresetsFile();      // 724
     void OnSavePresetFile();          // 725
@@ -115,7 +144,9 @@ private:
     // The output strip or mixer column receiver lies in; null when none.
     QWidget* OwnKeysWindow(QWidget* receiver) const;
 
-    CQMX540View& m_view;
+    QWidget& m_form;
+    CommandsHost& m_view;
+    InputPagesHost& m_inputPages;
     LinkControl& m_link;
     std::atomic<bool>& m_bClosing;
     QRect m_rcDrag;          // where a press may drag the window

@@ -1,7 +1,5 @@
 #include "ViewGlobals.h"
 
-#include "QMX540View.h"
-
 CQMX540View* g_pView = nullptr;
 std::vector<std::string> g_freeHidPaths;
 int g_nLinkRetries = 0;

@@ -1,9 +1,14 @@
-// The globals the application defines besides g_pView (QMX540View.h), and
-// their reset. Window thread only.
+// The globals of the main view and the application, and their reset.
+// Window thread only.
 #pragma once
 
 #include <string>
 #include <vector>
+
+class CQMX540View;
+
+// The one view, set first in its initial update.
+extern CQMX540View* g_pView;
 
 // The free USB devices the connect button (and the update dialog) offer.
 extern std::vector<std::string> g_freeHidPaths;

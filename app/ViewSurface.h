@@ -33,6 +33,7 @@ public:
     virtual void RefreshCrossover() = 0;                // RefreshCrossover
     virtual void RedrawLinkedCurves(int output) = 0;    // RedrawLinkedCurves
     virtual void RedrawGraph() = 0;                     // CFStatic::Redraw(-1)
+    virtual void ApplyMapLock() = 0;                    // ApplyMapLock: the position buttons follow the lock
 
     // --- The view's pages, buttons and master strip ---
     virtual void ShowOutputPage(bool show) = 0;         // the page's own show operation
@@ -45,7 +46,12 @@ public:
     virtual void SetMasterEnableButton(bool checked) = 0;   // the master strip's enable button
     virtual void ShowMasterLevel() = 0;                 // CQMX540View::ShowMasterLevel
     virtual void RefreshStrips() = 0;                   // CQMX540View::RefreshStrips
+    virtual void RefreshChannelViews() = 0;             // CQMX540View::RefreshChannelViews
+    virtual void ShowReceivedPresetName() = 0;          // CQMX540View::ShowReceivedPresetName
+    virtual void ShowProcessorAmp() = 0;                // 2561 from its system byte
+    virtual void RefreshAdvancedSettings() = 0;         // Adv_Seting::RefreshAll while it is open
     virtual void StartInputChangeGuard() = 0;           // CQMX540View::StartInputChangeGuard
+    virtual bool IsInputChangeBusy() const = 0;         // the guard is running
     virtual void RepaintView() = 0;
 
 protected:

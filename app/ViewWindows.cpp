@@ -1,17 +1,24 @@
 #include "ViewWindows.h"
 
+#include "Adv_Seting.h"
 #include "BitButton.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "EnTabCtrl.h"
 #include "Encryption.h"
 #include "GainDlg.h"
+#include "InputSource.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
 #include "MixInPutCom.h"
 #include "RouteMixCom.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "QMX540View.h"
+#include "SpeakerGroups.h"
 #include "StripEdits.h"
+#include "ViewCommands.h"
+#include "Sync.h"
 
 
 // --- Output strips ----------------------------------------------------------------------
@@ -124,6 +131,12 @@ void ViewWindows::RedrawGraph()
     m_view.OutputPage()->RedrawGraph();
 }
 
+void ViewWindows::ApplyMapLock()
+{
+    if (COutputDlg* page = m_view.OutputPage())
+        page->ApplyMapLock();
+}
+
 // --- The view's pages, buttons and master strip -----------------------------------------
 
 void ViewWindows::ShowOutputPage(bool show)
@@ -171,17 +184,95 @@ void ViewWindows::SetMasterEnableButton(bool checked)
 
 void ViewWindows::ShowMasterLevel()
 {
-    m_view.ShowMasterLevel();
+    CGainDlg* master = m_view.GainStrip();
+    if (!master)
+        return;
+    int level = 0;
+    bool muted = false;
+    {
+        CommandLock lock(g_csCommand);
+        // A type the device should not send leaves the strip as it was.
+        if (!IsSourceType(g_sysInput[SYS_INPUT_SOURCE]))
+            return;
+        level = CurrentMasterLevel();
+        muted = g_sysMaster[SYS_MASTER_ENABLE] == 0;
+    }
+    master->SetLevel(level);
+    master->SetMuteCheck(muted);
 }
 
 void ViewWindows::RefreshStrips()
 {
-    m_view.RefreshStrips();
+    BuildSpeakerGroups();
+    COutputDlg* page = m_view.OutputPage();
+    if (!page)
+        return;
+    page->RefreshAll();
+    m_view.MixPage()->LoadColumns();
+    // A master word above the strip's range is the device's to keep: only
+    // what is shown is brought into range.
+    ShowMasterLevel();
+    for (int i = 0; i < CQMX540View::kOutStrips; ++i) {
+        m_view.OutStrip(i)->UpdateCaption();
+        FillStrip(i);
+    }
+}
+
+void ViewWindows::FillStrip(int i)
+{
+    COutRoute_Dlg* strip = m_view.OutStrip(i);
+    const CKTV_OutData* out = strip->Output();
+    strip->SetGain(out->GetGain());
+    strip->SetDelay(out->GetDelay() / 2);
+    strip->SetOn(out->GetOn() != 0);
+    strip->SetPolarity(out->GetPolarity() != 0);
+    for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
+        strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
+}
+
+// After a bulk change of the data set: every output its own link group,
+// the link buttons off, the graph redrawn, only the current strip selected.
+void ViewWindows::RefreshChannelViews()
+{
+    COutputDlg* page = m_view.OutputPage();
+    if (page)
+        page->RedrawLinkedCurves(g_curOutput);
+    m_view.DataSet()->InitLinkGroups();
+    g_lrLinkActive = 0;
+    if (!page)
+        return;
+    viewform::FormControl<CBitButton>(m_view, CQMX540View::IDC_LINK_LR)->SetCheck(0);
+    page->SetLinkState(false);
+    page->RedrawGraph();
+    for (int i = 0; i < CQMX540View::kOutStrips; ++i)
+        if (i != g_curOutput && m_view.OutStrip(i))
+            m_view.OutStrip(i)->SetSelected(false);
 }
 
 void ViewWindows::StartInputChangeGuard()
 {
     m_view.StartInputChangeGuard();
+}
+
+bool ViewWindows::IsInputChangeBusy() const
+{
+    return m_view.IsInputChangeBusy();
+}
+
+void ViewWindows::ShowReceivedPresetName()
+{
+    m_view.ShowReceivedPresetName();
+}
+
+void ViewWindows::ShowProcessorAmp()
+{
+    m_view.Commands().ShowProcessorAmp();
+}
+
+void ViewWindows::RefreshAdvancedSettings()
+{
+    if (Adv_Seting* adv = CurrentAdvSeting())
+        adv->RefreshAll();
 }
 
 void ViewWindows::RepaintView()

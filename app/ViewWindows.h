@@ -1,6 +1,7 @@
 // The view's windows as the strip and device-data handlers and the strips'
 // link groups see them: each member reaches the strip, page or button that
-// does the work.
+// does the work. It also fills the strips, the pages and the master strip
+// from the model for the view.
 //
 // Window thread only.
 #pragma once
@@ -36,6 +37,7 @@ public:
     void RefreshCrossover() override;
     void RedrawLinkedCurves(int output) override;
     void RedrawGraph() override;
+    void ApplyMapLock() override;
 
     // The link groups' copies, selections and page refreshes.
     void MuteLinkMembers(int source, bool mute) override;
@@ -52,10 +54,21 @@ public:
     void SetLockButton(bool checked) override;
     void SelectSourceItem(int item) override;
     void SetMasterEnableButton(bool checked) override;
+    // The current source's level and the master mute on the master strip.
     void ShowMasterLevel() override;
+    // The twelve strips' values, the output and mixer pages and the master
+    // strip from the model; after bulk changes.
     void RefreshStrips() override;
+    void RefreshChannelViews() override;
+    void ShowReceivedPresetName() override;
+    void ShowProcessorAmp() override;
+    void RefreshAdvancedSettings() override;
     void StartInputChangeGuard() override;
+    bool IsInputChangeBusy() const override;
     void RepaintView() override;
+
+    // Strip i's gain, delay, on switch, polarity and mix toggles from its output.
+    void FillStrip(int i);
 
 private:
     CQMX540View& m_view;

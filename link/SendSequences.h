@@ -88,11 +88,13 @@ public:
     void ResetProgress() { m_nProgressCount = 0; }
     int GetProgressCount() const { return m_nProgressCount; }
 
+    // The link's connected flag, which every send asks first.
+    bool IsConnected() const { return m_connected.load() != 0; }
+
 private:
     enum class EndMark { None, EndOfWrite, EndOfRead };
     enum class Count { Advance, Keep };
 
-    bool IsConnected() const { return m_connected.load() != 0; }
     void Queue(std::unique_ptr<CSendData> frame);
     void QueueRequest(const std::optional<FrameRequest>& request);
     void QueueNumbered(std::unique_ptr<CSendData> frame, EndMark mark = EndMark::None, Count count = Count::Advance);

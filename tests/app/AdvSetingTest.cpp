@@ -159,7 +159,7 @@ TEST_F(AdvSetingTest, ApplyStoresOnlyADottedAddressAndAPortOfOneTo65535)
         SCOPED_TRACE(std::string(c.ip) + " " + c.port);
         SetDeviceAddress("10.10.100.254", 8899);
         OpenSettings()->remove(QStringLiteral("Net"));
-        boxes.clear();
+        boxes.Clear();
         Ctrl<QLineEdit>(Adv_Seting::IDC_ADDRESS)->setText(QString::fromLatin1(c.ip));
         Ctrl<QLineEdit>(Adv_Seting::IDC_PORT)->setText(QString::fromLatin1(c.port));
         dialog->OnApply();
@@ -168,13 +168,13 @@ TEST_F(AdvSetingTest, ApplyStoresOnlyADottedAddressAndAPortOfOneTo65535)
             EXPECT_EQ(QString::number(g_nDevicePort), QString::fromLatin1(c.port));
             EXPECT_EQ(OpenSettings()->value(QStringLiteral("Net/DeviceIp")).toString(), QString::fromLatin1(c.ip));
             EXPECT_EQ(OpenSettings()->value(QStringLiteral("Net/DevicePort")).toString(), QString::fromLatin1(c.port));
-            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_TRUE(boxes.Texts().isEmpty());
             EXPECT_FALSE(Ctrl(Adv_Seting::IDC_APPLY)->isEnabled());
         } else {
             EXPECT_EQ(GetDeviceIp(), "10.10.100.254");
             EXPECT_EQ(g_nDevicePort, 8899);
             EXPECT_FALSE(OpenSettings()->contains(QStringLiteral("Net/DeviceIp")));
-            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.Texts().size(), 1);
         }
     }
 }
@@ -202,11 +202,11 @@ TEST_F(AdvSetingTest, LoadDefaultAsksFirstAndFollowsTransfers)
 {
     PretendConnected();
     Open();
-    boxAccepts = false;
+    boxes.answer = IDNO;
     dialog->OnLoadDefault();
-    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.Texts().size(), 1);
     EXPECT_EQ(Queued(), 0);
-    boxAccepts = true;
+    boxes.answer = IDOK;
     dialog->OnLoadDefault();
     EXPECT_EQ(HeadSubType(), SYS_WIFI_RESET);
     // The transfer window holds the dialog while the module restarts.

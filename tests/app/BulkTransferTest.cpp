@@ -45,21 +45,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using devsim::Bytes;
-using devsim::DeviceSim;
-using linktest::NoUsbDevices;
-
-class BoxRecorder {
-public:
-    BoxRecorder()
-    {
-        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            texts << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
-            box.accept();
-        });
-    }
-    ~BoxRecorder() { SetMessageBoxRunner(nullptr); }
-    QStringList texts;
-};
 
 // The view with the file commands answered by the test.
 class TestView : public CQMX540View {
@@ -77,39 +62,19 @@ public:
     int saves = 0;
 };
 
-class ViewFixture : public ::testing::Test {
+class TransferViewTest : public viewtest::ViewTest<TestView> {
 protected:
-    void MakeView()
-    {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<TestView>(data.get(), nullptr, NoUsbDevices());
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        viewtest::ResetViewTestState();
-    }
-    void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }
-
-    BoxRecorder boxes;
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<TestView> view;
 };
 
 // --- The sequences on the view's windows -----------------------------------------------
 
-class ViewSequences : public ViewFixture {
+class ViewSequences : public TransferViewTest {
 protected:
     void SetUp() override
     {
-        MakeView();
-        view->OnInitialUpdate();
-        Deliver();
-        view->DeviceLink().m_netSocket.StopPolling(true);
+        TransferViewTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartView());
         g_linkType = LinkType::Usb;
         view->DeviceLink().m_bConnected = 1;
     }
@@ -162,10 +127,10 @@ TEST_F(ViewSequences, WithoutALinkTheTransfersThatNeedOneNameTheLinkTypeInTheirM
     for (const LinkCase& link : links) {
         SCOPED_TRACE(static_cast<int>(link.type));
         g_linkType = link.type;
-        boxes.texts.clear();
+        boxes.Clear();
         view->ReadCurrentData(2);
         EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
-        EXPECT_EQ(boxes.texts, link.text ? QStringList{QString::fromUtf8(link.text)} : QStringList{});
+        EXPECT_EQ(boxes.Texts(), link.text ? QStringList{QString::fromUtf8(link.text)} : QStringList{});
     }
 }
 
@@ -199,10 +164,14 @@ std::vector<std::pair<int, int>> ChannelBlocks()
     return blocks;
 }
 
-class ViewOverTcp : public ViewFixture {
+// The start-up finds no USB device; the poll finds the emulator, the view
+// connects, the version is accepted and the device's data read (StartUp
+// with StartLink::Tcp).
+class ViewOverTcp : public TransferViewTest {
 protected:
     void SetUp() override
     {
+        TransferViewTest::SetUp();
         // Each preset of the emulator distinct in every block. Uniform bytes
         // keep every crossover a valid one, so nothing corrects them on arrival.
         for (int p = 0; p <= PRESET_COUNT; ++p) {
@@ -218,38 +187,14 @@ protected:
         std::copy(input.begin(), input.end(), status.begin());
         status[14] = sim.System(SYS_SYSTEM_DATA)[SYS_MASTER_ENABLE];
         sim.SetSystem(SYS_STATUS, status);
-        ASSERT_TRUE(server.Start("127.0.0.1", 0));
         MakeView();
-        SetDeviceAddress("127.0.0.1", server.Port());
-        PollTimings fast;
-        fast.period = 50ms;
-        fast.settle = 50ms;
-        view->DeviceLink().m_netSocket.SetPollTimings(fast);
     }
-    void TearDown() override
-    {
-        ViewFixture::TearDown();
-        server.Stop();
-    }
-    // The start-up: no USB device, the poll finds the emulator, the view
-    // connects, the version is accepted and the device's data read.
-    void StartUp()
-    {
-        view->OnInitialUpdate();
-        ASSERT_TRUE(WaitFor([&] {
-            return view->IsConnected() && g_editFlag == 1 && g_bTransferActive == 0;
-        }));
-        ASSERT_EQ(g_linkType.load(), LinkType::Network);
-    }
-
-    DeviceSim sim;
-    devsim::DevsimServer server{sim};
 };
 
 TEST_F(ViewOverTcp, StartUpConnectsChecksTheVersionAndStoresEveryBlockOfTheInformationRead)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 
     CommandLock lock(g_csCommand);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_deviceVersion), VERSION_TEXT_SIZE), "MPQV-CV1.00");
@@ -269,7 +214,7 @@ TEST_F(ViewOverTcp, StartUpConnectsChecksTheVersionAndStoresEveryBlockOfTheInfor
 // a language switch in the middle of a read keeps the connected look.
 TEST_F(ViewOverTcp, ALanguageSwitchKeepsTheConnectedLookWhileEditsAreNotSent)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     const int connectedLook = view->ConnectButton()->CurrentBitmapId();
     g_editFlag = 0;
     view->SetLanguage(true);
@@ -280,7 +225,7 @@ TEST_F(ViewOverTcp, ALanguageSwitchKeepsTheConnectedLookWhileEditsAreNotSent)
 // The main view connected to the emulator, for a person to look at.
 TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     // The transfer window gives the view back once its last tick has run.
     ASSERT_TRUE(WaitFor([&] { return view->isEnabled(); }));
     const QString dir = QStringLiteral(GALLERY_DIR "/main");
@@ -294,7 +239,7 @@ TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
 
 TEST_F(ViewOverTcp, ABulkReadOfAllSixPresetsFillsTheStoreWithTheDevicesPresets)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     view->ReadAllPresets();
     ASSERT_TRUE(WaitFor([&] { return view->saves == 1 && g_bTransferActive == 0; }));
 
@@ -304,12 +249,12 @@ TEST_F(ViewOverTcp, ABulkReadOfAllSixPresetsFillsTheStoreWithTheDevicesPresets)
         for (const auto& [offset, size] : ChannelBlocks())
             EXPECT_EQ(Region(PresetImage(p), offset, size), Region(device, offset, size)) << p << " " << offset;
     }
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ViewOverTcp, AStoreAsPresetLandsInTheDevicesPreset)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     {
         CommandLock lock(g_csCommand);
         for (const auto& [offset, size] : ChannelBlocks())

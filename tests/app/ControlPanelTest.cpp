@@ -133,14 +133,14 @@ TEST_F(ControlPanelTest, EnterInThePasswordBoxChecksTheCodeAndTheBoxAlwaysEndsAs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         AccessCode::ResetFailures();
-        boxes.clear();
+        boxes.Clear();
         g_bChinese = c.chinese;
         Add_PW_Dlg box;
         box.show();
         Type(box, c.entry);
         EXPECT_EQ(box.m_bCodeOk, c.codeOk);
         EXPECT_EQ(box.result(), QDialog::Accepted);
-        EXPECT_EQ(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
+        EXPECT_EQ(boxes.Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
         EXPECT_TRUE(static_cast<QLineEdit*>(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD))->text().isEmpty());
     }
 }
@@ -193,15 +193,15 @@ TEST_F(ControlPanelTest, PresetsOneToSixAreRecalledWhileConnectedAndOtherButtons
     AddSet_Dlg panel(view.get());
     panel.SetPresetMode(true);
     panel.OnPreset(2);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Connection failure!")});
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Connection failure!")});
     EXPECT_EQ(Queued(), 0);
-    boxes.clear();
+    boxes.Clear();
     PretendConnected();
     for (int preset : {7, 10, 0, 11}) {
         panel.OnPreset(preset);
         EXPECT_EQ(Queued(), 0) << preset;
     }
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
     panel.OnPreset(6);
     EXPECT_GT(Queued(), 0);
     EXPECT_EQ(panel.CurrentPreset(), 5);

@@ -96,6 +96,7 @@ public:
     void RefreshCrossover() override { Log("RefreshCrossover"); }
     void RedrawLinkedCurves(int o) override { Log("RedrawLinkedCurves", o); }
     void RedrawGraph() override { Log("RedrawGraph"); }
+    void ApplyMapLock() override { Log("ApplyMapLock"); }
     void ShowOutputPage(bool s) override { Log("ShowOutputPage", s); }
     void ShowMixerPage(bool s) override { Log("ShowMixerPage", s); }
     void ShowPicturePage(bool s) override { Log("ShowPicturePage", s); }
@@ -106,7 +107,12 @@ public:
     void SetMasterEnableButton(bool c) override { Log("SetMasterEnableButton", c); }
     void ShowMasterLevel() override { Log("ShowMasterLevel"); }
     void RefreshStrips() override { Log("RefreshStrips"); }
+    void RefreshChannelViews() override { Log("RefreshChannelViews"); }
+    void ShowReceivedPresetName() override { Log("ShowReceivedPresetName"); }
+    void ShowProcessorAmp() override { Log("ShowProcessorAmp"); }
+    void RefreshAdvancedSettings() override { Log("RefreshAdvancedSettings"); }
     void StartInputChangeGuard() override { Log("StartInputChangeGuard"); }
+    bool IsInputChangeBusy() const override { return false; }
     void RepaintView() override { Log("RepaintView"); }
 
     std::vector<std::string> calls;

@@ -173,7 +173,7 @@ TEST_F(FactoryResetTest, OnlyOkQueuesTheResetAndOnlyWithoutADeviceTheBoxSaysSo)
     g_bChinese = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes.clear();
+        boxes.Clear();
         view->DeviceLink().m_bConnected = 0;
         view->DeviceLink().m_ktvCommand.ClearQueue();
         if (c.connected)
@@ -183,9 +183,9 @@ TEST_F(FactoryResetTest, OnlyOkQueuesTheResetAndOnlyWithoutADeviceTheBoxSaysSo)
         EXPECT_EQ(HeadSubType(), c.queuedSubType);
         EXPECT_EQ(Queued(), c.queuedSubType < 0 ? 0 : 1);
         if (c.box)
-            EXPECT_EQ(boxes, QStringList{QString::fromUtf8(c.box)});
+            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.box)});
         else
-            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_TRUE(boxes.Texts().isEmpty());
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(FactoryResetTest, TheNoDeviceBoxFollowsTheLanguage)
     g_bChinese = 1;
     shelltest::AnswerNextModal([](QDialog& dialog) { Give(dialog, Answer::Ok); });
     view->Commands().OnFactoryReset();
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("没有连接可以打开")});
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("没有连接可以打开")});
 }
 
 TEST_F(FactoryResetTest, TheToolsMenusAboutItemOpensTheAboutBox)

@@ -83,32 +83,13 @@ public:
     int choice = 0;   // the item id the user picks; 0 closes the menu
 };
 
-class ViewCommandsTest : public ::testing::Test {
+class ViewCommandsTest : public viewtest::ViewTest<TestView> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        OpenSettings()->clear();
-        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
-            captions << box.windowTitle();
-            box.accept();
-        });
+        ViewTest::SetUp();
         g_bChinese = 1;
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
+        ASSERT_NO_FATAL_FAILURE(StartView());
     }
 
     void PretendConnected() { viewtest::PretendConnected(*view); }
@@ -121,13 +102,6 @@ protected:
     }
     void Click(int id) { QTest::mouseClick(Ctrl(id), Qt::LeftButton); }
     int CheckOf(int id) const { return Ctrl<CBitButton>(id)->GetCheck(); }
-
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<TestView> view;
-    QStringList boxes;
-    QStringList captions;
 };
 
 // --- Menus ------------------------------------------------------------------------------
@@ -218,8 +192,8 @@ TEST_F(ViewCommandsTest, HelpWithoutItsFileSaysSoInTheLanguageShown)
     Click(CQMX540View::IDC_TOOLS_MENU);
     view->SetLanguage(true);
     Click(CQMX540View::IDC_TOOLS_MENU);
-    EXPECT_EQ(boxes, QStringList({"没有发现帮助文件!", "Not find help file!"}));
-    EXPECT_EQ(captions, QStringList({"帮助", "Help"}));
+    EXPECT_EQ(boxes.Texts(), QStringList({"没有发现帮助文件!", "Not find help file!"}));
+    EXPECT_EQ(boxes.Captions(), QStringList({"帮助", "Help"}));
 }
 
 // --- Language ---------------------------------------------------------------------------

@@ -52,7 +52,6 @@ using namespace std::chrono_literals;
 using devsim::Bytes;
 using devsim::DeviceSim;
 using devsim::Frame;
-using viewtest::FastTimings;
 using viewtest::WaitFor;
 using Positions = std::array<int, MAP_OUTPUTS>;
 
@@ -83,50 +82,20 @@ std::vector<Frame> SystemWrites(const DeviceSim& sim, int subType)
     return writes;
 }
 
-class ViewDeviceData : public ::testing::Test {
+class ViewDeviceData : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            boxes << static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
-            if (duringBox)
-                std::exchange(duringBox, nullptr)();
-            box.accept();
-        });
+        ViewTest::SetUp();
         // The model's own messages (a name too long) come through the same box.
         InstallMessageBoxService();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(FastTimings());
-        view->OnInitialUpdate();
-        Deliver();   // the start-up message: no device yet
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
+        ASSERT_NO_FATAL_FAILURE(StartView());
     }
 
-    void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     void PostAndDeliver(unsigned msg, intptr_t wParam, intptr_t lParam)
     {
         view->Post(msg, wParam, lParam);
         Deliver();
-    }
-    // Plugged in, chosen with the "USB" command, version accepted and the
-    // device's data read.
-    void ConnectOverUsb(const std::string& path = "/dev/hidraw-standin-0")
-    {
-        devices.paths.push_back(path);
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_EQ(g_linkType.load(), LinkType::Usb);
     }
     // Up as far as the view knows, without a worker behind it.
     void PretendConnected()
@@ -145,13 +114,6 @@ protected:
         for (int k = 0; k < MAP_OUTPUTS; ++k)
             g_sysOutputMap[k] = static_cast<uint8_t>(positions[k]);
     }
-
-    DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    QStringList boxes;
-    std::function<void()> duringBox;   // runs once while the next box is up
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
 };
 
 // --- Speaker positions ------------------------------------------------------------------
@@ -403,7 +365,7 @@ TEST_F(ViewDeviceData, ATypedPresetNameKeepsItsSingleByteCharactersAndReachesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        boxes.clear();
+        boxes.Clear();
         {
             CommandLock lock(g_csCommand);
             CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Old");
@@ -413,7 +375,7 @@ TEST_F(ViewDeviceData, ATypedPresetNameKeepsItsSingleByteCharactersAndReachesThe
         CommandLock lock(g_csCommand);
         EXPECT_EQ(FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), c.stored ? c.stored : "Old");
         EXPECT_EQ(g_bPresetNamePending, c.stored ? 1 : 0);
-        EXPECT_EQ(boxes, c.stored ? QStringList{} : QStringList{"Char len error!"});
+        EXPECT_EQ(boxes.Texts(), c.stored ? QStringList{} : QStringList{"Char len error!"});
         if (c.stored) {
             EXPECT_EQ(g_strLastPresetName, c.stored);
         }
@@ -452,7 +414,7 @@ TEST_F(ViewDeviceData, AnArrivingDeviceConnectsOnlyWhenNoLinkIsUpAndNoUpdateIsPo
     view->OnDeviceChange(HidNotice::Arrival, second);
     EXPECT_EQ(OpenPath(), first);
     EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(second), 1);
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsItToGo)
@@ -479,7 +441,7 @@ TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsIt
         SCOPED_TRACE(c.what);
         devices.paths.clear();
         ASSERT_NO_FATAL_FAILURE(ConnectOverUsb(ours));
-        boxes.clear();
+        boxes.Clear();
         g_nFwStepCode = c.stepCode;
         g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
         if (c.ours)
@@ -491,7 +453,7 @@ TEST_F(ViewDeviceData, RemovingTheOpenDeviceStopsTheLinkUnlessTheUpdateExpectsIt
         EXPECT_EQ(view->DeviceLink().m_bConnected, c.linkStaysUp ? 1 : 0);
         EXPECT_EQ(g_linkType.load(), c.linkStaysUp ? LinkType::Usb : LinkType::None);
         EXPECT_EQ(g_bLinkRunning, c.linkRunning);
-        EXPECT_EQ(boxes, c.texts);
+        EXPECT_EQ(boxes.Texts(), c.texts);
         if (c.linkStaysUp) {
             EXPECT_EQ(OpenPath(), ours);
             EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(ours), 0);
@@ -512,7 +474,7 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
     const std::string arrived = "/dev/hidraw-standin-1";
     ASSERT_NO_FATAL_FAILURE(ConnectOverUsb(removed));
     devices.paths = {arrived};
-    duringBox = [&] {
+    boxes.duringBox = [&] {
         view->OnHidNotice(HidNotice::Arrival, arrived);
         Deliver();
         EXPECT_EQ(view->DeviceLink().m_bConnected, 0) << "not while the removal is being handled";
@@ -521,7 +483,7 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
     view->OnHidNotice(HidNotice::RemovalComplete, removed);
     Deliver();
 
-    EXPECT_EQ(boxes, QStringList{viewtest::kUsbFailureEnglish});
+    EXPECT_EQ(boxes.Texts(), QStringList{viewtest::kUsbFailureEnglish});
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     EXPECT_EQ(OpenPath(), arrived);
     EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";

@@ -49,46 +49,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using devsim::DeviceSim;
 using devsim::Frame;
-using linktest::StandInDevices;
-using viewtest::FastTimings;
 using viewtest::WaitFor;
-
-// --- Message boxes -----------------------------------------------------------------
-
-struct Box {
-    QString text;
-    QString caption;
-    int selfCloseMs = 0;
-};
-
-class BoxRecorder {
-public:
-    BoxRecorder()
-    {
-        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            Box seen;
-            seen.text = static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
-            box.show();
-            seen.caption = box.windowTitle();
-            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&box);
-            if (!timers.isEmpty())
-                seen.selfCloseMs = timers.front().interval;
-            boxes.push_back(seen);
-            box.accept();
-        });
-    }
-    ~BoxRecorder() { SetMessageBoxRunner(nullptr); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const Box& b : boxes)
-            texts << b.text;
-        return texts;
-    }
-    std::vector<Box> boxes;
-};
 
 // --- The view, with its popup menus answered by the test ------------------------------
 
@@ -109,31 +71,18 @@ public:
     int choice = -1;   // the item the user picks; -1 closes the menu
 };
 
-class ViewLink : public ::testing::Test {
+class ViewLink : public viewtest::ViewTest<TestView> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<TestView>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(FastTimings());
-        view->OnInitialUpdate();
-        // The start-up message: no device yet, so no link opens.
-        Deliver();
-        // The reachability is the test's to set.
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        server.Stop();
-        viewtest::ResetViewTestState();
+        ViewTest::SetUp();
+        // Shown, so that a box's own closing time runs.
+        boxes.show = true;
+        // The start-up message finds no device, so no link opens; the
+        // reachability is the test's to set.
+        ASSERT_NO_FATAL_FAILURE(StartView());
     }
 
-    void Deliver() { QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType()); }
     void PostToViewAndDeliver(unsigned msg, intptr_t lParam = 0)
     {
         view->Post(msg, 0, lParam);
@@ -144,21 +93,6 @@ protected:
         for (int i = 0; i < count; ++i)
             devices.paths.push_back("/dev/hidraw-standin-" + std::to_string(i));
     }
-    void StartEmulatorOnTheNetwork()
-    {
-        ASSERT_TRUE(server.Start("127.0.0.1", 0));
-        SetDeviceAddress("127.0.0.1", server.Port());
-        view->DeviceLink().m_netSocket.SetReceiveTimeout(200);
-        view->DeviceLink().m_netSocket.SetReachable(true);
-    }
-    // Connected over USB, the version accepted and the device's data read.
-    void ConnectOverUsb()
-    {
-        AddDevices(1);
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_EQ(g_linkType.load(), LinkType::Usb);
-    }
     // A link that is up as far as the view knows, without a worker behind it.
     void PretendConnected()
     {
@@ -168,13 +102,6 @@ protected:
     }
     QString LabelText() const { return view->LinkStatus()->text(); }
     bool LabelBlinks() const { return !Timers(view->LinkStatus()).isEmpty(); }
-
-    DeviceSim sim;
-    StandInDevices devices{sim};
-    devsim::DevsimServer server{devices.sim};
-    BoxRecorder boxes;
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<TestView> view;
 };
 
 // --- Version check -----------------------------------------------------------------
@@ -383,7 +310,7 @@ TEST_F(ViewLink, WithNothingToOpenTheButtonSaysSoAndAnUnreachableNetworkFailsWit
 
 TEST_F(ViewLink, ChoosingWifiInTheMenuConnectsOverTheNetwork)
 {
-    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
     AddDevices(1);
     view->choice = 1;
 
@@ -400,7 +327,7 @@ TEST_F(ViewLink, ChoosingWifiInTheMenuConnectsOverTheNetwork)
 
 TEST_F(ViewLink, AFailedUsbCommandLeavesTheNetworkToConnectAfterwards)
 {
-    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
     AddDevices(1);
     devices.opens = false;
     g_bChinese = 1;
@@ -439,7 +366,7 @@ TEST_F(ViewLink, TheButtonOfAnOpenLinkClosesItAfterItsPauseAndIgnoresPressesMean
 TEST_F(ViewLink, TheWindowThreadsWorkWakesTheIdleLinkButAStatusNoticeAloneDoesNot)
 {
     // No status poll after the first: only a wake sends an edit.
-    LinkTimings timings = FastTimings();
+    LinkTimings timings = viewtest::FastTimings();
     timings.statusPollInterval = 10min;
     view->DeviceLink().SetTimings(timings);
     ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
@@ -577,7 +504,7 @@ int OnPollThread(const std::function<int()>& attempt)
 
 TEST_F(ViewLink, AnUpdateOpensTheNetworkOffTheWindowThreadAndTheWindowStartsTheWorker)
 {
-    ASSERT_NO_FATAL_FAILURE(StartEmulatorOnTheNetwork());
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
     g_linkType = LinkType::Network;
 
     ASSERT_EQ(OnPollThread([&] { return view->ConnectNetworkForUpdate(); }), 1);

@@ -41,7 +41,6 @@
 
 namespace {
 
-using viewtest::FastTimings;
 
 // Counts the start-up messages the view receives.
 class StartupCounter : public QObject {
@@ -58,46 +57,18 @@ protected:
     }
 };
 
-class ViewStartup : public ::testing::Test {
+class ViewStartup : public viewtest::ViewTest<> {
 protected:
-    void SetUp() override
-    {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        OpenSettings()->clear();
-        SetMessageBoxRunner([this](CMessageBoxDlg& box) {
-            ++boxes;
-            box.accept();
-        });
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
-    }
-
     // One start of the program's view; a second call is the next start.
     void Start()
     {
-        view.reset();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(FastTimings());
+        MakeView();
         view->installEventFilter(&startups);
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
+        StartUp();
     }
     QString Setting(const char* key) const { return OpenSettings()->value(QString::fromUtf8(key)).toString(); }
 
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
     StartupCounter startups;
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
-    int boxes = 0;
 };
 
 TEST_F(ViewStartup, ControlsStandAtTheirTemplatePlacesInTheirStartingStates)
@@ -182,7 +153,7 @@ TEST_F(ViewStartup, CreatesPagesAndStripsAtTheirRectanglesAndPostsOneStartupMess
     EXPECT_EQ(view->PresetsMenu().actions().size(), 9);
     EXPECT_EQ(view->ToolsMenu().actions().size(), 6);
     EXPECT_EQ(view->ToolsMenu().actions().at(2)->data().toInt(), CQMX540View::ID_FIRMWARE_UPDATE);
-    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)

@@ -321,7 +321,7 @@ protected:
         ViewOnDocument::SetUp();
         for (int p = 1; p <= PRESET_COUNT; ++p)
             sim.SetImageBytes(p, OutputOffset(5) + OUT_GAIN, {static_cast<uint8_t>(20 * p), 2});
-        ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+        ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
         dialog = std::make_unique<CProgramDlg>();
         dialog->m_pView = view->FilesHost();
     }
@@ -356,7 +356,7 @@ TEST_F(ProgramDlgOverTcp, LoadingAPresetReadsItFromTheDevice)
     ASSERT_TRUE(viewtest::WaitFor([&] { return g_editFlag == 1; }));
     EXPECT_EQ(doc->m_ktvData.GetOut(5).GetGain(), 20 * 3 + 2 * 256);
     EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Preset 3");
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderTheName)
@@ -371,7 +371,7 @@ TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderThe
     const devsim::Bytes device = sim.Image(4);
     EXPECT_EQ(ReadU16LE(device.data() + OutputOffset(5) + OUT_GAIN), 321);
     EXPECT_EQ(dialog->Grid()->GetItemText(4, 1), QStringLiteral("Arena"));
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)
@@ -380,7 +380,7 @@ TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)
     Click(dialog->Grid(), Centre(5, 1));
     boxes.answer = IDYES;
     Act();
-    ASSERT_EQ(boxes.texts.size(), 1);
+    ASSERT_EQ(boxes.Texts().size(), 1);
     ASSERT_TRUE(WaitForQuiet());
     ASSERT_TRUE(viewtest::WaitFor([&] { return DeviceName(5).empty(); }));
     EXPECT_EQ(DeviceName(4), "Preset 4");

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
 {
-    StartWithoutDevice();
+    StartUp();
     chosen = In("Club");
     view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_PRESET_FILE);
     ASSERT_EQ(ReadFileBytes(In("Club.qvas"), 1 << 16)->size(), PRESET_FILE_SIZE);
@@ -66,12 +66,12 @@ TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
     EXPECT_EQ(LockChecked(), 0);
     // The folder is the chosen file's, kept in the settings.
     EXPECT_EQ(OpenSettings()->value("PC_File/File_Path").toString(), dir.path());
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
 {
-    StartWithoutDevice();
+    StartUp();
     ASSERT_TRUE(LockData(doc->m_ktvData, "Vault7"));
     chosen = In("locked");
     ASSERT_EQ(view->SavePresetFile(), 1);
@@ -93,7 +93,7 @@ TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
 
 TEST_F(ViewFilesTest, TheLockButtonLocksWithTheTypedPasswordAndRefusesAWrongOne)
 {
-    StartWithoutDevice();
+    StartUp();
     g_bChinese = 0;
     password = QStringLiteral("a1b2c3");
     QTest::mouseClick(view->LockButton(), Qt::LeftButton);
@@ -105,7 +105,7 @@ TEST_F(ViewFilesTest, TheLockButtonLocksWithTheTypedPasswordAndRefusesAWrongOne)
     password = QStringLiteral("c3b2a1");
     QTest::mouseClick(view->LockButton(), Qt::LeftButton);
     EXPECT_EQ(g_bDataLocked, 1);
-    EXPECT_EQ(boxes.texts, QStringList{"Password and enter the password to encrypt the file does not match!"});
+    EXPECT_EQ(boxes.Texts(), QStringList{"Password and enter the password to encrypt the file does not match!"});
     EXPECT_FALSE(PagesShown());
 }
 
@@ -115,7 +115,7 @@ TEST_F(ViewFilesTest, ABulkReadWritesTheChosenAllPresetsFileWithTheDevicesPreset
 {
     for (int p = 1; p <= PRESET_COUNT; ++p)
         sim.SetImageBytes(p, OutputOffset(3) + OUT_GAIN, {static_cast<uint8_t>(10 * p), 1});
-    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     chosen = In("device");
     view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_ALL_PRESETS);
     ASSERT_TRUE(viewtest::WaitFor([&] { return ReadFileBytes(In("device.qvaa"), 1 << 16).has_value(); }));
@@ -128,12 +128,12 @@ TEST_F(ViewFilesTest, ABulkReadWritesTheChosenAllPresetsFileWithTheDevicesPreset
         EXPECT_EQ(file[at], device[OutputOffset(3) + OUT_GAIN]) << p;
         EXPECT_EQ(file[at], 10 * p) << p;
     }
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ViewFilesTest, LoadingAnAllPresetsFileWritesItsPresetsIntoTheDevice)
 {
-    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     {
         CommandLock lock(g_csCommand);
         CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "From file");
@@ -152,12 +152,12 @@ TEST_F(ViewFilesTest, LoadingAnAllPresetsFileWritesItsPresetsIntoTheDevice)
         const devsim::Bytes device = sim.Image(3);
         return FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE) == "From file";
     }));
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ViewFilesTest, TheLockReachesTheDeviceInOutputOnesNameSlotAndTheUnlockClearsIt)
 {
-    ASSERT_NO_FATAL_FAILURE(StartOverTcp());
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     password = QStringLiteral("Dev1ce");
     QTest::mouseClick(view->LockButton(), Qt::LeftButton);
     ASSERT_EQ(g_bDataLocked, 1);

@@ -58,44 +58,13 @@ std::vector<int> SystemWrites(const devsim::DeviceSim& sim)
 }
 
 // The program's view on the device emulator, no link open yet.
-class ViewOnEmulator : public ::testing::Test {
+class ViewOnEmulator : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
+        ViewTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartView());
     }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        server.Stop();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
-    }
-    // The start-up reads are done: from here on only the edits travel.
-    void WaitForStartUpReads()
-    {
-        ASSERT_TRUE(WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
-        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_ktvCommand.GetCount() == 0; }));
-        // The transfer window has closed and given the view back: a click on
-        // a disabled view does nothing.
-        ASSERT_TRUE(WaitFor([this] { return view->isEnabled(); }));
-    }
-
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    devsim::DevsimServer server{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
 };
 
 class InputPagesOverLink : public ViewOnEmulator {
@@ -103,9 +72,7 @@ protected:
     void SetUp() override
     {
         ViewOnEmulator::SetUp();
-        devices.paths.push_back("/dev/hidraw-standin-0");
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
         sim.ClearReceived();
     }
 
@@ -217,17 +184,6 @@ protected:
         page->OnInitDialog();
         page->ApplyLanguage();
         page->RefreshInput(false);
-    }
-    // Connected to the emulator over TCP on 127.0.0.1, its data read.
-    void ConnectOverNetwork()
-    {
-        ASSERT_TRUE(server.Start("127.0.0.1", 0));
-        SetDeviceAddress("127.0.0.1", server.Port());
-        view->DeviceLink().m_netSocket.SetReceiveTimeout(200);
-        view->DeviceLink().m_netSocket.SetReachable(true);
-        view->OnCommand(CQMX540View::ID_LINK_NETWORK);
-        ASSERT_TRUE(WaitFor([this] { return view->DeviceLink().m_bConnected == 1; }));
-        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads());
     }
     void EnterBand(int spinId, int value)
     {

@@ -101,19 +101,13 @@ void WhenModal(std::function<void(QWidget*)> act)
     });
 }
 
-class OutputPageTest : public ::testing::Test {
+class OutputPageTest : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
+        ViewTest::SetUp();
         g_bChinese = 0;
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
+        ASSERT_NO_FATAL_FAILURE(StartView());
         InstallPrompt([this](const std::string& text, int type, int) {
             prompts.texts.push_back(text);
             return type == MB_YESNO ? prompts.answer : IDOK;
@@ -126,13 +120,6 @@ protected:
         g_linkType = LinkType::Usb;
         view->DeviceLink().m_bConnected = 1;
         Settle();
-    }
-    void TearDown() override
-    {
-        InstallPrompt(nullptr);
-        view.reset();
-        data.reset();
-        viewtest::ResetViewTestState();
     }
 
     // Nothing pending and nothing queued, and the data already renamed as
@@ -229,10 +216,6 @@ protected:
         return slot[0] | (slot[1] << 8);
     }
 
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
     COutputDlg* page = nullptr;
     Prompts prompts;
 };

@@ -37,38 +37,21 @@ namespace {
 
 using readability::Unreadable;
 
-class Readability : public ::testing::Test {
+class Readability : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
+        ViewTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartView());
         view->show();
         QApplication::setActiveWindow(view.get());
-    }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        viewtest::ResetViewTestState();
     }
 
     // Over the stand-in USB device: the version accepted, the device's data read.
     void Connect()
     {
-        devices.paths.push_back("/dev/hidraw-standin-0");
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        ASSERT_TRUE(viewtest::WaitFor([] { return g_editFlag == 1 && g_bTransferActive == 0; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
         ASSERT_EQ(view->DeviceLink().m_bConnected, 1);
-        // The transfer window has closed and given the view back.
-        ASSERT_TRUE(viewtest::WaitFor([this] { return view->isEnabled(); }));
     }
     void Language(int chinese)
     {
@@ -101,10 +84,6 @@ protected:
             + (connected ? ", connected" : ", not connected");
     }
 
-    devsim::DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
     std::vector<std::string> findings;
 };
 

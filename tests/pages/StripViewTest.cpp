@@ -29,45 +29,27 @@
 
 namespace {
 
-using devsim::DeviceSim;
 using devsim::Frame;
 using viewtest::WaitFor;
 
 constexpr int kOutput = 3;
 
-class StripView : public ::testing::Test {
+class StripView : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
-        viewtest::ResetViewToStartUp();
-        CreateSharedDrawingObjects();
-        SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
+        ViewTest::SetUp();
         InstallMessageBoxService();
-        data = std::make_unique<CKTV_Data>();
-        view = std::make_unique<CQMX540View>(data.get(), nullptr, devices.Backend());
-        view->DeviceLink().SetTimings(viewtest::FastTimings());
-        view->OnInitialUpdate();
-        Deliver();
-        view->DeviceLink().m_netSocket.StopPolling(true);
-        view->DeviceLink().m_netSocket.SetReachable(false);
+        ASSERT_NO_FATAL_FAILURE(StartView());
         view->show();
-        devices.paths.push_back("/dev/hidraw-standin-0");
-        view->OnCommand(CQMX540View::ID_LINK_USB);
-        // The transfer window gives the view back once the read is done.
-        ASSERT_TRUE(WaitFor([this] { return g_editFlag == 1 && g_bTransferActive == 0 && view->window()->isEnabled(); }));
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         strip = view->OutStrip(kOutput);
     }
-    void TearDown() override
-    {
-        view.reset();
-        data.reset();
-        SetMessageBoxRunner(nullptr);
-        viewtest::ResetViewTestState();
-    }
 
-    void Deliver()
+    // Every window's messages, the strips' own included.
+    void DeliverAll()
     {
         QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
     }
@@ -76,7 +58,7 @@ protected:
     {
         std::optional<Frame> found;
         WaitFor([&] {
-            Deliver();
+            DeliverAll();
             for (const Frame& f : sim.ReceivedFrames())
                 if (f.command == devsim::kWrite && f.block == block && f.channel == channel && f.item == item)
                     found = f;
@@ -96,10 +78,6 @@ protected:
     }
     static int Word(const Frame& f, int at) { return f.payload[at] | (f.payload[at + 1] << 8); }
 
-    DeviceSim sim;
-    linktest::StandInDevices devices{sim};
-    std::unique_ptr<CKTV_Data> data;
-    std::unique_ptr<CQMX540View> view;
     COutRoute_Dlg* strip = nullptr;
 };
 
@@ -139,7 +117,7 @@ TEST_F(StripView, StripEditsReachTheDeviceInTheOutputsBasicItem)
         SCOPED_TRACE(c.name);
         sim.ClearReceived();
         c.edit();
-        Deliver();
+        DeliverAll();
         const std::optional<Frame> frame = WaitForItem(BLOCK_OUTPUT, kOutput, 31);
         ASSERT_TRUE(frame);
         ASSERT_GE(frame->payload.size(), 8u);

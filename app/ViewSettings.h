@@ -1,0 +1,37 @@
+// The main view's settings besides the DspMcu group (FirmwareUpdateHost
+// keeps that one): the auxiliary-display switch in Line_Set and the
+// last-used folders in PC_File. The view forwards its members of these
+// names here.
+//
+// Window thread only.
+#pragma once
+
+#include <array>
+#include <string>
+
+class ViewSettings {
+public:
+    static constexpr int kFolderCount = 4;
+
+    // The auxiliary-display switch g_bAuxDisplay (1 unless stored); only
+    // the advanced settings use it after loading.
+    void LoadLineSet();
+    // Writes the switch when its group exists.
+    void SaveLineSet();
+    // The last-used folders: index 1 presets, 2 all presets, 3 output map,
+    // 4 firmware. A missing group is made with the documents folder in all
+    // four; a stored folder that no longer exists reads as that folder.
+    void LoadFolderSetting(int index);
+    void SaveFolderSetting(int index);
+    // Folder text 0..3 (index - 1); empty outside.
+    std::string LastFolder(int text) const;
+    void SetLastFolder(int text, const std::string& folder);
+
+    // True when path names no existing folder.
+    static bool IsMissingFolder(const std::string& path);
+    // The user's documents folder, not created.
+    static std::string DocumentsFolder();
+
+private:
+    std::array<std::string, kFolderCount> m_szLastFolder;   // by PC_File index - 1
+};
