@@ -39,6 +39,15 @@ constexpr SystemRow kSystemRows[] = {
 // and factory reset.
 constexpr int kCommandsOnly[] = {65, 96};
 
+// The status report carries the device's own input bytes (source, mode and
+// levels in its bytes 0..7) and master enable (byte 14, from byte 6 of the
+// master settings), so it always agrees with what those sub-types hold.
+constexpr int kStatus = 3;
+constexpr int kInputSet = 2;
+constexpr int kMaster = 5;
+constexpr size_t kStatusMasterEnable = 14;
+constexpr size_t kMasterEnable = 6;
+
 // Firmware steps: preamble marker, start, MCU header, MCU data, end, DSP
 // erase, DSP data, and '<'.
 constexpr uint8_t kFwPreamble = 0xFF;
@@ -109,6 +118,7 @@ DeviceSim::DeviceSim() : m_images(kPresets + 1, std::vector<uint8_t>(kImageSize,
     m_system[7] = {22, 23, 0, 0, 0, 0, 0, 0};
     m_system[52] = {0};
     m_system[64] = Bytes(98, 0);
+    ReportInputAndMaster();
 }
 
 // --- Stream side ----------------------------------------------------------------
@@ -275,11 +285,23 @@ Frame DeviceSim::SystemRequest(const Frame& request)
     }
     if (row && row->writable && request.payload.size() == static_cast<size_t>(row->size)) {
         m_system[subType] = request.payload;
+        if (subType == kInputSet || subType == kMaster)
+            ReportInputAndMaster();
         return Reply(request, kAck);
     }
     if (IsCommandOnly(subType))
         return Reply(request, kAck);
     return Refuse(request);
+}
+
+void DeviceSim::ReportInputAndMaster()
+{
+    Bytes& status = m_system[kStatus];
+    const Bytes& input = m_system[kInputSet];
+    std::copy_n(input.begin(), std::min(input.size(), status.size()), status.begin());
+    const Bytes& master = m_system[kMaster];
+    if (master.size() > kMasterEnable && status.size() > kStatusMasterEnable)
+        status[kStatusMasterEnable] = master[kMasterEnable];
 }
 
 // --- Firmware mode --------------------------------------------------------------

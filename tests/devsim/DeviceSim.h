@@ -100,7 +100,9 @@ public:
     // preset 0 is the current image, 1 to 6 the stored ones.
     Bytes Image(int preset) const;
     void SetImageBytes(int preset, int offset, const Bytes& bytes);
-    // The system bytes of a sub-type (2, 3, 4, 5, 6, 7, 52, 64).
+    // The system bytes of a sub-type (2, 3, 4, 5, 6, 7, 52, 64). The status
+    // (3) follows the input bytes (2) and master enable (5) whenever a frame
+    // writes them; a status set here stands until then.
     Bytes System(int subType) const;
     void SetSystem(int subType, const Bytes& bytes);
 
@@ -130,6 +132,8 @@ private:
     Frame BlockRequest(const Frame& request, const BlockLayout& block);
     Frame SystemRequest(const Frame& request);
     Frame FirmwareRequest(const Frame& request);
+    // The status report takes the input bytes and master enable as they now are.
+    void ReportInputAndMaster();
     // The fault set for this frame's firmware step, if any is due.
     bool TakeFirmwareFault(const Frame& request, Fault fault);
     uint8_t* ImageAt(int preset) { return m_images[preset].data(); }
