@@ -47,6 +47,12 @@ bool LeftOutWithAncestors(const QWidget* w)
     return false;
 }
 
+// A dialog drawn with the desktop's title bar, whose close box a person may use.
+bool HasCloseBox(const QWidget* window)
+{
+    return qobject_cast<const QDialog*>(window) && !(window->windowFlags() & Qt::FramelessWindowHint);
+}
+
 bool LeftOut(const QAction* a)
 {
     const int id = a->data().toInt();
@@ -75,6 +81,9 @@ constexpr double kFileDialogCancel = 0.4;
 constexpr double kMenuEscape = 0.25;
 // How often a person goes for the control they are after rather than anything else.
 constexpr double kSoughtControl = 0.02;
+// How often a dialog with a title bar is closed by its close box (some take
+// neither Enter nor Escape and show no button that closes them).
+constexpr double kCloseBox = 0.03;
 
 // The patterns of a file dialog's name filter: "Presets (*.qvas)" gives "*.qvas".
 QStringList FilterPatterns(const QString& filter)
@@ -157,6 +166,9 @@ void RandomUser::Step()
     else if (front->inherits("QAbstractPrintDialog")) {
         Trace(QStringLiteral("print dialog cancelled"));
         static_cast<QDialog*>(front)->reject();
+    } else if (HasCloseBox(front) && Chance(kCloseBox)) {
+        Trace(QStringLiteral("close box of %1").arg(Describe(front)));
+        front->close();
     }
     else
         ActIn(front);
@@ -216,7 +228,7 @@ void RandomUser::AnswerMenu(QMenu* menu)
 {
     std::vector<QAction*> items;
     for (QAction* a : menu->actions())
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !a->menu() && !LeftOut(a) &&
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !LeftOut(a) &&
             !menu->actionGeometry(a).isEmpty())
             items.push_back(a);
     QPointer<QWindow> window = menu->windowHandle();
