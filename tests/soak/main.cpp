@@ -175,6 +175,16 @@ std::optional<std::pair<DeviceState, DeviceState>> ReadBothSides(CQMX540View& vi
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// Qt is not built for ThreadSanitizer: its own threads hand memory over
+// through locks the sanitizer cannot see. Only what the program's and the
+// soak's code touch is judged.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     const std::optional<Options> options = ParseOptions(argc, argv);
@@ -255,8 +265,15 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             const ComparisonResult result = Compare(sides->first, sides->second);
-            for (const Difference& d : result.onPurpose)
-                std::printf("soak: differs on purpose: %s\n", Describe(d).c_str());
+            // What may differ is summed up by its reason; the items themselves only when traced.
+            std::map<std::string, int> meant;
+            for (const Difference& d : result.onPurpose) {
+                ++meant[d.why];
+                if (qEnvironmentVariableIntValue("SOAK_TRACE"))
+                    std::printf("soak: differs on purpose: %s\n", Describe(d).c_str());
+            }
+            for (const auto& [why, count] : meant)
+                std::printf("soak: %d item(s) differ on purpose: %s\n", count, why.c_str());
             for (const Difference& d : result.differing)
                 std::printf("soak: differs: %s\n", Describe(d).c_str());
             std::printf("soak: %d items compared, %d not readable from the device\n", result.compared,
