@@ -197,16 +197,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    EmulatorProcess emulator;
+    EmulatorProcess emulator(RVT_DEVSIM_PROGRAM);
     std::string host = options->host;
     long port = options->port;
     if (host.empty()) {
-        if (!emulator.Start(RVT_DEVSIM_PROGRAM)) {
+        port = emulator.StartTcp();
+        if (port == 0) {
             std::fprintf(stderr, "soak: the emulator %s did not start\n", RVT_DEVSIM_PROGRAM);
             return 1;
         }
         host = "127.0.0.1";
-        port = emulator.Port();
     }
     WireRelay relay(host, static_cast<uint16_t>(port));
     if (!relay.Start()) {
