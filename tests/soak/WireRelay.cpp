@@ -1,5 +1,7 @@
 #include "WireRelay.h"
 
+#include "DevsimServer.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,20 +24,6 @@ constexpr int kReplyPatienceMs = 3000;
 bool IsStatusRead(const devsim::Frame& f)
 {
     return f.command == kRead && f.block == kSystemBlock && f.channel == kStatus;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t n)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t w = send(fd, data + done, n - done, MSG_NOSIGNAL);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // One receive; 0 when the peer closed or the read failed.
@@ -250,7 +238,7 @@ bool WireRelay::CarryFromProgram()
 {
     uint8_t buffer[1024];
     const ssize_t n = ReadSome(m_session.program, buffer, sizeof buffer);
-    if (n <= 0 || !WriteAll(m_session.device, buffer, static_cast<size_t>(n)))
+    if (n <= 0 || !devsim::WriteAll(m_session.device, buffer, static_cast<size_t>(n)))
         return false;
     const devsim::FrameReader::Result read = m_session.fromProgram.Push(buffer, static_cast<size_t>(n));
     m_damagedFrames += read.rejected;
@@ -267,7 +255,7 @@ bool WireRelay::CarryFromDevice()
 {
     uint8_t buffer[1024];
     const ssize_t n = ReadSome(m_session.device, buffer, sizeof buffer);
-    if (n <= 0 || !WriteAll(m_session.program, buffer, static_cast<size_t>(n)))
+    if (n <= 0 || !devsim::WriteAll(m_session.program, buffer, static_cast<size_t>(n)))
         return false;
     const devsim::FrameReader::Result read = m_session.fromDevice.Push(buffer, static_cast<size_t>(n));
     m_session.repliesOwed = std::max(0, m_session.repliesOwed - static_cast<int>(read.frames.size()));
@@ -285,7 +273,7 @@ std::optional<std::vector<devsim::Frame>> WireRelay::Ask(const std::vector<devsi
     devsim::FrameReader reader;
     for (const devsim::Frame& request : frames) {
         const devsim::Bytes bytes = devsim::Encode(request);
-        if (!WriteAll(m_session.device, bytes.data(), bytes.size()))
+        if (!devsim::WriteAll(m_session.device, bytes.data(), bytes.size()))
             return std::nullopt;
         std::vector<devsim::Frame> got;
         while (got.empty()) {
