@@ -19,6 +19,7 @@
 #include "../TestFolders.h"
 #include "DataDefine.h"
 #include "LinkFlags.h"
+#include "MainFrm.h"
 #include "Net_Socket.h"
 #include "QMX540App.h"
 #include "QMX540View.h"
@@ -34,9 +35,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -92,6 +95,14 @@ long ResidentKb()
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+// What the program holds on the heap now, whatever the allocator keeps
+// besides: tells a leak from a heap that has grown and not shrunk.
+long AllocatedKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Qt's own warnings, counted and shown once each at the end rather than
@@ -245,8 +256,8 @@ int main(int argc, char** argv)
         QTimer progress;
         int minutes = 0;
         QObject::connect(&progress, &QTimer::timeout, [&] {
-            std::printf("soak: after %d min: %ld events, %d frames, %ld kB resident\n", ++minutes, user.Events(),
-                        relay.ProgramFrames() - framesStart, ResidentKb());
+            std::printf("soak: after %d min: %ld events, %d frames, %ld kB resident, %ld kB allocated\n", ++minutes,
+                        user.Events(), relay.ProgramFrames() - framesStart, ResidentKb(), AllocatedKb());
         });
         progress.start(std::chrono::minutes(1));
         // What Qt and the program load on first use (the other language's
@@ -279,6 +290,14 @@ int main(int argc, char** argv)
             std::printf("soak: %d items compared, %d not readable from the device\n", result.compared,
                         result.unread);
             differing = static_cast<int>(result.differing.size());
+        }
+    }
+    // Once the link is quiet nothing but the main window may be showing.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && w != theApp.MainFrame() && (type == Qt::Window || type == Qt::Dialog)) {
+            std::printf("soak: a window was left open: %s \"%s\"\n", typeid(*w).name(), qPrintable(w->windowTitle()));
+            status = 1;
         }
     }
     const long memoryEnd = ResidentKb();
