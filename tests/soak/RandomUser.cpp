@@ -17,10 +17,10 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <array>
-#include <typeinfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -120,7 +120,7 @@ struct DepthGuard {
 
 RandomUser::RandomUser(uint32_t seed, QString folder) : m_random(seed), m_folder(std::move(folder)) {}
 
-bool RandomUser::Run(std::chrono::milliseconds duration)
+void RandomUser::Run(std::chrono::milliseconds duration)
 {
     m_end = Clock::now() + duration;
     m_closingEnd = m_end + kClosingPatience;
@@ -129,7 +129,6 @@ bool RandomUser::Run(std::chrono::milliseconds duration)
     ScheduleNext();
     loop.exec();
     m_pLoop = nullptr;
-    return m_bAllClosed;
 }
 
 void RandomUser::ScheduleNext()
@@ -159,19 +158,19 @@ void RandomUser::Step()
         Click(front, at, Qt::LeftButton, false);
         return;
     }
-    if (auto* menu = qobject_cast<QMenu*>(front))
+    if (auto* menu = qobject_cast<QMenu*>(front)) {
         AnswerMenu(menu);
-    else if (auto* files = qobject_cast<QFileDialog*>(front))
+    } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
         AnswerFileDialog(files);
-    else if (front->inherits("QAbstractPrintDialog")) {
+    } else if (front->inherits("QAbstractPrintDialog")) {
         Trace(QStringLiteral("print dialog cancelled"));
         static_cast<QDialog*>(front)->reject();
     } else if (HasCloseBox(front) && Chance(kCloseBox)) {
         Trace(QStringLiteral("close box of %1").arg(Describe(front)));
         front->close();
-    }
-    else
+    } else {
         ActIn(front);
+    }
 }
 
 void RandomUser::Finish()
@@ -179,7 +178,8 @@ void RandomUser::Finish()
     if (CloseFrontWindow()) {
         if (Clock::now() < m_closingEnd)
             return;
-        // A window that keeps coming back: say which, and end rather than hang.
+        // A window that keeps coming back: say which, and end the soak (its
+        // loop cannot be left) rather than hang.
         QWidget* stuck = QApplication::activeModalWidget();
         std::fprintf(stderr, "soak: a window would not close: %s\n",
                      stuck ? stuck->metaObject()->className() : "a menu");

@@ -40,9 +40,9 @@ public:
     void SetSoughtControl(std::function<QWidget*()> sought) { m_sought = std::move(sought); }
 
     // Acts for duration, then closes every menu and dialog it finds open
-    // and returns once the program is back in its own event loop. False
-    // when some window would not close.
-    bool Run(std::chrono::milliseconds duration);
+    // and returns once the program is back in its own event loop. A window
+    // that will not close within a minute ends the process with status 1.
+    void Run(std::chrono::milliseconds duration);
     long Events() const { return m_nEvents; }
 
     // Closes the front menu or dialog, if any; true when there was one.
@@ -74,6 +74,5 @@ private:
     QEventLoop* m_pLoop = nullptr;
     int m_nDepth = 0;            // steps on the stack: more than one inside a dialog's loop
     bool m_bFinished = false;
-    bool m_bAllClosed = true;
     long m_nEvents = 0;
 };

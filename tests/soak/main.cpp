@@ -266,8 +266,7 @@ int main(int argc, char** argv)
         // most five minutes; the lines a minute show the whole course.
         const auto warmUp = std::min<std::chrono::milliseconds>(std::chrono::seconds(options->seconds) / 2, 5min);
         QTimer::singleShot(warmUp, [&] { memoryStart = ResidentKb(); });
-        if (!user.Run(std::chrono::seconds(options->seconds)))
-            status = 1;
+        user.Run(std::chrono::seconds(options->seconds));
         events = user.Events();
 
         const auto sides = ReadBothSides(view, relay);
