@@ -194,6 +194,19 @@ extern "C" const char* __tsan_default_options()
 {
     return "ignore_noninstrumented_modules=1";
 }
+
+// A window message posted from the worker reaches the window through Qt's
+// event queue, behind Qt's lock: the message object's own fields, written
+// before the post and read (and freed) after it, are handed over there.
+// Only those fields are named; what a handler reads stays judged.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:WindowEvent::WindowEvent\n"
+           "race:WindowEvent::~WindowEvent\n"
+           "race:WindowEvent::Message\n"
+           "race:WindowEvent::WParam\n"
+           "race:WindowEvent::LParam\n";
+}
 #endif
 
 int main(int argc, char** argv)
