@@ -8,13 +8,17 @@ namespace devsim {
 namespace {
 
 constexpr BlockLayout kBlocks[] = {
-    {1, 184, 112, 1, 112, 112},    // microphone input
-    {2, 32, 152, 1, 152, 96},      // effect region; a whole-block frame carries its first 96 bytes
-    {3, 296, 288, 4, 288, 288},    // music inputs
-    {4, 1448, 296, 12, 296, 296},  // outputs
+    {1, 184, 112, 1, 112, 112, 9},     // microphone input
+    {2, 32, 152, 1, 152, 96, 8},       // effect region; a whole-block frame carries its first 96 bytes
+    {3, 296, 288, 4, 288, 288, 31},    // music inputs
+    {4, 1448, 296, 12, 296, 296, 31},  // outputs
 };
 
 constexpr int kItemSize = 8;
+// A band as a device leaves the factory: 1000 Hz, 0 dB (gain word 600),
+// narrowest width, no slope, peaking. An all-zero band (0 Hz) is none a
+// device ever holds.
+constexpr uint8_t kFactoryBand[kItemSize] = {0xE8, 0x03, 0x58, 0x02, 0, 0, 0, 0};
 constexpr int kNameSize = 16;
 
 // System bytes the device keeps, by sub-type.
@@ -104,6 +108,12 @@ Bytes Text(const std::string& text, size_t size, char pad)
 
 DeviceSim::DeviceSim() : m_images(kPresets + 1, std::vector<uint8_t>(kImageSize, 0))
 {
+    for (std::vector<uint8_t>& image : m_images)
+        for (const BlockLayout& b : kBlocks)
+            for (int c = 0; c < b.channels; ++c)
+                for (int band = 0; band < b.bandSlots; ++band)
+                    std::copy(std::begin(kFactoryBand), std::end(kFactoryBand),
+                              image.begin() + b.offset + b.stride * c + band * kItemSize);
     const Bytes current = Text("Custom", kNameSize, '\0');
     std::copy(current.begin(), current.end(), m_images[0].begin());
     for (int p = 1; p <= kPresets; ++p) {
