@@ -184,7 +184,7 @@ void RandomUser::Finish()
         std::fprintf(stderr, "soak: a window would not close: %s\n",
                      stuck ? stuck->metaObject()->className() : "a menu");
         std::fflush(nullptr);
-        std::_Exit(1);
+        std::quick_exit(1);
     }
     // Back in the program's own loop only when no other step is below this one.
     if (m_nDepth == 1) {

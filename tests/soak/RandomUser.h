@@ -41,7 +41,8 @@ public:
 
     // Acts for duration, then closes every menu and dialog it finds open
     // and returns once the program is back in its own event loop. A window
-    // that will not close within a minute ends the process with status 1.
+    // that will not close within a minute ends the process (quick_exit) with
+    // status 1.
     void Run(std::chrono::milliseconds duration);
     long Events() const { return m_nEvents; }
 

@@ -1,9 +1,11 @@
 // The soak: the whole program, offscreen, used at random for a while against
 // a device, then the device read back and compared with the program.
 //
-//   soak [--seconds S] [--seed N] [--host ADDRESS --port PORT]
+//   soak [--seconds S] [--seed N] [--host ADDRESS] [--port PORT]
 //
-// Without an address it starts the device emulator in a process of its own.
+// Without an address or port it starts the device emulator in a process of
+// its own; ADDRESS is a dotted IPv4 address (127.0.0.1 when only a port is
+// given), PORT the device's (8899 when only an address is given).
 // The program connects to the device through the soak's relay (WireRelay),
 // which counts its frames and reads the device back at the end without
 // closing the program's link. The last line is
@@ -49,11 +51,11 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     int seconds = 60;
     uint32_t seed = 1;
-    std::string host;    // empty: the soak's own emulator
+    std::string host;    // empty (and port 0): the soak's own emulator
     long port = 0;
 };
 
-constexpr char kUsage[] = "usage: soak [--seconds S] [--seed N] [--host ADDRESS --port PORT]\n";
+constexpr char kUsage[] = "usage: soak [--seconds S] [--seed N] [--host ADDRESS] [--port PORT]\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
@@ -77,8 +79,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         else
             return std::nullopt;
     }
+    // A port alone is a device peer on this machine; an address alone, the
+    // WiFi module's port.
+    if (o.host.empty() && o.port != 0)
+        o.host = "127.0.0.1";
     if (!o.host.empty() && o.port == 0)
-        return std::nullopt;
+        o.port = DEFAULT_DEVICE_PORT;
     return o;
 }
 
@@ -221,7 +227,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    EmulatorProcess emulator(RVT_DEVSIM_PROGRAM);
+    static EmulatorProcess emulator(RVT_DEVSIM_PROGRAM);
+    // A soak that has to end at once (a window that will not close) takes its emulator along.
+    std::at_quick_exit([] { emulator.Stop(); });
     std::string host = options->host;
     long port = options->port;
     if (host.empty()) {
