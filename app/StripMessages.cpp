@@ -264,8 +264,10 @@ void StripMessages::OnPresetReceived(int preset)
 {
     CommandLock lock(g_csCommand);
     ApplyReceivedLockState();
-    FixTweeterCrossover();
+    const int fixedCrossovers = FixTweeterCrossover();
     m_data.LoadFromImage(g_curPresetImage, preset);
+    // The device still runs the crossovers the clamp changed: it gets what the view shows.
+    m_sends.SendOutputCrossovers(fixedCrossovers);
     g_bChangeSent = 0;
     m_surface.RefreshChannelViews();
     m_surface.RefreshStrips();

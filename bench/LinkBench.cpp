@@ -10,6 +10,7 @@
 #include "SerialPort.h"
 #include "Sync.h"
 // Header-only and free of the emulator library, which this program does not link.
+#include "EmulatorProcess.h"
 #include "LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -17,88 +18,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::duration;
 
-// The emulator program, in a process of its own.
-class EmulatorProcess {
-public:
-    // Starts it with these arguments and returns the line it prints once it
-    // serves ("devsim listening on 127.0.0.1:<port>", "devsim serving <terminal>").
-    std::string Start(std::vector<std::string> args)
-    {
 #ifdef DEVSIM_PROGRAM
-        int out[2];
-        if (pipe(out) != 0)
-            return {};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = DEVSIM_PROGRAM;
-        std::vector<char*> argv = {program.data()};
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int r = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (r != 0) {
-            close(out[0]);
-            return {};
-        }
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        return line;
+constexpr const char* kDevsimProgram = DEVSIM_PROGRAM;
 #else
-        (void)args;
-        return {};
+constexpr const char* kDevsimProgram = "";
 #endif
-    }
-    // Over TCP on 127.0.0.1, any free port; the port, or 0.
-    uint16_t StartTcp()
-    {
-        const std::string line = Start({"127.0.0.1", "0"});
-        const size_t colon = line.rfind(':');
-        return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
-    }
-    // Over a pseudo-terminal; its name, or empty.
-    std::string StartPty()
-    {
-        const std::string line = Start({"--pty"});
-        const size_t space = line.rfind(' ');
-        return space == std::string::npos ? std::string() : line.substr(space + 1);
-    }
-    ~EmulatorProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 class CountingView : public MessageTarget {
 public:
@@ -123,7 +60,7 @@ private:
 
 // A connected network link with the start-up data set, nothing pending.
 struct ConnectedLink {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator{kDevsimProgram};
     CountingView view;
     std::unique_ptr<CKTV_Data> data;
     std::unique_ptr<CDeviceLink> link;
@@ -162,7 +99,7 @@ struct ConnectedLink {
 
 // A connected serial link with the start-up data set, nothing pending.
 struct ConnectedSerialLink {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator{kDevsimProgram};
     CountingView view;
     std::unique_ptr<CKTV_Data> data;
     std::unique_ptr<CKTVCommand> command;

@@ -376,6 +376,16 @@ void SendSequences::SendOutputBlock(int output)
     QueueWholeChannel(m_data.GetOut(output), BLOCK_OUTPUT, output);
 }
 
+void SendSequences::SendOutputCrossovers(int outputs)
+{
+    if (!IsConnected())
+        return;
+    CommandLock lock(g_csCommand);
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
+        if (outputs & (1 << k))
+            Queue(BuildRequestedFrame(m_data.GetOut(k).CommitCrossover()));
+}
+
 void SendSequences::SendMusicInputBlock(int input)
 {
     if (!IsConnected() || !InRange(input, 0, LAST_MUSIC_INPUT))

@@ -74,6 +74,9 @@ public:
     void SendChannelData(int output, int mode);
     void SendMusicInputBlock(int input);
     void SendOutputBlock(int output);
+    // The crossover item of each output whose bit is set (bit k: output k),
+    // as the data set holds it.
+    void SendOutputCrossovers(int outputs);
     void SendOutputOnState(int output);
     void CopyOutputAndSend(int from, int to);
     // The same, keeping a tweeter's high-pass on, between master off and on.

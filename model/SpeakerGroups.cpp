@@ -5,6 +5,7 @@
 #include "OutputMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 SpeakerGroups g_speakerGroups;
 ChannelSelection g_channelSelection;
@@ -78,18 +79,21 @@ void SetOutputLockMarkers(bool locked)
 
 // A tweeter with its high-pass below the audio band (or switched off) would
 // get the full low end, so stored presets are brought back into range.
-void FixTweeterCrossover()
+int FixTweeterCrossover()
 {
-    FixTweeterCrossover(g_curPresetImage);
+    return FixTweeterCrossover(g_curPresetImage);
 }
 
-void FixTweeterCrossover(uint8_t* image)
+int FixTweeterCrossover(uint8_t* image)
 {
+    int changed = 0;
     for (int k = 0; k < OUTPUT_COUNT; ++k) {
         if (std::find(std::begin(kHighPositions), std::end(kHighPositions), MapPosition(k)) ==
             std::end(kHighPositions))
             continue;
         uint8_t* xover = image + OutputOffset(k) + OUT_XOVER;
+        uint8_t before[ITEM_SIZE];
+        std::memcpy(before, xover, ITEM_SIZE);
         if (ReadU16LE(xover + XO_HP_FREQ) < MIN_XOVER_HZ) {
             WriteU16LE(xover + XO_HP_FREQ, MIN_XOVER_HZ);
             if (ReadU16LE(xover + XO_LP_FREQ) < MIN_XOVER_HZ)
@@ -97,7 +101,10 @@ void FixTweeterCrossover(uint8_t* image)
         }
         if (xover[XO_HP_SLOPE] == SLOPE_OFF)
             xover[XO_HP_SLOPE] = SLOPE_12DB;
+        if (std::memcmp(before, xover, ITEM_SIZE) != 0)
+            changed |= 1 << k;
     }
+    return changed;
 }
 
 SpeakerGroupRef SpeakerGroupById(int id)

@@ -49,10 +49,12 @@ extern ChannelSelection g_channelSelection;
 int IsOutputLinked(int output);
 int IsAnyOutputLocked();
 void SetOutputLockMarkers(bool locked);
-void FixTweeterCrossover();
+// Brings the tweeter outputs' crossovers of the current image into the audio
+// band; bit k of the result is set when output k's crossover changed.
+int FixTweeterCrossover();
 // The same on an image of IMAGE_SIZE bytes that is not yet the current one
 // (a file being loaded), by the positions of the output map.
-void FixTweeterCrossover(uint8_t* image);
+int FixTweeterCrossover(uint8_t* image);
 // Rebuilds the groups from the output map, then runs hideWindow when given.
 void BuildSpeakerGroups(const std::function<void()>& hideWindow = nullptr);
 void ResetChannelSelection();

@@ -202,6 +202,39 @@ TEST_F(ViewDeviceData, TheRecheckQueuesBothPositionFramesOnlyWhenItRemovedARepea
     }
 }
 
+// --- Tweeter crossovers ----------------------------------------------------------------
+
+// A tweeter output's crossover that arrives out of range is shown in range,
+// and the device gets what is shown: the view and the device never disagree.
+TEST_F(ViewDeviceData, ATweeterCrossoverBroughtIntoRangeOnArrivalIsWrittenBackToTheDevice)
+{
+    // Output 1 a front-left tweeter, output 2 full range; both arrive with a
+    // 10 Hz high-pass switched off and a 15 Hz low-pass.
+    sim.SetSystem(SYS_SPK_TYPE_A, {1, 12, 15, 18, 0, 0, 0, 0});
+    const Bytes outOfRange = {10, 0, 0, 8, 15, 0, 0, 0};
+    for (int output : {0, 1})
+        sim.SetImageBytes(0, OutputOffset(output) + OUT_XOVER, outOfRange);
+
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+
+    auto deviceCrossover = [&](int output) {
+        const Bytes image = sim.Image(0);
+        return Bytes(image.begin() + OutputOffset(output) + OUT_XOVER,
+                     image.begin() + OutputOffset(output) + OUT_XOVER + ITEM_SIZE);
+    };
+    auto programCrossover = [](int output) {
+        CommandLock lock(g_csCommand);
+        const uint8_t* at = g_curPresetImage + OutputOffset(output) + OUT_XOVER;
+        return Bytes(at, at + ITEM_SIZE);
+    };
+    // 20 Hz high-pass at 12 dB/oct, 20 kHz low-pass.
+    const Bytes inRange = {20, 0, 0, 1, 0x20, 0x4E, 0, 0};
+    EXPECT_EQ(programCrossover(0), inRange);
+    EXPECT_TRUE(WaitFor([&] { return deviceCrossover(0) == inRange; }));
+    EXPECT_EQ(programCrossover(1), outOfRange);
+    EXPECT_EQ(deviceCrossover(1), outOfRange);
+}
+
 // --- Input status ----------------------------------------------------------------------
 
 TEST_F(ViewDeviceData, TheDevicesStatusReportsReachTheInputAndMasterBytes)

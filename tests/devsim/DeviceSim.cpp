@@ -8,13 +8,17 @@ namespace devsim {
 namespace {
 
 constexpr BlockLayout kBlocks[] = {
-    {1, 184, 112, 1, 112, 112},    // microphone input
-    {2, 32, 152, 1, 152, 96},      // effect region; a whole-block frame carries its first 96 bytes
-    {3, 296, 288, 4, 288, 288},    // music inputs
-    {4, 1448, 296, 12, 296, 296},  // outputs
+    {1, 184, 112, 1, 112, 112, 9},     // microphone input
+    {2, 32, 152, 1, 152, 96, 8},       // effect region; a whole-block frame carries its first 96 bytes
+    {3, 296, 288, 4, 288, 288, 31},    // music inputs
+    {4, 1448, 296, 12, 296, 296, 31},  // outputs
 };
 
 constexpr int kItemSize = 8;
+// A band as a device leaves the factory: 1000 Hz, 0 dB (gain word 600),
+// narrowest width, no slope, peaking. An all-zero band (0 Hz) is none a
+// device ever holds.
+constexpr uint8_t kFactoryBand[kItemSize] = {0xE8, 0x03, 0x58, 0x02, 0, 0, 0, 0};
 constexpr int kNameSize = 16;
 
 // System bytes the device keeps, by sub-type.
@@ -38,6 +42,15 @@ constexpr SystemRow kSystemRows[] = {
 // Writes that are accepted and change nothing kept here: WiFi-module reset
 // and factory reset.
 constexpr int kCommandsOnly[] = {65, 96};
+
+// The status report carries the device's own input bytes (source, mode and
+// levels in its bytes 0..7) and master enable (byte 14, from byte 6 of the
+// master settings), so it always agrees with what those sub-types hold.
+constexpr int kStatus = 3;
+constexpr int kInputSet = 2;
+constexpr int kMaster = 5;
+constexpr size_t kStatusMasterEnable = 14;
+constexpr size_t kMasterEnable = 6;
 
 // Firmware steps: preamble marker, start, MCU header, MCU data, end, DSP
 // erase, DSP data, and '<'.
@@ -95,6 +108,12 @@ Bytes Text(const std::string& text, size_t size, char pad)
 
 DeviceSim::DeviceSim() : m_images(kPresets + 1, std::vector<uint8_t>(kImageSize, 0))
 {
+    for (std::vector<uint8_t>& image : m_images)
+        for (const BlockLayout& b : kBlocks)
+            for (int c = 0; c < b.channels; ++c)
+                for (int band = 0; band < b.bandSlots; ++band)
+                    std::copy(std::begin(kFactoryBand), std::end(kFactoryBand),
+                              image.begin() + b.offset + b.stride * c + band * kItemSize);
     const Bytes current = Text("Custom", kNameSize, '\0');
     std::copy(current.begin(), current.end(), m_images[0].begin());
     for (int p = 1; p <= kPresets; ++p) {
@@ -109,6 +128,7 @@ DeviceSim::DeviceSim() : m_images(kPresets + 1, std::vector<uint8_t>(kImageSize,
     m_system[7] = {22, 23, 0, 0, 0, 0, 0, 0};
     m_system[52] = {0};
     m_system[64] = Bytes(98, 0);
+    ReportInputAndMaster();
 }
 
 // --- Stream side ----------------------------------------------------------------
@@ -275,11 +295,23 @@ Frame DeviceSim::SystemRequest(const Frame& request)
     }
     if (row && row->writable && request.payload.size() == static_cast<size_t>(row->size)) {
         m_system[subType] = request.payload;
+        if (subType == kInputSet || subType == kMaster)
+            ReportInputAndMaster();
         return Reply(request, kAck);
     }
     if (IsCommandOnly(subType))
         return Reply(request, kAck);
     return Refuse(request);
+}
+
+void DeviceSim::ReportInputAndMaster()
+{
+    Bytes& status = m_system[kStatus];
+    const Bytes& input = m_system[kInputSet];
+    std::copy_n(input.begin(), std::min(input.size(), status.size()), status.begin());
+    const Bytes& master = m_system[kMaster];
+    if (master.size() > kMasterEnable && status.size() > kStatusMasterEnable)
+        status[kStatusMasterEnable] = master[kMasterEnable];
 }
 
 // --- Firmware mode --------------------------------------------------------------

@@ -1,8 +1,10 @@
 // The emulated device: bytes in, replies out. It holds its own 5000-byte
-// current image, six stored presets and system bytes, answers every request
-// the program sends, stores writes, records what it received, and can be told
-// to misbehave. Transports (DevsimServer) carry its bytes; tests steer it
-// through the control calls, which are safe from any thread.
+// current image and six stored presets (as from the factory: every band slot
+// a neutral band, the other bytes zero but the names) and system bytes,
+// answers every request the program sends, stores writes, records what it
+// received, and can be told to misbehave. Transports (DevsimServer) carry
+// its bytes; tests steer it through the control calls, which are safe from
+// any thread.
 #pragma once
 
 #include "DevsimFrame.h"
@@ -64,6 +66,7 @@ struct BlockLayout {
     int channels;
     int size;       // bytes of the region an item may address
     int sentSize;   // bytes a whole-block frame carries
+    int bandSlots;  // equaliser band items at the start of each channel's block
 };
 
 // One write to the transport, after waiting delay.
@@ -100,7 +103,9 @@ public:
     // preset 0 is the current image, 1 to 6 the stored ones.
     Bytes Image(int preset) const;
     void SetImageBytes(int preset, int offset, const Bytes& bytes);
-    // The system bytes of a sub-type (2, 3, 4, 5, 6, 7, 52, 64).
+    // The system bytes of a sub-type (2, 3, 4, 5, 6, 7, 52, 64). The status
+    // (3) follows the input bytes (2) and master enable (5) whenever a frame
+    // writes them; a status set here stands until then.
     Bytes System(int subType) const;
     void SetSystem(int subType, const Bytes& bytes);
 
@@ -130,6 +135,8 @@ private:
     Frame BlockRequest(const Frame& request, const BlockLayout& block);
     Frame SystemRequest(const Frame& request);
     Frame FirmwareRequest(const Frame& request);
+    // The status report takes the input bytes and master enable as they now are.
+    void ReportInputAndMaster();
     // The fault set for this frame's firmware step, if any is due.
     bool TakeFirmwareFault(const Frame& request, Fault fault);
     uint8_t* ImageAt(int preset) { return m_images[preset].data(); }

@@ -1,5 +1,7 @@
 #include "DevsimClient.h"
 
+#include "DevsimServer.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -48,16 +50,7 @@ void DevsimClient::Close()
 
 bool DevsimClient::Send(const Bytes& bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return WriteAll(m_fd, bytes.data(), bytes.size());
 }
 
 std::optional<Bytes> DevsimClient::ReadSome(size_t max)

@@ -37,6 +37,8 @@ public:
     };
     Result Push(const uint8_t* data, size_t n);
     void Reset() { m_pending.clear(); }
+    // Bytes of a frame not yet whole (or a few stray bytes) are waiting.
+    bool HasPending() const { return !m_pending.empty(); }
 
 private:
     Bytes m_pending;

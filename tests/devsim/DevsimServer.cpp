@@ -31,15 +31,17 @@ int WaitReadable(int fd, int stopFd, int timeoutMs)
     }
 }
 
-bool WriteAll(int fd, const Bytes& bytes)
+} // namespace
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        // A socket must not raise SIGPIPE when the program has gone; other
+    while (done < size) {
+        // A socket must not raise SIGPIPE when the peer has gone; other
         // streams (a terminal) take plain writes.
-        ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        ssize_t n = send(fd, data + done, size - done, MSG_NOSIGNAL);
         if (n < 0 && errno == ENOTSOCK)
-            n = write(fd, bytes.data() + done, bytes.size() - done);
+            n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -48,8 +50,6 @@ bool WriteAll(int fd, const Bytes& bytes)
     }
     return true;
 }
-
-} // namespace
 
 StreamEnd ServeStream(DeviceSim& sim, int fd, int stopFd)
 {
@@ -69,7 +69,7 @@ StreamEnd ServeStream(DeviceSim& sim, int fd, int stopFd)
         for (const Write& w : out.writes) {
             if (w.delay.count() > 0 && WaitReadable(-1, stopFd, static_cast<int>(w.delay.count())) < 0)
                 return StreamEnd::Stopped;
-            if (!WriteAll(fd, w.bytes))
+            if (!WriteAll(fd, w.bytes.data(), w.bytes.size()))
                 return StreamEnd::PeerClosed;
         }
         if (out.close)

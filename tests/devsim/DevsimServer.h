@@ -14,6 +14,10 @@ namespace devsim {
 
 enum class StreamEnd { PeerClosed, DeviceClosed, Stopped, Error };
 
+// Writes all of data to a socket or terminal; false when the other end has
+// gone or the write failed.
+bool WriteAll(int fd, const uint8_t* data, size_t size);
+
 // Reads fd, feeds the device and writes its replies (waiting the delays it
 // asks for) until the peer closes, the device closes the stream, an error
 // occurs or stopFd becomes readable. Does not close fd.

@@ -51,6 +51,16 @@ Bytes Pattern(int preset, size_t n)
     return b;
 }
 constexpr int kPatternFrom = 16;
+
+// The status report: the input bytes in bytes 0..7, master enable in byte 14.
+Bytes Status(const Bytes& input, uint8_t masterEnable)
+{
+    Bytes status(35, 0);
+    std::copy(input.begin(), input.end(), status.begin());
+    status[14] = masterEnable;
+    return status;
+}
+const Bytes kStartStatus = Status({1, 0, 60, 60, 60, 60, 60, 60}, 1);
 Bytes ImageBytes(int preset, int offset, int n)
 {
     const Bytes all = Pattern(preset, 5000 - kPatternFrom);
@@ -95,7 +105,7 @@ TEST_F(DevsimTest, AnswersEachRequestKindByteForByte)
          {0x82, 0x82, 0x82, 0xEE, 0xA2, 0x01, 0x00, 0x09, 0x04, 0x00, 0x00, 0x00, 0x08, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0xA6, 0xAA},
          {0x82, 0x82, 0x82, 0xEE, 0x53, 0x01, 0x00, 0x09, 0x04, 0x00, 0x00, 0x00, 0x0B, 0x00, 'M', 'P', 'Q', 'V', '-', 'C',
           'V', '1', '.', '0', '0', 0x69, 0xAA}},
-        {"status poll", Read(0, 9, 3, 0), Data(0, 9, 3, 0, Bytes(35, 0))},
+        {"status poll", Read(0, 9, 3, 0), Data(0, 9, 3, 0, kStartStatus)},
         {"current preset name", Read(0, 9, 0, 0), Data(0, 9, 0, 0, Text("Custom", 16))},
         {"stored preset name", Read(3, 9, 0, 0), Data(3, 9, 0, 0, Text("Preset 3", 16))},
         {"source set", Read(0, 9, 2, 0), Data(0, 9, 2, 0, {1, 0, 60, 60, 60, 60, 60, 60})},
@@ -158,8 +168,16 @@ TEST_F(DevsimTest, StoresWhatIsWrittenAndAcknowledges)
          }},
         {"name of preset 5", Write(5, 9, 0, 0, Text("Stage", 16)),
          [&](DeviceSim& s) { EXPECT_EQ(imageAt(s, 5, 0, 16), Text("Stage", 16)); }},
-        {"source set", Write(0, 9, 2, 0, item), [&](DeviceSim& s) { EXPECT_EQ(s.System(2), item); }},
-        {"master", Write(0, 9, 5, 0, item), [&](DeviceSim& s) { EXPECT_EQ(s.System(5), item); }},
+        {"source set, which the status then reports", Write(0, 9, 2, 0, item),
+         [&](DeviceSim& s) {
+             EXPECT_EQ(s.System(2), item);
+             EXPECT_EQ(s.System(3), Status(item, 1));
+         }},
+        {"master, whose enable the status then reports", Write(0, 9, 5, 0, item),
+         [&](DeviceSim& s) {
+             EXPECT_EQ(s.System(5), item);
+             EXPECT_EQ(s.System(3), Status(item, item[6]));
+         }},
         {"positions 1..8", Write(0, 9, 6, 0, item), [&](DeviceSim& s) { EXPECT_EQ(s.System(6), item); }},
         {"positions 9..16", Write(0, 9, 7, 0, item), [&](DeviceSim& s) { EXPECT_EQ(s.System(7), item); }},
         {"current preset number", Write(0, 9, 52, 0, {4}), [](DeviceSim& s) { EXPECT_EQ(s.System(52), Bytes{4}); }},
@@ -191,7 +209,7 @@ TEST_F(DevsimTest, RecordsWhatItReceivesAndIgnoresDamagedFrames)
     const Bytes status = Read(0, 9, 3, 0);
     // The damaged frame gets no answer: the first bytes back are the status reply.
     ASSERT_TRUE(client.Send(damaged));
-    EXPECT_EQ(Ask(status, 51), Data(0, 9, 3, 0, Bytes(35, 0)));
+    EXPECT_EQ(Ask(status, 51), Data(0, 9, 3, 0, kStartStatus));
     // A frame split over several writes is one frame.
     const Bytes write = Write(0, 4, 1, 33, {100, 0, 100, 0, 100, 0, 100, 0});
     for (size_t at = 0; at < write.size(); at += 5)

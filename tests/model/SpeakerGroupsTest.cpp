@@ -156,8 +156,10 @@ TEST_F(SpeakerGroupsTest, TweeterCrossoverIsClampedIntoTheAudioBandAndNothingEls
         WriteU16LE(expectedXover + XO_LP_FREQ, c.fixedLowPass);
         expectedXover[XO_HP_SLOPE] = c.fixedSlope;
 
-        FixTweeterCrossover();
+        const bool changed = c.fixedHighPass != c.highPass || c.fixedLowPass != c.lowPass || c.fixedSlope != c.slope;
 
+        EXPECT_EQ(FixTweeterCrossover(), changed ? 1 << kOutput : 0)
+            << "position " << c.position << " high-pass " << c.highPass;
         EXPECT_EQ(std::vector<uint8_t>(g_curPresetImage, g_curPresetImage + IMAGE_SIZE), expected)
             << "position " << c.position << " high-pass " << c.highPass;
     }
