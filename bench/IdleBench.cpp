@@ -11,6 +11,7 @@
 // a share of one core, and its resident memory (VmRSS) at the start and the
 // end, against the goal of under 0.8% and flat within 1 MB. The emulator's
 // log of received frames shows the poll rate and that nothing else was sent.
+#include "EmulatorProcess.h"
 #include "FrameRequest.h"
 
 #include <algorithm>
@@ -53,44 +54,33 @@ constexpr auto kStartPatience = 60s;
 
 struct Child {
     pid_t pid = -1;
-    int out = -1;   // its standard output, when read
 
     void Stop()
     {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(100ms);
-            if (waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(100ms);
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
         }
-        if (out >= 0)
-            close(out);
         pid = -1;
-        out = -1;
     }
 };
 
-// Starts args[0] with env; its standard output goes to a pipe (readOutput) or
-// to the file outputFile, its errors to that file too.
-std::optional<Child> Spawn(std::vector<std::string> args, const std::vector<std::string>& env, bool readOutput,
+// Starts args[0] with env; its standard output and errors go to outputFile.
+std::optional<Child> Spawn(std::vector<std::string> args, const std::vector<std::string>& env,
                            const std::string& outputFile)
 {
-    int pipeFds[2] = {-1, -1};
-    if (readOutput && pipe2(pipeFds, O_CLOEXEC) != 0)
-        return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0600);
-    if (readOutput)
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -103,14 +93,8 @@ std::optional<Child> Spawn(std::vector<std::string> args, const std::vector<std:
     Child child;
     const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (readOutput)
-        close(pipeFds[1]);
-    if (spawned != 0) {
-        if (readOutput)
-            close(pipeFds[0]);
+    if (spawned != 0)
         return std::nullopt;
-    }
-    child.out = readOutput ? pipeFds[0] : -1;
     return child;
 }
 
@@ -131,7 +115,7 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
 
 // --- The emulator's log --------------------------------------------------------------------
 
-// Reads the emulator's lines as they come: its port, then one line per frame.
+// Reads the emulator's lines as they come, one per frame.
 class EmulatorLog {
 public:
     explicit EmulatorLog(int fd) : m_fd(fd) {}
@@ -152,7 +136,6 @@ public:
         return true;
     }
 
-    int Port() const { return m_port; }
     long Polls() const { return m_polls; }
     long OtherFrames() const { return m_others; }
     std::optional<Clock::time_point> LastOtherFrame() const { return m_lastOther; }
@@ -168,15 +151,11 @@ private:
                 ++m_others;
                 m_lastOther = Clock::now();
             }
-            return;
         }
-        if (const size_t colon = line.rfind(':'); line.rfind("devsim listening on", 0) == 0 && colon != std::string::npos)
-            m_port = std::atoi(line.c_str() + colon + 1);
     }
 
     int m_fd;
     std::string m_pending;
-    int m_port = 0;
     long m_polls = 0;
     long m_others = 0;
     std::optional<Clock::time_point> m_lastOther;
@@ -250,7 +229,7 @@ double Seconds(Clock::duration d)
 
 struct Run {
     std::string folder;
-    Child emulator;
+    EmulatorProcess emulator{DEVSIM_PROGRAM};
     Child program;
 
     ~Run()
@@ -328,22 +307,12 @@ int RunBench(int seconds)
     }
     const std::string logFile = run.folder + "/output.log";
 
-    std::optional<Child> emulator =
-        Spawn({DEVSIM_PROGRAM, "--log", "127.0.0.1", "0"}, EnvironmentWith({}), true, logFile);
-    if (!emulator) {
+    const uint16_t port = run.emulator.StartTcp(true);
+    if (port == 0 || !WriteSettings(run.folder, port)) {
         std::fprintf(stderr, "idle_bench: cannot start %s\n", DEVSIM_PROGRAM);
         return 1;
     }
-    run.emulator = *emulator;
-    EmulatorLog log(run.emulator.out);
-    const Clock::time_point begun = Clock::now();
-    while (log.Port() == 0 && Clock::now() - begun < 5s)
-        if (!log.Read(100ms))
-            break;
-    if (log.Port() == 0 || !WriteSettings(run.folder, log.Port())) {
-        std::fprintf(stderr, "idle_bench: the emulator did not start (see %s)\n", logFile.c_str());
-        return 1;
-    }
+    EmulatorLog log(run.emulator.Log());
 
     std::filesystem::create_directories(run.folder + "/run");
     std::filesystem::permissions(run.folder + "/run", std::filesystem::perms::owner_all);
@@ -351,7 +320,7 @@ int RunBench(int seconds)
                                                           {"XDG_CONFIG_HOME", run.folder + "/config"},
                                                           {"XDG_RUNTIME_DIR", run.folder + "/run"}});
     const Clock::time_point started = Clock::now();
-    std::optional<Child> program = Spawn({PROGRAM_PATH}, env, false, logFile);
+    std::optional<Child> program = Spawn({PROGRAM_PATH}, env, logFile);
     if (!program) {
         std::fprintf(stderr, "idle_bench: cannot start %s\n", PROGRAM_PATH);
         return 1;
