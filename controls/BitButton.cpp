@@ -106,9 +106,11 @@ void CBitButton::SetTextTopOffset(bool on, int offset)
 
 void CBitButton::SetCheck(int check)
 {
-    m_check = check;
     if (check == 0)
         m_links.ShareHover(false);
+    if (check == m_check)
+        return;
+    m_check = check;
     Refresh();
 }
 

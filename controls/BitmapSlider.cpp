@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,8 @@ CBitmapSlider::~CBitmapSlider() = default;
 
 void CBitmapSlider::SetRange(int, int maximum, bool redraw)
 {
+    // The same position now lies elsewhere on the travel.
+    m_bRangeUnshown = m_bRangeUnshown || (maximum != m_nMax && !redraw);
     m_nMax = maximum;
     if (redraw)
         update();
@@ -73,7 +76,17 @@ void CBitmapSlider::SetRange(int, int maximum, bool redraw)
 void CBitmapSlider::SetPos(int value)
 {
     const ValueMapping& m = MappingOf(m_nMapping);
-    m_nPos = m.inverted ? m_nMax - value + m.shift : value + m.shift;
+    MoveThumb(m.inverted ? m_nMax - value + m.shift : value + m.shift);
+}
+
+void CBitmapSlider::MoveThumb(int pos)
+{
+    // A thumb already in its place is not drawn again: the device's status,
+    // many times a second, mostly repeats what is shown.
+    const bool rangeUnshown = std::exchange(m_bRangeUnshown, false);
+    if (pos == m_nPos && !rangeUnshown)
+        return;
+    m_nPos = pos;
     repaint();
 }
 
@@ -106,8 +119,7 @@ int CBitmapSlider::GetPosFrequency() const
 
 void CBitmapSlider::SetInvertedPos(int value)
 {
-    m_nPos = m_nMax - value;
-    repaint();
+    MoveThumb(m_nMax - value);
 }
 
 int CBitmapSlider::SetPageSize(int size)

@@ -35,7 +35,8 @@ public:
     void SetRange(int first, int maximum, bool redraw);
     void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
     void SetValueMapping(int code) { m_nMapping = code; }
-    // Stores the mapped value as it is, unclamped, and repaints at once.
+    // Stores the mapped value as it is, unclamped, and repaints at once when
+    // the thumb moves.
     void SetPos(int value);
     int GetPos() const;
     void SetPosFromFrequency(int hz);
@@ -102,6 +103,8 @@ private:
     // The press or drag point less the grab offset, kept on the travel.
     int DragTarget(int coordinate) const;
     void SetClampedPos(int pos);
+    // Stores pos and repaints at once, unless the thumb stays where it is drawn.
+    void MoveThumb(int pos);
     void Post(unsigned msg);
     QSize SliderSize() const;
     void DrawChannel(QPainter& painter) const;
@@ -133,6 +136,7 @@ private:
     bool m_bFocusMark = false;
     bool m_bDrawFocusRect = true;
     bool m_bEnabled = true;
+    bool m_bRangeUnshown = false;   // the range changed without a redraw since the last SetPos
     QPixmap m_channel;
     QBitmap m_channelMask;
     QPixmap m_activeChannel;

@@ -83,7 +83,10 @@ void CComBoxBtn::SetCurSel(int index)
 {
     if (!m_dropList)
         return;
-    setText(m_dropList->ListBox()->SelectRow(index));
+    const QString caption = m_dropList->ListBox()->SelectRow(index);
+    if (caption == text())
+        return;
+    setText(caption);
     Refresh();
     repaint();
 }

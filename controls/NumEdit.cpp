@@ -141,6 +141,13 @@ void CNumEdit::SetValue(int value)
 {
     if (value < m_nMin || value > m_nMax)
         return;
+    // The value shown already: neither the field nor what lies under it is
+    // drawn again; only the font follows a size the field took meanwhile.
+    const std::optional<std::string> shown = FormatNumKind(m_nKind, value, Settings());
+    if (value == m_nValue && shown && text() == QString::fromStdString(*shown)) {
+        FitTextFont();
+        return;
+    }
     m_nValue = value;
     UpdateText();
 }

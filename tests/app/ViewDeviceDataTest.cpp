@@ -7,17 +7,21 @@
 #include "DeviceLink.h"
 
 #include "BitButton.h"
+#include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
 #include "Firmware.h"
 #include "FrameRequest.h"
+#include "GainDlg.h"
 #include "InputRoute.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "MessageBox.h"
+#include "MixInPutCom.h"
 #include "MsgBox.h"
+#include "OutRoute_Dlg.h"
 #include "OutputMap.h"
 #include "Prompt.h"
 #include "StandInHid.h"
@@ -516,6 +520,78 @@ TEST_F(ViewDeviceData, ADevicePluggedInWhileTheRemovalMessageIsUpConnectsAfterTh
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     EXPECT_EQ(OpenPath(), arrived);
     EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(arrived), 0) << "the new link keeps its mark";
+}
+
+// --- What a status report repaints ---------------------------------------------------
+
+QRect ScreenRect(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+TEST_F(ViewDeviceData, AStatusReportRepaintsOnlyTheControlsWhoseValuesItChanged)
+{
+    // Shown with the mixer page, so that the strips, the master strip and the
+    // mixer's columns would all paint if asked to.
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->OnMixPageToggle(0, true);
+    ASSERT_TRUE(view->MixPage()->isVisible());
+    ASSERT_TRUE(view->OutStrip(0)->isVisible());
+    PretendConnected();
+    CGainDlg* master = view->GainStrip();
+    QWidget* const slider = FindCtrl(master, CGainDlg::IDC_LEVEL_SLIDER);
+    QWidget* const edit = FindCtrl(master, CGainDlg::IDC_LEVEL_EDIT);
+    QWidget* const mute = FindCtrl(master, CGainDlg::IDC_MUTE);
+    QWidget* const sourceList = view->SourceList();
+
+    // Source 1 (high level) shown at level 51; source 3 (AUX) has the same level.
+    const std::array<uint8_t, 8> input = {1, 0, 50, 51, 52, 51, 54, 55};
+    struct Case {
+        const char* what;
+        std::function<void(int*)> change;   // of the report, which first repeats the model
+        std::vector<QWidget*> repainted;
+    };
+    const Case cases[] = {
+        {"nothing new", [](int*) {}, {}},
+        {"another source's level", [](int* status) { status[2] = 40; }, {}},
+        {"the shown source's level", [](int* status) { status[3] = 60; }, {slider, edit}},
+        {"the master enable", [](int* status) { status[14] = 0; }, {mute}},
+        {"the source, at the same level", [](int* status) { status[0] = 3; }, {sourceList}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CommandLock lock(g_csCommand);
+            std::memcpy(g_sysInput, input.data(), input.size());
+            g_sysMaster[SYS_MASTER_ENABLE] = 1;
+            g_deviceStatus[0] = input[0];
+            for (int i = 2; i <= 7; ++i)
+                g_deviceStatus[i] = input[i];
+            g_deviceStatus[14] = 1;
+        }
+        view->SetInputSource(input[0], false);
+        PaintRecorder recorder;
+        {
+            CommandLock lock(g_csCommand);
+            c.change(g_deviceStatus);
+        }
+
+        PostAndDeliver(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
+        recorder.PaintDue();
+
+        for (QWidget* control : c.repainted)
+            EXPECT_NE(std::find(recorder.painted.begin(), recorder.painted.end(), control), recorder.painted.end())
+                << CtrlId(control) << " shows the new value";
+        // A control's repaint also paints what lies under and over it; nothing
+        // away from the changed controls is drawn.
+        for (const QWidget* w : recorder.painted) {
+            const bool onAChange = std::any_of(c.repainted.begin(), c.repainted.end(), [w](QWidget* control) {
+                return ScreenRect(w).intersects(ScreenRect(control));
+            });
+            EXPECT_TRUE(onAChange) << w->metaObject()->className() << " " << CtrlId(w) << " repainted";
+        }
+    }
 }
 
 // --- The connect button's pictures --------------------------------------------------

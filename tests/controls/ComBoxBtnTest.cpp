@@ -104,6 +104,19 @@ TEST_F(ComBoxBtnTest, ListOpensAboveAButtonNearTheBottomOfTheScreen)
     EXPECT_EQ(button->DropList()->geometry(), QRect(shown.x(), shown.y() - height, button->width(), height));
 }
 
+TEST_F(ComBoxBtnTest, SelectingTheShownItemAgainDrawsNothing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
+    Fill(3);
+    button->SetCurSel(1);
+    PaintRecorder paints;
+    button->SetCurSel(1);
+    EXPECT_EQ(paints.Count(button), 0);
+    button->SetCurSel(2);
+    EXPECT_EQ(button->text(), QStringLiteral("Item 2"));
+    EXPECT_GT(paints.Count(button), 0);
+}
+
 TEST_F(ComBoxBtnTest, ClickInTheListPostsOneChoiceAndClosesIt)
 {
     Fill(5);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -83,6 +84,47 @@ inline int CountNearColour(const QImage& image, const QColor& colour, int tolera
             count += NearColour(image.pixel(x, y), colour, tolerance);
     return count;
 }
+
+// The widgets painted while it lives, in order: an application filter sees
+// every paint. What was due before it started is painted first, unrecorded.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        PaintDue();
+        painted.clear();
+    }
+    ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // Updates asked for are painted now. An update can ask for another, so
+    // rounds go on until one paints nothing.
+    void PaintDue()
+    {
+        size_t seen = 0;
+        int rounds = 0;
+        do {
+            seen = painted.size();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        } while (++rounds < 2 || painted.size() != seen);
+    }
+    int Count(const QWidget* widget)
+    {
+        PaintDue();
+        return static_cast<int>(std::count(painted.begin(), painted.end(), widget));
+    }
+
+    std::vector<const QWidget*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.push_back(static_cast<const QWidget*>(watched));
+        return false;
+    }
+};
 
 struct RecordedMessage {
     unsigned msg;

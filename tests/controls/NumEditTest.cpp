@@ -115,6 +115,22 @@ TEST_F(NumEditTest, SetValueShowsAValueInRangeIgnoresOthersAndNeverNotifies)
     EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(NumEditTest, SetValueOfTheShownValueDrawsNothingButStillReplacesTypedText)
+{
+    CNumEdit* edit = MakeEdit(kHz, 1000);
+    {
+        PaintRecorder paints;
+        edit->SetValue(1000);
+        EXPECT_EQ(paints.Count(edit), 0);
+        edit->SetValue(2000);
+        EXPECT_GT(paints.Count(edit), 0);
+    }
+    ClickAndType(edit, "5");   // typed, not taken yet
+    edit->SetValue(2000);
+    EXPECT_EQ(edit->text(), QStringLiteral("2000Hz"));
+    EXPECT_EQ(edit->GetValue(), 2000);
+}
+
 TEST_F(NumEditTest, SetRangeResetsTheValueToTheMinimumWithoutRedisplay)
 {
     CNumEdit* edit = MakeEdit(kHz, 1000);

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +112,32 @@ TEST_F(SliderTest, SetPosStoresOutOfRangeValuesAndTheNextKeyClampsThem)
     Focus();
     QTest::keyClick(slider, Qt::Key_Down);
     EXPECT_EQ(slider->StoredPos(), 100);
+}
+
+TEST_F(SliderTest, SettingThePositionDrawsTheSliderOnlyWhenTheThumbMoves)
+{
+    // Stored position = value, so a new range alone moves the thumb.
+    slider->SetValueMapping(33);
+    slider->SetPos(40);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        bool drawn;
+    } cases[] = {
+        {"the same value", [&] { slider->SetPos(40); }, false},
+        {"another value", [&] { slider->SetPos(41); }, true},
+        {"the same value on a range changed without a redraw", [&] {
+             slider->SetRange(0, 50, false);
+             slider->SetPos(41);
+         }, true},
+        {"the same value again", [&] { slider->SetPos(41); }, false},
+        {"the same place counted from the maximum", [&] { slider->SetInvertedPos(50 - 41); }, false},
+    };
+    for (const auto& c : cases) {
+        PaintRecorder paints;
+        c.set();
+        EXPECT_EQ(paints.Count(slider) > 0, c.drawn) << c.what;
+    }
 }
 
 TEST_F(SliderTest, APressBesideTheThumbStepsOnceAndTheRestOfThePressMovesNothing)

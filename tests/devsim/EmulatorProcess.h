@@ -2,7 +2,8 @@
 // 127.0.0.1 or on a pseudo-terminal, found from the line it prints once it
 // serves ("devsim listening on 127.0.0.1:<port>", "devsim serving
 // <terminal>"), and ended with SIGTERM. Header-only, so a program that does
-// not link the emulator library can start it.
+// not link the emulator library can start it. Started with its log, the
+// emulator goes on printing a line per frame received, read from Log().
 #pragma once
 
 #include <cerrno>
@@ -22,14 +23,20 @@ class EmulatorProcess {
 public:
     // program: the emulator's path; an empty one starts nothing.
     explicit EmulatorProcess(std::string program) : m_program(std::move(program)) {}
-    ~EmulatorProcess() { Stop(); }
+    ~EmulatorProcess()
+    {
+        Stop();
+        if (m_log >= 0)
+            close(m_log);
+    }
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
-    // Over TCP on 127.0.0.1, any free port; the port, or 0.
-    uint16_t StartTcp()
+    // Over TCP on 127.0.0.1, any free port; the port, or 0. With log, the
+    // emulator's standard output stays open for Log().
+    uint16_t StartTcp(bool log = false)
     {
-        const std::string line = Start({"127.0.0.1", "0"});
+        const std::string line = log ? Start({"--log", "127.0.0.1", "0"}, true) : Start({"127.0.0.1", "0"});
         const size_t colon = line.rfind(':');
         return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
     }
@@ -50,11 +57,15 @@ public:
         }
         m_pid = -1;
     }
+    bool Running() const { return m_pid > 0; }
+    // The emulator's standard output after its first line, when started with
+    // its log; -1 otherwise.
+    int Log() const { return m_log; }
 
 private:
-    // Runs the program with args and returns its first line. The pipe closes
-    // after it; the emulator prints nothing more.
-    std::string Start(std::vector<std::string> args)
+    // Runs the program with args and returns its first line. Unless kept for
+    // the log, the pipe closes after it; the emulator prints nothing more.
+    std::string Start(std::vector<std::string> args, bool keepOutput = false)
     {
         int out[2];
         if (m_program.empty() || pipe(out) != 0)
@@ -79,10 +90,14 @@ private:
         char c;
         while (read(out[0], &c, 1) == 1 && c != '\n')
             line += c;
-        close(out[0]);
+        if (keepOutput)
+            m_log = out[0];
+        else
+            close(out[0]);
         return line;
     }
 
     std::string m_program;
     pid_t m_pid = -1;
+    int m_log = -1;
 };

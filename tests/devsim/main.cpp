@@ -1,5 +1,8 @@
 // The device emulator as a program:
 //   devsim [address] [port]   over TCP (defaults 127.0.0.1 and 8899, the WiFi module's port)
+//   devsim --log [address] [port]
+//                             the same, and one line per frame received on standard
+//                             output: "frame COMMAND BLOCK CHANNEL", in decimal
 //   devsim --pty              over a pseudo-terminal, whose name it prints
 // Ends on SIGINT or SIGTERM.
 #include "DevsimServer.h"
@@ -13,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -23,7 +27,26 @@ void WaitForStop(const sigset_t& stop)
     sigwait(&stop, &signal);
 }
 
-int ServeTcp(const std::string& address, long port, const sigset_t& stop)
+// As WaitForStop, printing the frames the device received meanwhile, a few
+// times a second, so that a watcher sees what the program sends.
+void LogUntilStop(const devsim::DeviceSim& sim, const sigset_t& stop)
+{
+    constexpr timespec kLogPeriod{0, 100'000'000};
+    size_t printed = 0;
+    for (;;) {
+        const bool stopping = sigtimedwait(&stop, nullptr, &kLogPeriod) >= 0;
+        const std::vector<devsim::Frame> frames = sim.ReceivedFrames();
+        for (; printed < frames.size(); ++printed) {
+            const devsim::Frame& f = frames[printed];
+            std::printf("frame %u %u %u\n", f.command, f.block, f.channel);
+        }
+        std::fflush(stdout);
+        if (stopping)
+            return;
+    }
+}
+
+int ServeTcp(const std::string& address, long port, bool log, const sigset_t& stop)
 {
     devsim::DeviceSim sim;
     devsim::DevsimServer server(sim);
@@ -33,7 +56,10 @@ int ServeTcp(const std::string& address, long port, const sigset_t& stop)
     }
     std::printf("devsim listening on %s:%u\n", address.c_str(), server.Port());
     std::fflush(stdout);
-    WaitForStop(stop);
+    if (log)
+        LogUntilStop(sim, stop);
+    else
+        WaitForStop(stop);
     server.Stop();
     return 0;
 }
@@ -66,10 +92,12 @@ int ServePty(const sigset_t& stop)
 int main(int argc, char** argv)
 {
     const bool pty = argc == 2 && std::strcmp(argv[1], "--pty") == 0;
-    const std::string address = argc > 1 && !pty ? argv[1] : "127.0.0.1";
-    const long port = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 8899;
-    if (argc > 3 || port < 0 || port > 65535) {
-        std::fprintf(stderr, "usage: devsim [address] [port] | devsim --pty\n");
+    const bool log = argc > 1 && std::strcmp(argv[1], "--log") == 0;
+    const int first = log ? 2 : 1;   // the address's place
+    const std::string address = argc > first && !pty ? argv[first] : "127.0.0.1";
+    const long port = argc > first + 1 ? std::strtol(argv[first + 1], nullptr, 10) : 8899;
+    if (argc > first + 2 || port < 0 || port > 65535) {
+        std::fprintf(stderr, "usage: devsim [--log] [address] [port] | devsim --pty\n");
         return 2;
     }
 
@@ -80,5 +108,5 @@ int main(int argc, char** argv)
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    return pty ? ServePty(stop) : ServeTcp(address, port, stop);
+    return pty ? ServePty(stop) : ServeTcp(address, port, log, stop);
 }
