@@ -6,6 +6,7 @@
 #include "CFStatic.h"
 
 #include "KTVEQ.h"
+#include "Sync.h"
 #include "WindowEvent.h"
 
 #include <QFocusEvent>
@@ -131,6 +132,8 @@ void CFStatic::DragStep(bool changed, bool repaintAlways)
 
 void CFStatic::TrackMouse(PlotPoint p)
 {
+    // A drag edits the band or crossover the device worker reads.
+    CommandLock lock(g_csCommand);
     if (CFilter* f = m_pHitFilter) {
         if (IsCrossover(*f)) {
             TrackCrossover(*f, p);
@@ -294,6 +297,7 @@ void CFStatic::TrackMouseFirst(PlotPoint p)
 {
     if (!TracksPointer())
         return;
+    CommandLock lock(g_csCommand);
     ScanHandles(p);
     if (m_bOverHandle && m_pHitFilter->m_bDragHandle)
         DragStep(m_pHitFilter->DragBand(p), false);
@@ -303,6 +307,7 @@ void CFStatic::TrackMouseSecond(PlotPoint p)
 {
     if (!TracksPointer())
         return;
+    CommandLock lock(g_csCommand);
     if (CFilter* f = m_pHitFilter; f && f->m_bDragHandle) {
         DragStep(f->DragBand(p), true);
         m_bOverHandle = Contains(f->GetHandleRect(), p);

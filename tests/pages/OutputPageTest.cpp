@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -356,6 +357,72 @@ TEST_F(OutputPageTest, ALinkedBandDragSendsEachLinkedOutputOncePerChangedValue)
     }
     EXPECT_EQ(page->SelectedBand(), kBand);
     EXPECT_TRUE(Queued().empty());
+}
+
+// The graph's drags edit the bands the device worker reads and sends: over
+// TCP, with the worker draining all the while, the device ends with what the
+// model holds.
+class OutputGraphOverLink : public viewtest::ViewTest<> {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        g_bChinese = 0;
+        ASSERT_NO_FATAL_FAILURE(StartView());
+        view->show();
+        ASSERT_NO_FATAL_FAILURE(ConnectOverNetwork());
+    }
+    // Output 0's bands as the device holds them against the program's image
+    // and model.
+    bool DeviceHoldsTheBands() const
+    {
+        const devsim::Bytes image = sim.Image(0);
+        CommandLock lock(g_csCommand);
+        const size_t start = OutputOffset(0);
+        const size_t length = size_t{OUTPUT_BAND_COUNT} * ITEM_SIZE;
+        if (!std::equal(image.begin() + start, image.begin() + start + length, g_curPresetImage + start))
+            return false;
+        for (int b = 0; b < OUTPUT_BAND_COUNT; ++b) {
+            const uint8_t* slot = image.data() + start + b * ITEM_SIZE;
+            if ((slot[BAND_FREQ] | (slot[BAND_FREQ + 1] << 8)) != data->GetOut(0).GetBand(b)->GetFreq())
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(OutputGraphOverLink, DragsRaceTheWorkerOverTcpAndTheDeviceEndsWithTheModelsBands)
+{
+    CFStatic* graph = view->OutputPage()->Graph();
+    ASSERT_TRUE(graph->isVisible());
+    std::mt19937 random(28);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    sim.ClearReceived();
+    for (int round = 0; round < 200; ++round) {
+        QPoint at;
+        {
+            CommandLock lock(g_csCommand);
+            const PlotPoint c = data->GetOut(0).GetBand(pick(0, OUTPUT_BAND_COUNT - 1))->GetHandleRect().Center();
+            at = QPoint(c.x, c.y);
+        }
+        QTest::mouseMove(graph, at);
+        QTest::mousePress(graph, Qt::LeftButton, {}, at);
+        for (int step = 0; step < 8; ++step) {
+            at += QPoint(pick(-25, 25), pick(-15, 15));
+            at.setX(std::clamp(at.x(), 0, graph->width() - 1));
+            at.setY(std::clamp(at.y(), 0, graph->height() - 1));
+            QTest::mouseMove(graph, at);
+        }
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(viewtest::WaitFor([this] { return DeviceHoldsTheBands(); }));
+    const std::vector<devsim::Frame> frames = sim.ReceivedFrames();
+    EXPECT_GT(std::ranges::count_if(frames, [](const devsim::Frame& f) {
+                  return f.command == devsim::kWrite && f.block == BLOCK_OUTPUT && f.item < OUTPUT_BAND_COUNT;
+              }),
+              20)
+        << "the drags moved bands";
 }
 
 // --- Crossover ------------------------------------------------------------------------
