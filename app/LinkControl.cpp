@@ -20,9 +20,7 @@
 #include "WindowEvent.h"
 #include "XPButton.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QTimer>
 
@@ -92,37 +90,6 @@ void ClearInputReport()
 
 } // namespace
 
-// Edits are made on the window thread. Once it has handled something that may
-// have left one and is about to wait, an idle device worker looks at once
-// instead of at its next status poll. The status notices, twenty a second,
-// edit nothing: they alone wake no one.
-class WindowWorkWatch : public QObject {
-public:
-    explicit WindowWorkWatch(CDeviceLink& link) : m_link(link)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-                if (std::exchange(m_bWorked, false))
-                    m_link.WakeForChanges();
-            });
-    }
-
-protected:
-    // Application filters see only the window thread's events.
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const bool statusNotice = event->type() == WindowEvent::EventType() &&
-                                  static_cast<WindowEvent*>(event)->Message() == WM_INPUTSTATUS_RECEIVED;
-        m_bWorked = m_bWorked || !statusNotice;
-        return false;
-    }
-
-private:
-    CDeviceLink& m_link;
-    bool m_bWorked = false;
-};
-
 LinkControl::LinkControl(QWidget& window, MessageTarget& messages, LinkHost& view, CKTV_Data& data, HidBackend hid)
     : m_window(window),
       m_messages(messages),
@@ -131,8 +98,6 @@ LinkControl::LinkControl(QWidget& window, MessageTarget& messages, LinkHost& vie
       m_deviceLink(&messages, std::move(hid)),
       m_serialLink(m_deviceLink.m_ktvCommand, &messages)
 {
-    if (QCoreApplication::instance())
-        m_windowWork = std::make_unique<WindowWorkWatch>(m_deviceLink);
     m_deviceLink.SetDataSet(&m_data);
     m_deviceLink.SetMessagePump(&PumpWhileStopping);
     m_serialLink.SetDataSet(&m_data);
@@ -149,7 +114,6 @@ void LinkControl::Shutdown()
     if (m_bShutDown)
         return;
     m_bShutDown = true;
-    m_windowWork.reset();
     JoinConnectThread();
     m_deviceLink.StopTransfer(false);
     m_deviceLink.m_hidDevice.ReleaseDeviceMark();

@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +23,6 @@
 class CKTV_Data;
 class LinkHost;
 class QWidget;
-class WindowWorkWatch;
 
 // What a start keeps from before the open.
 enum class LinkStart {
@@ -143,7 +141,6 @@ private:
     CSerialLink m_serialLink;
     std::string m_strComPort;
 
-    std::unique_ptr<WindowWorkWatch> m_windowWork;   // wakes the idle worker after the window thread's work
     std::thread m_connectThread;              // window thread only
     std::atomic<bool> m_bConnecting{false};   // a connect attempt runs
     bool m_bStoppingLink = false;             // StopLink is waiting for the worker

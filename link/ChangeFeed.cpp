@@ -5,8 +5,6 @@
 #include "KTV_Data.h"
 #include "Sync.h"
 
-#include <algorithm>
-
 bool ChangeFeed::QueueNext(CKTVCommand& command)
 {
     CommandLock lock(g_csCommand);
@@ -22,13 +20,4 @@ bool ChangeFeed::QueueNext(CKTVCommand& command)
     }
     command.AddCommand(BuildRequestedFrame(next));
     return true;
-}
-
-std::chrono::milliseconds ChangeFeed::UntilNextPoll() const
-{
-    CommandLock lock(g_csCommand);
-    if (!m_lastStatusPoll)
-        return std::chrono::milliseconds::zero();
-    const auto left = *m_lastStatusPoll + m_statusPollInterval - std::chrono::steady_clock::now();
-    return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds::zero());
 }

@@ -11,9 +11,9 @@
 class CKTVCommand;
 class CKTV_Data;
 
-// An idle link asks for the device's status at most this often, and sleeps
-// in between unless woken for an edit (CDeviceLink::WakeForChanges). Polling
-// at the full cycle rate cost more than 2% of a core for nothing new.
+// An idle link asks for the device's status at most this often; every turn
+// still looks for edits, which go out at once. Polling at the full cycle
+// rate cost more than 2% of a core for nothing new.
 constexpr std::chrono::milliseconds STATUS_POLL_INTERVAL{50};
 
 class ChangeFeed {
@@ -29,9 +29,6 @@ public:
     // poll inside the interval (asking again next turn costs nothing, so no
     // edit waits for the pace).
     bool QueueNext(CKTVCommand& command);
-    // How long until the next status poll may go: zero when it is due, or
-    // before the first. Takes g_csCommand.
-    std::chrono::milliseconds UntilNextPoll() const;
 
 private:
     std::atomic<CKTV_Data*> m_pData{nullptr};

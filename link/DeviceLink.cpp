@@ -33,7 +33,6 @@ CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid)
     if (m_pView)
         g_pNotifyView = m_pView;
     m_clientSocket.SetCommand(&m_ktvCommand);
-    m_ktvCommand.SetQueuedEvent(&m_wake);
 }
 
 CDeviceLink::~CDeviceLink()
@@ -221,61 +220,15 @@ void CDeviceLink::DataCycle()
         m_linkEvents[EVENT_DATA].Reset();
         return;
     }
-    m_bIdleTurn = false;
-    bool sent = false;
     if (g_linkType == LinkType::Usb) {
-        sent = UsbDataStep();
+        UsbDataStep();
     } else if (g_linkType == LinkType::Network) {
         if (g_netLinkOpen)
-            sent = NetDataStep();
+            NetDataStep();
         else
             Pause(m_timings.noLinkWait);
     }
-    // After a frame the next change is looked for at once: with nothing to
-    // send the idle wait stands in for the pause, so an idle link wakes only
-    // for the poll and its reply.
-    if (sent) {
-        CommandLock lock(g_csCommand);
-        if (!m_ktvCommand.GetHead())
-            LookForChanges();
-    }
-    if (m_bIdleTurn)
-        IdleWait();
-    else
-        Pause(m_timings.cyclePause);
-}
-
-CSendData* CDeviceLink::HeadOrNextChange()
-{
-    CommandLock lock(g_csCommand);
-    if (!m_ktvCommand.GetHead())
-        LookForChanges();
-    return m_ktvCommand.GetHead();
-}
-
-void CDeviceLink::LookForChanges()
-{
-    // Cleared before the look, so an edit or a frame queued after it ends the
-    // idle wait.
-    m_wake.Reset();
-    m_bIdleTurn = !m_changes.QueueNext(m_ktvCommand);
-}
-
-void CDeviceLink::IdleWait()
-{
-    // Looking for edits every cycle kept an idle link busy for nothing: it
-    // sleeps until the status poll is due, unless an edit may be waiting or
-    // the worker is wanted for something else. At least a cycle's pause,
-    // which the frame sent next follows at once.
-    const milliseconds wait = std::max(m_changes.UntilNextPoll(), m_timings.cyclePause);
-    WaitForAny({&m_linkEvents[EVENT_EXIT], &m_linkEvents[EVENT_SUSPEND], &m_linkEvents[EVENT_FIRMWARE],
-                &m_wake},
-               wait);
-}
-
-void CDeviceLink::WakeForChanges()
-{
-    m_wake.Set();
+    Pause(m_timings.cyclePause);
 }
 
 bool CDeviceLink::Pause(milliseconds wait) const
@@ -306,13 +259,11 @@ Clock::duration CDeviceLink::SinceCycleStart() const
 
 // --- USB data cycle ---------------------------------------------------------------------
 
-bool CDeviceLink::UsbDataStep()
+void CDeviceLink::UsbDataStep()
 {
     m_cycleStart = Clock::now();
-    if (!UsbWriteStep())
-        return false;
-    UsbReadStep();
-    return true;
+    if (UsbWriteStep())
+        UsbReadStep();
 }
 
 int CDeviceLink::UsbWriteStep()
@@ -331,9 +282,12 @@ int CDeviceLink::UsbWriteStep()
     std::vector<uint8_t> frame;
     {
         CommandLock lock(g_csCommand);
-        const CSendData* head = HeadOrNextChange();
-        if (!head)
+        const CSendData* head = m_ktvCommand.GetHead();
+        if (!head) {
+            // Its reply is read in a later cycle, once it has gone out.
+            m_changes.QueueNext(m_ktvCommand);
             return 0;
+        }
         frame = FrameBytes(*head);
     }
     const IoResult written = m_hidDevice.WriteFrame(frame.data(), static_cast<int>(frame.size()));
@@ -387,13 +341,11 @@ int CDeviceLink::UsbReadStep()
 
 // --- Network data cycle --------------------------------------------------------------
 
-bool CDeviceLink::NetDataStep()
+void CDeviceLink::NetDataStep()
 {
     m_cycleStart = Clock::now();
-    if (!NetSendStep())
-        return false;
-    NetReceiveStep();
-    return true;
+    if (NetSendStep())
+        NetReceiveStep();
 }
 
 int CDeviceLink::NetSendStep()
@@ -404,9 +356,11 @@ int CDeviceLink::NetSendStep()
     bool giveUp = false;
     {
         CommandLock lock(g_csCommand);
-        CSendData* head = HeadOrNextChange();
-        if (!head)
+        CSendData* head = m_ktvCommand.GetHead();
+        if (!head) {
+            m_changes.QueueNext(m_ktvCommand);
             return 0;
+        }
         if (head->GetFirmwareCode() != 0)
             return 0;   // firmware frames go by the firmware steps
         const int attempt = head->GetRetryCount() + 1;

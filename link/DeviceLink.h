@@ -6,11 +6,10 @@
 // view reaches the members below by the names the view's code uses.
 //
 // The worker sleeps on four manual-reset events (end, suspend, firmware,
-// data). While the data event is set it cycles: each cycle sends the head
-// frame of the queue and reads its reply; an empty queue first gets the data
-// set's next pending change (or the status poll). One frame is in flight at a
-// time. With nothing to send the worker sleeps until the next status poll is
-// due, or until WakeForChanges.
+// data). While the data event is set it cycles: each cycle either sends the
+// head frame of the queue and reads its reply, or, when the queue is empty,
+// asks the data set for the next pending change (or the status poll) and
+// queues it. One frame is in flight at a time.
 //
 // Threads: StartTransfer and StopTransfer run on the window thread; the data
 // cycles on the worker. Neither holds g_csCommand while it waits for the
@@ -98,10 +97,6 @@ public:
     // g_bLinkRunning and m_bConnected and restarts the reachability poll.
     int StopTransfer(bool release);
     bool HasWorker() const { return m_pWorkerThread != nullptr; }
-    // An idle worker sleeps until the next status poll is due; this wakes it
-    // to look for edits at once. Any thread; the view's link control calls it
-    // when the window thread has done work that may have left an edit.
-    void WakeForChanges();
 
     // Two transfer steps without a caller, beside the worker's cycles.
     // The head frame whole over m_clientSocket: WM_PACKET_DONE when an
@@ -145,17 +140,11 @@ private:
     void Suspend();
     void FirmwareCycle();
     void DataCycle();
-    // The queue's head; with an empty queue the next change or status poll
-    // is queued first, and null means the turn is idle.
-    CSendData* HeadOrNextChange();
-    void LookForChanges();
-    void IdleWait();
 
-    // True when a frame went out, answered or not.
-    bool UsbDataStep();
+    void UsbDataStep();
     int UsbWriteStep();
     int UsbReadStep();
-    bool NetDataStep();
+    void NetDataStep();
     int NetSendStep();
     int NetReceiveStep();
 
@@ -183,8 +172,6 @@ private:
     std::unique_ptr<std::thread> m_pWorkerThread;   // window thread only
     bool m_bStopping = false;                       // window thread only: StopTransfer is waiting
     std::chrono::steady_clock::time_point m_cycleStart;   // worker only
-    bool m_bIdleTurn = false;                             // worker only: the cycle had nothing to send
-    ManualResetEvent m_wake;   // ends the idle wait: set by WakeForChanges and by every frame queued
 
     // The pumps' bookkeeping: the frame they last saw (compared, never
     // followed) and the calls on it. Pumping thread only.

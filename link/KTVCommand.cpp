@@ -142,12 +142,8 @@ CKTVCommand::CKTVCommand(MessageTarget* view) : m_pView(view), m_handshakeAnswer
 
 void CKTVCommand::AddCommand(std::unique_ptr<CSendData> frame)
 {
-    if (!frame)
-        return;
     CommandLock lock(g_csCommand);
     m_queue.Add(std::move(frame));
-    if (m_pQueued)
-        m_pQueued->Set();
 }
 
 int CKTVCommand::GetCount() const

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "DataDefine.h"
-#include "Event.h"
 #include "SendDataQueue.h"
 #include "WindowMessage.h"
 
@@ -66,9 +65,6 @@ public:
     // --- The queue ---
     // Appends a frame; the queue owns it from then on. A null frame is ignored.
     void AddCommand(std::unique_ptr<CSendData> frame);
-    // Set on every frame appended, so that a worker asleep on it sends the
-    // frame at once (not owned; null: nothing is set). Before frames are added.
-    void SetQueuedEvent(ManualResetEvent* queued) { m_pQueued = queued; }
     int GetCount() const;
     // The frame in flight, or null. Valid only while the caller holds g_csCommand.
     CSendData* GetHead() const;
@@ -126,7 +122,6 @@ private:
     static constexpr int FRAME_EXTRA = 13;     // frame length from 0xEE = payload + 13
 
     MessageTarget* const m_pView;
-    ManualResetEvent* m_pQueued = nullptr;
     std::atomic<uint8_t> m_handshakeAnswer{HANDSHAKE_ANSWER_DEFAULT};
 
     // All below under g_csCommand.

@@ -32,7 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -359,49 +358,6 @@ TEST_F(ViewLink, TheButtonOfAnOpenLinkClosesItAfterItsPauseAndIgnoresPressesMean
     ASSERT_TRUE(WaitFor([] { return g_linkType == LinkType::None; }));
     EXPECT_EQ(LabelText(), QStringLiteral("Not connected devices"));
     EXPECT_EQ(view->DeviceLink().m_hidDevice.IsDevicePathFree(path), 1);
-}
-
-// --- The idle link -----------------------------------------------------------------
-
-TEST_F(ViewLink, TheWindowThreadsWorkWakesTheIdleLinkButAStatusNoticeAloneDoesNot)
-{
-    // No status poll after the first: only a wake sends an edit.
-    LinkTimings timings = viewtest::FastTimings();
-    timings.statusPollInterval = 10min;
-    view->DeviceLink().SetTimings(timings);
-    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
-    const auto isStatusPoll = [](const Frame& f) { return f.block == BLOCK_SYSTEM && f.channel == SYS_STATUS; };
-    ASSERT_TRUE(WaitFor([&] {
-        const std::vector<Frame> frames = devices.sim.ReceivedFrames();
-        return std::any_of(frames.begin(), frames.end(), isStatusPoll);
-    }));
-    // The window thread going idle, as its event loop does before it waits.
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    const auto handleAndGoIdle = [&] {
-        Deliver();
-        emit dispatcher->aboutToBlock();
-    };
-    handleAndGoIdle();
-    std::this_thread::sleep_for(300ms);   // the wake for the start-up's work has found nothing
-    const size_t before = devices.sim.ReceivedFrames().size();
-    {
-        CommandLock lock(g_csCommand);
-        data->GetOut(2).SetGain(500);
-    }
-
-    view->Post(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
-    handleAndGoIdle();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(devices.sim.ReceivedFrames().size(), before) << "the status notice edits nothing: no wake";
-
-    view->Post(WM_OUTPUT_SELECT, g_curOutput, 0);
-    handleAndGoIdle();
-    const auto isGainOfOutput2 = [](const Frame& f) {
-        return f.command == devsim::kWrite && f.block == BLOCK_OUTPUT && f.channel == 2 && f.item == 31;
-    };
-    EXPECT_TRUE(devices.sim.WaitForFrames(before + 1, 10s)) << "any other work wakes the link";
-    const std::vector<Frame> frames = devices.sim.ReceivedFrames();
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), isGainOfOutput2), 1);
 }
 
 // --- Failure messages -----------------------------------------------------------------

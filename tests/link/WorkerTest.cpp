@@ -161,41 +161,6 @@ TEST_F(NetWorker, AnEditBecomesOneItemFrameWhoseAcknowledgeRemovesTheHead)
     EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
 }
 
-// With no poll due for the test's length, only a wake can send an edit.
-LinkTimings NoPollAfterTheFirst()
-{
-    LinkTimings t = FastTimings();
-    t.statusPollInterval = 10min;
-    return t;
-}
-
-TEST_F(NetWorker, AnIdleLinkLooksForEditsAtItsPollOrWhenWokenAndThenSendsEveryPendingOne)
-{
-    ASSERT_NO_FATAL_FAILURE(Connect(NoPollAfterTheFirst()));
-    link->StartTransfer();
-    ASSERT_TRUE(view.WaitFor(WM_INPUTSTATUS_RECEIVED, kPatience)) << "the first status poll answered";
-    std::this_thread::sleep_for(kQuietWatch);   // the look that follows the reply is over
-    SetGainOfOutput2(500);
-    {
-        CommandLock lock(g_csCommand);
-        data->GetOut(3).SetGain(400);
-    }
-    std::this_thread::sleep_for(kQuietWatch);
-    EXPECT_EQ(sim.ReceivedFrames().size(), 1u) << "asleep until the poll is due";
-
-    link->WakeForChanges();
-    const auto isGainItemOfOutput3 = [](const Frame& f) {
-        return f.command == devsim::kWrite && f.block == BLOCK_OUTPUT && f.channel == 3 && f.item == 31;
-    };
-    ASSERT_TRUE(WaitUntil([&] { return CountFrames(sim, isGainItemOfOutput3) == 1; }, kPatience))
-        << "one wake sends both edits, one after the other";
-    EXPECT_EQ(CountFrames(sim, IsGainItemOfOutput2), 1u);
-
-    const auto start = Clock::now();
-    EXPECT_EQ(link->StopTransfer(true), 1);
-    EXPECT_LT(Clock::now() - start, kPatience) << "a stop ends the idle wait";
-}
-
 TEST_F(NetWorker, AnUnansweredFrameIsSentTwiceAndItsThirdTurnPostsOneLinkLost)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
