@@ -57,7 +57,6 @@ public:
         }
         m_pid = -1;
     }
-    bool Running() const { return m_pid > 0; }
     // The emulator's standard output after its first line, when started with
     // its log; -1 otherwise.
     int Log() const { return m_log; }
