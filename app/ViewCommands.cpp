@@ -214,7 +214,11 @@ void ViewCommands::SetLanguage(bool toggle)
     if (toggle)
         g_bChinese = g_bChinese ? 0 : 1;
     ApplyLanguageTexts();
+    // Qt leaves opaque children (the pages, the graph) out of their parent's
+    // update, and their pictures carry the language too.
     m_form.update();
+    for (QWidget* child : m_form.findChildren<QWidget*>())
+        child->update();
 }
 
 // In the order the language switch applies them.

@@ -6,8 +6,10 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "CFStatic.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
+#include "DelayDlg.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
 #include "DropListWnd.h"
@@ -250,6 +252,58 @@ TEST_F(ViewCommandsTest, TheDefaultPresetNameReadsInTheLanguageShownAndOtherName
     view->ShowPresetName(QStringLiteral("Club"));
     view->SetLanguage(true);
     EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("Club"));
+}
+
+// The box of the response graph's "All Bypass" banner in a picture of the
+// graph: where its fill colour stands.
+QRect BannerBox(const QImage& graph)
+{
+    const QColor fill(155, 155, 155);
+    QRect box;
+    for (int y = 0; y < graph.height(); ++y)
+        for (int x = 0; x < graph.width(); ++x)
+            if (graph.pixelColor(x, y) == fill)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// What the window shows of a control, not what a fresh paint of it would give.
+QImage OnScreen(QWidget* control)
+{
+    QWidget* window = control->window();
+    const QPoint at = control->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ViewCommandsTest, TheLanguageItemRepaintsTheGraphsBannerAndTheDelayPanelInTheNewLanguageAtOnce)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    CFStatic* graph = view->OutputPage()->Graph();
+    QWidget* delayPanel = view->OutputPage()->DelayPanel();
+    data->GetOut(g_curOutput).BypassAllBands(1);
+    graph->Redraw(-1);
+    const auto onScreen = [&] { return BannerBox(OnScreen(graph)); };
+    QRect banner[2];
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        banner[chinese] = BannerBox(graph->grab().toImage());
+    }
+    ASSERT_GT(banner[0].width(), banner[1].width() + 40) << "\"All Bypass\" is the wider text";
+    ASSERT_TRUE(viewtest::WaitFor([&] { return onScreen() == banner[1]; }));
+
+    view->choice = CQMX540View::ID_LANGUAGE;
+    for (int chinese : {0, 1}) {
+        SCOPED_TRACE(chinese ? "to Chinese" : "to English");
+        Click(CQMX540View::IDC_TOOLS_MENU);
+        ASSERT_EQ(g_bChinese, chinese);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(onScreen(), banner[chinese]);
+        EXPECT_EQ(OnScreen(delayPanel), delayPanel->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 // --- Buttons ----------------------------------------------------------------------------
