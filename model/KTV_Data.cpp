@@ -56,14 +56,15 @@ CKTV_Data::CKTV_Data() : CKTV_Data(Unpublished{})
     InitLinkGroups();
 }
 
+// A new set holds nothing the device has not been told, even while edits are
+// being sent.
 CKTV_Data::CKTV_Data(Unpublished)
 {
-    SettleNewChannels();
+    SettleChannels();
 }
 
-// A new set holds nothing the device has not been told, even while edits are
-// being sent. The request flags are not the set's and stay as they are.
-void CKTV_Data::SettleNewChannels()
+// The request flags are not the set's and stay as they are.
+void CKTV_Data::SettleChannels()
 {
     CommandLock lock(g_csCommand);
     SettleFilters(m_effect.GetEQ());
@@ -93,13 +94,9 @@ void CKTV_Data::InitLinkGroups()
 void CKTV_Data::SetAllPending(int requestMaster)
 {
     CommandLock lock(g_csCommand);
-    m_effect.SetAllPending(0);
-    m_micRoute.SetAllPending(0);
-    m_musicRoute.SetAllPending(0);
-    m_outRoute.SetAllPending(0);
-    // The output's own SetAllPending leaves the name group alone.
-    for (int k = 0; k < m_outRoute.GetCount(); ++k)
-        m_outRoute.GetAt(k).SetNamePending(0);
+    // A walk left pending would carry an old link's edit to the next device
+    // before its data are read.
+    SettleChannels();
     g_statusFlags[SF_SEND_MASTER] = requestMaster;
     g_statusFlags[SF_SEND_INPUT] = 0;
 }

@@ -66,7 +66,8 @@ public:
     // left/right link is off.
     void InitLinkGroups();
 
-    // Clears every pending flag of every channel (groups and bands); the
+    // Clears every pending flag of every channel (groups and bands); a band
+    // still walking toward its set frequency ends there without a frame. The
     // master block is requested when requestMaster is 1, the input block not.
     void SetAllPending(int requestMaster);
 
@@ -132,7 +133,8 @@ private:
     // g_linkOutputs.
     explicit CKTV_Data(Unpublished);
 
-    void SettleNewChannels();
+    // Every group and band not pending, each sent frequency at its set one.
+    void SettleChannels();
     // Step 4 of the scan: after a change has gone out, the preset is "Custom".
     std::optional<FrameRequest> RenameToCustom();
     bool SerializeRecords(CArchive& ar);

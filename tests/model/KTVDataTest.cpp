@@ -596,6 +596,40 @@ TEST_F(PresetDataSet, SetAllPendingClearsEveryGroupAndRequestsOnlyTheMasterBlock
     }
 }
 
+TEST_F(PresetDataSet, SetAllPendingEndsEveryWalkingBandAtItsSetFrequencyWithoutAFrame)
+{
+    struct Walk {
+        const char* name;
+        CFilter& filter;
+    };
+    // The preset already carries the name a sent change gives it.
+    SetImageName("Custom");
+    g_strLastPresetName = "Custom";
+    const Walk walks[] = {
+        {"output band", *data->GetOut(4).GetBand(6)},
+        {"output low-pass", *data->GetOut(9).GetLpf()},
+        {"music band", data->GetMusic(2).GetBand(12)},
+        {"microphone band", data->GetMic(0).GetBand(3)},
+        {"effect filter", data->GetEffect().GetFilter(1)},
+    };
+    for (const Walk& w : walks) {
+        w.filter.SetFreq(1000, 0);
+        w.filter.SetFreq(16000, 1);   // four octaves: a walk of several frames
+        ASSERT_EQ(w.filter.GetPending(), 1) << w.name;
+    }
+    const Frame firstStep = Next(*data);
+    ASSERT_FALSE(firstStep.IsStatusRead());
+
+    data->SetAllPending(0);   // what every close of the link does
+
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.filter.GetPending(), 0);
+        EXPECT_EQ(w.filter.GetSentFreq(), 16000);
+    }
+    EXPECT_TRUE(Next(*data).IsStatusRead()) << "nothing of the old link is left to send";
+}
+
 // --- Archive --------------------------------------------------------------------------
 
 // Values of their own in every kind of channel.
