@@ -17,10 +17,14 @@
 
 namespace {
 
-struct PageFixture {
+// The page's controls copy the shared fonts as they are built.
+struct SharedDrawing {
+    SharedDrawing() { CreateSharedDrawingObjects(); }
+};
+
+struct PageFixture : SharedDrawing {
     PageFixture()
     {
-        CreateSharedDrawingObjects();
         for (int n = 0; n < OUTPUT_COUNT; ++n) {
             for (int band = 0; band < COutputDlg::kBands; band += 3) {
                 CFilter& f = *data->GetOut(n).GetBand(band);

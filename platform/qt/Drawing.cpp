@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,9 +53,15 @@ QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPi
         const QFontMetrics metrics(f);
         return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
     };
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(QFontInfo(font).pixelSize());
-    while (font.pixelSize() > smallestPixels && !fits(font))
+    // Qt takes no pixel size below 1, whatever the room.
+    const int smallest = std::max(1, smallestPixels);
+    if (font.pixelSize() <= 0) {
+        int pixels = QFontInfo(font).pixelSize();
+        if (pixels <= 0)   // a font made before the application has no size at all
+            pixels = QFontInfo(QGuiApplication::font()).pixelSize();
+        font.setPixelSize(std::max(smallest, pixels));
+    }
+    while (font.pixelSize() > smallest && !fits(font))
         font.setPixelSize(font.pixelSize() - 1);
     return font;
 }

@@ -31,8 +31,8 @@ QFont ArialFont(int height, int weight);
 QFont SystemFont();
 
 // The font shrunk, one pixel at a time, until text fits room (width and
-// height) or the font reaches smallestPixels. A field keeps its place; its
-// text gets smaller instead.
+// height) or the font reaches smallestPixels (never below 1 pixel). A field
+// keeps its place; its text gets smaller instead.
 QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels = 7);
 
 // The nine shared fonts and the dialog brush, made once by CreateSharedDrawingObjects.
