@@ -117,6 +117,10 @@ void LinkControl::Shutdown()
     JoinConnectThread();
     m_deviceLink.StopTransfer(false);
     m_deviceLink.m_hidDevice.ReleaseDeviceMark();
+    // The link's globals and the device's one connection go to the next view
+    // (the start page's commands open one), so an open link is closed here.
+    if (m_deviceLink.m_bConnected)
+        CloseLink();
     m_deviceLink.m_netSocket.StopPolling(false);
     m_serialLink.DisconnectSerial();
     // The data set may go before the link members do.

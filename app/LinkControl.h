@@ -56,9 +56,10 @@ public:
     // The serial port last connected.
     const std::string& ComPort() const { return m_strComPort; }
 
-    // The view goes: stops the connect attempt, the worker, the serial link
-    // and the reachability poll, and releases the USB device's in-use mark.
-    // Once; the destructor calls it for an owner that did not.
+    // The view goes: stops the connect attempt and the worker, releases the
+    // USB device's in-use mark, closes an open link, and stops the serial
+    // link and the reachability poll. Once; the destructor calls it for an
+    // owner that did not.
     void Shutdown();
 
     // --- Opening ---

@@ -11,9 +11,11 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
+#include "Net_Socket.h"
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
+#include "Settings.h"
 #include "QMX540App.h"
 #include "QMX540Doc.h"
 #include "QMX540View.h"
@@ -264,4 +266,73 @@ TEST_F(MainFrameDocuments, TheStartPageReplacesTheViewAndItsButtonsOpenTheViewAg
     QCoreApplication::processEvents();
     view->OutputPage()->RefreshChannel();
     EXPECT_EQ(g_curOutput, 2);
+}
+
+// The same program with the device emulator at the module's address: each
+// view that runs its initial update finds it by its poll and connects.
+class MainFrameOnALiveLink : public MainFrameDocuments {
+protected:
+    MainFrameOnALiveLink()
+    {
+        EXPECT_TRUE(server.Start("127.0.0.1", 0));
+        SaveDeviceAddress("127.0.0.1", server.Port());
+    }
+    ~MainFrameOnALiveLink() override
+    {
+        app.ExitInstance();
+        server.Stop();
+        OpenSettings()->remove(QStringLiteral("Net"));
+    }
+
+    // The view of now is connected, its data read, and its status polls reach
+    // the emulator.
+    void WaitUntilConnected()
+    {
+        CQMX540View* view = app.View();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(viewtest::WaitFor([&] { return view->IsConnected() && g_editFlag == 1 && g_bTransferActive == 0; }));
+        const size_t seen = sim.ReceivedFrames().size();
+        ASSERT_TRUE(viewtest::WaitFor([&] { return sim.ReceivedFrames().size() >= seen + 3; }));
+    }
+    // command closes the connected view: its link stops with it and nothing
+    // of it is left to reach the emulator or a window.
+    void CloseTheConnectedViewBy(int command)
+    {
+        QPointer<CQMX540View> closing = app.View();
+        app.MainFrame()->OnCommand(command);
+        EXPECT_TRUE(closing.isNull());
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
+        EXPECT_EQ(g_editFlag, 0);
+        ExpectGlobalsOfTheOpenDocument();
+        // A poll went out every few milliseconds while the view was open.
+        const size_t framesAtClose = sim.ReceivedFrames().size();
+        QTest::qWait(300);
+        EXPECT_EQ(sim.ReceivedFrames().size(), framesAtClose);
+    }
+
+    devsim::DeviceSim sim;
+    devsim::DevsimServer server{sim};
+};
+
+TEST_F(MainFrameOnALiveLink, TheStartPageAndVariantCommandsStopTheLinkOfTheViewTheyCloseAndTheNextViewConnectsAgain)
+{
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(WaitUntilConnected());
+    EXPECT_EQ(server.ConnectionCount(), 1);
+
+    {
+        SCOPED_TRACE("the start page");
+        ASSERT_NO_FATAL_FAILURE(CloseTheConnectedViewBy(CMainFrame::ID_SHOW_START_PAGE));
+        ASSERT_NO_FATAL_FAILURE(ClickStartPage(CCaptionView::IDC_VARIANT2));
+        ASSERT_NO_FATAL_FAILURE(WaitUntilConnected());
+        EXPECT_EQ(server.ConnectionCount(), 2);
+    }
+    {
+        SCOPED_TRACE("variant 1");
+        ASSERT_NO_FATAL_FAILURE(CloseTheConnectedViewBy(CMainFrame::ID_START_VARIANT1));
+        // Variant 1's view runs no initial update; variant 2's does, and connects.
+        app.MainFrame()->OnCommand(CMainFrame::ID_START_VARIANT2);
+        ASSERT_NO_FATAL_FAILURE(WaitUntilConnected());
+        EXPECT_EQ(server.ConnectionCount(), 3);
+    }
 }
