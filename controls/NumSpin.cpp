@@ -240,7 +240,9 @@ void CNumSpin::ShowDelayStep(int from, int delta)
 
 bool CNumSpin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pBuddy && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The type first: a field being destroyed still sends events, and is no
+    // longer a CNumEdit the buddy pointer may be read as.
+    if (event->type() == QEvent::KeyPress && watched == m_pBuddy && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             OnDeltaPos(key == Qt::Key_Up ? 1 : -1);

@@ -362,3 +362,8 @@ void CNet_Socket::StopPolling(bool keepThread)
     if (!keepThread)
         m_pPingThread->Quit();
 }
+
+bool CNet_Socket::IsPolling() const
+{
+    return m_pPingThread && m_pPingThread->IsActive();
+}

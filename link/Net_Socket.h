@@ -92,6 +92,7 @@ public:
     // Stops the poll (waiting for one in progress); without keepThread the
     // polling thread ends too.
     void StopPolling(bool keepThread);
+    bool IsPolling() const;
 
     bool IsReachable() const { return m_bReachable != 0; }
     void SetReachable(bool reachable) { m_bReachable = reachable ? 1 : 0; }

@@ -268,6 +268,29 @@ TEST_F(MainFrameDocuments, TheStartPageReplacesTheViewAndItsButtonsOpenTheViewAg
     EXPECT_EQ(g_curOutput, 2);
 }
 
+// What was left running of a view's link when the view was hidden.
+class LinkAtHide : public QObject {
+public:
+    explicit LinkAtHide(CQMX540View& view) : m_view(view) { view.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !seen) {
+            seen = true;
+            worker = m_view.DeviceLink().HasWorker();
+            polling = m_view.DeviceLink().m_netSocket.IsPolling();
+            socketOpen = m_view.DeviceLink().m_netSocket.IsOpen();
+        }
+        return false;
+    }
+    bool seen = false;
+    bool worker = false;
+    bool polling = false;
+    bool socketOpen = false;
+
+private:
+    CQMX540View& m_view;
+};
+
 // The same program with the device emulator at the module's address: each
 // view that runs its initial update finds it by its poll and connects.
 class MainFrameOnALiveLink : public MainFrameDocuments {
@@ -299,8 +322,14 @@ protected:
     void CloseTheConnectedViewBy(int command)
     {
         QPointer<CQMX540View> closing = app.View();
+        // The view is hidden as its frame goes, just before it is destroyed.
+        LinkAtHide atHide(*closing);
         app.MainFrame()->OnCommand(command);
         EXPECT_TRUE(closing.isNull());
+        ASSERT_TRUE(atHide.seen);
+        EXPECT_FALSE(atHide.worker);
+        EXPECT_FALSE(atHide.polling);
+        EXPECT_FALSE(atHide.socketOpen);
         EXPECT_EQ(g_linkType.load(), LinkType::None);
         EXPECT_EQ(g_editFlag, 0);
         ExpectGlobalsOfTheOpenDocument();
