@@ -10,8 +10,8 @@
 // SECONDS of idle: the CPU time of the program's process (all its threads) as
 // a share of one core (mostly the device worker's 5 ms cycle), and its
 // resident memory (VmRSS) at the start and the end, against the goal of flat
-// within 1 MB. The emulator's
-// log of received frames shows the poll rate and that nothing else was sent.
+// within 1 MB. The emulator's log of received frames shows the poll rate and
+// that nothing else was sent.
 #include "EmulatorProcess.h"
 #include "FrameRequest.h"
 
