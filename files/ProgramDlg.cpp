@@ -284,15 +284,17 @@ void CProgramDlg::DeletePreset()
     const std::string question = g_bChinese ? "是否删除第" + number + "组场景?" : "Are you delete No." + number + " preset?";
     if (ShowPrompt(question, MB_YESNO, PromptCaption()) != IDYES)
         return;
-    if (!g_editFlag)
-        return;
-    m_strName.clear();
-    {
-        CommandLock lock(g_csCommand);
-        std::memset(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+    // The name is emptied only while no read of the device is under way; the
+    // device hears of the preset either way.
+    if (g_editFlag) {
+        m_strName.clear();
+        {
+            CommandLock lock(g_csCommand);
+            std::memset(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+        }
+        m_grid->SetItemText(m_cellDelete.row, 1, QString());
+        m_grid->RedrawCell(m_cellDelete.row, 1);
     }
-    m_grid->SetItemText(m_cellDelete.row, 1, QString());
-    m_grid->RedrawCell(m_cellDelete.row, 1);
     if (m_nPreset == g_curPresetNo)
         m_pView->RecallPreset(m_nPreset);
     else
