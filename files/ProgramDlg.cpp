@@ -133,8 +133,6 @@ void CProgramDlg::InitGrid()
     m_grid->SetRowResize(false);
     m_grid->SetSingleRowSelection(true);
     m_grid->SetEditable(false);
-    m_grid->SetGridLineColour(kGridLines);
-    m_grid->setFont(g_font16A);
     const QString headers[] = {QStringLiteral("No."), QStringLiteral("Name")};
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < 2; ++col) {
@@ -148,6 +146,9 @@ void CProgramDlg::InitGrid()
         }
     m_grid->SetSelectedRange(1, 0, 1, 1);
     m_grid->EnsureVisible(1, 0);
+    m_grid->SetGridLineColour(kGridLines);
+    // Last: the font changes every cell's font, not the sizes already set.
+    m_grid->setFont(g_font16A);
 }
 
 void CProgramDlg::FillGrid()
