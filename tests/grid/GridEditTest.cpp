@@ -104,7 +104,7 @@ TEST(GridEdit, EscapeOutsideADialogOpensAnEditThatEndsAtOnceKeepingTheText)
               (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1), Notified(GRIDN_ENDLABELEDIT, 1, 1)}));
 }
 
-TEST(GridEdit, InADialogEnterPressesTheDefaultButtonAndEscapeCancelsWithoutAnEdit)
+TEST(GridEdit, InADialogEnterPressesTheDefaultButtonCtrlTabMovesOnAndEscapeCancelsWithoutAnEdit)
 {
     QDialog dialog;
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
@@ -123,6 +123,11 @@ TEST(GridEdit, InADialogEnterPressesTheDefaultButtonAndEscapeCancelsWithoutAnEdi
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(grid->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_TRUE(dialog.isVisible());
+    // Tab with Ctrl moves the dialog's focus on, not the grid's focus cell.
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(grid->GetFocusCell(), CGridCellID(1, 1));
+    EXPECT_TRUE(ok->hasFocus());
+    grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(grid->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_FALSE(dialog.isVisible());
