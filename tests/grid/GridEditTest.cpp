@@ -102,6 +102,16 @@ TEST(GridEdit, EscapeOutsideADialogOpensAnEditThatEndsAtOnceKeepingTheText)
     EXPECT_FALSE(fixture.grid->GetItemState(1, 1) & GRIDIS_MODIFIED);
     EXPECT_EQ(fixture.owner.Take(),
               (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1), Notified(GRIDN_ENDLABELEDIT, 1, 1)}));
+
+    // A drop-down editor takes the Esc as a character that types nothing.
+    fixture.grid->SetColumnOptions(2, {"Alpha", "Beta"});
+    fixture.grid->SetItemText(1, 2, "Beta");
+    fixture.grid->SetFocusCell(1, 2);
+    QCoreApplication::sendEvent(fixture.grid, &press);
+    auto* list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "Beta");
+    EXPECT_EQ(list->lineEdit()->selectedText(), "Beta");
 }
 
 TEST(GridEdit, InADialogEnterPressesTheDefaultButtonCtrlTabMovesOnAndEscapeCancelsWithoutAnEdit)
