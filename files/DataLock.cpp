@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+std::string g_strEnteredPassword;
+
 namespace {
 
 constexpr char kFirstPrintable = '!';   // space excluded
@@ -24,12 +26,18 @@ void MarkOutputs(CKTV_Data& data, uint8_t mark)
         data.GetOut(k).SetNamePending(1);
 }
 
+// A secret's characters overwritten before the text goes.
+void Wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), ' ');
+    secret.clear();
+}
+
 // Caller holds g_csCommand.
 void BlankPassword()
 {
     std::memset(g_curPresetImage + IMAGE_LOCK_TEXT, ' ', LOCK_TEXT_SIZE);
-    std::fill(g_strLockPassword.begin(), g_strLockPassword.end(), ' ');
-    g_strLockPassword.clear();
+    Wipe(g_strLockPassword);
 }
 
 } // namespace
@@ -57,8 +65,11 @@ bool LockData(CKTV_Data& data, const std::string& password)
 bool UnlockData(CKTV_Data& data, const std::string& entered)
 {
     CommandLock lock(g_csCommand);
+    g_strEnteredPassword = entered;
     // A password taken from an image may be short or empty; nothing matches it.
-    if (!IsLockPasswordValid(g_strLockPassword) || entered != g_strLockPassword)
+    const bool matches = IsLockPasswordValid(g_strLockPassword) && g_strEnteredPassword == g_strLockPassword;
+    Wipe(g_strEnteredPassword);
+    if (!matches)
         return false;
     g_bDataLocked = 0;
     g_bDataUnlocked = 1;

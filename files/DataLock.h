@@ -11,6 +11,11 @@
 
 class CKTV_Data;
 
+// The text typed in the unlock dialog, held only while it is compared with
+// the password in force; overwritten and emptied at once after, so it is
+// empty whenever no unlock runs. Window thread.
+extern std::string g_strEnteredPassword;
+
 // Six printable ASCII characters without spaces: what the field holds and
 // gives back unchanged.
 bool IsLockPasswordValid(const std::string& password);
@@ -20,9 +25,10 @@ bool IsLockPasswordValid(const std::string& password);
 // changed) for a password IsLockPasswordValid refuses.
 bool LockData(CKTV_Data& data, const std::string& password);
 
-// True when entered is the password in force: the markers open, the
-// password bytes blank, and each name slot pending. False leaves the data
-// locked and everything as it was.
+// True when entered (taken into g_strEnteredPassword for the comparison) is
+// the password in force: the markers open, the password bytes blank, and
+// each name slot pending. False leaves the data locked and everything as it
+// was.
 bool UnlockData(CKTV_Data& data, const std::string& entered);
 
 // The unlock dialog's reset: the factory output blocks over the locked ones

@@ -17,22 +17,36 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+const std::string g_strPresetFileExt = "qvas";
+const std::string g_strAllPresetsFileExt = "qvaa";
+const std::string g_strOutputMapFileExt = "kwvc";
+const std::string g_strPresetFileFilter = ".qvas|*.qvas||";
+const std::string g_strAllPresetsFileFilter = ".qvaa|*.qvaa||";
+const std::string g_strOutputMapFileFilter = ".kwvc|*.kwvc||";
+std::string g_strAllPresetsFilePath;
+
+void ResetFileCommandGlobals()
+{
+    g_strAllPresetsFilePath.clear();
+}
+
 namespace {
 
 // What each kind of file is called and said about, by Kind - 1.
 struct KindTexts {
-    const char* extension;
+    const std::string& extension;
+    const std::string& filter;
     std::size_t size;
     TwoLanguageText saveError;
     TwoLanguageText readError;
 };
 const KindTexts kKinds[] = {
-    {"qvas", PRESET_FILE_SIZE, {"保存场景文件错误!", "Save presets file error!"},
+    {g_strPresetFileExt, g_strPresetFileFilter, PRESET_FILE_SIZE, {"保存场景文件错误!", "Save presets file error!"},
      {"读场景文件错误!", "Read presets file  error!"}},
-    {"qvaa", ALL_PRESETS_FILE_SIZE, {"保存整机场景文件错误!", "Save all presets file error!"},
-     {"读整机场景文件错误!", "Read all presets file error!"}},
-    {"kwvc", OUTPUT_MAP_FILE_SIZE, {"保存输出配置错误!", "Save output map error!"},
-     {"读输出配置错误!", "Read output map error!"}},
+    {g_strAllPresetsFileExt, g_strAllPresetsFileFilter, ALL_PRESETS_FILE_SIZE,
+     {"保存整机场景文件错误!", "Save all presets file error!"}, {"读整机场景文件错误!", "Read all presets file error!"}},
+    {g_strOutputMapFileExt, g_strOutputMapFileFilter, OUTPUT_MAP_FILE_SIZE,
+     {"保存输出配置错误!", "Save output map error!"}, {"读输出配置错误!", "Read output map error!"}},
 };
 
 const KindTexts& TextsOf(FileCommands::Kind kind)
@@ -46,9 +60,16 @@ void ShowMessage(const TwoLanguageText& text)
 }
 
 // A path whose extension is not exactly ext (letter case included) gets it.
-std::string WithExtension(const std::string& path, const char* ext)
+std::string WithExtension(const std::string& path, const std::string& ext)
 {
-    return QFileInfo(QString::fromStdString(path)).suffix() == QLatin1String(ext) ? path : path + "." + ext;
+    return QFileInfo(QString::fromStdString(path)).suffix() == QString::fromStdString(ext) ? path : path + "." + ext;
+}
+
+// A filter "description|pattern||" as a file dialog of ours takes it.
+QString DialogFilter(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    return QStringLiteral("%1 (%2)").arg(parts.value(0), parts.value(1));
 }
 
 QString TitleOf(const std::string& path)
@@ -105,8 +126,7 @@ FileCommands::FileCommands(FileHost& host, CQMX540Doc& doc) : m_host(host), m_do
 std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind kind, bool save,
                                                           const std::string& folder)
 {
-    const QString ext = QString::fromLatin1(TextsOf(kind).extension);
-    const QString filter = QStringLiteral(".%1 (*.%1)").arg(ext);
+    const QString filter = DialogFilter(TextsOf(kind).filter);
     const QString dir = QString::fromStdString(folder);
     const QString path = save ? QFileDialog::getSaveFileName(parent, QString(), dir, filter)
                               : QFileDialog::getOpenFileName(parent, QString(), dir, filter);
@@ -208,7 +228,7 @@ int FileCommands::ChooseAllPresetsFile()
     const std::optional<std::string> chosen = Choose(Kind::AllPresets, true);
     if (!chosen)
         return 0;
-    m_strAllPresetsFilePath = WithExtension(*chosen, TextsOf(Kind::AllPresets).extension);
+    g_strAllPresetsFilePath = WithExtension(*chosen, TextsOf(Kind::AllPresets).extension);
     return 1;
 }
 
@@ -216,7 +236,7 @@ int FileCommands::SaveAllPresetsFile()
 {
     CArchive ar;
     m_doc.SerializeAllPresets(ar);
-    if (m_strAllPresetsFilePath.empty() || !WriteFileBytes(m_strAllPresetsFilePath, ar.Data())) {
+    if (g_strAllPresetsFilePath.empty() || !WriteFileBytes(g_strAllPresetsFilePath, ar.Data())) {
         ShowMessage(TextsOf(Kind::AllPresets).saveError);
         return 0;
     }

@@ -23,6 +23,19 @@ class CQMX540Doc;
 class FileHost;
 class QWidget;
 
+// The file dialogs' default extensions and filters ("description|pattern||").
+extern const std::string g_strPresetFileExt;          // "qvas"
+extern const std::string g_strAllPresetsFileExt;      // "qvaa"
+extern const std::string g_strOutputMapFileExt;       // "kwvc"
+extern const std::string g_strPresetFileFilter;       // ".qvas|*.qvas||"
+extern const std::string g_strAllPresetsFileFilter;   // ".qvaa|*.qvaa||"
+extern const std::string g_strOutputMapFileFilter;    // ".kwvc|*.kwvc||"
+
+// The path chosen for the next all-presets save, kept until the next
+// choice. Window thread; ResetFileCommandGlobals empties it.
+extern std::string g_strAllPresetsFilePath;
+void ResetFileCommandGlobals();
+
 class FileCommands {
 public:
     // The kinds of file, numbered as their PC_File folder index.
@@ -54,7 +67,7 @@ public:
     // The current image's name on the preset-name button.
     void ShowPresetNameOrDefault();
 
-    const std::string& AllPresetsFilePath() const { return m_strAllPresetsFilePath; }
+    const std::string& AllPresetsFilePath() const { return g_strAllPresetsFilePath; }
 
     // The file dialogs the program shows.
     static std::optional<std::string> ChooseWithDialog(QWidget* parent, Kind kind, bool save,
@@ -67,7 +80,6 @@ private:
     FileHost& m_host;
     CQMX540Doc& m_doc;
     Chooser m_chooser;
-    std::string m_strAllPresetsFilePath;   // chosen for the next all-presets save
 };
 
 // What a file title shows as the preset name and what goes into the image.

@@ -133,8 +133,6 @@ void CProgramDlg::InitGrid()
     m_grid->SetRowResize(false);
     m_grid->SetSingleRowSelection(true);
     m_grid->SetEditable(false);
-    m_grid->SetGridLineColour(kGridLines);
-    m_grid->setFont(g_font16A);
     const QString headers[] = {QStringLiteral("No."), QStringLiteral("Name")};
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < 2; ++col) {
@@ -148,6 +146,9 @@ void CProgramDlg::InitGrid()
         }
     m_grid->SetSelectedRange(1, 0, 1, 1);
     m_grid->EnsureVisible(1, 0);
+    m_grid->SetGridLineColour(kGridLines);
+    // Last: the font changes every cell's font, not the sizes already set.
+    m_grid->setFont(g_font16A);
 }
 
 void CProgramDlg::FillGrid()
@@ -284,15 +285,17 @@ void CProgramDlg::DeletePreset()
     const std::string question = g_bChinese ? "是否删除第" + number + "组场景?" : "Are you delete No." + number + " preset?";
     if (ShowPrompt(question, MB_YESNO, PromptCaption()) != IDYES)
         return;
-    if (!g_editFlag)
-        return;
-    m_strName.clear();
-    {
-        CommandLock lock(g_csCommand);
-        std::memset(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+    // The name is emptied only while no read of the device is under way; the
+    // device hears of the preset either way.
+    if (g_editFlag) {
+        m_strName.clear();
+        {
+            CommandLock lock(g_csCommand);
+            std::memset(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+        }
+        m_grid->SetItemText(m_cellDelete.row, 1, QString());
+        m_grid->RedrawCell(m_cellDelete.row, 1);
     }
-    m_grid->SetItemText(m_cellDelete.row, 1, QString());
-    m_grid->RedrawCell(m_cellDelete.row, 1);
     if (m_nPreset == g_curPresetNo)
         m_pView->RecallPreset(m_nPreset);
     else

@@ -33,10 +33,12 @@ constexpr int kDefaultEditLimit = 8;
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // No focus from a click as such: the press handler takes it only for a
+    // press on a cell, so a press on the header row leaves an edit running.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_nWheelLines = QApplication::wheelScrollLines();
+    m_nWheelLines = GetWheelScrollLines();
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnScrollBarAction(SB_HORZ, action); });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -101,6 +103,12 @@ void CGridCtrl::BuildPresetMenu()
         QAction* action = m_menuPreset->addAction(QString::fromUtf8(Tr(item.chinese, item.english)));
         action->setData(item.id);
     }
+}
+
+int CGridCtrl::GetWheelScrollLines()
+{
+    // The desktop's setting; 3 when it has none.
+    return QApplication::wheelScrollLines();
 }
 
 QColor CGridCtrl::SysColour(QPalette::ColorRole role) const
@@ -904,7 +912,7 @@ void CGridCtrl::changeEvent(QEvent* e)
 void CGridCtrl::OnSettingChange()
 {
     OnSysColorChange();
-    m_nWheelLines = QApplication::wheelScrollLines();
+    m_nWheelLines = GetWheelScrollLines();
 }
 
 void CGridCtrl::OnSysColorChange()

@@ -145,6 +145,8 @@ public:
     void SetOffscreenPaint(bool b) { m_bOffscreenPaint = b; }
     // Not owned; images are drawn at the left of cells that name one.
     void SetImageList(const std::vector<QPixmap>* pImageList) { m_pImageList = pImageList; }
+    // Rows scrolled per wheel notch, as the desktop sets them.
+    static int GetWheelScrollLines();
     void SetWheelLines(int nLines) { m_nWheelLines = nLines; }
     int GetWheelLines() const { return m_nWheelLines; }
     int GetMouseMode() const { return m_nMouseMode; }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -287,23 +288,33 @@ bool CGridCtrl::event(QEvent* e)
 
 void CGridCtrl::keyPressEvent(QKeyEvent* e)
 {
-    const UINT code = KeyCode(e->key());
+    // In a dialog Enter and Esc are the dialog's (its default button and its
+    // Cancel), and so is Tab with Ctrl held: the grid asks only for arrows,
+    // characters and Tab without Ctrl there.
+    const int key = e->key();
     Qt::KeyboardModifiers modifiers = e->modifiers();
-    if (e->key() == Qt::Key_Backtab)
+    if (key == Qt::Key_Backtab)
         modifiers |= Qt::ShiftModifier;
+    if (qobject_cast<QDialog*>(window())) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            e->ignore();
+            return;
+        }
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+            focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+            e->accept();
+            return;
+        }
+    }
+    const UINT code = KeyCode(key);
     if (code)
         OnKeyDown(code, modifiers);
-    // Escape belongs to the window around the grid (a dialog's Cancel).
-    if (e->key() == Qt::Key_Escape) {
-        e->ignore();
-        return;
-    }
     // What the key types, as a character of its own; of the control
-    // characters only Backspace and Enter start an edit.
+    // characters only Backspace, Enter and Esc start an edit.
     const QString text = e->text();
     const UINT typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
-    if (typed && !(modifiers & Qt::ControlModifier) && (typed >= VK_SPACE || typed == VK_BACK || typed == VK_RETURN) &&
-        e->key() != Qt::Key_Delete)
+    if (typed && !(modifiers & Qt::ControlModifier) &&
+        (typed >= VK_SPACE || typed == VK_BACK || typed == VK_RETURN || typed == VK_ESCAPE) && key != Qt::Key_Delete)
         OnChar(typed, modifiers);
     e->accept();
 }

@@ -4,6 +4,7 @@
 
 #include "Drawing.h"
 #include "PageLoop.h"
+#include "Prompt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
@@ -300,13 +302,20 @@ std::unique_ptr<QPixmap> CGridCtrl::MakeDragImage(QPoint* pHotSpot)
     QRect rect;
     if (!GetCellRect(cell, &rect))
         return nullptr;
+    // At the origin the rectangle's inclusive edges are its size: the grid
+    // lines stay outside the picture, and the hot spot is the corner.
     rect.moveTo(0, 0);
     if (pHotSpot)
         *pHotSpot = rect.bottomRight();
-    auto image = std::make_unique<QPixmap>(rect.size());
-    image->fill(FromColorref(m_crCellBack));
-    QPainter dc(image.get());
-    DrawCell(dc, cell.row, cell.col, rect, true);
+    auto image = std::make_unique<QPixmap>(rect.right(), rect.bottom());
+    const QColor back = FromColorref(m_crCellBack);
+    image->fill(back);
+    {
+        QPainter dc(image.get());
+        DrawCell(dc, cell.row, cell.col, rect, true);
+    }
+    // The grid's cell background shows through.
+    image->setMask(image->createMaskFromColor(back, Qt::MaskInColor));
     return image;
 }
 
@@ -385,7 +394,7 @@ void CGridCtrl::OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo)
     int height = 0;
     for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
         height += GetRowHeight(row);
-        if (height > m_nPageHeight && height != GetRowHeight(row)) {
+        if (height > m_nPageHeight) {
             ++pages;
             height = GetRowHeight(row);
         }
@@ -402,7 +411,7 @@ int CGridCtrl::PageRowStart(int page) const
     int height = 0;
     for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
         height += GetRowHeight(row);
-        if (height > m_nPageHeight && height != GetRowHeight(row)) {
+        if (height > m_nPageHeight) {
             ++current;
             height = GetRowHeight(row);
         }
@@ -458,7 +467,7 @@ void CGridCtrl::OnPrint(QPainter& dc, GridPrintInfo* pInfo)
             const QRect cell(QPoint(left, top), QPoint(left + GetColumnWidth(col) - 1, bottom));
             DrawCell(dc, row, col, cell, false);
             dc.setPen(QPen(FromColorref(m_crGridLines), 0));
-            PrintCellLines(dc, m_nGridLines, cell, false, col == 0, top > 0, col > 0);
+            PrintCellLines(dc, m_nGridLines, cell, row == 0, col == 0, top > 0, col > 0);
             left = cell.right() + 1;
         }
         top = bottom + 1;
@@ -584,12 +593,23 @@ static std::vector<QStringList> CsvRecords(const QString& text)
     return records;
 }
 
+// A file that cannot be opened says why, naming it.
+static void ShowOpenError(const QString& fileName, const QFileDevice& file, bool reading)
+{
+    const QString text = reading && !QFileInfo::exists(fileName)
+                             ? QStringLiteral("%1 was not found.").arg(fileName)
+                             : QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    ShowPrompt(text.toStdString(), MB_OK, 0);
+}
+
 bool CGridCtrl::SaveToCsv(const QString& fileName)
 {
     // Written beside the target and renamed over it, so a failed save keeps the old file.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowOpenError(fileName, file, false);
         return false;
+    }
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     for (int row = 0; row < m_nRowCount; ++row) {
@@ -607,8 +627,10 @@ bool CGridCtrl::SaveToCsv(const QString& fileName)
 bool CGridCtrl::LoadFromCsv(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowOpenError(fileName, file, true);
         return false;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;

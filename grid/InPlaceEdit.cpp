@@ -36,8 +36,8 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
     setFocus(Qt::OtherFocusReason);
 
     // The first key: the mouse and Enter keep the text; Backspace takes its
-    // last character; navigation keys and Space select it; any other
-    // character replaces it.
+    // last character; navigation keys and Space select it; Esc ends the edit;
+    // any other character replaces it.
     if (nFirstKey == (GRID_KEY_VIRTUAL | VK_LBUTTON) || nFirstKey == VK_RETURN) {
         end(false);
     } else if (nFirstKey == VK_BACK) {
@@ -45,6 +45,10 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
         backspace();
     } else if ((nFirstKey & GRID_KEY_VIRTUAL) || nFirstKey == VK_SPACE) {
         selectAll();
+    } else if (nFirstKey == VK_ESCAPE) {
+        // Esc typed into the box restores its text and ends the edit at once.
+        selectAll();
+        EndWithKey(VK_ESCAPE);
     } else {
         selectAll();
         const char32_t typed = nFirstKey;

@@ -70,8 +70,10 @@ CInPlaceList::CInPlaceList(QWidget* pParent, const QRect& rect, unsigned dwStyle
         m_editPart->selectAll();
     } else {
         m_editPart->selectAll();
+        // A control character (Esc) sent to the box types nothing.
         const char32_t typed = nFirstKey;
-        m_editPart->insert(QString::fromUcs4(&typed, 1));
+        if (nFirstKey >= VK_SPACE)
+            m_editPart->insert(QString::fromUcs4(&typed, 1));
     }
 }
 

@@ -44,6 +44,7 @@ class FileCommandsTest : public StartUpTest {
 protected:
     FileCommandsTest()
     {
+        ResetFileCommandGlobals();
         commands.SetChooser([this](Kind kind, bool save, const std::string& folder) -> std::optional<std::string> {
             asked.push_back({kind, save, folder});
             if (answer.empty())
@@ -51,6 +52,7 @@ protected:
             return answer;
         });
     }
+    ~FileCommandsTest() override { ResetFileCommandGlobals(); }
     std::string In(const std::string& name) const { return (dir.path() + "/" + QString::fromStdString(name)).toStdString(); }
     std::vector<uint8_t> Bytes(const std::string& path) const { return ReadFileBytes(path, 1 << 20).value_or(std::vector<uint8_t>{}); }
     void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }

@@ -261,6 +261,25 @@ TEST_F(ProgramDlgTest, DeleteAsksFirstAndEmptiesTheRowOnlyOnYes)
     }
 }
 
+TEST_F(ProgramDlgTest, WhileAReadIsUnderWayADeleteKeepsTheNameButStillTellsTheDevice)
+{
+    g_bChinese = 0;
+    g_curPresetNo = 2;
+    g_editFlag = 0;
+    const std::pair<int, std::string> cases[] = {{3, "SendSystemCommand 0 3"}, {2, "RecallPreset 2"}};
+    for (const auto& [row, call] : cases) {
+        Open(CProgramDlg::Delete);
+        host.calls.clear();
+        filestest::PromptRecorder prompts(IDYES);
+        Click(Grid(), Centre(row, 1));
+        QTest::mouseClick(Button(CProgramDlg::IDC_ACTION), Qt::LeftButton);
+        EXPECT_EQ(prompts.texts.size(), 1u) << row;
+        EXPECT_EQ(StoredName(row), "Preset " + std::to_string(row));
+        EXPECT_EQ(Grid()->GetItemText(row, 1), QString::fromStdString("Preset " + std::to_string(row)));
+        EXPECT_EQ(host.Names(), std::vector<std::string>{call});
+    }
+}
+
 TEST_F(ProgramDlgTest, ThePopupClosedWithoutAChoiceAndTheHeaderRowDoNothing)
 {
     Open(CProgramDlg::Delete);

@@ -16,8 +16,14 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
+        ResetFileCommandGlobals();
         InstallMessageBoxService();
         MakeView(On::Document);
+    }
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        ResetFileCommandGlobals();
     }
 };
 

@@ -322,8 +322,14 @@ TEST(GridExtents, TheDragImageIsThePictureOfTheFocusCell)
     QPoint hotSpot;
     const std::unique_ptr<QPixmap> image = g.grid->MakeDragImage(&hotSpot);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->size(), QSize(g.grid->GetColumnWidth(2), g.grid->GetRowHeight(1)));
-    EXPECT_EQ(hotSpot, QPoint(image->width() - 1, image->height() - 1));
+    // The cell rectangle's size (its right and bottom lines are the grid
+    // lines'), the hot spot at its bottom-right corner.
+    EXPECT_EQ(image->size(), QSize(g.grid->GetColumnWidth(2) - 1, g.grid->GetRowHeight(1) - 1));
+    EXPECT_EQ(hotSpot, QPoint(image->width(), image->height()));
+    // The cell's background is see-through, the focus frame is not.
+    const QImage picture = image->toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(picture.pixel(image->width() / 2, image->height() / 2)), 0);
+    EXPECT_EQ(picture.pixel(0, 0), qRgba(0, 0, 0, 255));
 }
 
 TEST(GridCells, StretchingSpreadsTheSpareWidthOverTheColumns)

@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 using namespace gridtest;
@@ -89,14 +91,57 @@ TEST_P(FirstKeys, OpenTheEditorAsTheKeyAsks)
 INSTANTIATE_TEST_SUITE_P(EditableGrid, FirstKeys, ::testing::ValuesIn(kFirstKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GridEdit, EscapeOnTheGridOpensNothingAndIsLeftToTheWindow)
+TEST(GridEdit, EscapeOutsideADialogOpensAnEditThatEndsAtOnceKeepingTheText)
 {
     EditGrid fixture;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
     QCoreApplication::sendEvent(fixture.grid, &press);
-    EXPECT_FALSE(press.isAccepted());
+    fixture.Settle();
     EXPECT_EQ(fixture.Editor(), nullptr);
-    EXPECT_TRUE(fixture.owner.Take().empty());
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "abc");
+    EXPECT_FALSE(fixture.grid->GetItemState(1, 1) & GRIDIS_MODIFIED);
+    EXPECT_EQ(fixture.owner.Take(),
+              (std::vector<Heard>{Notified(GRIDN_BEGINLABELEDIT, 1, 1), Notified(GRIDN_ENDLABELEDIT, 1, 1)}));
+
+    // A drop-down editor takes the Esc as a character that types nothing.
+    fixture.grid->SetColumnOptions(2, {"Alpha", "Beta"});
+    fixture.grid->SetItemText(1, 2, "Beta");
+    fixture.grid->SetFocusCell(1, 2);
+    QCoreApplication::sendEvent(fixture.grid, &press);
+    auto* list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "Beta");
+    EXPECT_EQ(list->lineEdit()->selectedText(), "Beta");
+}
+
+TEST(GridEdit, InADialogEnterPressesTheDefaultButtonCtrlTabMovesOnAndEscapeCancelsWithoutAnEdit)
+{
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+    auto* grid = new CGridCtrl(3, 3, 1, 1, &dialog);
+    grid->setGeometry(0, 30, 300, 120);
+    grid->SetItemText(1, 1, "abc");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    grid->setFocus();
+    grid->SetFocusCell(1, 1);
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(dialog.isVisible());
+    // Tab with Ctrl moves the dialog's focus on, not the grid's focus cell.
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(grid->GetFocusCell(), CGridCellID(1, 1));
+    EXPECT_TRUE(ok->hasFocus());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(GridEdit, ScrollingEndsARunningEdit)
@@ -139,6 +184,34 @@ TEST(GridEdit, AClickOnAScrollBarArrowStepsAWholeRowOrColumnAndEndsTheEdit)
         EXPECT_EQ(fixture.Editor(), nullptr);
         EXPECT_EQ(grid->GetItemText(1, 1), "q");
     }
+}
+
+TEST(GridEdit, APressOnTheHeaderRowOrOutsideTheCellsLeavesTheEditRunning)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_Z);
+    QPointer<QLineEdit> editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    QRect header, below;
+    ASSERT_TRUE(fixture.grid->GetCellRect(0, 1, &header));
+    ASSERT_TRUE(fixture.grid->GetCellRect(2, 1, &below));
+    const QPoint outside(header.center().x(), fixture.grid->viewport()->height() - 2);
+    ASSERT_EQ(fixture.grid->CellFromPoint(outside).row, -1);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        for (const QPoint at : {header.center(), outside}) {
+            Press(fixture.grid, button, at);
+            Release(fixture.grid, button, at);
+            fixture.Settle();
+            ASSERT_NE(editor, nullptr) << button << " at " << at.y();
+            EXPECT_EQ(fixture.Editor(), editor.data());
+            EXPECT_TRUE(editor->hasFocus());
+        }
+    // A press on another cell ends the edit first.
+    Click(fixture.grid, below.center());
+    fixture.Settle();
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "z");
+    EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(2, 1));
 }
 
 TEST(GridEdit, ThePresetGridOpensNoEditor)

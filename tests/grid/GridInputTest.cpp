@@ -187,6 +187,29 @@ TEST(GridClicks, AClickOutsideTheCellsSelectsNothingAndReportsNothing)
     EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(1, 1));
 }
 
+TEST(GridClicks, APressPreparesADragOnlyWhenTheGridAlreadyHadTheKeyboardFocus)
+{
+    PresetGrid fixture;
+    fixture.grid->EnableDragAndDrop(true);
+    auto* other = new QLineEdit(&fixture.owner);
+    other->show();
+    other->setFocus();
+    ASSERT_FALSE(fixture.grid->hasFocus());
+    const QPoint at = fixture.Centre(3, 1);
+    Press(fixture.grid, Qt::LeftButton, at);
+    EXPECT_EQ(fixture.grid->GetMouseMode(), GRIDMOUSE_SELECT_CELLS);
+    EXPECT_TRUE(fixture.grid->hasFocus());
+    Release(fixture.grid, Qt::LeftButton, at);
+    EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(3, 1));
+    // Now the grid has the focus: a press on the selected row prepares a drag,
+    // and its release without a drag leaves nothing selected.
+    Press(fixture.grid, Qt::LeftButton, at);
+    EXPECT_EQ(fixture.grid->GetMouseMode(), GRIDMOUSE_PREPARE_DRAG);
+    Release(fixture.grid, Qt::LeftButton, at);
+    EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID());
+    EXPECT_TRUE(Selected(fixture.grid).empty());
+}
+
 struct DoubleClickCase {
     const char* name;
     CGridCellID pressed;

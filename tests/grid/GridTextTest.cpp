@@ -2,6 +2,7 @@
 // files and printing.
 #include "GridTestSupport.h"
 
+#include "Prompt.h"
 #include "TitleTip.h"
 
 #include <QClipboard>
@@ -242,17 +243,28 @@ TEST(GridTextFile, PlainFieldsAreWrittenAsTheyAre)
     EXPECT_EQ(read.readAll(), "a,b\n1,\nx,y\n");
 }
 
-TEST(GridTextFile, AFailedLoadOrSaveChangesNothing)
+TEST(GridTextFile, AFailedLoadOrSaveChangesNothingAndAFileThatWillNotOpenSaysWhy)
 {
+    std::vector<std::string> prompts;
+    InstallPrompt([&prompts](const std::string& text, int, int) {
+        prompts.push_back(text);
+        return IDOK;
+    });
     QTemporaryDir folder;
     TextGrid grid({{"a", "b"}, {"1", "2"}});
-    EXPECT_FALSE(grid.grid->LoadFromCsv(folder.filePath("missing.csv")));
+    const QString missing = folder.filePath("missing.csv");
+    EXPECT_FALSE(grid.grid->LoadFromCsv(missing));
     QFile empty(folder.filePath("empty.csv"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
     EXPECT_FALSE(grid.grid->LoadFromCsv(empty.fileName()));
     EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
-    EXPECT_FALSE(grid.grid->SaveToCsv(folder.filePath("no/such/folder/grid.csv")));
+    const QString nowhere = folder.filePath("no/such/folder/grid.csv");
+    EXPECT_FALSE(grid.grid->SaveToCsv(nowhere));
+    InstallPrompt(nullptr);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0], (missing + " was not found.").toStdString());
+    EXPECT_EQ(prompts[1].rfind((nowhere + ": ").toStdString(), 0), 0u) << prompts[1];
 }
 
 // Pages of a PDF file as its page objects count them.
