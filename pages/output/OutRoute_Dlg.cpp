@@ -525,9 +525,7 @@ void COutRoute_Dlg::OnLinkClick(int code)
         m_nLinkClick = 2;
     if (!m_pLinkGroups)
         return;
-    if (code != static_cast<int>(LinkClick::Single) && code != static_cast<int>(LinkClick::Double) &&
-        code != static_cast<int>(LinkClick::Right))
-        return;
+    // Any other code repeats the kind of the last click.
     m_pLinkGroups->Click(m_nIndex, static_cast<LinkClick>(code));
     ShowLinkGroup();
 }
