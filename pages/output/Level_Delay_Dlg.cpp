@@ -505,9 +505,9 @@ void CLevel_Delay_Dlg::LayoutInputStrips()
         if (!m.strip)
             continue;
         const InputSlot& slot = m_inputSlots[m.slot - 1];
-        Ctrl(IDC_INPUT_SLIDER + m.strip - 1)->move(slot.slider.topLeft());
+        Ctrl(IDC_INPUT_SLIDER + m.strip - 1)->setGeometry(slot.slider);
         Ctrl(IDC_INPUT_EDIT + m.strip - 1)->setGeometry(slot.edit);
-        Ctrl(IDC_INPUT_SELECT + m.strip - 1)->move(slot.button.topLeft());
+        Ctrl(IDC_INPUT_SELECT + m.strip - 1)->setGeometry(slot.button);
     }
 }
 

@@ -279,6 +279,35 @@ TEST_F(LevelDelayDlgTest, AColumnGainSwitchesItsOutputOnAndAColumnWithoutPositio
     }
 }
 
+TEST_F(LevelDelayDlgTest, AnInputStripMovedToASlotTakesTheSlotsWholeRectangles)
+{
+    g_inputMode = 0;
+    auto places = [this](int strip) {
+        std::vector<QRect> rects;
+        for (int id : {CLevel_Delay_Dlg::IDC_INPUT_SLIDER, CLevel_Delay_Dlg::IDC_INPUT_EDIT,
+                       CLevel_Delay_Dlg::IDC_INPUT_SELECT})
+            rects.push_back(FindCtrl(page.get(), id + strip - 1)->geometry());
+        return rects;
+    };
+    // Variant 3 puts every strip on its own slot.
+    g_sysMisc[1] = 3;
+    page->RefreshInputs();
+    std::vector<std::vector<QRect>> slotPlaces;
+    for (int strip = 1; strip <= CLevel_Delay_Dlg::kInputStrips; ++strip)
+        slotPlaces.push_back(places(strip));
+    const struct {
+        int variant;
+        int strip;
+        int slot;
+    } cases[] = {{0, 6, 4}, {0, 5, 3}, {0, 2, 1}, {1, 6, 5}, {1, 3, 2}, {2, 6, 5}, {2, 2, 2}, {3, 6, 6}, {3, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant * 100 + c.strip * 10 + c.slot);
+        g_sysMisc[1] = static_cast<uint8_t>(c.variant);
+        page->RefreshInputs();
+        EXPECT_EQ(places(c.strip), slotPlaces[c.slot - 1]);
+    }
+}
+
 TEST_F(LevelDelayDlgTest, EveryKeyGoesThroughThePagesOwnWalkNeverQtsTabOrder)
 {
     Place({{0, 1}, {1, 7}});
