@@ -343,7 +343,6 @@ CNumSpin* CLevel_Delay_Dlg::MakeDelayEdit(int editId, int spinId, int stepId, co
         e->SetKind(g_levelDelayUnit - 1, "");
     e->setMaxLength(10);
     e->SetValue(0);
-    e->ShowEdit(CNumEdit::SW_HIDE);
     return spin;
 }
 
@@ -396,6 +395,8 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
         rect.translate(0, rect.height() + 1);
         m_ownSpins[p] = MakeDelayEdit(IDC_OWN_DELAY_EDIT + p, IDC_OWN_DELAY_SPIN + p, IDC_OWN_DELAY_STEP + p, rect);
         m_ownEdits[p] = m_ownSpins[p]->GetBuddy();
+        // The template's edits show until the first refresh; these extra ones only when needed.
+        m_ownEdits[p]->ShowEdit(CNumEdit::SW_HIDE);
     }
 }
 
