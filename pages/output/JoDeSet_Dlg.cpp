@@ -147,8 +147,11 @@ void CJoDeSet_Dlg::OnInitDialog()
     m_strNameTitle = QString::fromUtf8(Tr("通道名:", "Channel Name:"));
     m_leftLabel->SetText(QString::fromUtf8(Tr("可操作通道:", "Operable channel:")));
     m_rightLabel->SetText(QString::fromUtf8(Tr("联调关系:", "joint debug relations:")));
-    for (QTableWidget* l : {m_leftList, m_rightList})
+    for (QTableWidget* l : {m_leftList, m_rightList}) {
         l->setHorizontalHeaderLabels({QStringLiteral("ID"), m_strNameTitle});
+        // The name column is left-aligned, its title too.
+        l->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
     for (int i = 0; i < kChannels; ++i) {
         const int mask = Mask(i);
