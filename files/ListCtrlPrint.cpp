@@ -98,7 +98,8 @@ bool CListCtrlPrint::OnBeginPrinting(QPainter& dc, PrintInfo& info)
     const int pageFooter = PrintPageFooter(dc, footer, true).height();
     m_nFooterArea = pageFooter + listFooter + 2;
     const int rowStep = m_sizeList.height() + 1;
-    m_nRowsPerPage = (footer.bottom() - page.top()) / rowStep - 1;
+    // QRect's bottom is its last row of pixels, not the edge below it.
+    m_nRowsPerPage = (footer.bottom() + 1 - page.top()) / rowStep - 1;
     if (m_nRowsPerPage < 1) {
         RefuseLayout();
         return false;
@@ -152,7 +153,7 @@ void CListCtrlPrint::OnPrint(QPainter& dc, PrintInfo& info)
     dc.drawLine(page.left(), y, page.right(), y);
 
     QRect footer = PageArea(dc, info);
-    footer.setTop(footer.bottom() - m_nFooterArea);
+    footer.setTop(footer.bottom() + 1 - m_nFooterArea);
     PrintListFooter(dc, footer, false);
     PrintPageFooter(dc, footer, false);
 }

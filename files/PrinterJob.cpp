@@ -92,6 +92,8 @@ bool CPrinterJob::OnFilePrint()
         return true;
     };
     const auto printPage = [&](int) {
+        // Once more on the started sheet, as before every page's drawing.
+        OnPrepareDC(dc, info);
         dc.save();
         OnPrint(dc, info);
         dc.restore();

@@ -12,3 +12,10 @@ void AppendNameNode(std::unique_ptr<CJoDeNameNode>& head, std::unique_ptr<CJoDeN
         tail = &(*tail)->next;
     *tail = std::move(node);
 }
+
+void FreeNameNodes(std::unique_ptr<CJoDeNameNode>& head)
+{
+    // One at a time, so a long chain never recurses through its destructors.
+    while (head)
+        head = std::move(head->next);
+}

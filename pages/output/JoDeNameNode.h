@@ -15,3 +15,5 @@ struct CJoDeNameNode {
 std::unique_ptr<CJoDeNameNode> CreateNameNode();
 // node goes behind the last node of the chain that head starts.
 void AppendNameNode(std::unique_ptr<CJoDeNameNode>& head, std::unique_ptr<CJoDeNameNode> node);
+// Frees the chain that head starts, node by node; head is empty afterwards.
+void FreeNameNodes(std::unique_ptr<CJoDeNameNode>& head);

@@ -78,10 +78,10 @@ void CJoDeSet_Dlg::BuildControls()
             switch (id) {
             case IDC_MOVE_RIGHT: OnMoveRight(); break;
             case IDC_RESET: OnReset(); break;
-            case IDC_MOVE_GROUP1: MoveToGroup(1); break;
-            case IDC_MOVE_GROUP2: MoveToGroup(2); break;
-            case IDC_MOVE_GROUP3: MoveToGroup(3); break;
-            case IDC_MOVE_GROUP4: MoveToGroup(4); break;
+            case IDC_MOVE_GROUP1: OnMoveToGroup1(); break;
+            case IDC_MOVE_GROUP2: OnMoveToGroup2(); break;
+            case IDC_MOVE_GROUP3: OnMoveToGroup3(); break;
+            case IDC_MOVE_GROUP4: OnMoveToGroup4(); break;
             case IDOK: OnOK(); break;
             default: break;
             }
@@ -147,8 +147,11 @@ void CJoDeSet_Dlg::OnInitDialog()
     m_strNameTitle = QString::fromUtf8(Tr("通道名:", "Channel Name:"));
     m_leftLabel->SetText(QString::fromUtf8(Tr("可操作通道:", "Operable channel:")));
     m_rightLabel->SetText(QString::fromUtf8(Tr("联调关系:", "joint debug relations:")));
-    for (QTableWidget* l : {m_leftList, m_rightList})
+    for (QTableWidget* l : {m_leftList, m_rightList}) {
         l->setHorizontalHeaderLabels({QStringLiteral("ID"), m_strNameTitle});
+        // The name column is left-aligned, its title too.
+        l->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
     for (int i = 0; i < kChannels; ++i) {
         const int mask = Mask(i);
@@ -158,7 +161,7 @@ void CJoDeSet_Dlg::OnInitDialog()
     BuildGroups();
     FillLists();
     m_bLeftClicked = m_bRightClicked = 0;
-    m_pNameList.reset();
+    FreeNameNodes(m_pNameList);
     m_strGroupNo.clear();
 
     m_moveRight->setVisible(m_bNewGroup != 0);
@@ -426,7 +429,22 @@ void CJoDeSet_Dlg::OnMoveRight()
     Names names;
     TakeSelectedNames(names);
     if (AnySelectedHasLinks())
-        AskPartners(names);
+        AskPartnersAndMove(names);
+    else
+        MoveRight(names);
+    for (int r = 0; r < m_leftList->rowCount(); ++r)
+        m_leftList->item(r, 0)->setText(QString::number(r + 1));
+    m_bChanged = 1;
+}
+
+void CJoDeSet_Dlg::AskPartnersAndMove(Names& names)
+{
+    AskPartners(names);
+    MoveRight(names);
+}
+
+void CJoDeSet_Dlg::MoveRight(Names& names)
+{
     const QString label = m_rightList->rowCount() ? m_rightList->item(0, 0)->text() : QString();
     for (int r = 0; r < m_rightList->rowCount(); ++r)
         names[RowChannel(m_rightList, r)] = m_rightList->item(r, 1)->text();
@@ -435,9 +453,6 @@ void CJoDeSet_Dlg::OnMoveRight()
     for (int c = 0; c < kChannels; ++c)
         if (!names[c].isEmpty())
             AddRow(m_rightList, label, c);
-    for (int r = 0; r < m_leftList->rowCount(); ++r)
-        m_leftList->item(r, 0)->setText(QString::number(r + 1));
-    m_bChanged = 1;
 }
 
 void CJoDeSet_Dlg::MoveToGroup(int k)
@@ -467,7 +482,7 @@ void CJoDeSet_Dlg::OnReset()
     BuildGroups();
     FillLists();
     m_bLeftClicked = m_bRightClicked = 0;
-    m_pNameList.reset();
+    FreeNameNodes(m_pNameList);
     m_strGroupNo.clear();
     m_bChanged = 0;
 }
@@ -532,6 +547,11 @@ void CJoDeSet_Dlg::OnOK()
     if (m_pCopyTarget)
         PostWindowMessage(m_pCopyTarget, WM_LINKGROUP_COPY, source, m_bNewGroup ? 0 : 1);
     accept();
+}
+
+void CJoDeSet_Dlg::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
 }
 
 bool CJoDeSet_Dlg::eventFilter(QObject* watched, QEvent* event)

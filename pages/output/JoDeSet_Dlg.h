@@ -62,6 +62,10 @@ public:
     void OnInitDialog();
     void OnMoveRight();
     void OnReset();
+    void OnMoveToGroup1() { MoveToGroup(1); }
+    void OnMoveToGroup2() { MoveToGroup(2); }
+    void OnMoveToGroup3() { MoveToGroup(3); }
+    void OnMoveToGroup4() { MoveToGroup(4); }
     void MoveToGroup(int k);
     // The selected rows of a list as a click on it reports them.
     void OnClickLeft();
@@ -75,6 +79,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A press on the dialog itself does nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     using Names = std::array<QString, kChannels>;
@@ -89,6 +95,9 @@ private:
     void RecordSelection(QTableWidget* list, std::array<int, kChannels>& sel);
     bool AnySelectedHasLinks() const;
     void AskPartners(Names& names);
+    // The partner questions, then the move of the names into the right list.
+    void AskPartnersAndMove(Names& names);
+    void MoveRight(Names& names);
     void TakeSelectedNames(Names& names);
     void DeleteSelectedLeftRows();
     void ClearOutsideLinks();

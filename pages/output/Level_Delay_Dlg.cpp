@@ -19,8 +19,10 @@
 #include "Units.h"
 #include "WindowEvent.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
@@ -162,7 +164,13 @@ int Int16(int16_t v)
 
 } // namespace
 
-CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent) {}
+CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent)
+{
+    // Every key bound for the page or a control of it passes the page first
+    // (filters installed later run first).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
 
 CLevel_Delay_Dlg::~CLevel_Delay_Dlg()
 {
@@ -207,7 +215,6 @@ void CLevel_Delay_Dlg::InitControls()
         e->setGeometry(DluToPixels(r, font));
         e->setAlignment(Qt::AlignCenter);
         SetCtrlId(e, id);
-        e->installEventFilter(this);
         spin = new CNumSpin(this);
         SetCtrlId(spin, spinId);
         spin->hide();
@@ -322,7 +329,6 @@ CNumSpin* CLevel_Delay_Dlg::MakeDelayEdit(int editId, int spinId, int stepId, co
     e->setGeometry(rect);
     e->setAlignment(Qt::AlignCenter);
     SetCtrlId(e, editId);
-    e->installEventFilter(this);
     auto* spin = new CNumSpin(this);
     SetCtrlId(spin, spinId);
     spin->hide();
@@ -337,7 +343,6 @@ CNumSpin* CLevel_Delay_Dlg::MakeDelayEdit(int editId, int spinId, int stepId, co
         e->SetKind(g_levelDelayUnit - 1, "");
     e->setMaxLength(10);
     e->SetValue(0);
-    e->ShowEdit(CNumEdit::SW_HIDE);
     return spin;
 }
 
@@ -390,6 +395,8 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
         rect.translate(0, rect.height() + 1);
         m_ownSpins[p] = MakeDelayEdit(IDC_OWN_DELAY_EDIT + p, IDC_OWN_DELAY_SPIN + p, IDC_OWN_DELAY_STEP + p, rect);
         m_ownEdits[p] = m_ownSpins[p]->GetBuddy();
+        // The template's edits show until the first refresh; these extra ones only when needed.
+        m_ownEdits[p]->ShowEdit(CNumEdit::SW_HIDE);
     }
 }
 
@@ -499,9 +506,9 @@ void CLevel_Delay_Dlg::LayoutInputStrips()
         if (!m.strip)
             continue;
         const InputSlot& slot = m_inputSlots[m.slot - 1];
-        Ctrl(IDC_INPUT_SLIDER + m.strip - 1)->move(slot.slider.topLeft());
+        Ctrl(IDC_INPUT_SLIDER + m.strip - 1)->setGeometry(slot.slider);
         Ctrl(IDC_INPUT_EDIT + m.strip - 1)->setGeometry(slot.edit);
-        Ctrl(IDC_INPUT_SELECT + m.strip - 1)->move(slot.button.topLeft());
+        Ctrl(IDC_INPUT_SELECT + m.strip - 1)->setGeometry(slot.button);
     }
 }
 
@@ -540,7 +547,7 @@ void CLevel_Delay_Dlg::ClearOutputLevels()
 
 void CLevel_Delay_Dlg::FocusDefault()
 {
-    if (!dynamic_cast<CNumEdit*>(focusWidget())) {
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
         Ctrl(IDC_MASTER_EDIT)->setFocus();
         SelectOutput(-1);
     }
@@ -1089,28 +1096,30 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
 
 bool CLevel_Delay_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Enter walks on as Tab does.
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    // Enter is a Tab, and Tab (Shift held or not) walks on from an edit only;
+    // Qt's own tab order never moves the focus here.
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (qobject_cast<QLineEdit*>(widget)) {
             PostWindowMessage(this, WM_FOCUS_NEXT, CtrlId(widget), kFocusNext);
+            // Leaving the edit commits what was typed.
             setFocus();
-            return true;
-        case Qt::Key_Tab:
-            PostWindowMessage(this, WM_FOCUS_NEXT, CtrlId(widget), kFocusNext);
-            setFocus();
-            return true;
-        case Qt::Key_Escape:
-            setFocus();
-            return true;
-        default:
-            break;
         }
+        return true;
+    case Qt::Key_Escape:
+        setFocus();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*)

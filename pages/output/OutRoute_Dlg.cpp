@@ -196,8 +196,8 @@ void COutRoute_Dlg::OnInitDialog()
     m_delaySpin->SetPos(0);
 
     SkinOnButton();
-    SkinPolarityButton();
-    ShowLinkGroup();
+    const int linkUnchecked = kLinkUnchecked[1];
+    m_linkButton->SetBitmaps(linkUnchecked, linkUnchecked, linkUnchecked, 0, 0, 0);
     SetLook(m_posButton, kPositionLook);
     m_posButton->SetDisabledBitmaps(kPositionDisabled, kPositionDisabled);
     const COLORREF grey = RGB(220, 220, 220);
@@ -206,6 +206,8 @@ void COutRoute_Dlg::OnInitDialog()
     m_posButton->SetDisabledTextColor(RGB(210, 210, 210));
     m_posButton->SetFonts(&g_font14, &g_font14, &g_font14, &g_font14, &g_font14, &g_font14);
     m_posButton->SetDisabledFont(&g_font14);
+    std::copy(std::begin(kGroupBitmaps[1]), std::end(kGroupBitmaps[1]), m_groupBitmapsCn.begin());
+    std::copy(std::begin(kGroupBitmaps[0]), std::end(kGroupBitmaps[0]), m_groupBitmapsEn.begin());
 
     // Nothing shows or enables the mix toggles and the link button.
     for (int k = 1; k <= kMixInputs; ++k) {
@@ -225,7 +227,7 @@ void COutRoute_Dlg::SetLinkGroups(StripLinkGroups* groups, StripLinkHost* host)
 
 // --- Skins --------------------------------------------------------------------------------
 
-void COutRoute_Dlg::SetBackBitmap(int id)
+void COutRoute_Dlg::SetBackBitmap(int id, int, int, int)
 {
     m_nBackBitmap = id;
     m_background = LoadBitmap(id);
@@ -285,7 +287,8 @@ void COutRoute_Dlg::ShowLinkGroup()
     const int unchecked = kLinkUnchecked[chinese];
     m_linkButton->SetBitmaps(unchecked, unchecked, unchecked, unchecked, unchecked, unchecked);
     const int group = m_nIndex >= 0 && m_nIndex < OUTPUT_COUNT ? StripGroupOfLinkId(g_linkGroup[m_nIndex]) : -1;
-    m_linkButton->SetCheckedBitmap(group >= 0 ? kGroupBitmaps[chinese][group] : unchecked);
+    const std::array<int, 12>& groupBitmaps = chinese ? m_groupBitmapsCn : m_groupBitmapsEn;
+    m_linkButton->SetCheckedBitmap(group >= 0 ? groupBitmaps[group] : unchecked);
     if (m_pLinkGroups)
         m_linkButton->SetCheck(m_pLinkGroups->IsChecked(m_nIndex) ? 1 : 0);
 }
@@ -525,9 +528,7 @@ void COutRoute_Dlg::OnLinkClick(int code)
         m_nLinkClick = 2;
     if (!m_pLinkGroups)
         return;
-    if (code != static_cast<int>(LinkClick::Single) && code != static_cast<int>(LinkClick::Double) &&
-        code != static_cast<int>(LinkClick::Right))
-        return;
+    // Any other code repeats the kind of the last click.
     m_pLinkGroups->Click(m_nIndex, static_cast<LinkClick>(code));
     ShowLinkGroup();
 }

@@ -73,7 +73,8 @@ public:
     void SetLinkGroups(StripLinkGroups* groups, StripLinkHost* host);
 
     // --- Skins ---
-    void SetBackBitmap(int id);
+    // The three further arguments are ignored.
+    void SetBackBitmap(int id, int = 0, int = 0, int = 0);
     int BackBitmap() const { return m_nBackBitmap; }
     // The pressed picture also serves the three checked states.
     void SetSelectBitmaps(int normal, int hover, int pressed);
@@ -203,6 +204,8 @@ private:
     CNumEdit* m_delayEdit = nullptr;
     CNumSpin* m_delaySpin = nullptr;
     CBitButton* m_polarityButton = nullptr;
+    std::array<int, 12> m_groupBitmapsCn{};   // checked link picture of groups 1..12
+    std::array<int, 12> m_groupBitmapsEn{};
     int m_nLinkClick = 0;
     bool m_bChinese = true;
 

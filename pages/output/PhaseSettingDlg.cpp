@@ -10,10 +10,12 @@
 #include "Language.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Prompt.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 // Template 1137: Arial 7, 542 x 239 dialog units.
@@ -24,6 +26,13 @@ constexpr TemplateRect kFreqEditRect{465, 65, 40, 9};
 constexpr TemplateRect kPhaseSliderRect{187, 88, 18, 14};
 constexpr TemplateRect kPolarityViewRect{9, 88, 20, 20};
 constexpr TemplateRect kFreqSliderRect{381, 89, 20, 20};
+// OK and Cancel stay hidden: only the caption's close box ends the dialog.
+struct HiddenButton {
+    int id;
+    const char* text;
+    TemplateRect rect;
+};
+constexpr HiddenButton kHiddenButtons[] = {{IDOK, "OK", {482, 5, 50, 14}}, {IDCANCEL, "Cancel", {482, 20, 50, 14}}};
 
 constexpr int kBackCn = 1173;
 constexpr int kBackEn = 1174;
@@ -56,6 +65,12 @@ void CPhaseSettingDlg::BuildControls()
     m_polarityButton->setGeometry(DluToPixels(kPolarityRect, font));
     SetCtrlId(m_polarityButton, IDC_POLARITY);
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
+    for (const HiddenButton& hidden : kHiddenButtons) {
+        auto* b = new QPushButton(QString::fromLatin1(hidden.text), this);
+        b->setGeometry(DluToPixels(hidden.rect, font));
+        SetCtrlId(b, hidden.id);
+        b->hide();
+    }
 
     auto edit = [&](int id, const TemplateRect& rect) {
         auto* e = new CNumEdit(this);
@@ -129,9 +144,8 @@ void CPhaseSettingDlg::OnInitDialog()
     LoadFromOutput();
 }
 
-void CPhaseSettingDlg::SkinPolarity()
+void CPhaseSettingDlg::SkinPolarity(bool inverted)
 {
-    const bool inverted = m_pOut && m_pOut->GetPolarity() != 0;
     const ButtonLook look = PolarityLook(g_bChinese, inverted);
     m_polarityButton->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
     // Free the old thumb first: the slider ignores the same id given again.
@@ -142,7 +156,7 @@ void CPhaseSettingDlg::SkinPolarity()
 
 void CPhaseSettingDlg::LoadFromOutput()
 {
-    SkinPolarity();
+    SkinPolarity(m_pOut && m_pOut->GetPolarity() != 0);
     if (!m_pOut)
         return;
     const int phase = m_pOut->GetLimAttack();
@@ -157,8 +171,9 @@ void CPhaseSettingDlg::OnPolarityButton()
 {
     if (!m_pOut)
         return;
-    m_pOut->SetPolarity(m_pOut->GetPolarity() ? 0 : 1);
-    SkinPolarity();
+    const int inverted = m_pOut->GetPolarity() ? 0 : 1;
+    SkinPolarity(inverted != 0);
+    m_pOut->SetPolarity(static_cast<uint8_t>(inverted));
 }
 
 void CPhaseSettingDlg::OnPhase(int value)

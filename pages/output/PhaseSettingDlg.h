@@ -53,7 +53,7 @@ protected:
 private:
     void BuildControls();
     void OnInitDialog();
-    void SkinPolarity();
+    void SkinPolarity(bool inverted);
     void OnPolarityButton();
     void OnPhase(int value);
     void OnFreq(int value);

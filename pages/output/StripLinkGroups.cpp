@@ -76,6 +76,9 @@ void StripLinkGroups::Click(int n, LinkClick click)
             Finish(n, false);
         }
         return;
+    default:
+        // Another kind of click counts as the last one did.
+        break;
     }
     if (m_checked[n])
         ClickChecked(n);

@@ -44,6 +44,7 @@ public:
     StripLinkGroups(const LinkGroupTables& tables, CKTV_Data& data, StripLinkHost& host);
 
     // The click on output n's button (0..11); other outputs change nothing.
+    // A click of another kind than the three counts as the last click did.
     void Click(int output, LinkClick click);
 
     // Whether output n's button shows checked, and the group 0..11 whose

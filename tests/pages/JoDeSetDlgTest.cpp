@@ -220,6 +220,8 @@ TEST_F(JoDeSetDlgTest, TheGroupRecordNameNodesAndQuietListKeepTheirSmallContract
     AppendNameNode(head, CreateNameNode());
     ASSERT_TRUE(head && head->next);
     EXPECT_FALSE(head->next->next);
+    FreeNameNodes(head);
+    EXPECT_FALSE(head);
 
     CJodeListCtrl list;
     EXPECT_EQ(list.m_colour1, 0xFF000000u);

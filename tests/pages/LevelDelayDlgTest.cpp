@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <map>
@@ -274,6 +276,112 @@ TEST_F(LevelDelayDlgTest, AColumnGainSwitchesItsOutputOnAndAColumnWithoutPositio
         const bool placed = j < 2;
         EXPECT_EQ(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_EDIT + j)->isVisibleTo(page.get()), placed);
         EXPECT_EQ(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_NO_POSITION + j)->isVisibleTo(page.get()), !placed);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, AnInputStripMovedToASlotTakesTheSlotsWholeRectangles)
+{
+    g_inputMode = 0;
+    auto places = [this](int strip) {
+        std::vector<QRect> rects;
+        for (int id : {CLevel_Delay_Dlg::IDC_INPUT_SLIDER, CLevel_Delay_Dlg::IDC_INPUT_EDIT,
+                       CLevel_Delay_Dlg::IDC_INPUT_SELECT})
+            rects.push_back(FindCtrl(page.get(), id + strip - 1)->geometry());
+        return rects;
+    };
+    // Variant 3 puts every strip on its own slot.
+    g_sysMisc[1] = 3;
+    page->RefreshInputs();
+    std::vector<std::vector<QRect>> slotPlaces;
+    for (int strip = 1; strip <= CLevel_Delay_Dlg::kInputStrips; ++strip)
+        slotPlaces.push_back(places(strip));
+    const struct {
+        int variant;
+        int strip;
+        int slot;
+    } cases[] = {{0, 6, 4}, {0, 5, 3}, {0, 2, 1}, {1, 6, 5}, {1, 3, 2}, {2, 6, 5}, {2, 2, 2}, {3, 6, 6}, {3, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant * 100 + c.strip * 10 + c.slot);
+        g_sysMisc[1] = static_cast<uint8_t>(c.variant);
+        page->RefreshInputs();
+        EXPECT_EQ(places(c.strip), slotPlaces[c.slot - 1]);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, EveryKeyGoesThroughThePagesOwnWalkNeverQtsTabOrder)
+{
+    Place({{0, 1}, {1, 7}});
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QWidget* first = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_EDIT);
+    QWidget* second = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_EDIT + 1);
+    QWidget* on = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_ON);
+    const struct {
+        const char* name;
+        QWidget* from;   // null: the page itself
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* to;     // null: the page itself
+    } cases[] = {
+        {"Shift+Tab in an edit walks on", first, Qt::Key_Backtab, Qt::ShiftModifier, second},
+        {"Tab in an edit walks on", first, Qt::Key_Tab, Qt::NoModifier, second},
+        {"Tab on a switch moves nothing", on, Qt::Key_Tab, Qt::NoModifier, on},
+        {"Shift+Tab on a switch moves nothing", on, Qt::Key_Backtab, Qt::ShiftModifier, on},
+        {"Enter on a switch moves nothing", on, Qt::Key_Return, Qt::NoModifier, on},
+        {"Escape on a switch gives the page the focus", on, Qt::Key_Escape, Qt::NoModifier, nullptr},
+        {"Tab on the page moves nothing", nullptr, Qt::Key_Tab, Qt::NoModifier, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* from = c.from ? c.from : page.get();
+        from->setFocus();
+        ASSERT_TRUE(from->hasFocus());
+        const int onBefore = data.GetOut(0).GetOn();
+        QTest::keyClick(from, c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents(page.get(), WindowEvent::EventType());
+        EXPECT_EQ(QApplication::focusWidget(), c.to ? c.to : page.get());
+        EXPECT_EQ(data.GetOut(0).GetOn(), onBefore);
+    }
+}
+
+TEST_F(LevelDelayDlgTest, FocusDefaultLooksAtTheWindowThatHasTheFocus)
+{
+    Place({{0, 1}});
+    page->show();
+    QWidget other;
+    auto* button = new QPushButton(QStringLiteral("x"), &other);
+    auto* field = new QLineEdit(&other);
+    field->move(0, 40);
+    other.show();
+    QWidget* master = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_MASTER_EDIT);
+    QWidget* column = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_GAIN_EDIT);
+    QWidget* on = FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_ON);
+    const struct {
+        const char* name;
+        QWidget* pageFocus;   // what the page itself last gave the focus to
+        QWidget* focus;       // the window that has the focus
+        QWidget* after;
+    } cases[] = {
+        {"a button elsewhere: the master edit takes it", column, button, master},
+        {"an edit elsewhere: it keeps it", on, field, field},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        c.pageFocus->setFocus();
+        page->SelectOutput(0);
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        page->FocusDefault();
+        const bool moved = c.after == master;
+        EXPECT_EQ(page->focusWidget(), moved ? master : c.pageFocus);
+        EXPECT_EQ(QApplication::focusWidget(), moved ? c.focus : c.after);
+        // Moving the focus also clears the output highlight.
+        EXPECT_EQ(page->OutputIcon(0)->GetCheck(), moved ? 0 : 1);
     }
 }
 

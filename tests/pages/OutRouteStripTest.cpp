@@ -267,4 +267,35 @@ TEST_F(OutRouteStrip, TheLanguageSwapsThePolarityPictureAndTheLinkButtonShowsIts
     EXPECT_FALSE(link->isVisible());
 }
 
+TEST_F(OutRouteStrip, ALinkClickOfAnotherKindRepeatsTheKindOfTheLastClick)
+{
+    constexpr intptr_t kOther = 0x0200;   // neither single, double nor right
+    constexpr auto kSingle = static_cast<intptr_t>(LinkClick::Single);
+    constexpr auto kDouble = static_cast<intptr_t>(LinkClick::Double);
+    constexpr auto kRight = static_cast<intptr_t>(LinkClick::Right);
+    const struct {
+        const char* name;
+        intptr_t click;
+        bool checked;
+        int lastClick;
+    } steps[] = {
+        {"another kind first: as a single click, a new group", kOther, true, 0},
+        {"a single click suspends", kSingle, false, 1},
+        {"another kind after it: a single click again", kOther, true, 1},
+        {"a double click moves to a new group", kDouble, true, 2},
+        {"a right click frees", kRight, false, 2},
+        {"another kind after it: a double click again", kOther, true, 2},
+    };
+    g_curOutput = 0;
+    auto* link = static_cast<CBitButton*>(Ctrl(COutRoute_Dlg::IDC_LINK));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        PostWindowMessage(strip, WM_BITBTN_CLICK, step.click, 0);
+        QCoreApplication::sendPostedEvents(strip);
+        EXPECT_EQ(link->GetCheck(), step.checked ? 1 : 0);
+        EXPECT_EQ(groups.IsChecked(kOutput), step.checked);
+        EXPECT_EQ(groups.LastClick(kOutput), step.lastClick);
+    }
+}
+
 } // namespace
