@@ -735,17 +735,20 @@ void COutputDlg::SetOutputOn(int output, bool on)
 
 void COutputDlg::SetPendingMixLevel(int input, int level)
 {
-    if (input >= 1 && input <= kMixInputs)
-        m_mixLevel[input - 1] = std::clamp(level, 0, MIX_LEVEL_MAX);
+    if (input >= 1 && input <= kMixInputsOnPage)
+        m_mixLevel[input - 1] = level;
 }
 
 int COutputDlg::PendingMixLevel(int input) const
 {
-    return input >= 1 && input <= kMixInputs ? m_mixLevel[input - 1] : 0;
+    return input >= 1 && input <= kMixInputsOnPage ? m_mixLevel[input - 1] : 0;
 }
 
 void COutputDlg::SetMixLevel(int input, int output, bool on)
 {
-    if (m_edits && input >= 1 && input <= kMixInputsOnPage)
-        m_edits->ToggleMixInput(output, input, on, m_mixLevel[input - 1]);
+    CKTV_OutData* out = OutputAt(output);
+    if (!out || input < 1 || input > kMixInputsOnPage)
+        return;
+    // The level the view left, as given: only its low byte is stored.
+    out->SetMixInLevel(input, on ? static_cast<uint8_t>(m_mixLevel[input - 1]) : 0);
 }

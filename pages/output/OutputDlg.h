@@ -45,7 +45,6 @@ public:
     static constexpr int kBands = BandRows::kBands;
     static constexpr int kPositions = 24;
     static constexpr int kMixInputsOnPage = 6;   // inputs 1..6 go through the page
-    static constexpr int kMixInputs = 16;
 
     // Control ids of template 136; a band row's control is its first id + b.
     static constexpr int IDC_GRAPH = 4000;
@@ -196,7 +195,7 @@ public:
     void ToggleOutputOn(int output);
     void CopyOnStateToLinked(int output);
 
-    // The level a strip's toggle of input 1..16 applies, set by the view first.
+    // The level a strip's toggle of input 1..6 applies, set by the view first.
     void SetPendingMixLevel(int input, int level);
     int PendingMixLevel(int input) const;
     // Input k (1..6) into `output`: the pending level when on, 0 when off.
@@ -356,5 +355,5 @@ private:
     int m_nDelay = 0;
     int m_nLastOn = 1;                 // the on state the page set last
 
-    std::array<int, kMixInputs> m_mixLevel{};   // pending levels by input
+    std::array<int, kMixInputsOnPage> m_mixLevel{};   // pending levels by input
 };
