@@ -129,6 +129,7 @@ public:
     void OnBandGainChanged(int b) { m_rows.OnGain(b); }
     void OnBandBypassButton(int b) { m_rows.OnBypass(b); }
     void OnGainBarChanged(int b) { m_rows.OnBar(b); }
+    void OnAllBypassButton() { ToggleAllBypass(); }
     void ToggleAllBypass() { m_rows.ToggleAllBypass(); }
     void ShowBandBypass(bool bypassed, int b) { m_rows.ShowBypass(bypassed, b); }
     void MarkPassBand();
@@ -182,6 +183,7 @@ public:
     void OnCurveBandDrag(int band);
     void ApplyCurveBandDrag(int band);
     void OnCurveLostFocus() {}
+    void OnCtrlMouseOver() {}
     void OnEqBandFocus(int band);
     void OnDelayUnit(int id, int unit);
 
@@ -270,7 +272,10 @@ private:
         int corner = 0;                        // the graph's corner index
     };
 
+    void OnInitDialog();
     void SetupControls();
+    // Steps 1 to 4 of a channel refresh: the all-bypass and mode buttons and the rows.
+    void ShowBands();
     void PlaceBandRow(int b);
     void CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
                          int freqId, int spinId, int corner);
