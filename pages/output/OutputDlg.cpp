@@ -199,9 +199,11 @@ void COutputDlg::SetData(CKTV_Data* data)
     m_pGraph->SetGraphKind(CFStatic::KIND_OUTPUT);
 }
 
-void COutputDlg::ShowPage(int show)
+bool COutputDlg::ShowPage(int show)
 {
+    const bool wasShown = !isHidden();
     setVisible(show != 0);
+    return wasShown;
 }
 
 // --- Set-up --------------------------------------------------------------------------

@@ -103,8 +103,9 @@ public:
     void SetPointerWarp(PointerWarp* warp) { m_rows.SetPointerWarp(warp); }
     // Stores the data set and shows output 1. data outlives the page.
     void SetData(CKTV_Data* data);
-    // Shows (any non-zero command) or hides the page; nothing else.
-    virtual void ShowPage(int show);
+    // Shows (any non-zero command) or hides the page; nothing else. True
+    // when the page was shown before, as the window call answers.
+    virtual bool ShowPage(int show);
 
     // --- Refreshes (the model is never changed by them) ---
     void RefreshAll();
