@@ -377,8 +377,10 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     };
     c.family = makeList(familyId, familyList, place.family);
     c.slope = makeList(slopeId, slopeList, place.slope);
-    FillFamilyList(c.family);
-    FillSlopeList(c.slope);
+    // The set-up texts: the families in Chinese, the slopes ending in "OFF";
+    // the language step gives both the language shown.
+    FillFamilyList(c.family, true);
+    FillSlopeList(c.slope, false);
 
     c.freq = new CNumEdit(this);
     SetCtrlId(c.freq, freqId);
@@ -430,24 +432,24 @@ void COutputDlg::CreatePositionButtons()
     m_rcCentreWoofer = PositionButton(20)->geometry();
 }
 
-void COutputDlg::FillFamilyList(CComBoxBtn* list)
+void COutputDlg::FillFamilyList(CComBoxBtn* list, bool chinese)
 {
     list->ResetContent();
     for (const TwoLanguageText& t : kFamilies)
-        list->AddString(QString::fromUtf8(t.Current()));
+        list->AddString(QString::fromUtf8(chinese ? t.chinese : t.english));
 }
 
-void COutputDlg::FillSlopeList(CComBoxBtn* list)
+void COutputDlg::FillSlopeList(CComBoxBtn* list, bool chinese)
 {
     list->ResetContent();
     for (const char* s : kSlopes)
         list->AddString(QString::fromUtf8(s));
-    list->AddString(QString::fromUtf8(kSlopeOff.Current()));
+    list->AddString(QString::fromUtf8(chinese ? kSlopeOff.chinese : kSlopeOff.english));
 }
 
 void COutputDlg::FillHighPassSlopeList()
 {
-    FillSlopeList(m_hpf.slope);
+    FillSlopeList(m_hpf.slope, g_bChinese);
 }
 
 // --- Language ------------------------------------------------------------------------
@@ -468,11 +470,11 @@ void COutputDlg::ApplyLanguage()
     for (CrossoverControls* c : {&m_hpf, &m_lpf}) {
         const int family = c->family->GetCurSel();
         const int slope = c->slope->GetCurSel();
-        FillFamilyList(c->family);
+        FillFamilyList(c->family, g_bChinese);
         if (c == &m_hpf)
             FillHighPassSlopeList();
         else
-            FillSlopeList(c->slope);
+            FillSlopeList(c->slope, g_bChinese);
         c->family->SetCurSel(family);
         c->slope->SetCurSel(slope);
     }

@@ -283,8 +283,8 @@ private:
     void CreateSettingsControls();
     void CreatePositionButtons();
     void CreateStateButtons();
-    void FillFamilyList(CComBoxBtn* list);
-    void FillSlopeList(CComBoxBtn* list);
+    void FillFamilyList(CComBoxBtn* list, bool chinese);
+    void FillSlopeList(CComBoxBtn* list, bool chinese);
     void ShowCrossover(CrossoverControls& c, CFilter* filter);
     void ApplyLanguageSkins();
     void OnCommand(int id);
