@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class OutputDlg : public StartUpTest {
@@ -62,6 +64,26 @@ TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
     // Outputs that do not exist are left alone.
     page.SetPolarity(12, 1);
     page.SetDelay(-1, 3);
+}
+
+TEST_F(OutputDlg, AnOutputOrPositionOutsideTheTablesChangesNothing)
+{
+    g_curOutput = 2;
+    const std::vector<uint8_t> map(g_outputMap, g_outputMap + sizeof g_outputMap);
+    const std::vector<uint8_t> system(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT);
+    for (int output : {12, -1})
+        page.SelectOutput(output);
+    EXPECT_EQ(g_curOutput, 2);
+    const struct {
+        int output;
+        int position;
+    } cases[] = {{12, 3}, {-1, 3}, {0, 25}, {0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output * 100 + c.position);
+        page.SetOutputPosition(c.output, c.position);
+        EXPECT_EQ(std::vector<uint8_t>(g_outputMap, g_outputMap + sizeof g_outputMap), map);
+        EXPECT_EQ(std::vector<uint8_t>(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT), system);
+    }
 }
 
 TEST_F(OutputDlg, MixLevelOfAStripToggleIsThePendingLevelAsGivenOrZero)
