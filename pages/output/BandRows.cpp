@@ -171,6 +171,14 @@ void BandRows::ShowRows()
 {
     CommandLock lock(g_csCommand);
     UpdateAllBypassButton();
+    ShowRowValues();
+    MarkLabel(0, false);
+    HighlightEdit(0, kFreqEdit, false);
+}
+
+void BandRows::ShowRowValues()
+{
+    CommandLock lock(g_csCommand);
     for (int b = 0; b < m_nShownBands; ++b) {
         CFilter* band = m_page.RowBand(b);
         if (!band)
@@ -187,8 +195,6 @@ void BandRows::ShowRows()
         }
         ShowBypass(band->GetBypass() != 0, b);
     }
-    MarkLabel(0, false);
-    HighlightEdit(0, kFreqEdit, false);
 }
 
 void BandRows::ShowGain(int b, int step)

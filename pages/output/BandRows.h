@@ -122,6 +122,8 @@ public:
     // --- Refresh (the model is never changed) ---
     // The shown rows from the model, the all-bypass button, no band selected.
     void ShowRows();
+    // The shown rows alone.
+    void ShowRowValues();
     void ShowBypass(bool bypassed, int b);
     void UpdateAllBypassButton();
 

@@ -133,7 +133,8 @@ QString MarkerText(const CFilter& f, int index)
 
 } // namespace
 
-CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
+CFStatic::CFStatic(QWidget* parent)
+    : QWidget(parent), m_hCurMove(Qt::SizeAllCursor), m_hCurSizeWE(Qt::SizeHorCursor), m_hCurSizeNS(Qt::SizeVerCursor)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -180,9 +181,15 @@ void CFStatic::AttachData(CKTV_Data* data, int kind)
 {
     m_pData = data;
     m_pEffect = data ? &data->GetEffect() : nullptr;
+    for (size_t i = 0; i < m_pMicRoute.size(); ++i)
+        m_pMicRoute[i] = data ? &data->GetMic(static_cast<int>(i)) : nullptr;
+    for (int i = 0; i < MUSIC_COUNT; ++i)
+        m_pMusicRoute[i] = data ? &data->GetMusic(i) : nullptr;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        m_pOutRoute[i] = data ? &data->GetOut(i) : nullptr;
     m_nAttachedKind = kind;
-    m_timer.start();
     LayoutPlot();
+    m_timer.start();
     HandPlotToChannels();
 }
 
@@ -229,7 +236,7 @@ void CFStatic::ShowOutput(int n)
 {
     if (!m_pData || n < 0 || n >= OUTPUT_COUNT)
         return;
-    m_pOutput = &m_pData->GetOut(n);
+    m_pOutput = m_pOutRoute[n];
     m_pEq = m_pOutput->GetEq();
     m_pHitFilter = nullptr;
     m_nChannelClass = CLASS_OUTPUT;
@@ -243,7 +250,7 @@ void CFStatic::ShowMusicInput(int n)
 {
     if (!m_pData || n < 0 || n >= MUSIC_COUNT)
         return;
-    m_pMusic = &m_pData->GetMusic(n);
+    m_pMusic = m_pMusicRoute[n];
     m_pEq = &m_pMusic->GetEq();
     m_pHitFilter = nullptr;
     m_nChannelClass = CLASS_MUSIC;
@@ -254,9 +261,9 @@ void CFStatic::ShowMusicInput(int n)
 
 void CFStatic::ShowMic(int n)
 {
-    if (!m_pData || n != 0)
+    if (!m_pData || n < 0 || n >= static_cast<int>(m_pMicRoute.size()))
         return;
-    m_pMic = &m_pData->GetMic(n);
+    m_pMic = m_pMicRoute[n];
     m_pEq = &m_pMic->GetEq();
     m_pHitFilter = nullptr;
     m_nChannelClass = CLASS_MIC;
@@ -516,12 +523,12 @@ void CFStatic::DrawOutputCurves(QPainter& p, int index) const
     for (int i = 0; i < kOtherCurveOutputs; ++i) {
         if (i == m_nOutputIndex || !g_graphOutputFlags[i])
             continue;
-        CKTV_OutData& other = m_pData->GetOut(i);
+        CKTV_OutData& other = *m_pOutRoute[i];
         other.RecalcCurve();
         DrawCurveSegments(p, other.GetSmoothCurve(), g_graphOtherColor, kOtherCurveWidth);
     }
     if (index >= 0 && index < OUTPUT_COUNT) {
-        const CKTV_OutData& out = m_pData->GetOut(index);
+        const CKTV_OutData& out = *m_pOutRoute[index];
         DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
     } else {
         DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);

@@ -10,8 +10,10 @@
 // Window thread only.
 #pragma once
 
+#include "DataDefine.h"
 #include "Filter.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -160,6 +162,7 @@ private:
     void EndHandleDrag();
     void UpdateCursor();
     bool TracksPointer() const;
+    bool TracksKind() const;
     int TrackedFilterCount() const;
     int FilterCount() const;
     CFilter* FilterAt(int index) const;
@@ -168,11 +171,17 @@ private:
     QPointer<QObject> m_pOwner;              // not owned
     CKTV_Data* m_pData = nullptr;            // not owned
     CEffect_Data* m_pEffect = nullptr;
+    std::array<CMIC_InData*, 1> m_pMicRoute{};   // the data set's channels
     CMIC_InData* m_pMic = nullptr;
+    std::array<CMusic_InData*, MUSIC_COUNT> m_pMusicRoute{};
     CMusic_InData* m_pMusic = nullptr;
+    std::array<CKTV_OutData*, OUTPUT_COUNT> m_pOutRoute{};
     CKTV_OutData* m_pOutput = nullptr;
     CKTVEQ* m_pEq = nullptr;                 // the shown channel's filters
     CFilter* m_pHitFilter = nullptr;         // the marked band
+    QCursor m_hCurMove;                      // the drag cursors
+    QCursor m_hCurSizeWE;
+    QCursor m_hCurSizeNS;
     std::array<int, kGridFrequencies> m_gridX{};
     PlotRect m_rcPlot;
     QSize m_laidOutSize{-1, -1};       // the size m_rcPlot was laid out for

@@ -45,9 +45,16 @@ void ClearBandFlags(CFilter& f)
 
 } // namespace
 
+// Press and release act on kinds 1 to 4 whatever the product; moves only
+// while the product shows the graph.
+bool CFStatic::TracksKind() const
+{
+    return m_nGraphKind >= KIND_EFFECT && m_nGraphKind <= KIND_OUTPUT && m_pEq;
+}
+
 bool CFStatic::TracksPointer() const
 {
-    return m_nGraphKind >= KIND_EFFECT && m_nGraphKind <= KIND_OUTPUT && ProductShowsGraph() && m_pEq;
+    return TracksKind() && ProductShowsGraph();
 }
 
 // A music input offers only its first 15 bands to the mouse.
@@ -76,7 +83,7 @@ void CFStatic::mousePressEvent(QMouseEvent* event)
     // Qt grabs the mouse for the press, so a drag keeps its moves outside.
     SyncLayout();
     setFocus(Qt::MouseFocusReason);
-    m_bPressOnHandle = TracksPointer() && BeginHandleDrag(ToPlotPoint(event->position()));
+    m_bPressOnHandle = TracksKind() && BeginHandleDrag(ToPlotPoint(event->position()));
     m_bReleased = false;
     event->accept();
 }
@@ -90,7 +97,7 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event)
     // A click on an empty spot tells the owner nothing, so its focus stays.
     m_bReleased = m_bPressOnHandle;
     m_bPressOnHandle = false;
-    if (TracksPointer())
+    if (TracksKind())
         EndHandleDrag();
     UpdateCursor();
     event->accept();
@@ -280,15 +287,15 @@ void CFStatic::UpdateCursor()
     const CFilter* f = m_pHitFilter;
     if (f && m_bOverHandle) {
         if (f->m_bOverLowWidth || f->m_bOverHighWidth || IsCrossover(*f)) {
-            setCursor(Qt::SizeHorCursor);
+            setCursor(m_hCurSizeWE);
             return;
         }
         if (f->GetFixedFreqMode()) {
-            setCursor(Qt::SizeVerCursor);   // only its gain can change
+            setCursor(m_hCurSizeNS);   // only its gain can change
             return;
         }
     }
-    setCursor(m_bOverHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    setCursor(m_bOverHandle ? m_hCurMove : QCursor(Qt::ArrowCursor));
 }
 
 // --- Earlier trackings ----------------------------------------------------------

@@ -25,6 +25,13 @@ constexpr GroupRow kGroupRows[CChangeGroupNum::kGroups] = {
 
 } // namespace
 
+const std::array<QPushButton* CChangeGroupNum::*, CChangeGroupNum::kGroups> CChangeGroupNum::kButtons = {
+    &CChangeGroupNum::m_btnGroup1, &CChangeGroupNum::m_btnGroup2, &CChangeGroupNum::m_btnGroup3,
+    &CChangeGroupNum::m_btnGroup4};
+const std::array<int CChangeGroupNum::*, CChangeGroupNum::kGroups> CChangeGroupNum::kEnables = {
+    &CChangeGroupNum::m_bEnable1, &CChangeGroupNum::m_bEnable2, &CChangeGroupNum::m_bEnable3,
+    &CChangeGroupNum::m_bEnable4};
+
 CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
 {
     const QFont font = SetUpDialog(this, kTemplate);
@@ -34,9 +41,9 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
         SetCtrlId(button, kGroupRows[i].id);
         button->setGeometry(DluToPixels(kGroupRows[i].rect, font));
         connect(button, &QPushButton::clicked, this, [this, i] { OnGroup(i + 1); });
-        m_btnGroup[i] = button;
+        this->*kButtons[i] = button;
     }
-    m_btnGroup[kGroups - 1]->setDefault(true);
+    m_btnGroup4->setDefault(true);
     m_stcPrompt = new CTransparentStatic(this, SS_CENTER);
     SetCtrlId(m_stcPrompt, IDC_PROMPT);
     m_stcPrompt->setGeometry(DluToPixels({25, 17, 101, 17}, font));
@@ -47,12 +54,12 @@ CChangeGroupNum::~CChangeGroupNum() = default;
 void CChangeGroupNum::SetEnable(int group, bool enable)
 {
     if (group >= 1 && group <= kGroups)
-        m_bEnable[group - 1] = enable;
+        this->*kEnables[group - 1] = enable ? 1 : 0;
 }
 
 QPushButton* CChangeGroupNum::GroupButton(int group) const
 {
-    return group >= 1 && group <= kGroups ? m_btnGroup[group - 1] : nullptr;
+    return group >= 1 && group <= kGroups ? this->*kButtons[group - 1] : nullptr;
 }
 
 void CChangeGroupNum::showEvent(QShowEvent* event)
@@ -79,7 +86,7 @@ void CChangeGroupNum::OnInitDialog()
     m_nGroup = 0;
     setWindowTitle(g_bChinese ? QStringLiteral("加入联调组") : QStringLiteral("Join Group"));
     for (int i = 0; i < kGroups; ++i)
-        m_btnGroup[i]->setEnabled(m_bEnable[i]);
+        (this->*kButtons[i])->setEnabled(this->*kEnables[i] != 0);
     m_stcPrompt->SetText(g_bChinese ? QStringLiteral("请选择要加入的联调组:")
                                     : QStringLiteral("Please select the group you want to join:"));
 }
@@ -96,7 +103,7 @@ void CChangeGroupNum::OnGroup(int group)
 
 void CChangeGroupNum::accept()
 {
-    if (!m_bEnable[kGroups - 1])
+    if (!m_bEnable4)
         return;
     m_nGroup = kGroups;
     QDialog::accept();

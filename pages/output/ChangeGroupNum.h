@@ -41,9 +41,19 @@ private:
     void OnInitDialog();
     void OnGroup(int group);
 
-    std::array<QPushButton*, kGroups> m_btnGroup{};   // children of the dialog; [3] is OK
+    // Group g's button and enable flag, 1..4.
+    static const std::array<QPushButton* CChangeGroupNum::*, kGroups> kButtons;
+    static const std::array<int CChangeGroupNum::*, kGroups> kEnables;
+
+    QPushButton* m_btnGroup4 = nullptr;   // the dialog's OK button; children of the dialog
+    QPushButton* m_btnGroup3 = nullptr;
+    QPushButton* m_btnGroup2 = nullptr;
+    QPushButton* m_btnGroup1 = nullptr;
     CTransparentStatic* m_stcPrompt = nullptr;
     int m_nGroup = 0;
-    std::array<bool, kGroups> m_bEnable{true, true, true, true};
+    int m_bEnable1 = 1;
+    int m_bEnable2 = 1;
+    int m_bEnable3 = 1;
+    int m_bEnable4 = 1;
     bool m_bInitialised = false;
 };

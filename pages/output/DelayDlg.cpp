@@ -161,28 +161,35 @@ void CDelayDlg::PostUnit(Unit unit)
         PostWindowMessage(page, WM_DELAY_UNIT, CtrlId(this), unit);
 }
 
-// The chosen unit selected, any other one that shows selected cleared.
-void CDelayDlg::SelectUnit(Unit unit)
-{
-    SetMsSelected(unit == UNIT_MS);
-    SetCmSelected(unit == UNIT_CM);
-    SetInchSelected(unit == UNIT_INCH);
-    PostUnit(unit);
-}
-
+// The chosen unit selected, then any other one that shows selected cleared.
 void CDelayDlg::OnUnitMs()
 {
-    SelectUnit(UNIT_MS);
+    SetMsSelected(true);
+    if (m_bCm)
+        SetCmSelected(false);
+    if (m_bInch)
+        SetInchSelected(false);
+    PostUnit(UNIT_MS);
 }
 
 void CDelayDlg::OnUnitCm()
 {
-    SelectUnit(UNIT_CM);
+    SetCmSelected(true);
+    if (m_bMs)
+        SetMsSelected(false);
+    if (m_bInch)
+        SetInchSelected(false);
+    PostUnit(UNIT_CM);
 }
 
 void CDelayDlg::OnUnitInch()
 {
-    SelectUnit(UNIT_INCH);
+    SetInchSelected(true);
+    if (m_bCm)
+        SetCmSelected(false);
+    if (m_bMs)
+        SetMsSelected(false);
+    PostUnit(UNIT_INCH);
 }
 
 void CDelayDlg::OnResetMap()

@@ -69,7 +69,6 @@ private:
     void OnInitDialog();
     void SetUnitSelected(CBitButton* button, int baseCn, int baseEn, bool selected);
     void SetHiddenButtonImages();
-    void SelectUnit(Unit unit);
     void PostUnit(Unit unit);
 
     OutputPageCommands* m_pOutputPage = nullptr;   // not owned

@@ -128,6 +128,9 @@ constexpr StateButton kStateButtons[] = {
     {COutputDlg::IDC_INPUT_PICTURE, {5, 272, 40, 11}, false},
     {COutputDlg::IDC_SHOW_PAGE2, {50, 272, 40, 11}, true},
 };
+// The lock and link state pictures until the language gives its own.
+constexpr std::array<int, 6> kMapLockPictures{600, 599, 597, 597, 0, 0};
+constexpr std::array<int, 6> kLinkPictures{604, 603, 601, 601, 0, 0};
 constexpr int kLanguagePictureOff = 797;
 constexpr int kLanguagePictureOn = 796;
 constexpr int kInputPictureChinese = 459;
@@ -175,7 +178,7 @@ COutputDlg::COutputDlg(QWidget* parent)
     m_templateFont = SetUpDialog(this, kTemplate);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    SetupControls();
+    OnInitDialog();
     // Enter, Tab and Escape reach the page before its controls and before the
     // view's own key handling (filters installed later run first).
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -196,12 +199,21 @@ void COutputDlg::SetData(CKTV_Data* data)
     m_pGraph->SetGraphKind(CFStatic::KIND_OUTPUT);
 }
 
-void COutputDlg::ShowPage(int show)
+bool COutputDlg::ShowPage(int show)
 {
+    const bool wasShown = !isHidden();
     setVisible(show != 0);
+    return wasShown;
 }
 
 // --- Set-up --------------------------------------------------------------------------
+
+// The backgrounds are taken at each paint; no band is selected before the
+// controls exist.
+void COutputDlg::OnInitDialog()
+{
+    SetupControls();
+}
 
 void COutputDlg::SetupControls()
 {
@@ -225,7 +237,7 @@ void COutputDlg::SetupControls()
     m_btnAllBypass = makeXp(IDC_ALL_BYPASS, kAllBypassRect);
     m_btnEqMode = makeXp(IDC_EQ_MODE, kEqModeRect);
     m_btnEqReset = makeXp(IDC_EQ_RESET, kEqResetRect);
-    connect(m_btnAllBypass, &QAbstractButton::clicked, this, [this] { ToggleAllBypass(); });
+    connect(m_btnAllBypass, &QAbstractButton::clicked, this, [this] { OnAllBypassButton(); });
     connect(m_btnEqMode, &QAbstractButton::clicked, this, [this] { OnEqModeButton(); });
     connect(m_btnEqReset, &QAbstractButton::clicked, this, [this] { OnResetEqButton(); });
 
@@ -256,7 +268,6 @@ void COutputDlg::SetupControls()
     m_pCurveStrip->show();
 
     m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);
-    ApplyLanguageSkins();
 
     m_pDelayDlg = new CDelayDlg(this);
     m_pDelayDlg->SetOutputPage(this);
@@ -284,6 +295,10 @@ void COutputDlg::CreateStateButtons()
         default: m_btnShowPage2 = b; break;
         }
     }
+    m_btnMapLock->SetBitmaps(kMapLockPictures[0], kMapLockPictures[1], kMapLockPictures[2], kMapLockPictures[3],
+                             kMapLockPictures[4], kMapLockPictures[5]);
+    m_btnLinkLR->SetBitmaps(kLinkPictures[0], kLinkPictures[1], kLinkPictures[2], kLinkPictures[3], kLinkPictures[4],
+                            kLinkPictures[5]);
     connect(m_btnMapLoad, &QAbstractButton::clicked, this, [this] { OnLoadMapButton(); });
     connect(m_btnMapSave, &QAbstractButton::clicked, this, [this] { OnSaveMapButton(); });
     connect(m_btnShowPage2, &QAbstractButton::clicked, this, [this] { OnShowPage2Button(); });
@@ -362,8 +377,10 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     };
     c.family = makeList(familyId, familyList, place.family);
     c.slope = makeList(slopeId, slopeList, place.slope);
-    FillFamilyList(c.family);
-    FillSlopeList(c.slope);
+    // The set-up texts: the families in Chinese, the slopes ending in "OFF";
+    // the language step gives both the language shown.
+    FillFamilyList(c.family, true);
+    FillSlopeList(c.slope, false);
 
     c.freq = new CNumEdit(this);
     SetCtrlId(c.freq, freqId);
@@ -391,7 +408,8 @@ void COutputDlg::PlaceBandRow(int b)
         edit->setFont(g_font12);
     row.bar->move(DluToPixels(BandRect(b, kBarY, 0), m_templateFont).topLeft());
     row.bar->SetChannelBitmaps(kBarChannel, kBarChannelActive, false, 0, 0, 0);
-    row.bar->SetThumbBitmaps(kBarThumb, kBarThumbActive, true, kKeyFromPixel, 0, 0);
+    // Opaque until the first refresh gives the pass-band thumbs, which are keyed.
+    row.bar->SetThumbBitmaps(kBarThumb, kBarThumbActive, false, 0, 0, 0);
     row.bar->SetMargins(4, 1, 1, 1);
     place(row.label, kLabelY);
     place(row.bypass, kBypassY);
@@ -414,24 +432,24 @@ void COutputDlg::CreatePositionButtons()
     m_rcCentreWoofer = PositionButton(20)->geometry();
 }
 
-void COutputDlg::FillFamilyList(CComBoxBtn* list)
+void COutputDlg::FillFamilyList(CComBoxBtn* list, bool chinese)
 {
     list->ResetContent();
     for (const TwoLanguageText& t : kFamilies)
-        list->AddString(QString::fromUtf8(t.Current()));
+        list->AddString(QString::fromUtf8(chinese ? t.chinese : t.english));
 }
 
-void COutputDlg::FillSlopeList(CComBoxBtn* list)
+void COutputDlg::FillSlopeList(CComBoxBtn* list, bool chinese)
 {
     list->ResetContent();
     for (const char* s : kSlopes)
         list->AddString(QString::fromUtf8(s));
-    list->AddString(QString::fromUtf8(kSlopeOff.Current()));
+    list->AddString(QString::fromUtf8(chinese ? kSlopeOff.chinese : kSlopeOff.english));
 }
 
 void COutputDlg::FillHighPassSlopeList()
 {
-    FillSlopeList(m_hpf.slope);
+    FillSlopeList(m_hpf.slope, g_bChinese);
 }
 
 // --- Language ------------------------------------------------------------------------
@@ -452,11 +470,11 @@ void COutputDlg::ApplyLanguage()
     for (CrossoverControls* c : {&m_hpf, &m_lpf}) {
         const int family = c->family->GetCurSel();
         const int slope = c->slope->GetCurSel();
-        FillFamilyList(c->family);
+        FillFamilyList(c->family, g_bChinese);
         if (c == &m_hpf)
             FillHighPassSlopeList();
         else
-            FillSlopeList(c->slope);
+            FillSlopeList(c->slope, g_bChinese);
         c->family->SetCurSel(family);
         c->slope->SetCurSel(slope);
     }
@@ -480,16 +498,26 @@ void COutputDlg::ShowInputPicture()
 
 // --- Refreshes -----------------------------------------------------------------------
 
-void COutputDlg::RefreshBands()
+void COutputDlg::ShowBands()
 {
     m_pOut = OutputAt(g_curOutput);
     if (!m_pOut)
         return;
     CommandLock lock(g_csCommand);
+    UpdateAllBypassButton();
     m_nEqMode = m_pOut->GetEqMode();
     m_btnEqMode->SetCheck(m_nEqMode);
     SetEqModeLook(m_nEqMode);
-    m_rows.ShowRows();
+    m_rows.ShowRowValues();
+}
+
+void COutputDlg::RefreshBands()
+{
+    ShowBands();
+    if (!m_pOut)
+        return;
+    MarkBandLabel(0, false);
+    SetFocusedEdit(0, 0, false);
 }
 
 void COutputDlg::ShowCrossover(CrossoverControls& c, CFilter* filter)
@@ -502,7 +530,7 @@ void COutputDlg::ShowCrossover(CrossoverControls& c, CFilter* filter)
 
 void COutputDlg::RefreshChannel()
 {
-    RefreshBands();
+    ShowBands();
     if (!m_pOut)
         return;
     {
@@ -511,6 +539,8 @@ void COutputDlg::RefreshChannel()
         ShowCrossover(m_hpf, m_pOut->GetHpf());
         MarkPassBand();
         ShowCrossover(m_lpf, m_pOut->GetLpf());
+        MarkBandLabel(0, false);
+        SetFocusedEdit(0, 0, false);
         m_nPolarity = m_pOut->GetPolarity();
         m_btnPolarity->SetCheck(m_nPolarity);
     }
@@ -619,6 +649,7 @@ void COutputDlg::customEvent(QEvent* event)
     case WM_SPIN_DELTA: OnSpinDelta(w, l); break;
     case WM_CURVE_BAND_DRAG: OnCurveBandDrag(w); break;
     case WM_CURVE_LOSTFOCUS: OnCurveLostFocus(); break;
+    case WM_CTRL_MOUSEOVER: OnCtrlMouseOver(); break;
     case WM_EQ_BAND_FOCUS: OnEqBandFocus(w); break;
     case WM_DELAY_UNIT: OnDelayUnit(w, l); break;
     case WM_FOCUS_NEXT: OnFocusNext(w, l); break;
@@ -735,17 +766,20 @@ void COutputDlg::SetOutputOn(int output, bool on)
 
 void COutputDlg::SetPendingMixLevel(int input, int level)
 {
-    if (input >= 1 && input <= kMixInputs)
-        m_mixLevel[input - 1] = std::clamp(level, 0, MIX_LEVEL_MAX);
+    if (input >= 1 && input <= kMixInputsOnPage)
+        m_mixLevel[input - 1] = level;
 }
 
 int COutputDlg::PendingMixLevel(int input) const
 {
-    return input >= 1 && input <= kMixInputs ? m_mixLevel[input - 1] : 0;
+    return input >= 1 && input <= kMixInputsOnPage ? m_mixLevel[input - 1] : 0;
 }
 
 void COutputDlg::SetMixLevel(int input, int output, bool on)
 {
-    if (m_edits && input >= 1 && input <= kMixInputsOnPage)
-        m_edits->ToggleMixInput(output, input, on, m_mixLevel[input - 1]);
+    CKTV_OutData* out = OutputAt(output);
+    if (!out || input < 1 || input > kMixInputsOnPage)
+        return;
+    // The level the view left, as given: only its low byte is stored.
+    out->SetMixInLevel(input, on ? static_cast<uint8_t>(m_mixLevel[input - 1]) : 0);
 }

@@ -45,7 +45,6 @@ public:
     static constexpr int kBands = BandRows::kBands;
     static constexpr int kPositions = 24;
     static constexpr int kMixInputsOnPage = 6;   // inputs 1..6 go through the page
-    static constexpr int kMixInputs = 16;
 
     // Control ids of template 136; a band row's control is its first id + b.
     static constexpr int IDC_GRAPH = 4000;
@@ -104,8 +103,9 @@ public:
     void SetPointerWarp(PointerWarp* warp) { m_rows.SetPointerWarp(warp); }
     // Stores the data set and shows output 1. data outlives the page.
     void SetData(CKTV_Data* data);
-    // Shows (any non-zero command) or hides the page; nothing else.
-    virtual void ShowPage(int show);
+    // Shows (any non-zero command) or hides the page; nothing else. True
+    // when the page was shown before, as the window call answers.
+    virtual bool ShowPage(int show);
 
     // --- Refreshes (the model is never changed by them) ---
     void RefreshAll();
@@ -130,6 +130,7 @@ public:
     void OnBandGainChanged(int b) { m_rows.OnGain(b); }
     void OnBandBypassButton(int b) { m_rows.OnBypass(b); }
     void OnGainBarChanged(int b) { m_rows.OnBar(b); }
+    void OnAllBypassButton() { ToggleAllBypass(); }
     void ToggleAllBypass() { m_rows.ToggleAllBypass(); }
     void ShowBandBypass(bool bypassed, int b) { m_rows.ShowBypass(bypassed, b); }
     void MarkPassBand();
@@ -183,6 +184,7 @@ public:
     void OnCurveBandDrag(int band);
     void ApplyCurveBandDrag(int band);
     void OnCurveLostFocus() {}
+    void OnCtrlMouseOver() {}
     void OnEqBandFocus(int band);
     void OnDelayUnit(int id, int unit);
 
@@ -196,7 +198,7 @@ public:
     void ToggleOutputOn(int output);
     void CopyOnStateToLinked(int output);
 
-    // The level a strip's toggle of input 1..16 applies, set by the view first.
+    // The level a strip's toggle of input 1..6 applies, set by the view first.
     void SetPendingMixLevel(int input, int level);
     int PendingMixLevel(int input) const;
     // Input k (1..6) into `output`: the pending level when on, 0 when off.
@@ -271,15 +273,18 @@ private:
         int corner = 0;                        // the graph's corner index
     };
 
+    void OnInitDialog();
     void SetupControls();
+    // Steps 1 to 4 of a channel refresh: the all-bypass and mode buttons and the rows.
+    void ShowBands();
     void PlaceBandRow(int b);
     void CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
                          int freqId, int spinId, int corner);
     void CreateSettingsControls();
     void CreatePositionButtons();
     void CreateStateButtons();
-    void FillFamilyList(CComBoxBtn* list);
-    void FillSlopeList(CComBoxBtn* list);
+    void FillFamilyList(CComBoxBtn* list, bool chinese);
+    void FillSlopeList(CComBoxBtn* list, bool chinese);
     void ShowCrossover(CrossoverControls& c, CFilter* filter);
     void ApplyLanguageSkins();
     void OnCommand(int id);
@@ -356,5 +361,5 @@ private:
     int m_nDelay = 0;
     int m_nLastOn = 1;                 // the on state the page set last
 
-    std::array<int, kMixInputs> m_mixLevel{};   // pending levels by input
+    std::array<int, kMixInputsOnPage> m_mixLevel{};   // pending levels by input
 };

@@ -362,7 +362,6 @@ void COutputDlg::ResetBandsOfGroup()
     // The view resets and sends the group's bands, then reloads the rows.
     if (m_pHost)
         m_pHost->ResetOutputEq();
-    RefreshBands();
 }
 
 void COutputDlg::OnShowPage2Button()

@@ -81,8 +81,8 @@ void COutputDlg::OnPositionButton(int position)
         return;
     CheckPositionButton(MapPosition(g_curOutput), false);
     RedrawLinkedCurves(g_curOutput);
-    SelectFromPage(t);
     CheckPositionButton(MapPosition(t), true);
+    SelectFromPage(t);
 }
 
 void COutputDlg::SelectFromPage(int output)

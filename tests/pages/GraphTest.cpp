@@ -343,6 +343,14 @@ TEST_F(Graph, OutOfRangeBandsAndUnattachedPaintingAreHarmless)
     EXPECT_EQ(graph->HitBand(), 31);
     EXPECT_EQ(graph->HitFilter(), Out(0).GetHpf());
 
+    // A channel outside the data set's arrays is never shown.
+    graph->ShowOutput(12);
+    graph->ShowMusicInput(4);
+    graph->ShowMic(1);
+    graph->ShowOutput(-1);
+    EXPECT_EQ(graph->GraphId(), 0x300);
+    EXPECT_EQ(graph->GetGraphKind(), CFStatic::KIND_OUTPUT);
+
     CFStatic bare;
     bare.resize(400, 120);
     bare.SetGraphKind(CFStatic::KIND_OUTPUT);

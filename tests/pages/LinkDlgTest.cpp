@@ -81,17 +81,20 @@ TEST_F(LinkDialogs, DirectionDialogSpeaksTheCurrentLanguage)
 
 TEST_F(LinkDialogs, ChannelPairDialogNamesItsPair)
 {
-    // Each case: the pair, the second radio's text, the caption.
+    // Each case: the pair (kUnset: never given), the second radio's text, the caption.
+    constexpr int kUnset = -100;
     const struct {
         int pair;
         const char* second;
         const char* caption;
     } cases[] = {{0, "CH2 be applied? ", "Linking of CH1 and CH2 channel"},
                  {2, "CH6 be applied? ", "Linking of CH5 and CH6 channel"},
-                 {7, "", "Link"}};
+                 {7, "", "Link"},
+                 {kUnset, "", "Link"}};
     for (const auto& c : cases) {
         CCH_Link_Dlg dialog;
-        dialog.SetPair(c.pair);
+        if (c.pair != kUnset)
+            dialog.SetPair(c.pair);
         Open(dialog);
         EXPECT_EQ(Radio(dialog, CCH_Link_Dlg::IDC_SECOND)->text(), QString::fromLatin1(c.second));
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class OutputDlg : public StartUpTest {
@@ -64,23 +66,50 @@ TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
     page.SetDelay(-1, 3);
 }
 
-TEST_F(OutputDlg, MixLevelOfAStripToggleIsThePendingLevelOrZero)
+TEST_F(OutputDlg, AnOutputOrPositionOutsideTheTablesChangesNothing)
+{
+    g_curOutput = 2;
+    const std::vector<uint8_t> map(g_outputMap, g_outputMap + sizeof g_outputMap);
+    const std::vector<uint8_t> system(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT);
+    for (int output : {12, -1})
+        page.SelectOutput(output);
+    EXPECT_EQ(g_curOutput, 2);
+    const struct {
+        int output;
+        int position;
+    } cases[] = {{12, 3}, {-1, 3}, {0, 25}, {0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output * 100 + c.position);
+        page.SetOutputPosition(c.output, c.position);
+        EXPECT_EQ(std::vector<uint8_t>(g_outputMap, g_outputMap + sizeof g_outputMap), map);
+        EXPECT_EQ(std::vector<uint8_t>(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT), system);
+    }
+}
+
+TEST_F(OutputDlg, MixLevelOfAStripToggleIsThePendingLevelAsGivenOrZero)
 {
     CKTV_OutData& out = data.GetOut(7);
-    page.SetPendingMixLevel(3, 64);
-    page.SetMixLevel3(7, true);
-    EXPECT_EQ(out.GetMixInLevel(3), 64);
-    page.SetMixLevel3(7, false);
-    EXPECT_EQ(out.GetMixInLevel(3), 0);
-    EXPECT_EQ(page.PendingMixLevel(3), 64);
+    // The level the view left is stored as given, its low byte only; off is 0.
+    const struct {
+        int pending;
+        bool on;
+        int stored;
+    } cases[] = {{64, true, 64}, {64, false, 0}, {0, true, 0}, {100, true, 100}, {300, true, 44}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pending);
+        page.SetPendingMixLevel(3, c.pending);
+        EXPECT_EQ(page.PendingMixLevel(3), c.pending);
+        out.SetMixInLevel(3, 77);
+        page.SetMixLevel3(7, c.on);
+        EXPECT_EQ(out.GetMixInLevel(3), c.stored);
+    }
 
     // Only inputs 1..6 go through the page.
     const int before = out.GetMixInLevel(9);
     page.SetPendingMixLevel(9, before == 50 ? 60 : 50);
     page.SetMixLevel(9, 7, true);
     EXPECT_EQ(out.GetMixInLevel(9), before);
-    page.SetPendingMixLevel(1, 300);
-    EXPECT_EQ(page.PendingMixLevel(1), 100);
+    EXPECT_EQ(page.PendingMixLevel(9), 0);
 }
 
 } // namespace
