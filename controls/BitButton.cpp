@@ -5,16 +5,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-// Button types of the template style that the system keeps drawing.
-constexpr unsigned kAutoCheckBoxBits = 3;
-constexpr unsigned kAutoRadioBits = 9;
 
 // DrawText horizontal flags of the disabled text.
 Qt::Alignment HorizontalAlignment(unsigned format)
@@ -39,13 +34,8 @@ CBitButton::~CBitButton() = default;
 
 void CBitButton::SetButtonStyle(unsigned style)
 {
-    const unsigned type = style & 0xFF;
-    if ((type & kAutoCheckBoxBits) == kAutoCheckBoxBits)
-        m_mode = SystemCheckBox;
-    else if ((type & kAutoRadioBits) == kAutoRadioBits)
-        m_mode = SystemRadio;
-    else
-        m_mode = OwnerDrawn;
+    m_nStyleAlign = ButtonStyleAlign(style);
+    m_mode = static_cast<Mode>(ButtonDrawMode(style));
     Refresh();
 }
 
@@ -182,12 +172,7 @@ void CBitButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_mode != OwnerDrawn) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.text = text();
-        option.state |= m_check ? QStyle::State_On : QStyle::State_Off;
-        style()->drawControl(m_mode == SystemCheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &option,
-                             &painter, this);
+        DrawSystemButton(painter, this, m_mode, m_check != 0);
         return;
     }
 

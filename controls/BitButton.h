@@ -62,6 +62,8 @@ public:
     void SetLinkedButtons(CBitButton* first, CBitButton* second) { m_links.Set(first, second); }
     // Hiding forgets the linked buttons.
     void setVisible(bool visible) override;
+    // The show command: 0 hides, any other shows.
+    void ShowWindow(int nCmdShow) { setVisible(nCmdShow != 0); }
 
     // The hover look given by a linked button; not passed on.
     void SetLinkedHover(bool hover);
@@ -104,6 +106,7 @@ private:
     ControlBehaviour m_behaviour;
     LinkedButtons<CBitButton> m_links;
     Mode m_mode = OwnerDrawn;
+    int m_nStyleAlign = 1;   // 0 left, 1 centre, 2 right, from the style; the text is always centred
     int m_bitmaps[SlotCount] = {};
     COLORREF m_textColors[SlotCount] = {};
     const QFont* m_fonts[SlotCount] = {};

@@ -140,8 +140,11 @@ void CBitmapSlider::Enable(bool enable)
     m_bEnabled = enable;
     if (!enable && m_bDragging) {
         m_bDragging = false;
-        m_bMovingPending = false;
-        m_movingTimer->Stop();   // a disabled slider sees no release to stop it
+        // A disabled slider sees no release to stop the drag timer: the move
+        // it was still to report goes now, and the timer stops.
+        if (std::exchange(m_bMovingPending, false))
+            Post(WM_SLIDER_MOVING);
+        m_movingTimer->Stop();
     }
     update();
 }
@@ -403,9 +406,8 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* event)
     const int target = DragTarget(Along(pos));
     if (Centre(m_nPos) == target)
         return;
-    const int before = m_nPos;
     SetClampedPos(PositionAt(target));
-    m_bMovingPending |= m_nPos != before;
+    m_bMovingPending = true;
 }
 
 void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event)

@@ -138,6 +138,8 @@ void CBtnPng::CacheImages(int last, bool rotate)
 
 void CBtnPng::paintEvent(QPaintEvent*)
 {
+    if (m_nMode != 0)
+        return;
     BuildCaches();
     const QPixmap& picture = *m_caches[CurrentImage()];
     if (picture.isNull())

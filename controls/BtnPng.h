@@ -53,6 +53,11 @@ public:
     void SetLinkedButtons(CBtnPng* first, CBtnPng* second) { m_links.Set(first, second); }
     // Hiding forgets the linked buttons.
     void setVisible(bool visible) override;
+    // The show command: 0 hides, any other shows.
+    void ShowWindow(int nCmdShow) { setVisible(nCmdShow != 0); }
+    // Template style bits: a check-box or radio type is owner-drawn too, and
+    // then draws nothing.
+    void SetButtonStyle(unsigned style) { m_nMode = ButtonDrawMode(style); }
 
     void SetLinkedHover(bool hover);
     bool IsHover() const { return m_behaviour.Hover(); }
@@ -83,6 +88,7 @@ private:
     std::array<int, ImageCount> m_imageIds{};
     std::array<std::optional<QPixmap>, ImageCount> m_caches;
     QPixmap m_lastCached;
+    int m_nMode = 0;   // 0 owner-drawn, 2 check-box type, 4 radio type
     bool m_chineseSet = false;
     bool m_pressed = false;
     int m_check = 0;

@@ -66,6 +66,13 @@ void CComBoxBtn::SetTextTopOffset(bool on, int offset)
     m_topOffset = offset;
 }
 
+void CComBoxBtn::SetButtonStyle(unsigned style)
+{
+    m_nStyleAlign = ButtonStyleAlign(style);
+    m_nMode = ButtonDrawMode(style);
+    update();
+}
+
 bool CComBoxBtn::CreateDropList(QWidget*, int ctrlId)
 {
     m_listWidth = width();
@@ -226,6 +233,10 @@ QFont CComBoxBtn::CaptionFont() const
 void CComBoxBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_nMode != 0) {
+        DrawSystemButton(painter, this, m_nMode, false);
+        return;
+    }
     DrawBitmapOrFace(painter, this, CurrentBitmapId());
 
     const QString caption = text();

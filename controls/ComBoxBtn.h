@@ -29,6 +29,9 @@ public:
     void SetFonts(const QFont& normal, const QFont& hover);
     void SetHighlight(bool on);
     void SetTextTopOffset(bool on, int offset);
+    // Template style bits: the automatic check box and radio button stay
+    // system-drawn, every other type is skinned.
+    void SetButtonStyle(unsigned style);
 
     // Makes the list (as wide as the button is now); the id is reported with
     // every choice. Choices always go to the parent; window is not used.
@@ -61,6 +64,8 @@ private:
     void OpenList();
 
     ControlBehaviour m_behaviour;
+    int m_nMode = 0;         // 0 owner-drawn, 2 system check box, 4 system radio button
+    int m_nStyleAlign = 1;   // 0 left, 1 centre, 2 right, from the style; the caption is always centred
     int m_normalBitmap = 0;
     int m_hoverBitmap = 0;
     int m_disabledBitmap = 0;

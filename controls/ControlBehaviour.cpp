@@ -4,9 +4,23 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QWidget>
+
+namespace {
+// Button types of a template style that the system keeps drawing.
+constexpr unsigned kAutoCheckBoxBits = 3;
+constexpr unsigned kAutoRadioBits = 9;
+constexpr int kSystemCheckBox = 2;
+constexpr int kSystemRadio = 4;
+// Horizontal alignment bits of a button style.
+constexpr unsigned BS_LEFT = 0x100;
+constexpr unsigned BS_RIGHT = 0x200;
+constexpr unsigned BS_CENTER = 0x300;
+}
 
 intptr_t MouseKeyFlags(const QMouseEvent& event)
 {
@@ -65,6 +79,38 @@ bool ControlBehaviour::NotifyMouseMove(const QPoint& pos, intptr_t wParam)
     m_lastNotified = pos;
     SendWindowMessage(m_control->parentWidget(), WM_CTRL_MOUSEOVER, wParam, CtrlId(m_control));
     return true;
+}
+
+int ButtonDrawMode(unsigned style)
+{
+    const unsigned type = style & 0xFF;
+    if ((type & kAutoCheckBoxBits) == kAutoCheckBoxBits)
+        return kSystemCheckBox;
+    if ((type & kAutoRadioBits) == kAutoRadioBits)
+        return kSystemRadio;
+    return 0;
+}
+
+int ButtonStyleAlign(unsigned style)
+{
+    switch (style & BS_CENTER) {
+    case BS_LEFT:
+        return 0;
+    case BS_RIGHT:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void DrawSystemButton(QPainter& painter, QAbstractButton* button, int mode, bool checked)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.state |= checked ? QStyle::State_On : QStyle::State_Off;
+    button->style()->drawControl(mode == kSystemCheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &option,
+                                 &painter, button);
 }
 
 QPixmap StretchBitmap(const QPixmap& source, int width, int height)

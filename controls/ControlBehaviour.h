@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -81,6 +82,16 @@ public:
 private:
     std::array<QPointer<Button>, 2> m_buttons;
 };
+
+// How a button of a template style draws (its low byte is the button type):
+// 0 by itself, 2 as the system's automatic check box, 4 as its automatic
+// radio button.
+int ButtonDrawMode(unsigned style);
+// The text alignment a button style asks for: 0 left, 1 centre (also when it
+// names none), 2 right.
+int ButtonStyleAlign(unsigned style);
+// A button of draw mode 2 or 4, drawn as the system draws that kind.
+void DrawSystemButton(QPainter& painter, QAbstractButton* button, int mode, bool checked);
 
 // The source stretched to width x height without smoothing (a pixel copy when
 // the size is the source's own). The source is left unchanged.

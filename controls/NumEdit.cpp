@@ -88,6 +88,8 @@ NumFieldSettings CNumEdit::Settings() const
 
 bool CNumEdit::UpdateText()
 {
+    if (NumKindKeepsShownLimit(m_nKind))
+        m_nValue = ShownNumValue(m_nKind, m_nValue, Settings());
     if (const std::optional<std::string> shown = FormatNumKind(m_nKind, m_nValue, Settings())) {
         setText(QString::fromStdString(*shown));
         if (m_bHasSpinButton && m_spinButton)

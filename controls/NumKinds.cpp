@@ -42,11 +42,15 @@ enum class UnitPick : unsigned char { First, SecondWhenSet, SecondWhenDbu };
 // The value that shows the OFF word.
 enum class OffAt : unsigned char { Never, Min, Max, Twenty };
 
-// How the OFF word reads: as text without a number (0), refused, or as the
-// value that shows it (offValue for a kind that reads it but never shows it).
+// How the OFF word reads: as text without a number (0), refused on focus
+// loss (read as 0 when asked), or as the value that shows it (offValue for a kind that reads it but never shows it).
 enum class OffRead : unsigned char { AsNumber, Refuse, OffValue };
 
 enum class Reads : unsigned char { None, FocusLossOnly, Both };
+
+// The value a kind shows: as it is, at most the maximum, or limited to the
+// range (and kept so by the field).
+enum class ShownLimit : unsigned char { None, AtMostMax, Range };
 
 struct Look {
     constexpr Look(int decimals = 0, const char* english = "", const char* chinese = "", bool appendUnit = false)
@@ -79,6 +83,7 @@ struct KindRow {
     Reads reads = Reads::Both;
     bool quietLimits = false;   // the quiet read limits to the range instead of refusing
     bool readsUntyped = false;  // the focus-loss read takes the text even when nothing was typed
+    ShownLimit shownLimit = ShownLimit::None;
 };
 
 constexpr Look kMsWord{3, "MS", "毫秒"};
@@ -108,14 +113,14 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     /* 12 */ {.rule = Rule::Temperature, .reads = Reads::None},
     /* 13 */ {.step = Step::Scale, .look = {0, "%", "%", true}},
     /* 14 */ {.step = Step::Fixed, .fixedStep = 0.01, .look = {2, "", "", true}},
-    /* 15 */ {.look = kWithUnit},
+    /* 15 */ {.look = kWithUnit, .shownLimit = ShownLimit::AtMostMax},
     /* 16 */ {.rule = Rule::FineDelay, .look = {4}},
     /* 17 */ {.step = Step::FineCm, .look = {3}, .shownLow = 0},
     /* 18 */ {.step = Step::FineFeet, .look = {3}, .shownLow = 0},
     /* 19 */ kDelayMsRow,
     /* 20 */ {.step = Step::Scale, .look = kWithUnit},
     /* 21 */ {.step = Step::Fixed, .fixedStep = 0.1, .look = {1, "", "", true}},
-    /* 22 */ {.step = Step::Fixed, .fixedStep = 2, .look = kWithUnit},
+    /* 22 */ {.step = Step::Fixed, .fixedStep = 2, .look = kWithUnit, .shownLimit = ShownLimit::AtMostMax},
     /* 23 */
     {.step = Step::Scale, .minusOffset = true, .look = {1, "dB", "dB"}, .unitLook = {0, "dBu", "dBu"},
      .unitPick = UnitPick::SecondWhenDbu, .offAt = OffAt::Twenty, .offRead = OffRead::OffValue, .quietLimits = true},
@@ -127,7 +132,7 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
      .offRead = OffRead::OffValue, .quietLimits = true},
     /* 26 */
     {.step = Step::Scale, .minusOffset = true, .look = {0, "dBu", "dBu"}, .unitLook = {0, "dB", "dB"},
-     .unitPick = UnitPick::SecondWhenSet, .quietLimits = true},
+     .unitPick = UnitPick::SecondWhenSet, .quietLimits = true, .shownLimit = ShownLimit::Range},
     /* 27 */ {.step = Step::Scale, .look = {0, "dB", "dB", true}},
     /* 28 */ {.look = kHz, .minText = "20Hz", .maxText = "1000Hz", .readsUntyped = true},
     /* 29 */ {.look = kHz, .minText = "5000Hz", .maxText = "20000Hz", .readsUntyped = true},
@@ -137,11 +142,12 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     /* 31 */ {.rule = Rule::Balance, .reads = Reads::None},
     /* 32 */
     {.rule = Rule::Voltage, .step = Step::Scale, .minusOffset = true, .look = {3, "Vpp", "Vpp"},
-     .offAt = OffAt::Max, .offRead = OffRead::OffValue, .reads = Reads::FocusLossOnly},
-    /* 33 */ {.look = {0}, .quietLimits = true},
+     .offAt = OffAt::Max, .offRead = OffRead::OffValue, .reads = Reads::FocusLossOnly,
+     .shownLimit = ShownLimit::Range},
+    /* 33 */ {.look = {0}, .quietLimits = true, .shownLimit = ShownLimit::Range},
     /* 34 */
     {.step = Step::Fixed, .fixedStep = 2, .origin = Origin::Min, .look = {0, "°", "°"}, .shownLow = 0,
-     .shownHigh = 360, .quietLimits = true},
+     .shownHigh = 360, .quietLimits = true, .shownLimit = ShownLimit::Range},
     /* 35 */ kUnchangedRow,
     /* 36 */ kUnchangedRow,
     /* 37 */ kUnchangedRow,
@@ -526,11 +532,32 @@ bool IsOffWord(std::string_view text)
     return text == "OFF" || text == "关闭";
 }
 
+int ShownNumValue(int kind, int value, const NumFieldSettings& field)
+{
+    const KindRow* row = Row(kind);
+    switch (row ? row->shownLimit : ShownLimit::None) {
+    case ShownLimit::None:
+        return value;
+    case ShownLimit::AtMostMax:
+        return std::min(value, field.max);
+    case ShownLimit::Range:
+        return std::max(std::min(value, field.max), field.min);
+    }
+    return value;
+}
+
+bool NumKindKeepsShownLimit(int kind)
+{
+    const KindRow* row = Row(kind);
+    return row && row->shownLimit == ShownLimit::Range;
+}
+
 std::optional<std::string> FormatNumKind(int kind, int value, const NumFieldSettings& field)
 {
     const KindRow* row = Row(kind);
     if (!row)
         return std::nullopt;
+    value = ShownNumValue(kind, value, field);
     switch (row->rule) {
     case Rule::Unchanged:
         return std::nullopt;
@@ -565,8 +592,11 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
         return std::nullopt;
     const bool limit = read == NumRead::FocusLoss || row->quietLimits;
     std::optional<double> steps;
-    if (IsOffWord(text) && row->offRead != OffRead::AsNumber) {
-        if (row->offRead == OffRead::Refuse)
+    // The Hz fields refuse the OFF word only when they are left; asked for
+    // their value they read it as any text without a number.
+    const bool refuseOff = row->offRead == OffRead::Refuse && read == NumRead::FocusLoss;
+    if (IsOffWord(text) && (refuseOff || row->offRead == OffRead::OffValue)) {
+        if (refuseOff)
             return std::nullopt;
         steps = row->offAt != OffAt::Never ? OffShownValue(*row, field) : StepsOf(*row, row->offValue, field, limit);
     } else if (row->minText && text == row->minText) {

@@ -29,6 +29,12 @@ enum class NumRead { FocusLoss, Quiet };
 // text stays as it is (35 to 39) and for a kind outside 0..40.
 std::optional<std::string> FormatNumKind(int kind, int value, const NumFieldSettings& field);
 
+// The value a kind shows for value: kinds 15 and 22 show at most the
+// maximum; kinds 26, 32, 33 and 34 limit it to the range, and a field keeps
+// the limited value (NumKindKeepsShownLimit).
+int ShownNumValue(int kind, int value, const NumFieldSettings& field);
+bool NumKindKeepsShownLimit(int kind);
+
 // The value typed text stands for, always within field.min..field.max;
 // nullopt when the text is refused (the field keeps its value) or the kind
 // has no such read. A text without a leading number reads as 0.

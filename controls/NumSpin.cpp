@@ -105,7 +105,6 @@ void CNumSpin::SetRange(int min, int max)
 {
     m_nMin = min;
     m_nMax = max;
-    m_nPos = min;   // as the buddy's value
     if (!m_pBuddy)
         return;
     m_pBuddy->SetRange(min, max);
@@ -232,8 +231,7 @@ void CNumSpin::ShowDelayStep(int from, int delta)
         m_nPos = std::clamp(StepDelayIndexInch(from, delta), m_nMin, std::max(m_nMin, m_nMax));
         break;
     default:
-        m_nPos = m_pBuddy->GetValue();   // no delay unit: the field keeps its value
-        return;
+        return;   // no delay unit: the field keeps its value
     }
     m_pBuddy->SetValue(m_nPos);
 }

@@ -33,7 +33,8 @@ public:
     virtual void SetBuddy(CNumEdit* buddy);
     virtual CNumEdit* GetBuddy() const;
     virtual void GetRange32(int& lower, int& upper) const;
-    // Also the buddy's range (its value becomes min) and the step mode.
+    // Also the buddy's range (its value becomes min) and the step mode; the
+    // spin's own position stays until the next SetPos or step.
     virtual void SetRange(int min, int max);
     // The buddy's value, with text typed into it read first.
     virtual int GetValue();

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 constexpr COLORREF kLampBack = RGB(127, 127, 127);
 constexpr COLORREF kSegmentOff = RGB(102, 102, 102);
@@ -21,6 +23,7 @@ constexpr int kWidthDivisor = 13;
 
 CSLamp::CSLamp(QWidget* parent) : QWidget(parent)
 {
+    m_requested.fill(1);
     m_shown.fill(1);
 }
 
@@ -33,23 +36,27 @@ void CSLamp::CalcLayout()
 
 void CSLamp::SetLevel(int flags)
 {
-    std::array<unsigned char, kSegments> requested = m_shown;
     for (int i = 0; i < 3; ++i)
-        requested[kLevelSegments + i] = (flags & kFlagBits[i]) ? 1 : 0;
+        m_requested[kLevelSegments + i] = (flags & kFlagBits[i]) ? 1 : 0;
     const int level = flags & kLevelMask;
     if (level <= kLevelSegments) {
         for (int i = 0; i < kLevelSegments; ++i)
-            requested[i] = i < level ? 1 : 0;
+            m_requested[i] = i < level ? 1 : 0;
     }
-    if (requested == m_shown)
+    if (m_requested != m_shown) {
+        m_shown = m_requested;
+        m_bRepaintPending = true;
+    }
+    if (!std::exchange(m_bRepaintPending, false))
         return;
-    m_shown = requested;
     update();
 }
 
 void CSLamp::Clear()
 {
+    m_requested.fill(0);
     m_shown.fill(0);
+    m_bRepaintPending = true;
     update();
 }
 

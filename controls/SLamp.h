@@ -28,5 +28,7 @@ private:
     QRect m_lampRect;
     int m_nSegmentWidth = 0;
     int m_nSegmentHeight = 0;
+    std::array<unsigned char, kSegments> m_requested;
     std::array<unsigned char, kSegments> m_shown;
+    bool m_bRepaintPending = true;   // the next SetLevel paints even when nothing changed
 };

@@ -1,10 +1,9 @@
 #include "Show_Link.h"
 
+#include "ControlBehaviour.h"
 #include "Drawing.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTimerEvent>
 
 namespace {
@@ -14,8 +13,6 @@ constexpr COLORREF kTextColor = RGB(250, 250, 250);
 constexpr COLORREF kBlinkColorA = RGB(250, 250, 250);   // phase 0
 constexpr COLORREF kBlinkColorB = RGB(255, 0, 0);       // phase 1
 constexpr COLORREF kBkColor = RGB(76, 76, 76);
-constexpr unsigned kAutoCheckBoxBits = 3;
-constexpr unsigned kAutoRadioBits = 9;
 }
 
 CShow_Link::CShow_Link(QWidget* parent) : QAbstractButton(parent) {}
@@ -42,13 +39,7 @@ void CShow_Link::StopBlink()
 
 void CShow_Link::SetButtonStyle(unsigned style)
 {
-    const unsigned type = style & 0xFF;
-    if ((type & kAutoCheckBoxBits) == kAutoCheckBoxBits)
-        m_nDrawKind = SystemCheckBox;
-    else if ((type & kAutoRadioBits) == kAutoRadioBits)
-        m_nDrawKind = SystemRadio;
-    else
-        m_nDrawKind = OwnerDrawn;
+    m_nDrawKind = ButtonDrawMode(style);
     update();
 }
 
@@ -71,12 +62,7 @@ void CShow_Link::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_nDrawKind != OwnerDrawn) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.text = text();
-        option.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
-        style()->drawControl(m_nDrawKind == SystemCheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton,
-                             &option, &painter, this);
+        DrawSystemButton(painter, this, m_nDrawKind, isChecked());
         return;
     }
     painter.fillRect(rect(), FromColorref(kBkColor));

@@ -69,6 +69,7 @@ private:
     void OnHover();
     void OneStep();
 
+    int m_nDrawMode = 0;   // owner-drawn: the field makes it without a check-box or radio style
     std::array<int, 4> m_nBitmap{};
     int m_nDisabledBitmap = 0;
     COLORREF m_crText = RGB(255, 255, 255);

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Template button types that keep their kind.
-constexpr unsigned kAutoCheckBoxBits = 3;
-constexpr unsigned kAutoRadioBits = 9;
-
 constexpr int kFontHeight = 18;
 constexpr int kFontWeight = 500;
 // The text keeps this much more than the focus margin from the left and right.
@@ -41,12 +37,7 @@ CxSkinButton::~CxSkinButton() = default;
 
 void CxSkinButton::SetButtonStyle(unsigned style)
 {
-    if ((style & kAutoCheckBoxBits) == kAutoCheckBoxBits)
-        m_kind = CheckBox;
-    else if ((style & kAutoRadioBits) == kAutoRadioBits)
-        m_kind = RadioButton;
-    else
-        m_kind = PushButton;
+    m_kind = static_cast<Kind>(ButtonDrawMode(style));
 }
 
 void CxSkinButton::SetSkin(int normal, int pressed, int hover, int disabled, int focus, int mask, short drawMode,

@@ -106,6 +106,7 @@ TEST(ChEnEditTest, LeavingPutsASpaceBeforeEachMisplacedDoubleByteCharacter)
         {"abc中d", "abc 中d"},
         {"a\xE2\x82\xAC中", "a\xE2\x82\xAC中"},           // the euro sign is one GBK byte
         {"a\xF0\x9F\x98\x80中", "a\xF0\x9F\x98\x80 中"},  // no GBK form: stored as four '?' bytes
+        {"a開中", "a 開中"},   // 開 is E9 5F: a second byte below 0x80 is no single character
     };
     for (const Case& c : cases) {
         CChEnEdit edit;

@@ -115,6 +115,17 @@ TEST(SLamp, RepaintsOnlyWhenASegmentChanges)
     lamp.SetLevel(4);
     QCoreApplication::processEvents();
     EXPECT_EQ(lamp.paints, paints + 1);
+
+    // A clear leaves the next level to paint, even one that changes nothing.
+    lamp.Clear();
+    QCoreApplication::processEvents();
+    const int cleared = lamp.paints;
+    lamp.SetLevel(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lamp.paints, cleared + 1);
+    lamp.SetLevel(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lamp.paints, cleared + 1);
 }
 
 TEST(Show_Link, BlinksOnItsTimerAndStopBlinkAlwaysEndsInTheSteadyText)

@@ -186,6 +186,7 @@ TEST_F(NumEditTest, TypedDigitsSignAndPointBecomeTheValueLimitedToTheRange)
         {kHz, 1000, "1e3", 1000, "1000Hz"},
         {kQ, 0, "2.2", 60, "2.201"},
         {kGainOff, 60, "OFF", 0, "OFF"},
+        {kHz, 1000, "OFF", 1000, "1000Hz"},   // refused: the field shows its value again
     };
     for (const TypingCase& c : cases) {
         CNumEdit* edit = MakeEdit(c.field, c.value);
@@ -340,10 +341,13 @@ TEST_F(NumEditTest, ALanguageSwitchSwapsTheOffWordAndLeavesOtherTexts)
     CNumEdit* level = MakeEdit(kGainOff, 57);
     CNumEdit* delay = MakeEdit(kDelayMs, 5);
     EXPECT_EQ(off->text(), QStringLiteral("OFF"));
+    off->CreateSpinButton(1201);
+    off->SetEditReadOnly(true);
     g_bChinese = 1;
     for (CNumEdit* edit : {off, level, delay})
         edit->RefreshOffText();
     EXPECT_EQ(off->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(off->SpinButton()->text(), QStringLiteral("关闭")) << "the companion shows the field's text";
     EXPECT_EQ(level->text(), QStringLiteral("-3dB"));
     EXPECT_EQ(delay->text(), QStringLiteral("0.104毫秒"));
     g_bChinese = 0;

@@ -170,6 +170,7 @@ TEST_F(NumKindsTest, TypedTextIsLimitedOnFocusLossAndRefusedByTheQuietRead)
         {5, "0.1", 0, std::nullopt},
         {5, "99", 26, std::nullopt},
         {5, "2.6ms", 9, 9},
+        {4, "OFF", std::nullopt, 0},   // refused on leaving; asked for, no number reads 0
         {8, "OFF", std::nullopt, std::nullopt},
         {8, "12.7", 20, std::nullopt},
         {8, "1000.4Hz", 1000, 1000},

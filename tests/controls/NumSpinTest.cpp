@@ -99,6 +99,19 @@ TEST_F(NumSpinTest, SetRangeResetsTheBuddyAndTakesItsKindAsStepMode)
     EXPECT_EQ(upper, 600);
 }
 
+// The spin keeps its own position: a new range moves only the buddy's value,
+// and the next arrow steps from where the spin stood.
+TEST_F(NumSpinTest, SetRangeLeavesTheSpinsPositionForTheNextStep)
+{
+    Field(6, 0, 600, 300, "ms");
+    spin->SetRange(0, 500);
+    EXPECT_EQ(edit->GetValue(), 0);
+    EXPECT_EQ(spin->GetPos(), 300);
+    KeyStep(Qt::Key_Up);
+    EXPECT_EQ(edit->GetValue(), 301);
+    EXPECT_TRUE(prompts.empty());
+}
+
 TEST_F(NumSpinTest, SetPosOutsideTheRangeTellsTheUserAndLimits)
 {
     Field(4, 0, 600, 10);
@@ -193,21 +206,24 @@ TEST_F(NumSpinTest, DelayArrowKeysStepByTheShownUnitAndPostTheDelta)
         Qt::Key key;
         int step;
         int expected;
+        int max = 960;
     };
     const DelayCase cases[] = {
         {0, "ms", 100, Qt::Key_Up, 1, 101},
+        {1, "cm", 500, Qt::Key_Up, 1, 500, 500},   // the next whole cm lies beyond the spin's range
         {1, "cm", 100, Qt::Key_Up, 1, StepDelayIndexCm(100, 1)},
         {1, "cm", 960, Qt::Key_Down, -1, StepDelayIndexCm(960, -1)},
         {2, "in", 100, Qt::Key_Up, 1, StepDelayIndexInch(100, 1)},
         {2, "in", 0, Qt::Key_Down, -1, 0},
     };
     for (const DelayCase& c : cases) {
-        Field(c.kind, 0, 960, c.from, c.unit);
+        Field(c.kind, 0, c.max, c.from, c.unit);
         spin->SetStepMode(CNumSpin::kDelayStepMode);
         const std::string before = edit->text().toStdString();
         const size_t deltas = page.Of(WM_SPIN_DELTA).size();
         KeyStep(c.key);
         EXPECT_EQ(edit->GetValue(), c.expected) << "kind " << c.kind << " from " << c.from;
+        EXPECT_EQ(spin->GetPos(), c.expected) << "kind " << c.kind << " from " << c.from;
         if (c.kind != 0 && c.expected != c.from) {
             EXPECT_NE(edit->text().toStdString(), before) << "a distance step shows the next whole unit";
         }
@@ -299,7 +315,7 @@ TEST_F(NumSpinTest, ADelaySpinOverAFieldWithoutADelayUnitKeepsTheFieldsValue)
     spin->SetStepMode(CNumSpin::kDelayStepMode);
     KeyStep(Qt::Key_Up);
     EXPECT_EQ(edit->GetValue(), 100);
-    EXPECT_EQ(spin->GetPos(), 100);
+    EXPECT_EQ(spin->GetPos(), 101) << "the spin's own position took the step";
     EXPECT_EQ(Commands().back(), kSpinCommand);
 }
 

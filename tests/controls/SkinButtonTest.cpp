@@ -209,6 +209,13 @@ TEST_F(SkinButtonTest, HeldButtonRepeatsToItsParentUntilReleased)
     QCoreApplication::sendEvent(button, &out);
     EXPECT_FALSE(ticks->active);
     EXPECT_FALSE(button->IsPressed());
+
+    // A press its owner lets go of sees no release either.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(14, 14));
+    EXPECT_TRUE(ticks->active);
+    button->ReleasePress();
+    EXPECT_FALSE(ticks->active);
+    EXPECT_FALSE(button->IsPressed());
 }
 
 TEST_F(SkinButtonTest, HoverTextColourWhileHoveredOrPressed)

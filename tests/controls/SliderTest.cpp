@@ -183,6 +183,19 @@ TEST_F(SliderTest, ADragReportsMovingOncePerTickAndMovedAtTheRelease)
     EXPECT_EQ(Moved(), (std::vector{Msg(WM_SLIDER_MOVED, 100)}));
 }
 
+// The thumb's place moved, the position not: the tick still reports it.
+TEST_F(SliderTest, ADragThatMovesTheThumbLessThanAStepStillReportsMoving)
+{
+    Focus();
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    Press(QPoint(14, CentreOf(50)));
+    Drag(QPoint(14, CentreOf(50) + 1));
+    EXPECT_EQ(slider->StoredPos(), 50);
+    timer->Fire();
+    EXPECT_EQ(NewMoving(), (std::vector{Msg(WM_SLIDER_MOVING, 50)}));
+}
+
 TEST_F(SliderTest, AQuickClickOnTheThumbOfAFocusedSliderPostsOnlyMoved)
 {
     Focus();
@@ -271,6 +284,20 @@ TEST_F(SliderTest, ADisabledSliderIgnoresInputAndDisablingEndsADrag)
     EXPECT_TRUE(slider->isEnabled()) << "the window itself stays enabled";
 }
 
+// The drag's last move is still reported when disabling ends the drag
+// before the next tick; nothing ticks after it.
+TEST_F(SliderTest, DisablingADragReportsItsPendingMoveAndStopsTheTimer)
+{
+    Focus();
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    Press(QPoint(14, CentreOf(50)));
+    Drag(QPoint(14, CentreOf(60)));
+    slider->Enable(false);
+    EXPECT_EQ(NewMoving(), (std::vector{Msg(WM_SLIDER_MOVING, 60)}));
+    EXPECT_FALSE(timer->active);
+}
+
 TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
 {
     slider->EnableMouseNotify(true);
@@ -282,6 +309,19 @@ TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
     Press(QPoint(14, CentreOf(0)));
     Drag(QPoint(14, CentreOf(10)));
     EXPECT_EQ(page.Of(WM_CTRL_MOUSEOVER).size(), 2u);
+}
+
+// A range of nothing divides nothing by zero: the thumb stays at the top.
+TEST_F(SliderTest, ASliderWithoutARangeKeepsItsThumbAtTheTop)
+{
+    Focus();
+    slider->SetRange(0, 0, true);
+    QTest::keyClick(slider, Qt::Key_Down);
+    Press(QPoint(14, 100));
+    Drag(QPoint(14, 150));
+    Release(QPoint(14, 150));
+    EXPECT_EQ(slider->StoredPos(), 0);
+    EXPECT_EQ(slider->ThumbRect().top(), 0);
 }
 
 TEST_F(SliderTest, AHorizontalSliderRunsFromTheLeftAndDrawsTheThumbAtTheTopMargin)
@@ -387,4 +427,15 @@ TEST_F(SliderTest, TheFocusShowsAsTheThumbWithOrWithoutTheFocusRectangleFlag)
     EXPECT_EQ(slider->grab().toImage(), drawn);
     slider->SetDrawFocusRect(true, false);
     EXPECT_EQ(slider->grab().toImage(), drawn);
+}
+
+// Without an active thumb the focused slider keeps showing its thumb.
+TEST_F(SliderTest, AFocusedSliderWithoutAnActiveThumbShowsItsThumb)
+{
+    slider->SetThumbBitmaps(0, 0, false, 0, 0, 0);
+    ASSERT_TRUE(slider->SetThumbBitmaps(kThumb, 0, false, 0, 0, 0));
+    const QImage unfocused = slider->grab().toImage();
+    slider->setFocus();
+    ASSERT_TRUE(slider->HasFocusMark());
+    EXPECT_EQ(slider->grab().toImage(), unfocused);
 }

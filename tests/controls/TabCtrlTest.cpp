@@ -236,4 +236,29 @@ TEST_F(TabCtrlTest, TabTextWiderThanTheTabEndsInAnEllipsis)
     EXPECT_EQ(fits, QStringLiteral("EQ"));
 }
 
+// A tab's text is cut to the tab in the tab font it is drawn in, not in the
+// control's smaller window font: it ends in its ellipsis inside the text
+// area instead of running into the area's right edge.
+TEST_F(TabCtrlTest, TabTextIsFittedInTheFontThatDrawsIt)
+{
+    CEnTabCtrl tabs;
+    ViewLook(tabs);
+    QFont small = tabs.font();
+    small.setPixelSize(8);
+    tabs.setFont(small);
+    tabs.resize(400, 100);
+    tabs.InsertItem(0, QStringLiteral("Output channel equaliser"));
+    const QRect tab = tabs.GetItemRect(0);
+    const QImage picture = Picture(tabs);
+    // The last two columns of the text area (the tab less 3 pixels each side).
+    const int areaEnd = tab.x() + tab.width() - 3;
+    int textAtTheEnd = 0;
+    for (int x = areaEnd - 2; x < areaEnd; ++x)
+        for (int y = 0; y <= tab.bottom() + 2; ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            textAtTheEnd += c.red() > 120 && c.green() < 90 && c.blue() < 90;   // the selected tab's red text
+        }
+    EXPECT_EQ(textAtTheEnd, 0);
+}
+
 }
