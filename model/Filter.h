@@ -175,7 +175,8 @@ public:
     void SetWidthDragOffset(PlotPoint pt);
     bool DragBand(PlotPoint pt);
     bool DragBandwidth(PlotPoint pt);
-    // limit: the frequency of the channel's other crossover filter.
+    // limit: the frequency of the channel's other crossover filter. Handle
+    // modes 9, 10 and 11 drag by their own variant below.
     bool DragCutoff(PlotPoint pt, int limit);
     bool DragCutoffMode9(PlotPoint pt, int limit);
     bool DragCutoffMode10(PlotPoint pt, int limit);
