@@ -202,6 +202,7 @@ public:
 
 private:
     void Replace();            // the handle of a band or of a crossover filter
+    void UpdateAfterRecord();  // re-place and recompute after the archive record
     void MarkPendingFromEdit();
     void ApplyShelf(int type, int slope);
     bool HasPlot() const;      // drags need a plot size to divide by
