@@ -117,6 +117,8 @@ public:
     void SetTwoSlopeMode(int twoSlopes) { m_bTwoSlopes = twoSlopes; }
     void SetHandleMode(int mode) { m_nHandleMode = mode; }
     void AttachSlider(IBandSlider* slider) { m_pSlider = slider; }   // null detaches
+    // The flag as given, the sent frequency left where it is.
+    void SetPending(int pending) { m_bPending = pending; }
 
     // --- Setters that recompute ----------------------------------------------
     // Values are held within their tables here, where device and file data enter.
