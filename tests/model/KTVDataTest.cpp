@@ -352,6 +352,19 @@ TEST_F(PresetDataSet, LoadFromImageTakesTheEffectOnlyForTheCurrentDataAndPresetS
     }
 }
 
+TEST_F(PresetDataSet, OneCurveRectangleReachesTheMusicInputsAndTheOutputs)
+{
+    CKTV_Data data;
+    const PlotRect plot = {40, 10, 640, 250};
+    data.SetCurveRect(plot);
+    const int lastX = PLOT_LEFT + FreqToX(g_freqTable[FREQ_POINTS - 1], plot.Width());
+    for (int k = 0; k < MUSIC_COUNT; ++k)
+        EXPECT_EQ(data.GetMusic(k).GetCurve()[FREQ_POINTS - 1].x, lastX) << "music " << k;
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
+        EXPECT_EQ(data.GetOut(k).GetCurve()[FREQ_POINTS - 1].x, lastX) << "output " << k;
+    EXPECT_EQ(data.GetMic(0).GetCurve()[FREQ_POINTS - 1].x, 0);
+}
+
 TEST_F(PresetDataSet, CrossoversCopyIntoTheOutputMapTable)
 {
     for (int k = 0; k < OUTPUT_COUNT; ++k) {
