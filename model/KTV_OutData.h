@@ -329,6 +329,9 @@ public:
     FrameRequest CommitCrossover();
     // Every group but item 36 into the image; no frame.
     void WriteAllToImage();
+    // The same packing (item 36 keeps the lock markers), then the whole block
+    // of the current image under preset byte preset.
+    FrameRequest WriteAllToBlockFrame(int preset);
     // Steps the pending crossover filters; true when either was pending.
     bool CrossoverPending();
     // One step of the pending-change scan for this output: the first pending
