@@ -39,6 +39,7 @@ void CopySlot(uint8_t* dest, const BandSlot& slot)
 void CMusic_InData::BuildEq(int lastBand, int crossoverSlot, int lpHz)
 {
     m_eq.BuildMusicEq(lastBand, crossoverSlot, lpHz);
+    // An input starts graphic, so its bands start with fixed frequencies.
     ApplyEqMode();
 }
 

@@ -104,6 +104,9 @@ TEST_F(MusicInput, RouteBuildsFourInputsWithTheirSettingsAndNothingPending)
         EXPECT_EQ(in.GetBasicPending() + in.GetNamePending() + in.GetNoiseGatePending() + in.GetGroupPending(), 0);
         for (int i = 0; i < MUSIC_FILTER_COUNT; ++i)
             EXPECT_EQ(in.GetBand(i).GetPending(), 0) << "filter " << i;
+        // Graphic from the start: the bands' frequencies cannot be dragged.
+        for (int j = 0; j < MUSIC_BAND_COUNT; ++j)
+            EXPECT_EQ(in.GetBand(j).GetFixedFreqMode(), 1) << "band " << j;
     }
     EXPECT_FALSE(route.NextPendingFrame().has_value());
 }
