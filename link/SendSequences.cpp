@@ -475,6 +475,6 @@ void SendSequences::ResetMusicInputEq(int input)
     if (!IsConnected())
         return;
     MuteMaster(false);
-    Queue(BuildRequestedFrame(music.WriteAllToBlockFrame()));
+    Queue(BuildRequestedFrame(music.WriteAllToBlockFrame(0)));
     MuteMaster(true);
 }

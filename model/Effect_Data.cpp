@@ -174,9 +174,10 @@ void CEffect_Data::SetAllPending(int value)
     m_bNamePending = value;
     m_bGroupAPending = value;
     m_bGroupBPending = value;
-    // A filter's flag is set through its step, as for every channel.
+    // No scan walks the effect's filters (it travels in whole blocks): their
+    // flags are set as they are, not stepped.
     for (int i = 0; i < m_eq.GetCount(); ++i)
-        m_eq.GetAt(i).StepSentFreq(value);
+        m_eq.GetAt(i).SetPending(value);
 }
 
 void CEffect_Data::SetAllTempBypass(int on)

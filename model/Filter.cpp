@@ -436,6 +436,7 @@ bool CFilter::Serialize(CArchive& ar)
            << static_cast<int32_t>(m_bTempBypass) << static_cast<int32_t>(m_bBypass)
            << m_dBandwidth << static_cast<int32_t>(m_nFamily) << static_cast<int32_t>(m_nSlope)
            << static_cast<int32_t>(m_nBandNumber);
+        UpdateAfterRecord();
         return !ar.IsFailed();
     }
 
@@ -458,12 +459,17 @@ bool CFilter::Serialize(CArchive& ar)
     m_nFamily = std::clamp<int>(family, 0, FILTER_FAMILY_MAX);
     m_nSlope = std::clamp<int>(slope, 0, FILTER_SLOPE_MAX);
     m_nBandNumber = bandNumber;
+    UpdateAfterRecord();
+    return true;
+}
 
+// Storing lays the band out again just as loading does.
+void CFilter::UpdateAfterRecord()
+{
     Replace();
     if (m_bEqBand)
         UpdateWidthHandles();
     UpdateResponse();
-    return true;
 }
 
 void CFilter::CopyFrom(const CFilter& source)

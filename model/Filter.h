@@ -117,6 +117,8 @@ public:
     void SetTwoSlopeMode(int twoSlopes) { m_bTwoSlopes = twoSlopes; }
     void SetHandleMode(int mode) { m_nHandleMode = mode; }
     void AttachSlider(IBandSlider* slider) { m_pSlider = slider; }   // null detaches
+    // The flag as given, the sent frequency left where it is.
+    void SetPending(int pending) { m_bPending = pending; }
 
     // --- Setters that recompute ----------------------------------------------
     // Values are held within their tables here, where device and file data enter.
@@ -175,7 +177,8 @@ public:
     void SetWidthDragOffset(PlotPoint pt);
     bool DragBand(PlotPoint pt);
     bool DragBandwidth(PlotPoint pt);
-    // limit: the frequency of the channel's other crossover filter.
+    // limit: the frequency of the channel's other crossover filter. Handle
+    // modes 9, 10 and 11 drag by their own variant below.
     bool DragCutoff(PlotPoint pt, int limit);
     bool DragCutoffMode9(PlotPoint pt, int limit);
     bool DragCutoffMode10(PlotPoint pt, int limit);
@@ -201,6 +204,7 @@ public:
 
 private:
     void Replace();            // the handle of a band or of a crossover filter
+    void UpdateAfterRecord();  // re-place and recompute after the archive record
     void MarkPendingFromEdit();
     void ApplyShelf(int type, int slope);
     bool HasPlot() const;      // drags need a plot size to divide by

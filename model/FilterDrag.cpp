@@ -306,7 +306,13 @@ bool CFilter::DragCutoffWith(PlotPoint pt, int limit, const CutoffDragRule& rule
 
 bool CFilter::DragCutoff(PlotPoint pt, int limit)
 {
-    return DragCutoffWith(pt, limit, kPlainCutoffDrag);
+    // The speaker position gives an output's high-pass a drag rule of its own.
+    switch (m_nHandleMode) {
+    case 9: return DragCutoffMode9(pt, limit);
+    case 10: return DragCutoffMode10(pt, limit);
+    case 11: return DragCutoffMode11(pt, limit);
+    default: return DragCutoffWith(pt, limit, kPlainCutoffDrag);
+    }
 }
 
 bool CFilter::DragCutoffMode9(PlotPoint pt, int limit)

@@ -111,6 +111,12 @@ void CKTV_Data::SetMusicCurveRect(const PlotRect& rect)
     m_musicRoute.SetCurveRect(rect);
 }
 
+void CKTV_Data::SetCurveRect(const PlotRect& rect)
+{
+    SetMusicCurveRect(rect);
+    SetOutCurveRect(rect);
+}
+
 void CKTV_Data::LoadFromImage(const uint8_t* image, int mode)
 {
     if (!image)

@@ -73,6 +73,9 @@ public:
 
     void SetOutCurveRect(const PlotRect& rect);
     void SetMusicCurveRect(const PlotRect& rect);
+    // One plot rectangle for the music inputs and the outputs alike; nothing
+    // in the program calls it.
+    void SetCurveRect(const PlotRect& rect);
 
     // Every channel from a 5000-byte image; raises no pending flag. The effect
     // set is taken only for mode 0 (the current data) and 6; a file load

@@ -7,6 +7,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <iterator>
 
 CKTV_OutData* g_linkOutputs[OUTPUT_COUNT] = {};
 uint8_t g_xoverTable[OUTPUT_COUNT][ITEM_SIZE] = {};
@@ -61,6 +62,9 @@ const CrossoverPreset* PresetOf(int position)
 
 // Outputs 1, 3 and 5 carry the left input side by default, 2, 4 and 6 the right.
 constexpr int SIDE_DEFAULT_OUTPUTS = 6;
+
+// A copied output takes the mix levels of inputs 1..6 only.
+constexpr int COPIED_MIX_INPUTS = 6;
 
 } // namespace
 
@@ -406,6 +410,25 @@ void CKTV_OutData::LinkSideLevels()
     });
 }
 
+void CKTV_OutData::SetSideBytes(const uint8_t* bytes)
+{
+    if (!bytes)
+        return;
+    CommandLock lock(g_csCommand);
+    uint8_t* const levels[] = {&m_nInL, &m_nInR, &m_nSideLevel5, &m_nSideLevel4};
+    int* const offFlags[] = {&m_bInLOff, &m_bInROff, &m_bLevel5Off, &m_bLevel4Off};
+    for (size_t k = 0; k < std::size(levels); ++k) {
+        *levels[k] = bytes[k];
+        *offFlags[k] = bytes[k] == 0 ? 1 : 0;
+    }
+}
+
+void CKTV_OutData::SetSideByte(uint8_t value)
+{
+    CommandLock lock(g_csCommand);
+    m_nSideByte = value;
+}
+
 // --- Pending flags ----------------------------------------------------------------------------
 
 void CKTV_OutData::SetNamePending(int v) { StoreFlag(m_bNamePending, v); }
@@ -549,6 +572,31 @@ void CKTV_OutData::CopyEqAndDynamics(const CKTV_OutData& from)
     ApplyEqMode(from.m_nEqMode);
     m_lim = from.m_lim;
     RecalcCurve();
+}
+
+void CKTV_OutData::Copy(const CKTV_OutData& from)
+{
+    if (&from == this)
+        return;
+    CommandLock lock(g_csCommand);
+    m_strName = from.m_strName;
+    m_nOn = from.m_nOn;
+    m_nPolarity = from.m_nPolarity;
+    m_nGain = from.m_nGain;
+    m_bMuted = from.m_bMuted;
+    m_nDelay = from.m_nDelay;
+    m_nPosition = from.m_nPosition;
+    m_lim = from.m_lim;
+    m_nSpareByte = from.m_nSpareByte;
+    m_nInL = from.m_nInL;
+    m_bInLOff = from.m_bInLOff;
+    m_nInR = from.m_nInR;
+    m_bInROff = from.m_bInROff;
+    m_nSideLevel5 = from.m_nSideLevel5;
+    m_bLevel5Off = from.m_bLevel5Off;
+    m_nSideBalance = from.m_nSideBalance;
+    m_eq.CopyFrom(from.m_eq);
+    std::copy_n(from.m_mixRow1.begin(), COPIED_MIX_INPUTS, m_mixRow1.begin());
 }
 
 uint8_t CKTV_OutData::KnownPosition(uint8_t position)

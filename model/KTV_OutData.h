@@ -208,6 +208,10 @@ public:
     void SetLevel5Off(int off);
     // Gives every linked output this output's IN L, IN R and side level 5.
     void LinkSideLevels();
+    // IN L, IN R, side level 5 and side level 4 from four bytes, a zero byte
+    // switching its level off; no pending flag.
+    void SetSideBytes(const uint8_t* bytes);
+    void SetSideByte(uint8_t value);
     uint8_t GetInLLevel() const { return m_nInL; }
     uint8_t GetInRLevel() const { return m_nInR; }
     uint8_t GetSideLevel3() const { return m_nSideLevel3; }
@@ -220,6 +224,7 @@ public:
     int GetLevel3Off() const { return m_bLevel3Off; }
     int GetLevel4Off() const { return m_bLevel4Off; }
     int GetLevel5Off() const { return m_bLevel5Off; }
+    uint8_t GetSideByte() const { return m_nSideByte; }
 
     // --- Pending flags ------------------------------------------------------------------
     void SetNamePending(int v);
@@ -293,6 +298,10 @@ public:
     // --- Copy and archive ------------------------------------------------------------------
     // The equaliser, gain, EQ mode and limiter of another output; nothing pending.
     void CopyEqAndDynamics(const CKTV_OutData& from);
+    // Name, on, polarity, gain, delay, position, limiter, the spare byte, IN L,
+    // IN R and side level 5 with their off flags, side balance, every filter
+    // and the levels of inputs 1..6; nothing pending.
+    void Copy(const CKTV_OutData& from);
     // The archive record: name, basic values, side levels, limiter, the
     // all-bypassed flag and the 33 filter records. A load that runs short
     // changes nothing and returns false.
@@ -320,6 +329,9 @@ public:
     FrameRequest CommitCrossover();
     // Every group but item 36 into the image; no frame.
     void WriteAllToImage();
+    // The same packing (item 36 keeps the lock markers), then the whole block
+    // of the current image under preset byte preset.
+    FrameRequest WriteAllToBlockFrame(int preset);
     // Steps the pending crossover filters; true when either was pending.
     bool CrossoverPending();
     // One step of the pending-change scan for this output: the first pending
@@ -385,6 +397,7 @@ private:
     uint8_t m_nEqMode = 0;
     uint8_t m_nPosition = 0;
     LimiterRecord m_lim;
+    uint8_t m_nSpareByte = 0;      // read by Copy only
     DynamicsRecord m_dynamics{};
     uint8_t m_nNameSlot = OUT_ITEM_NAME;
     uint8_t m_nBasicSlot = OUT_ITEM_BASIC;
@@ -392,11 +405,12 @@ private:
     uint8_t m_nMixRow1Slot = OUT_ITEM_MIX_1_8;
     uint8_t m_nDynamicsSlot = OUT_DYNAMICS_SLOT;
     int m_nSpareValue = 0;
-    int m_nSpareFlag = 0;
+    int m_nSpareFlag = 1;
     uint8_t m_nInL = 50;
     uint8_t m_nInR = 50;
     uint8_t m_nSideLevel3 = 50;
     uint8_t m_nSideLevel4 = 40;
+    uint8_t m_nSideByte = 0;
     uint8_t m_nSideLevel5 = 80;
     uint8_t m_nSideBalance = 50;   // percent of the first side
     uint8_t m_nSideSwitches = 16;  // five switch bits

@@ -160,6 +160,13 @@ void CKTV_OutData::WriteAllToImage()
     WriteMixRow1ToImage(false);
 }
 
+FrameRequest CKTV_OutData::WriteAllToBlockFrame(int preset)
+{
+    CommandLock lock(g_csCommand);
+    WriteAllToImage();
+    return FrameRequest::BlockWrite(BLOCK_OUTPUT, m_nChannelIndex, preset);
+}
+
 // --- The scan's step ------------------------------------------------------------------------
 
 bool CKTV_OutData::CrossoverPending()

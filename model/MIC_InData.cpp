@@ -189,11 +189,11 @@ void CMIC_InData::WriteAllToImage()
     WriteNoiseGateToImage(false);
 }
 
-FrameRequest CMIC_InData::WriteAllToBlockFrame()
+FrameRequest CMIC_InData::WriteAllToBlockFrame(int preset)
 {
     CommandLock lock(g_csCommand);
     WriteAllToImage();
-    return FrameRequest::BlockWrite(BLOCK_MIC_IN, m_nChannelIndex);
+    return FrameRequest::BlockWrite(BLOCK_MIC_IN, m_nChannelIndex, preset);
 }
 
 void CMIC_InData::LoadFromImage(const uint8_t* block)
@@ -248,7 +248,6 @@ void CMIC_InData::Copy(const CMIC_InData& from)
     CommandLock lock(g_csCommand);
     m_name = from.m_name;
     m_nVolume = from.m_nVolume;
-    m_bMuted = from.m_bMuted;
     m_nDelay = from.m_nDelay;
     m_eq.CopyFrom(from.m_eq);
 }

@@ -94,8 +94,9 @@ public:
     FrameRequest WriteBandToImage(int band, int item);
     // Bands, name, basic, crossover, group and noise gate; no frame.
     void WriteAllToImage();
-    // The same packing, then the whole block of the current image.
-    FrameRequest WriteAllToBlockFrame();
+    // The same packing, then the whole block of the current image under
+    // preset byte preset.
+    FrameRequest WriteAllToBlockFrame(int preset);
     // Everything from a 112-byte block; raises no pending flag.
     void LoadFromImage(const uint8_t* block);
 

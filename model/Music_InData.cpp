@@ -39,6 +39,7 @@ void CopySlot(uint8_t* dest, const BandSlot& slot)
 void CMusic_InData::BuildEq(int lastBand, int crossoverSlot, int lpHz)
 {
     m_eq.BuildMusicEq(lastBand, crossoverSlot, lpHz);
+    // An input starts graphic, so its bands start with fixed frequencies.
     ApplyEqMode();
 }
 
@@ -179,7 +180,7 @@ FrameRequest CMusic_InData::WriteNameToImage()
 {
     CommandLock lock(g_csCommand);
     CStringToFixed(Block() + MUS_NAME, MUSIC_NAME_SIZE, m_strName);
-    return ItemFrame(MUSIC_NAME_ITEM);
+    return ItemFrame(m_nNameSlot);
 }
 
 void CMusic_InData::WriteAllToImage()
@@ -194,11 +195,11 @@ void CMusic_InData::WriteAllToImage()
     WriteNoiseGateToImage(false);
 }
 
-FrameRequest CMusic_InData::WriteAllToBlockFrame()
+FrameRequest CMusic_InData::WriteAllToBlockFrame(int preset)
 {
     CommandLock lock(g_csCommand);
     WriteAllToImage();
-    return FrameRequest::BlockWrite(BLOCK_MUSIC_IN, m_nChannelIndex);
+    return FrameRequest::BlockWrite(BLOCK_MUSIC_IN, m_nChannelIndex, preset);
 }
 
 void CMusic_InData::LoadFromImage(const uint8_t* block)

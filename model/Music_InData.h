@@ -89,8 +89,9 @@ public:
     FrameRequest WriteNameToImage();
     // Bands, name, basic, crossover, group and noise gate; no frame.
     void WriteAllToImage();
-    // The same packing, then the whole block of the current image.
-    FrameRequest WriteAllToBlockFrame();
+    // The same packing, then the whole block of the current image under
+    // preset byte preset.
+    FrameRequest WriteAllToBlockFrame(int preset);
     // Everything but the name from a 288-byte block; raises no pending flag.
     void LoadFromImage(const uint8_t* block);
     // Slot 31 as the block holds it (from byte 248); no pending flag.

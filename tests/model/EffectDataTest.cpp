@@ -168,6 +168,19 @@ TEST_F(EffectSet, SetAllPendingSetsGroupsAndFilters)
     EXPECT_FALSE(e.GetNamePending() || e.GetGroupAPending() || e.GetGroupBPending());
     for (int i = 0; i < e.GetFilterCount(); ++i)
         EXPECT_FALSE(e.GetFilter(i).GetPending()) << i;
+
+    // The flags are set as given: a band on its way to a far frequency is
+    // neither stepped nor left pending.
+    g_editFlag = 1;
+    CFilter& walking = e.GetFilter(0);
+    walking.SetFreq(1600, 1);
+    ASSERT_EQ(walking.GetSentFreq(), 100);
+    e.SetAllPending(0);
+    EXPECT_EQ(walking.GetPending(), 0);
+    EXPECT_EQ(walking.GetSentFreq(), 100);
+    e.SetAllPending(1);
+    EXPECT_EQ(walking.GetPending(), 1);
+    EXPECT_EQ(walking.GetSentFreq(), 100);
 }
 
 TEST_F(EffectSet, AllBypassedFollowsTheFiveFilters)

@@ -247,6 +247,12 @@ TEST_F(FilterDragTest, CutoffDragsStopAtTheOtherFilter)
         }
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(f.GetFreq(), c.hz);
+
+        // The graph only calls DragCutoff: the filter's handle mode picks the rule.
+        CFilter g = Crossover(c.type, c.startHz, c.mode);
+        g.BeginDrag(g.GetHandleRect().Center());
+        EXPECT_EQ(g.DragCutoff(At(c.toX, 0), c.limit), c.changed);
+        EXPECT_EQ(g.GetFreq(), c.hz);
     }
 }
 

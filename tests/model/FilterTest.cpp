@@ -494,6 +494,31 @@ TEST_F(FilterTest, ArchiveRecordIs48LittleEndianBytesAndRoundTripsExactly)
     EXPECT_EQ(loaded.GetResponse(), f.GetResponse());
 }
 
+// Storing lays out the band and its response again, as loading does, so a
+// plain setter's change shows once the record is written.
+TEST_F(FilterTest, StoringTheRecordReplacesTheHandleAndRecomputesTheResponse)
+{
+    const PlotRect plot = {40, 10, 640, 250};
+    CFilter band = BandAt(20);
+    band.SetBandNumber(3);
+    band.SetPlotSize(plot);
+    ASSERT_EQ(band.GetHandleRect().left, PLOT_LEFT - 8);   // bands 0..8 may reach past the edge
+    band.SetBandNumber(10);
+    Stored(band);
+    EXPECT_EQ(band.GetHandleRect().left, PLOT_LEFT);
+
+    CFilter hp = CrossoverAt(FILTER_HIGH_PASS, 1000);
+    hp.SetSlope(1, 0);
+    hp.SetPlotSize(plot);
+    CFilter twoSlopes = CrossoverAt(FILTER_HIGH_PASS, 1000);
+    twoSlopes.SetTwoSlopeMode(1);
+    twoSlopes.SetSlope(1, 0);   // two-slope mode reads slope 1 as 24 dB/oct
+    hp.SetTwoSlopeMode(1);
+    ASSERT_NE(hp.GetResponse(), twoSlopes.GetResponse());
+    Stored(hp);
+    EXPECT_EQ(hp.GetResponse(), twoSlopes.GetResponse());
+}
+
 TEST_F(FilterTest, ShortArchiveRecordLeavesTheBandAsItWas)
 {
     CFilter source = BandAt(400);

@@ -352,6 +352,58 @@ TEST_F(PresetDataSet, LoadFromImageTakesTheEffectOnlyForTheCurrentDataAndPresetS
     }
 }
 
+TEST_F(PresetDataSet, OneCurveRectangleReachesTheMusicInputsAndTheOutputs)
+{
+    CKTV_Data data;
+    const PlotRect plot = {40, 10, 640, 250};
+    data.SetCurveRect(plot);
+    const int lastX = PLOT_LEFT + FreqToX(g_freqTable[FREQ_POINTS - 1], plot.Width());
+    for (int k = 0; k < MUSIC_COUNT; ++k)
+        EXPECT_EQ(data.GetMusic(k).GetCurve()[FREQ_POINTS - 1].x, lastX) << "music " << k;
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
+        EXPECT_EQ(data.GetOut(k).GetCurve()[FREQ_POINTS - 1].x, lastX) << "output " << k;
+    EXPECT_EQ(data.GetMic(0).GetCurve()[FREQ_POINTS - 1].x, 0);
+}
+
+// A channel's whole block goes out under the preset byte it is given, from
+// what the channel just packed into the current image.
+TEST_F(PresetDataSet, WholeBlockFramesCarryTheirPresetAndThePackedBlock)
+{
+    CKTV_Data data;
+    struct Case {
+        const char* what;
+        std::function<FrameRequest(int)> send;
+        int blockType;
+        int channel;
+        int offset;
+        int size;
+    };
+    const Case cases[] = {
+        {"output 5", [&](int p) { return data.GetOut(4).WriteAllToBlockFrame(p); }, BLOCK_OUTPUT, 4,
+         OutputOffset(4), OUTPUT_SIZE},
+        {"music 2", [&](int p) { return data.GetMusic(1).WriteAllToBlockFrame(p); }, BLOCK_MUSIC_IN, 1,
+         MusicOffset(1), MUSIC_SIZE},
+        {"microphone", [&](int p) { return data.GetMic(0).WriteAllToBlockFrame(p); }, BLOCK_MIC_IN, 0, MIC_OFFSET,
+         MIC_SIZE},
+    };
+    for (const Case& c : cases) {
+        for (int preset : {0, 3, 6}) {
+            SCOPED_TRACE(std::string(c.what) + " preset " + std::to_string(preset));
+            std::memset(g_curPresetImage + c.offset, 0xEE, c.size);
+            const FrameRequest request = c.send(preset);
+            EXPECT_EQ(request, FrameRequest::BlockWrite(c.blockType, c.channel, preset));
+            const Frame f = Build(request);
+            ASSERT_FALSE(f.bytes.empty());
+            EXPECT_EQ(f.bytes[FRAME_PRESET], preset);
+            EXPECT_EQ(f.Block(), c.blockType);
+            EXPECT_EQ(f.Channel(), c.channel);
+            EXPECT_EQ(f.U16(0), 20);   // band 0, packed at its 20 Hz
+        }
+    }
+    // The output leaves item 36 (its lock markers) as the image holds it.
+    EXPECT_EQ(g_curPresetImage[OutputOffset(4) + OUT_FILE_LOCK], 0xEE);
+}
+
 TEST_F(PresetDataSet, CrossoversCopyIntoTheOutputMapTable)
 {
     for (int k = 0; k < OUTPUT_COUNT; ++k) {

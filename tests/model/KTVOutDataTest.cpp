@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -308,6 +309,8 @@ TEST(OutputSetters, EachSetterRaisesExactlyItsGroupAndOnlyWhileEditsAreSent)
         {"loaded mix row", [](CKTV_OutData& o) { o.SetMixRow1({1, 2, 3, 4, 5, 6, 7, 8}); }, "", false},
         {"bypass all", [](CKTV_OutData& o) { o.BypassAllBands(1); }, "", false},
         {"compressor ratio", [](CKTV_OutData& o) { o.SetCompRatio(5); }, "", false},
+        {"side bytes", [](CKTV_OutData& o) { o.SetSideBytes(std::array<uint8_t, 4>{1, 2, 3, 4}.data()); }, "", false},
+        {"side byte", [](CKTV_OutData& o) { o.SetSideByte(9); }, "", false},
     };
     for (const Case& c : cases) {
         for (int editFlag : {1, 0}) {
@@ -348,6 +351,78 @@ TEST_F(OutputChannel, StoredValuesReadBackThroughTheirGetters)
     EXPECT_EQ(o.GetMixInLevel(17), 0);
     EXPECT_EQ(o.GetCompAttack(), 0);
     EXPECT_EQ(o.GetBand(OUTPUT_FILTER_COUNT), nullptr);
+}
+
+TEST_F(OutputChannel, SideBytesSetFourLevelsAndSwitchOffTheZeroOnes)
+{
+    CKTV_OutData& o = Out(7);
+    const uint8_t bytes[] = {0, 35, 0, 60};
+    o.SetSideBytes(bytes);
+    EXPECT_EQ(o.GetInLLevel(), 0);
+    EXPECT_EQ(o.GetInLOff(), 1);
+    EXPECT_EQ(o.GetInRLevel(), 35);
+    EXPECT_EQ(o.GetInROff(), 0);
+    EXPECT_EQ(o.GetSideLevel5(), 0);
+    EXPECT_EQ(o.GetLevel5Off(), 1);
+    EXPECT_EQ(o.GetSideLevel4(), 60);
+    EXPECT_EQ(o.GetLevel4Off(), 0);
+    EXPECT_EQ(o.GetSideLevel3(), 50);   // not among the four
+    o.SetSideByte(0x5A);
+    EXPECT_EQ(o.GetSideByte(), 0x5A);
+}
+
+// Copy takes a fixed set of values; the rest stays the copy's own.
+TEST_F(OutputChannel, CopyTakesItsValuesAndLeavesTheRestAndNothingPending)
+{
+    g_editFlag = 1;
+    CKTV_OutData& from = Out(2);
+    from.SetName("Door");
+    from.SetOn(0);
+    from.SetPolarity(1);
+    from.SetGain(420);
+    from.SetDelay(96);
+    from.SetOutputMapPosition(9);
+    from.SetLimiter({300, 40, 3});
+    from.SetInLOff(1);
+    from.SetInRLevel(70);
+    from.SetLevel5Off(1);
+    from.SetSideBalance(30);
+    from.GetBand(5)->SetGainIndex(260);
+    for (int input = 1; input <= MIX_INPUT_COUNT; ++input)
+        from.SetMixInLevel(input, static_cast<uint8_t>(input));
+    from.SetEqMode(1);
+    from.SetSideLevel3(11);
+    from.SetSideLevel4(12);
+    from.SetSideSwitches(3);
+    from.SetSideByte(7);
+
+    CKTV_OutData& to = Out(9);
+    to.ResetPendingState();
+    to.Copy(from);
+    EXPECT_EQ(to.GetName(), "Door");
+    EXPECT_EQ(to.GetOn(), 0);
+    EXPECT_EQ(to.GetPolarity(), 1);
+    EXPECT_EQ(to.GetGain(), 420);
+    EXPECT_EQ(to.GetDelay(), 96);
+    EXPECT_EQ(to.GetOutputMapPosition(), 9);
+    EXPECT_EQ(to.GetLimThreshold(), 300);
+    EXPECT_EQ(to.GetLimRelease(), 3);
+    EXPECT_EQ(to.GetInLOff(), 1);
+    EXPECT_EQ(to.GetInRLevel(), 70);
+    EXPECT_EQ(to.GetLevel5Off(), 1);
+    EXPECT_EQ(to.GetSideBalance(), 30);
+    EXPECT_EQ(to.GetBand(5)->GetGainIndex(), 260);
+    for (int input = 1; input <= 6; ++input)
+        EXPECT_EQ(to.GetMixInLevel(input), input) << input;
+    for (int input = 7; input <= MIX_INPUT_COUNT; ++input)
+        EXPECT_EQ(to.GetMixInLevel(input), 100) << input;
+    EXPECT_EQ(to.GetEqMode(), 0);
+    EXPECT_EQ(to.GetSideLevel3(), 50);
+    EXPECT_EQ(to.GetSideLevel4(), 40);
+    EXPECT_EQ(to.GetSideSwitches(), 16);
+    EXPECT_EQ(to.GetSideByte(), 0);
+    EXPECT_EQ(to.GetChannelIndex(), 9);
+    EXPECT_EQ(PendingGroups(to), "");
 }
 
 TEST_F(OutputChannel, SetAllPendingRaisesEveryGroupButTheNameAndZeroClearsThem)
@@ -547,11 +622,11 @@ TEST_F(OutputChannel, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
     EXPECT_EQ(Out(1).GetDynamicsRecordSlot(), 34);
     // The spare fields keep what they are given and send nothing.
     EXPECT_EQ(Out(1).GetSpareValue(), 0);
-    EXPECT_EQ(Out(1).GetSpareFlag(), 0);
-    Out(1).SetSpareValue(7);
-    Out(1).SetSpareFlag(1);
-    EXPECT_EQ(Out(1).GetSpareValue(), 7);
     EXPECT_EQ(Out(1).GetSpareFlag(), 1);
+    Out(1).SetSpareValue(7);
+    Out(1).SetSpareFlag(0);
+    EXPECT_EQ(Out(1).GetSpareValue(), 7);
+    EXPECT_EQ(Out(1).GetSpareFlag(), 0);
     EXPECT_EQ(PendingGroups(Out(1)), "");
 }
 

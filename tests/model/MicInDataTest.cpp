@@ -195,6 +195,29 @@ TEST_F(Microphone, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
     EXPECT_EQ(Mic().GetCrossoverSlot(), 10);
 }
 
+// Copy takes name, volume, delay and the filters; the copy keeps its own mute.
+TEST_F(Microphone, CopyTakesNameVolumeDelayAndFiltersOnly)
+{
+    CKTV_MicRoute other;
+    CMIC_InData& from = other.GetAt(0);
+    from.SetName("Vox");
+    from.SetVolume(350);
+    from.SetMute(1);
+    from.SetDelay(30);
+    from.SetLevel(4);
+    from.SetNoiseGate(0);
+    from.GetBand(2).SetGainIndex(260);
+
+    Mic().Copy(from);
+    EXPECT_EQ(Mic().GetName(), "Vox");
+    EXPECT_EQ(Mic().GetMute(), 0);
+    EXPECT_EQ(Mic().GetVolume(), 350);
+    EXPECT_EQ(Mic().GetDelay(), 30);
+    EXPECT_EQ(Mic().GetBand(2).GetGainIndex(), 260);
+    EXPECT_EQ(Mic().GetLevel(), 0);
+    EXPECT_EQ(Mic().GetNoiseGate(), 40);
+}
+
 TEST_F(Microphone, WholeImageCarriesTheCrossoverAsSetWhileConnected)
 {
     g_editFlag = 1;

@@ -104,6 +104,9 @@ TEST_F(MusicInput, RouteBuildsFourInputsWithTheirSettingsAndNothingPending)
         EXPECT_EQ(in.GetBasicPending() + in.GetNamePending() + in.GetNoiseGatePending() + in.GetGroupPending(), 0);
         for (int i = 0; i < MUSIC_FILTER_COUNT; ++i)
             EXPECT_EQ(in.GetBand(i).GetPending(), 0) << "filter " << i;
+        // Graphic from the start: the bands' frequencies cannot be dragged.
+        for (int j = 0; j < MUSIC_BAND_COUNT; ++j)
+            EXPECT_EQ(in.GetBand(j).GetFixedFreqMode(), 1) << "band " << j;
     }
     EXPECT_FALSE(route.NextPendingFrame().has_value());
 }
@@ -198,6 +201,8 @@ TEST_F(MusicInput, NameSlotStartsAtItem35AndRefusesIdsOutsideTheBlock)
     }
     EXPECT_EQ(in.GetBasicSlot(), 31);
     EXPECT_EQ(in.GetGroupSlot(), 34);
+    // The name still packs into item 35; its frame names the slot id.
+    EXPECT_EQ(in.WriteNameToImage(), FrameRequest::ItemWrite(BLOCK_MUSIC_IN, 1, 20));
 }
 
 TEST_F(MusicInput, EachSetterStoresItsValueAndRaisesOnlyItsGroupWhileEditsAreSent)
@@ -335,7 +340,7 @@ TEST_F(MusicInput, WholeBlockCarriesTheCrossoverAsSetWhileConnected)
     ASSERT_EQ(in.GetHpf().GetSentFreq(), 20);
     ASSERT_EQ(in.GetLpf().GetSentFreq(), 20000);
 
-    const FrameRequest block = in.WriteAllToBlockFrame();
+    const FrameRequest block = in.WriteAllToBlockFrame(0);
     EXPECT_EQ(block, FrameRequest::BlockWrite(BLOCK_MUSIC_IN, 2));
     EXPECT_EQ(ReadU16LE(ImageBlock(2) + MUS_XOVER + XO_HP_FREQ), 3400);
     EXPECT_EQ(ReadU16LE(ImageBlock(2) + MUS_XOVER + XO_LP_FREQ), 600);
