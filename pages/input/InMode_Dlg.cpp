@@ -10,7 +10,6 @@
 
 #include <QPainter>
 
-
 namespace {
 // Template 653: Arial 8, 601 x 112 dialog units, not visible at creation.
 constexpr DialogTemplate kTemplate{8, 601, 112, DialogTemplate::Size::Initial};
