@@ -13,6 +13,8 @@
 
 uint8_t g_curPresetImage[IMAGE_SIZE];
 uint8_t g_presetStore[PRESET_COUNT * IMAGE_SIZE];
+uint8_t (*const g_outputBlocks)[OUTPUT_SIZE] =
+    reinterpret_cast<uint8_t (*)[OUTPUT_SIZE]>(g_curPresetImage + OUTPUT_OFFSET);
 uint8_t g_effectModeStore[EFFECT_MODE_COUNT * EFFECT_MODE_RECORD_SIZE];
 uint8_t g_defaultOutputRecords[OUTPUT_COUNT][OUTPUT_SIZE];
 

@@ -127,6 +127,8 @@ void WriteNeutralBand(uint8_t* slot);
 // --- The image, the store and the records -------------------------------------
 extern uint8_t g_curPresetImage[IMAGE_SIZE];                  // preset 0
 extern uint8_t g_presetStore[PRESET_COUNT * IMAGE_SIZE];      // presets 1..6
+// The twelve output blocks of the current image, block k at image offset 1448 + 296 k.
+extern uint8_t (*const g_outputBlocks)[OUTPUT_SIZE];
 
 // The image of preset p: 0 the current one, 1..6 a stored one; null otherwise.
 uint8_t* PresetImage(int preset);

@@ -25,9 +25,12 @@ namespace {
 // Template 737: 8 pt, 53 x 140 dialog units; the view moves it to 94 x 203.
 constexpr DialogTemplate kTemplate{8, 53, 140, DialogTemplate::Size::Initial};
 
-// Backgrounds by [Chinese][locked]; the open look is the one the view gives,
-// the language's own until it gives one.
-constexpr int kBackgrounds[2][2] = {{1153, 1212}, {739, 1211}};
+// Backgrounds: open and locked, Chinese and English. While open the strip
+// shows the picture the view gives, the language's own until it gives one.
+constexpr int kBackCn = 739;
+constexpr int kBackEn = 1153;
+constexpr int kLockedCn = 1211;
+constexpr int kLockedEn = 1212;
 
 constexpr TemplateRect kEditRect{18, 20, 25, 9};
 constexpr TemplateRect kSpinRect{13, 67, 11, 14};
@@ -50,7 +53,9 @@ void SetSixBitmaps(CBitButton* button, const int (&ids)[6])
 }
 } // namespace
 
-CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
+CGainDlg::CGainDlg(QWidget* parent)
+    : QWidget(parent), m_bmpBackCn(LoadBitmap(kBackCn)), m_bmpBackEn(LoadBitmap(kBackEn)),
+      m_bmpLockedCn(LoadBitmap(kLockedCn)), m_bmpLockedEn(LoadBitmap(kLockedEn))
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
@@ -276,6 +281,10 @@ void CGainDlg::PostToView(unsigned msg, intptr_t lParam)
 void CGainDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int* language = kBackgrounds[g_bChinese ? 1 : 0];
-    painter.drawPixmap(0, 0, LoadBitmap(g_bDataLocked ? language[1] : m_nBackground ? m_nBackground : language[0]));
+    if (g_bDataLocked)
+        painter.drawPixmap(0, 0, g_bChinese ? m_bmpLockedCn : m_bmpLockedEn);
+    else if (m_nBackground)
+        painter.drawPixmap(0, 0, LoadBitmap(m_nBackground));
+    else
+        painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }

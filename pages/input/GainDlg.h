@@ -10,6 +10,7 @@
 
 #include "SliderSkin.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -95,6 +96,10 @@ private:
     CNumSpin* m_spinLevel = nullptr;
     CBitmapSlider* m_sliderLevel = nullptr;
     CComBoxBtn* m_btnUnit = nullptr;
+    QPixmap m_bmpBackCn;
+    QPixmap m_bmpBackEn;
+    QPixmap m_bmpLockedCn;
+    QPixmap m_bmpLockedEn;
     int m_nBackground = 0;
     QStringList m_unitTexts;
     SliderSkin m_channel;

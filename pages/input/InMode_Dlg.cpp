@@ -10,8 +10,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace {
 // Template 653: Arial 8, 601 x 112 dialog units, not visible at creation.
 constexpr DialogTemplate kTemplate{8, 601, 112, DialogTemplate::Size::Initial};
@@ -69,9 +67,10 @@ constexpr int kRedrawn[] = {CInMode_Dlg::IDC_HI_LEVEL, CInMode_Dlg::IDC_AUX1,   
                             CInMode_Dlg::IDC_AUX3,     CInMode_Dlg::IDC_AUX1_FOUR,    CInMode_Dlg::IDC_AUX2_OF_FOUR,
                             CInMode_Dlg::IDC_AUX1_SIX, CInMode_Dlg::IDC_DIGITAL,      CInMode_Dlg::IDC_BLUETOOTH};
 
-int CurrentMode()
+// The current input mode; a mode outside the three has no buttons of its own.
+bool IsMode(int mode)
 {
-    return std::clamp(g_inputMode, 0, kModes - 1);
+    return mode >= 0 && mode < kModes;
 }
 } // namespace
 
@@ -102,6 +101,11 @@ void CInMode_Dlg::OnInitDialog()
     if (!m_pImage.isNull())
         resize(m_nWidth, m_nHeight);
     m_pPage = nullptr;
+    LoadSkins();
+}
+
+void CInMode_Dlg::LoadSkins()
+{
     for (int i = 0; i < kButtons; ++i) {
         const ButtonRow& row = kButtonRows[i];
         CBtnPng* button = m_buttons[i];
@@ -135,9 +139,10 @@ void CInMode_Dlg::CopyParentBackground(const QPixmap& parentPixels)
 
 void CInMode_Dlg::ShowModeButtons()
 {
-    const int mode = CurrentMode();
+    if (!IsMode(g_inputMode))
+        return;
     for (const ModeButton& b : kModeButtons)
-        Button(b.id)->setVisible(b.mode == mode);
+        Button(b.id)->setVisible(b.mode == g_inputMode);
 }
 
 void CInMode_Dlg::ShowBluetoothButton(bool show)
@@ -154,7 +159,9 @@ void CInMode_Dlg::ClearChecks()
 {
     for (int id : {int(IDC_DIGITAL), int(IDC_HI_LEVEL), int(IDC_BLUETOOTH)})
         Button(id)->SetCheck(0);
-    for (int id : kModeAuxButtons[CurrentMode()])
+    if (!IsMode(g_inputMode))
+        return;
+    for (int id : kModeAuxButtons[g_inputMode])
         if (id != kNone)
             Button(id)->SetCheck(0);
 }
@@ -162,13 +169,13 @@ void CInMode_Dlg::ClearChecks()
 void CInMode_Dlg::ShowCurrentKind()
 {
     ClearChecks();
-    if (const int id = ButtonOfKind(g_curInput, CurrentMode()))
+    if (const int id = ButtonOfKind(g_curInput, g_inputMode))
         Button(id)->SetCheck(1);
 }
 
 void CInMode_Dlg::ClearCurrentKind()
 {
-    if (const int id = ButtonOfKind(g_curInput, CurrentMode()))
+    if (const int id = ButtonOfKind(g_curInput, g_inputMode))
         Button(id)->SetCheck(0);
 }
 

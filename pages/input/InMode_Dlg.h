@@ -38,6 +38,8 @@ public:
 
     // The background (PNG 654), the window's size and the buttons' pictures.
     void OnInitDialog();
+    // The buttons' pictures, in both languages.
+    void LoadSkins();
     // The page's pixels under the selector, drawn before the picture.
     void CopyParentBackground(const QPixmap& parentPixels);
     void ShowModeButtons();

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPainter>
 
-#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -273,13 +272,14 @@ void CInPutDlg::InitControls()
         m_rcColumn[b] = m_rcSlider[b];
         m_rcColumn[b].setTop(row.q->geometry().top());
 
-        if (b >= 2 && b < kShownBands)
+        if (b >= 2)
             row.bypass->move(slider->x() + (b == 10 ? 18 : 17), row.bypass->y());
     }
     Button(IDC_GAIN_CAPTION)->SetDisabledBitmaps(797, 796);
     SetSix(Button(IDC_ROUTE), {722, 723, 723, 722, 723, 723});
     Button(IDC_SOURCE_PICTURE)->SetDisabledBitmaps(452, 452);
-    SkinSourceButtons(false);
+    // The English pictures until ApplyLanguage gives the language's own.
+    SkinSourceButtons(false, false);
     for (int k = 0; k < kSourceButtons; ++k)
         m_rcSource[k] = Button(IDC_SOURCE_FIRST + k)->geometry();
     m_modeSelector.OnInitDialog();
@@ -328,10 +328,10 @@ CFilter* CInPutDlg::Band(int b) const
     return m_pInput && b >= 0 && b < kBands ? &m_pInput->GetBand(b) : nullptr;
 }
 
-void CInPutDlg::SkinSourceButtons(bool flagged)
+void CInPutDlg::SkinSourceButtons(bool flagged, bool chinese)
 {
-    const int* skin = g_bChinese ? kSourceSkinCn : kSourceSkinEn;
-    const int checkedBase = flagged ? (g_bChinese ? kSourceFlaggedCn : kSourceFlaggedEn) : skin[2];
+    const int* skin = chinese ? kSourceSkinCn : kSourceSkinEn;
+    const int checkedBase = flagged ? (chinese ? kSourceFlaggedCn : kSourceFlaggedEn) : skin[2];
     for (int k = 0; k < kSourceButtons; ++k)
         SetSix(Button(IDC_SOURCE_FIRST + k), {skin[0] + k, skin[1] + k, skin[2] + k, checkedBase + k,
                                               checkedBase + k, checkedBase + k});
@@ -346,8 +346,8 @@ void CInPutDlg::ApplyLanguage()
         if (disabled[0])
             button->SetDisabledBitmaps(disabled[0], disabled[1]);
     }
-    SkinSourceButtons(IsInputFlagSet());
-    ShowRouteVariant();
+    SkinSourceButtons(IsInputFlagSet(), g_bChinese);
+    SkinRouteButton();
     Button(IDC_GAIN_CAPTION)->SetCheck(g_bChinese ? 1 : 0);
     ShowSourcePicture();
     m_modeSelector.RedrawButtons();
@@ -415,15 +415,20 @@ void CInPutDlg::SetEqLayout(int graphic)
 
 void CInPutDlg::ShowSourcePicture()
 {
-    const int id = (g_bChinese ? kSourcePictureCn : kSourcePictureEn) + std::clamp(g_curInput, 0, 5);
+    const int id = (g_bChinese ? kSourcePictureCn : kSourcePictureEn) + g_curInput;
     Button(IDC_SOURCE_PICTURE)->SetDisabledBitmaps(id, id);
 }
 
-void CInPutDlg::ShowRouteVariant()
+void CInPutDlg::SkinRouteButton()
 {
     const int v = RouteVariant();
     const int* skin = g_bChinese ? kRouteSkinCn : kRouteSkinEn;
     SetSix(Button(IDC_ROUTE), {skin[0] + v, skin[1] + v, skin[1] + v, skin[0] + v, skin[1] + v, skin[1] + v});
+}
+
+void CInPutDlg::ShowRouteVariant()
+{
+    SkinRouteButton();
     if (Way() == 0)
         Button(IDC_ONE_WAY)->SetCheck(1);
     else if (Way() == 1)
@@ -501,7 +506,7 @@ void CInPutDlg::ApplyInputFlag()
         HighlightEdit(0, 0, false);
     }
     EnableEqControls(!flagged && m_pInput);
-    SkinSourceButtons(flagged);
+    SkinSourceButtons(flagged, g_bChinese);
 }
 
 void CInPutDlg::EnableEqControls(bool enable)
@@ -532,7 +537,7 @@ void CInPutDlg::UpdateRoutePicture()
 {
     if (CheckRouteVariant())
         return;
-    ShowRouteVariant();
+    SkinRouteButton();
 }
 
 void CInPutDlg::UpdateRoutePicture(int, int)
@@ -586,7 +591,7 @@ void CInPutDlg::RestoreModeButtons(int oldMode)
 void CInPutDlg::SelectInputMode(int m)
 {
     NotifyInputChange();
-    if (m == g_inputMode || m < 0 || m >= INPUT_MODE_COUNT)
+    if (m == g_inputMode)
         return;
     RestoreModeButtons(g_inputMode);
     for (int i = 0; i < INPUT_MODE_COUNT; ++i)
@@ -602,8 +607,6 @@ void CInPutDlg::SelectInputMode(int m)
 void CInPutDlg::OnInputKindChosen(int kind)
 {
     NotifyInputChange();
-    if (kind < 0 || kind >= INPUT_KIND_COUNT)
-        return;
     if (g_curInput != kind)
         UncheckSource(g_curInput);
     ChooseKind(kind);
@@ -613,7 +616,7 @@ void CInPutDlg::OnInputKindChosen(int kind)
 
 void CInPutDlg::SelectInput(int k)
 {
-    if (k == g_curInput || g_curInput > ROUTE_VARIANT_OFF || k < 0 || k >= INPUT_KIND_COUNT)
+    if (k == g_curInput || g_curInput > ROUTE_VARIANT_OFF)
         return;
     UncheckSource(g_curInput);
     StoreInputKind(k);
@@ -634,8 +637,6 @@ void CInPutDlg::OnInputChanged(int flag, int previous)
 
 void CInPutDlg::SelectModeAndInput(int m, int k)
 {
-    if (m < 0 || m >= INPUT_MODE_COUNT || k < 0 || k >= INPUT_KIND_COUNT)
-        return;
     UncheckSource(g_curInput);
     RestoreModeButtons(g_inputMode);
     StoreInputMode(m);
@@ -803,9 +804,10 @@ void CInPutDlg::customEvent(QEvent* event)
         OnInputChanged(w, l);
         break;
     case WM_SLIDER_MOVING:
+        message->SetResult(OnSliderMoving(w, l));
+        break;
     case WM_SLIDER_MOVED:
-        m_rows.OnBarMessage(w, message->Message() == WM_SLIDER_MOVED);
-        message->SetResult(1);
+        message->SetResult(OnSliderMoved(w, l));
         break;
     case WM_CURVE_BAND_DRAG:
         OnCurveBandDrag(w, l);
@@ -819,8 +821,11 @@ void CInPutDlg::customEvent(QEvent* event)
     case WM_FOCUS_PAIR:
         OnFocusPair(w);
         break;
+    case WM_CTRL_MOUSEOVER:
+        OnCtrlMouseOver(w, l);
+        break;
     default:
-        break;   // WM_CTRL_MOUSEOVER: nothing
+        break;
     }
 }
 

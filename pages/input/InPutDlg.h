@@ -120,6 +120,18 @@ public:
     void OnBandGain(int b) { m_rows.OnGain(b); }
     void OnBandSlider(int b) { m_rows.OnBar(b); }
     void OnBandBypass(int b) { m_rows.OnBypass(b); }
+    // A gain bar's report (the position is read from the bar); 1 for every id.
+    int OnSliderMoving(int id, int /*position*/)
+    {
+        m_rows.OnBarMessage(id, false);
+        return 1;
+    }
+    int OnSliderMoved(int id, int /*position*/)
+    {
+        m_rows.OnBarMessage(id, true);
+        return 1;
+    }
+    void OnCtrlMouseOver(int /*keys*/, int /*id*/) {}
     void OnAllBypass() { m_rows.ToggleAllBypass(); }
     void OnResetEq();
     void OnEqMode();
@@ -162,7 +174,9 @@ private:
     void OnCommand(int id);
     void EnableEqControls(bool enable);
     void ChooseWay(int way);
-    void SkinSourceButtons(bool flagged);
+    void SkinSourceButtons(bool flagged, bool chinese);
+    // The route button's pictures of the current variant.
+    void SkinRouteButton();
     void UncheckSource(int kind);
     void ChooseKind(int kind);
     void RestoreModeButtons(int oldMode);

@@ -51,6 +51,8 @@ CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
 
 void CMixInPutCom::CreateColumns()
 {
+    m_bmpBackCn = LoadBitmap(kBackground);
+    m_bmpBackEn = LoadBitmap(kBackground);
     for (int i = 0; i < kColumns; ++i) {
         if (!m_column[i])
             m_column[i] = new CRouteMixCom(this);
@@ -171,7 +173,7 @@ void CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
 void CMixInPutCom::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, LoadBitmap(kBackground));
+    painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
     if (!ShowsNames(m_nHiliteInput))
         return;
     painter.setFont(g_bChinese ? g_font16Bold : g_font15);

@@ -8,6 +8,7 @@
 // Window thread only.
 #pragma once
 
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -71,6 +72,8 @@ private:
 
     InputPagesHost* m_pView = nullptr;
     CKTV_Data* m_pKtvData = nullptr;
+    QPixmap m_bmpBackCn;   // both loaded by CreateColumns
+    QPixmap m_bmpBackEn;
     std::array<CRouteMixCom*, kColumns> m_column{};   // children of the page
     std::array<QRect, kColumns> m_rcColumn{};
     int m_nHiliteInput = 0;

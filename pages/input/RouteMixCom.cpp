@@ -141,7 +141,9 @@ void CRouteMixCom::CreateRows()
 
 void CRouteMixCom::InitColumn()
 {
-    RelabelRows();
+    m_bmpNormal = LoadBitmap(kBackNormal);
+    m_bmpCurrent = LoadBitmap(kBackCurrent);
+    SetRowTips();
     ApplySliderSkins();
     for (int k = 1; k <= kRows; ++k) {
         Row& row = m_rows[k - 1];
@@ -172,15 +174,21 @@ void CRouteMixCom::LoadLevels()
     update();
 }
 
-void CRouteMixCom::RelabelRows()
+void CRouteMixCom::SetRowTips()
 {
-    const int* faces = g_bChinese ? kButtonFacesCn : kButtonFacesEn;
     for (int k = 1; k <= kRows; ++k) {
         const QString name = Shown(MixRowName(k));
         m_rows[k - 1].edit->setToolTip(name);
         m_rows[k - 1].slider->setToolTip(name);
-        m_rows[k - 1].button->SetBitmaps(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
     }
+}
+
+void CRouteMixCom::RelabelRows()
+{
+    SetRowTips();
+    const int* faces = g_bChinese ? kButtonFacesCn : kButtonFacesEn;
+    for (const Row& row : m_rows)
+        row.button->SetBitmaps(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
 }
 
 void CRouteMixCom::SetDefaultMix(int position)
@@ -389,5 +397,5 @@ void CRouteMixCom::Post(unsigned msg, intptr_t wParam, intptr_t lParam)
 void CRouteMixCom::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, LoadBitmap(IsCurrent() ? kBackCurrent : kBackNormal));
+    painter.drawPixmap(0, 0, IsCurrent() ? m_bmpCurrent : m_bmpNormal);
 }

@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -89,6 +90,8 @@ private:
         CBitButton* button = nullptr;
     };
     void CreateRows();
+    // Each row's edit and slider show the row's name in the current language.
+    void SetRowTips();
     void OnCommand(int id);
     void OnRowEdit(int k);
     void OnRowSpin(int k);
@@ -103,6 +106,8 @@ private:
 
     MixLevelRef m_mixLevelRef;
     std::array<Row, kRows> m_rows{};
+    QPixmap m_bmpNormal;    // both loaded by InitColumn
+    QPixmap m_bmpCurrent;
     int m_nLevel = 0;                       // the level of the change being applied
     std::array<int, kRows> m_rowLevel{};    // remembered levels
 };

@@ -224,15 +224,23 @@ void BandRows::UpdateAllBypassButton()
 
 // --- The selected band -----------------------------------------------------------------
 
+int BandRows::SelectedBand() const
+{
+    for (int b = 0; m_pHiLabel && b < kBands; ++b)
+        if (m_rows[b].label == m_pHiLabel)
+            return b;
+    return -1;
+}
+
 void BandRows::MarkLabel(int b, bool on)
 {
-    if (m_nSelected >= 0)
-        m_rows[m_nSelected].label->SetTextEx(QString::number(m_nSelected + 1), kLabelHeight, m_labelColour, 0);
-    m_nSelected = -1;
+    if (const int marked = SelectedBand(); marked >= 0)
+        m_pHiLabel->SetTextEx(QString::number(marked + 1), kLabelHeight, m_labelColour, 0);
+    m_pHiLabel = nullptr;
     if (!on || b < 0 || b >= kBands)
         return;
-    m_nSelected = b;
-    m_rows[b].label->SetTextEx(QString::number(b + 1), kLabelHeight, kSelectedColour, 0);
+    m_pHiLabel = m_rows[b].label;
+    m_pHiLabel->SetTextEx(QString::number(b + 1), kLabelHeight, kSelectedColour, 0);
 }
 
 void BandRows::SelectBand(int b)
@@ -253,11 +261,11 @@ void BandRows::HighlightEdit(int b, int kind, bool on)
 
 void BandRows::HighlightEdit(CNumEdit* edit)
 {
-    if (m_pHighlighted)
-        m_pHighlighted->SetHighlight(false);
-    m_pHighlighted = edit;
-    if (m_pHighlighted)
-        m_pHighlighted->SetHighlight(true);
+    if (m_pHiEdit)
+        m_pHiEdit->SetHighlight(false);
+    m_pHiEdit = edit;
+    if (m_pHiEdit)
+        m_pHiEdit->SetHighlight(true);
 }
 
 void BandRows::ClearSelection()
@@ -397,8 +405,8 @@ bool BandRows::OnBarMessage(int id, bool moved)
     if (id < m_ids.bar || id >= m_ids.bar + kBands)
         return false;
     OnBar(id - m_ids.bar);
-    if (moved && m_pHighlighted)
-        m_pHighlighted->setFocus(Qt::OtherFocusReason);
+    if (moved && m_pHiEdit)
+        m_pHiEdit->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

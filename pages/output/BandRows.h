@@ -136,8 +136,9 @@ public:
     // Any numeric edit of the page as the highlighted one; null: none.
     void HighlightEdit(CNumEdit* edit);
     void ClearSelection();
-    int SelectedBand() const { return m_nSelected; }
-    CNumEdit* HighlightedEdit() const { return m_pHighlighted; }
+    // The band whose label is red; -1 for none.
+    int SelectedBand() const;
+    CNumEdit* HighlightedEdit() const { return m_pHiEdit; }
 
     // --- Edits ---
     // WM_COMMAND of a row's edit or spin; false for any other id.
@@ -197,7 +198,7 @@ private:
     // Let a graph drag move the bars; each knows the filter it is attached to.
     std::array<std::unique_ptr<BandBarLink>, kBands> m_barLinks;
     std::array<CFilter*, kBands> m_attached{};
-    int m_nSelected = -1;                 // the band whose label is red, -1 none
-    CNumEdit* m_pHighlighted = nullptr;   // the highlighted edit, any of the page's
+    CFontStatic* m_pHiLabel = nullptr;   // the red band label, or none
+    CNumEdit* m_pHiEdit = nullptr;       // the highlighted edit, any of the page's
     int m_bAllBypassed = 0;
 };

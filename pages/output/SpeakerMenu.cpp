@@ -23,8 +23,8 @@ constexpr PositionPopup kPopups[] = {
     {"前置", "Front", "右", "Right", 7, 12},
     {"后置", "Rear", "左", "Left", 13, 15},
     {"后置", "Rear", "右", "Right", 16, 18},
-    {"中置", "Centre", nullptr, nullptr, 19, 21},
-    {"超低频", "Subwoofer", nullptr, nullptr, 22, 24},
+    {"中置", "Center", nullptr, nullptr, 19, 21},
+    {"超低", "Subwoofer", nullptr, nullptr, 22, 24},
 };
 
 QAction* g_items[POSITION_COUNT] = {};

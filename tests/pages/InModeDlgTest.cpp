@@ -61,6 +61,36 @@ TEST_F(InModeDlg, EachModeShowsItsAuxButtonsAndChecksTheCurrentKind)
     }
 }
 
+// A mode the selector has no buttons for (a file may bring one) leaves the
+// AUX buttons as they stand, checks included, and checks no AUX kind.
+TEST_F(InModeDlg, AModeOutsideTheThreeLeavesTheAuxButtonsAsTheyAre)
+{
+    using D = CInMode_Dlg;
+    selector.show();
+    g_inputMode = 0;
+    g_curInput = 4;
+    selector.ShowModeButtons();
+    selector.ShowCurrentKind();
+    for (int mode : {3, -1, 255}) {
+        g_inputMode = mode;
+        selector.ShowModeButtons();
+        for (int id : {D::IDC_AUX1, D::IDC_AUX2, D::IDC_AUX3})
+            EXPECT_TRUE(selector.Button(id)->isVisible()) << "mode " << mode << " button " << id;
+        for (int id : {D::IDC_AUX1_FOUR, D::IDC_AUX2_OF_FOUR, D::IDC_AUX1_SIX})
+            EXPECT_FALSE(selector.Button(id)->isVisible()) << "mode " << mode << " button " << id;
+        g_curInput = 4;
+        selector.ShowCurrentKind();
+        EXPECT_EQ(selector.Button(D::IDC_AUX2)->GetCheck(), 1) << "mode " << mode;
+        for (int kind = 3; kind < 6; ++kind) {
+            g_curInput = kind;
+            selector.ShowCurrentKind();
+            for (int id : {D::IDC_AUX1_FOUR, D::IDC_AUX2_OF_FOUR, D::IDC_AUX1_SIX})
+                EXPECT_EQ(selector.Button(id)->GetCheck(), 0) << "mode " << mode << " kind " << kind;
+        }
+        g_curInput = 4;
+    }
+}
+
 TEST_F(InModeDlg, AClickReportsItsKindAlsoWhenItIsCurrentAndOnlyToAPage)
 {
     g_inputMode = 0;

@@ -11,6 +11,7 @@
 #include "Filter.h"
 #include "InputPagesTestSupport.h"
 #include "InputRoute.h"
+#include "InputSelection.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "Level_Delay_Dlg.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -247,6 +250,81 @@ TEST_F(InPutDlg, TheRouteMenuOffersTheVariantsOfTheCurrentRowAndAKindChangeDrops
     Click(D::IDC_SOURCE_FIRST + 0);
     EXPECT_EQ(g_inputRouteTables.m_nVariant, 6);
     EXPECT_EQ(g_sysMisc[SYS_MISC_ROUTE_VARIANT], 255);
+}
+
+// The page stores a kind or mode as it is given, even one no button offers;
+// while the kind is above 6 a WM_INPUT_SELECT changes nothing.
+TEST_F(InPutDlg, KindsAndModesAreStoredAsGivenAndOnlyTheSelectionMessageStaysQuiet)
+{
+    const auto select = [this](int k) {
+        PostWindowMessage(&page, WM_INPUT_SELECT, 0, k);
+        inputpages::Deliver();
+    };
+    const auto chosen = [this](int k) {
+        PostWindowMessage(&page, WM_INPUTKIND_CHOSEN, 0, k);
+        inputpages::Deliver();
+    };
+    const struct {
+        std::function<void()> call;
+        int kind;
+        int mode;
+        bool sent;
+    } steps[] = {
+        {[&] { select(6); }, 6, 0, false},
+        {[&] { select(2); }, 2, 0, false},
+        {[&] { select(7); }, 7, 0, false},
+        {[&] { select(1); }, 7, 0, false},
+        {[&] { chosen(6); }, 6, 0, true},
+        {[&] { page.SelectInputMode(3); }, 6, 3, true},
+        {[&] { page.SelectModeAndInput(4, 8); }, 8, 4, true},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].call();
+        EXPECT_EQ(g_curInput, steps[i].kind) << "step " << i;
+        EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], steps[i].kind) << "step " << i;
+        EXPECT_EQ(g_inputMode, steps[i].mode) << "step " << i;
+        EXPECT_EQ(g_sysInput[SYS_INPUT_MODE], steps[i].mode) << "step " << i;
+        EXPECT_EQ(host.Queued(), steps[i].sent ? std::vector<Sent>{System(SYS_SOURCE_SET)} : std::vector<Sent>{})
+            << "step " << i;
+    }
+}
+
+// The language and a route check redraw the route button alone; the one- and
+// two-way buttons keep the checks they show until the next refresh.
+TEST_F(InPutDlg, TheLanguageAndARouteCheckRedrawOnlyTheRouteButton)
+{
+    ASSERT_EQ(Check(D::IDC_ONE_WAY), 1);
+    g_sysMisc[SYS_MISC_WAY] = 1;
+    g_bChinese = 1;
+    page.ApplyLanguage();
+    EXPECT_EQ(page.Button(D::IDC_ROUTE)->CurrentBitmapId(), 3100 + g_inputRouteTables.m_nVariant);
+    EXPECT_EQ(Check(D::IDC_TWO_WAY), 0);
+
+    // S/PDIF routed, then the route checked for S/PDIF itself: off.
+    g_inputRouteTables.m_nVariant = 0;
+    g_curInput = 0;
+    page.UpdateRoutePicture();
+    EXPECT_EQ(page.Button(D::IDC_ROUTE)->CurrentBitmapId(), 3100 + 6);
+    EXPECT_EQ(Check(D::IDC_TWO_WAY), 0);
+
+    page.RefreshInput(false);
+    EXPECT_EQ(Check(D::IDC_TWO_WAY), 1);
+}
+
+// Until the owner applies the language the source buttons wear the English
+// pictures, whatever the language.
+TEST_F(InPutDlg, SourceButtonsWearTheEnglishPicturesUntilTheLanguageIsApplied)
+{
+    g_bChinese = 1;
+    TestPage opened;
+    opened.SetView(&host);
+    opened.AttachData(&data);
+    opened.OnInitDialog();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(opened.Button(D::IDC_SOURCE_FIRST + k)->CurrentBitmapId(), 8100 + k) << k;
+    opened.ApplyLanguage();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(opened.Button(D::IDC_SOURCE_FIRST + k)->CurrentBitmapId(), 8130 + k) << k;
 }
 
 TEST_F(InPutDlg, OneWayAndTwoWayQueueOnlyAChange)

@@ -75,6 +75,7 @@ TEST_F(MixInPutCom, ColumnReportsAreRelayedToTheViewUnchanged)
 TEST_F(MixInPutCom, NameColumnShowsTheHighlightedInputInRed)
 {
     CreateSharedDrawingObjects();
+    page.CreateColumns();
     page.resize(1280, 449);
     auto colours = [this](int y) {
         const QImage shot = page.grab(QRect(10, y, 90, 20)).toImage();

@@ -942,6 +942,31 @@ TEST_F(OutputPageTest, ThePagesLanguageOperationAloneSwitchesTheSpeakerMenu)
     }
 }
 
+class SpeakerMenuTexts : public StartUpTest {
+protected:
+    ~SpeakerMenuTexts() override { DestroySpeakerMenu(); }
+};
+
+TEST_F(SpeakerMenuTexts, ThePlacesPopupsAreTitledInTheLanguageShown)
+{
+    const struct {
+        int chinese;
+        QStringList places;
+    } cases[] = {
+        {0, {QStringLiteral("Front"), QStringLiteral("Rear"), QStringLiteral("Center"), QStringLiteral("Subwoofer")}},
+        {1, {QStringLiteral("前置"), QStringLiteral("后置"), QStringLiteral("中置"), QStringLiteral("超低")}},
+    };
+    for (const auto& c : cases) {
+        g_bChinese = c.chinese;
+        LoadSpeakerMenu();
+        QStringList places;
+        for (QAction* item : SpeakerMenu()->actions())
+            if (item->menu())
+                places << item->text();
+        EXPECT_EQ(places.join(u'|').toStdString(), c.places.join(u'|').toStdString());
+    }
+}
+
 // --- Pictures for a person -------------------------------------------------------------
 // Written under GALLERY_DIR/output_page. Run: QT_QPA_PLATFORM=offscreen
 // build/tests/output_page_tests --gtest_filter='*Gallery*'
