@@ -179,6 +179,7 @@ TEST_F(ControlPanelTest, TabAndShiftTabLeaveTheFocusOnItsButton)
     connect->setFocus();
     ASSERT_EQ(panel.focusWidget(), connect);
     QTest::keyClick(connect, Qt::Key_Tab);
+    EXPECT_EQ(panel.focusWidget(), connect);
     QTest::keyClick(connect, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(panel.focusWidget(), connect);
     EXPECT_TRUE(panel.isVisible());
