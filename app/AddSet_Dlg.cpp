@@ -228,6 +228,11 @@ void AddSet_Dlg::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, back);
 }
 
+bool AddSet_Dlg::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 // The panel moves with any press on its background.
 void AddSet_Dlg::mousePressEvent(QMouseEvent* event)
 {

@@ -51,6 +51,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Keys bypass the dialog's own handling: Tab moves the focus nowhere.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void SetLanguageBitmaps();

@@ -13,6 +13,8 @@
 #include "StripLinkGroups.h"
 #include "QMX540View.h"
 #include "ShellGlobals.h"
+#include "SpeakerMenu.h"
+#include "SplashWnd.h"
 #include "StdAfx.h"
 
 #include <QApplication>
@@ -25,7 +27,7 @@
 CQMX540App theApp;
 
 namespace {
-const QLatin1String kSwitchSeparators("-/");
+constexpr QStringView kSwitchSeparators(u"-/");
 
 bool IsSet(const char* name)
 {
@@ -69,10 +71,11 @@ int CQMX540App::Run(int argc, char** argv)
 bool CQMX540App::InitATL(const QString& commandLine)
 {
     m_bATLInited = true;
-    for (qsizetype at = 0; at < commandLine.size(); ++at) {
-        if (!kSwitchSeparators.contains(commandLine[at]))
-            continue;
-        const QString rest = commandLine.mid(at + 1);
+    QStringView rest(commandLine);
+    // Each switch is the whole rest of the line after a '-' or '/'.
+    for (qsizetype after = FindOneOf(rest, kSwitchSeparators); after >= 0;
+         after = FindOneOf(rest, kSwitchSeparators)) {
+        rest = rest.mid(after);
         if (rest.compare(QLatin1String("UnregServer"), Qt::CaseInsensitive) == 0 ||
             rest.compare(QLatin1String("RegServer"), Qt::CaseInsensitive) == 0) {
             // No class objects exist to register or unregister.
@@ -83,8 +86,18 @@ bool CQMX540App::InitATL(const QString& commandLine)
     return true;
 }
 
+qsizetype CQMX540App::FindOneOf(QStringView text, QStringView separators)
+{
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (separators.contains(text[at]))
+            return at + 1;
+    return -1;
+}
+
 bool CQMX540App::InitInstance()
 {
+    // A start from the desktop asks for a splash; nothing shows one.
+    CSplashWnd::EnableSplashScreen(true);
     // Every box, the start-up's own included, is the skinned dialog.
     InstallMessageBoxService();
     // Windows are laid out in pixels at 96 DPI and Qt scales the whole window
@@ -94,8 +107,10 @@ bool CQMX540App::InitInstance()
     g_perfFreq = Clock::period::den / Clock::period::num;
     ZeroGroupTables();
     InitData();
-    CreateSharedDrawingObjects();
+    CreateSharedFonts();
     g_bChinese = LanguageOfLocale(SystemLocale());
+    CreateDialogBrush();
+    LoadSpeakerMenu();
 
     m_pMainWnd = CreateMainFrame();
     if (!m_pMainWnd)

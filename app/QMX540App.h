@@ -36,6 +36,9 @@ public:
     // '-' or '/', the whole rest of the line, any letter case). Nothing is
     // registered on Linux: a switch only ends the program. False for a switch.
     bool InitATL(const QString& commandLine);
+    // The position just after the first character of text that is one of
+    // separators; -1 when there is none.
+    static qsizetype FindOneOf(QStringView text, QStringView separators);
 
     // The start-up, with the application object of Qt already built. False
     // ends the program.

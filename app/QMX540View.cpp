@@ -164,10 +164,11 @@ void CQMX540View::OnInitialUpdate()
     m_pLockDataDlg->hide();
     m_msgBox.CreateOnce(this);
     LoadDspMcuSettings();
+    // The devices themselves are listed by the start-up message's handler.
+    m_link->Link().m_hidDevice.OpenDeviceRegistryKey();
     SaveFolderSetting(0);
     LoadLineSet();
     m_commands->SetDragArea(rect());
-    m_link->Link().m_hidDevice.EnumHidDevices();
     Post(WM_VIEW_STARTUP, 0, 0);
 }
 

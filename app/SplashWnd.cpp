@@ -1,5 +1,6 @@
 #include "SplashWnd.h"
 
+#include "QMX540App.h"
 #include "ShellGlobals.h"
 
 #include <QEvent>
@@ -74,10 +75,10 @@ void CSplashWnd::HideSplashScreen()
     m_timer.stop();
     if (g_pSplashWnd == this)
         g_pSplashWnd = nullptr;
-    QWidget* owner = parentWidget();
     close();
-    if (owner)
-        owner->update();
+    // The main window paints again what the splash covered.
+    if (CMainFrame* main = theApp.MainFrame())
+        main->update();
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)

@@ -4,8 +4,6 @@
 
 #include <QPixmap>
 
-#include <cstdio>
-
 int64_t g_perfFreq = 0;
 int g_nProductVariant = 1;
 
@@ -31,9 +29,8 @@ QString FormatRadix(int value, int radix)
 QString FormatDelayText(const int64_t* interval)
 {
     const double seconds = static_cast<double>(*interval) / static_cast<double>(g_perfFreq);
-    char number[64];
-    std::snprintf(number, sizeof number, "%f", seconds);
-    return QStringLiteral("延时(秒)=") + QString::fromLatin1(number) + QLatin1Char(' ');
+    // Six decimals with a point, whatever number format the desktop's locale uses.
+    return QStringLiteral("延时(秒)=") + QString::number(seconds, 'f', 6) + QLatin1Char(' ');
 }
 
 bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out)

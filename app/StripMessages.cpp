@@ -171,7 +171,7 @@ void StripMessages::SelectOutput(int output)
 
 // --- Input source, master strip, mixer page ----------------------------------------------
 
-void StripMessages::OnInputSourceSelect(int controlId, int item)
+void StripMessages::OnInputSourceSelect(int controlId, int /*item*/)
 {
     if (controlId != IDC_SOURCE_LIST)
         return;
@@ -185,7 +185,8 @@ void StripMessages::OnInputSourceSelect(int controlId, int item)
         SetInputSource(stored, false);
         return;
     }
-    const std::optional<int> type = SourceTypeOfItem(item);
+    // The list's own selection is the choice, whatever the message carries.
+    const std::optional<int> type = SourceTypeOfItem(m_surface.SourceSelection());
     if (!type || *type == stored)
         return;
     m_surface.StartInputChangeGuard();
@@ -206,17 +207,17 @@ void StripMessages::SetInputSource(int type, bool send)
     m_surface.ShowMasterLevel();
 }
 
-void StripMessages::OnMasterLevel(int /*controlId*/, int level)
+void StripMessages::OnMasterLevel(int /*controlId*/, int /*level*/)
 {
     // The strip shows the moved level already; locked data keep theirs.
     if (EditsRefused()) {
         m_surface.ShowMasterLevel();
         return;
     }
-    if (level < 0 || level > MASTER_LEVEL_MAX)
-        return;
     m_surface.StartInputChangeGuard();
-    if (!StoreMasterLevel(level))
+    // The strip's level now, which may be newer than the message's.
+    const int level = m_surface.MasterLevel();
+    if (level < 0 || level > MASTER_LEVEL_MAX || !StoreMasterLevel(level))
         return;
     // The master is on now: its enable button shows it.
     m_surface.SetMasterEnableButton(false);

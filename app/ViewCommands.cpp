@@ -74,7 +74,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {ViewForm::ID_LOAD_PRESET_FILE, [](ViewCommands& c) { c.OnLoadPresetFile(); }},
     {ViewForm::ID_LOAD_ALL_PRESETS, [](ViewCommands& c) { c.OnLoadAllPresetsFile(); }},
     {ViewForm::ID_SAVE_PRESET_FILE, [](ViewCommands& c) { c.OnSavePresetFile(); }},
-    {ViewForm::ID_ADVANCED, [](ViewCommands& c) { c.OnAdvanced(); }},
+    {ViewForm::ID_ADVANCED, [](ViewCommands& c) { c.OnAdvancedSettings(); }},
     {ViewForm::ID_HELP, [](ViewCommands& c) { c.OnHelp(); }},
     {ViewForm::ID_ABOUT, [](ViewCommands& c) { c.OnAbout(); }},
     {ViewForm::ID_FACTORY_RESET, [](ViewCommands& c) { c.OnFactoryReset(); }},
@@ -92,7 +92,7 @@ constexpr ButtonCommand kButtonCommands[] = {
     {ViewForm::IDC_PAGE_INPUT, [](ViewCommands& c) { c.OnPageInput(); }},
     {ViewForm::IDC_PAGE_VOLUME, [](ViewCommands& c) { c.OnPageVolume(); }},
     {ViewForm::IDC_PAGE_TOGGLE, [](ViewCommands& c) { c.OnPageToggle(); }},
-    {ViewForm::IDC_MIXER, [](ViewCommands& c) { c.OnMixerToggle(); }},
+    {ViewForm::IDC_MIXER, [](ViewCommands& c) { c.OnMixerButton(); }},
     {ViewForm::IDC_LINK_LR, [](ViewCommands& c) { c.OnLinkLR(); }},
     {ViewForm::IDC_RESET_MAP, [](ViewCommands& c) { c.OnResetMap(); }},
     {ViewForm::IDC_LOCK, [](ViewCommands& c) { c.OnLockData(); }},
@@ -270,8 +270,8 @@ void ViewCommands::ApplyLanguageTexts()
     m_view.SaveDspMcuSettings();
     m_view.OutputPage()->ApplyLanguage();
     m_view.MixPage()->RelabelColumns();
-    master->SetLanguageBitmaps();
     master->RefreshOffText();
+    master->SetLanguageBitmaps();
 }
 
 // --- Pages, mode slots, preset name, caption -------------------------------------------
@@ -372,7 +372,7 @@ void ViewCommands::OnPageToggle()
     button->SetCheck(showMixer ? 1 : 0);
 }
 
-void ViewCommands::OnMixerToggle()
+void ViewCommands::OnMixerButton()
 {
     if (EditsRefused())
         return;
@@ -467,7 +467,7 @@ void ViewCommands::ShowReceivedPresetName()
 }
 
 // The advanced settings: the input noise gate, run modally; its switch sends itself.
-void ViewCommands::OnAdvanced()
+void ViewCommands::OnAdvancedSettings()
 {
     CInputNoiseDlg dlg(nullptr);
     dlg.m_pView = &m_inputPages;

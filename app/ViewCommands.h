@@ -81,7 +81,7 @@ public:
     void OnPageInput();          // 2562
     void OnPageVolume();         // 2563
     void OnPageToggle();         // 2819
-    void OnMixerToggle();        // 2855
+    void OnMixerButton();        // 2855
     void OnLinkLR();             // 1417
     void OnResetMap();           // 2821
     void OnModeSlot(int slot);   // 2066..2069
@@ -116,7 +116,7 @@ public:
     void OnLoadPresetFile();          // 723
     void OnLoadAllPresetsFile();      // 724
     void OnSavePresetFile();          // 725
-    void OnAdvanced();                // 728: the noise-gate dialog
+    void OnAdvancedSettings();        // 728: the noise-gate dialog
     void OnSystem();                  // 8803: the dynamics dialog
     void OnLockData();                // 1415
 

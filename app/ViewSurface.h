@@ -43,6 +43,8 @@ public:
     virtual bool IsMixerButtonChecked() const = 0;      // 2855
     virtual void SetLockButton(bool checked) = 0;       // 1415
     virtual void SelectSourceItem(int item) = 0;        // drop-down 2820, SetCurSel (no message)
+    virtual int SourceSelection() const = 0;            // drop-down 2820, GetCurSel
+    virtual int MasterLevel() const = 0;                // the master strip's GetLevel
     virtual void SetMasterEnableButton(bool checked) = 0;   // the master strip's enable button
     virtual void ShowMasterLevel() = 0;                 // CQMX540View::ShowMasterLevel
     virtual void RefreshStrips() = 0;                   // CQMX540View::RefreshStrips

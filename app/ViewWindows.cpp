@@ -177,6 +177,16 @@ void ViewWindows::SelectSourceItem(int item)
     m_view.SourceList()->SetCurSel(item);
 }
 
+int ViewWindows::SourceSelection() const
+{
+    return m_view.SourceList()->GetCurSel();
+}
+
+int ViewWindows::MasterLevel() const
+{
+    return m_view.GainStrip()->GetLevel();
+}
+
 void ViewWindows::SetMasterEnableButton(bool checked)
 {
     m_view.GainStrip()->SetMuteCheck(checked);

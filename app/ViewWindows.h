@@ -53,6 +53,8 @@ public:
     bool IsMixerButtonChecked() const override;
     void SetLockButton(bool checked) override;
     void SelectSourceItem(int item) override;
+    int SourceSelection() const override;
+    int MasterLevel() const override;
     void SetMasterEnableButton(bool checked) override;
     // The current source's level and the master mute on the master strip.
     void ShowMasterLevel() override;

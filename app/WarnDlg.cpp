@@ -19,7 +19,7 @@ CWarnDlg::CWarnDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont font = SetUpDialog(this, kTemplate);
-    setWindowTitle(QStringLiteral("RVT 48250 C Software"));
+    setWindowTitle(QStringLiteral("QMX540 Software"));
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
     m_btnOK->setDefault(true);

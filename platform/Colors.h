@@ -35,3 +35,5 @@ constexpr ARGBColor g_micColors[2] = {ARGB(255, 255, 128, 51), ARGB(255, 204, 15
 constexpr ARGBColor g_effectColor = ARGB(220, 255, 0, 0);
 constexpr ARGBColor g_graphCurrentColor = ARGB(255, 58, 130, 255);
 constexpr ARGBColor g_graphOtherColor = ARGB(255, 100, 100, 100);
+// Three more colours of the shared set; nothing draws with them.
+constexpr ARGBColor g_spareColors[3] = {ARGB(255, 255, 153, 204), ARGB(255, 153, 255, 0), ARGB(255, 255, 153, 204)};

@@ -68,6 +68,12 @@ QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPi
 
 void CreateSharedDrawingObjects()
 {
+    CreateSharedFonts();
+    CreateDialogBrush();
+}
+
+void CreateSharedFonts()
+{
     g_font16A = ArialFont(16, 400);
     g_font108 = ArialFont(108, 400);
     g_font14 = ArialFont(14, 400);
@@ -77,6 +83,10 @@ void CreateSharedDrawingObjects()
     g_font24Bold = ArialFont(24, 700);
     g_font16B = ArialFont(16, 400);
     g_font16Heavy = ArialFont(16, 1200);
+}
+
+void CreateDialogBrush()
+{
     g_brushDlgBack = QBrush(FromColorref(DIALOG_BACK_COLOR));
 }
 

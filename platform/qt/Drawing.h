@@ -47,6 +47,9 @@ extern QFont g_font16B;
 extern QFont g_font16Heavy;
 extern QBrush g_brushDlgBack;
 void CreateSharedDrawingObjects();
+// Its two halves, for the start-up, which reads the system language between them.
+void CreateSharedFonts();
+void CreateDialogBrush();
 
 // Dialog units of a template to pixels, from the template's font as the
 // original dialogs measure it (average character width and height).

@@ -9,12 +9,16 @@
 #include "MsgBox.h"
 #include "QMX540App.h"
 #include "QMX540View.h"
+#include "ShellGlobals.h"
+#include "SpeakerMenu.h"
 #include "StdAfx.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -84,6 +88,8 @@ TEST_F(AppStartUp, TheDeviceDataTakeTheirDefaultsAndTheLanguageIsChosenBeforeAny
         app.m_linkGroupMask[i] = 0xFFF;
     }
     g_font16Bold = QFont();
+    g_brushDlgBack = QBrush();
+    DestroySpeakerMenu();
     g_bChinese = 0;
 
     bool sawFirstWindow = false;
@@ -96,6 +102,10 @@ TEST_F(AppStartUp, TheDeviceDataTakeTheirDefaultsAndTheLanguageIsChosenBeforeAny
             << "InitData before the first window";
         EXPECT_EQ(g_bChinese, 1) << "the locale chose the language";
         EXPECT_GT(g_font16Bold.pixelSize(), 0) << "the shared fonts exist";
+        EXPECT_EQ(g_brushDlgBack.color(), QColor(0xE3, 0xE4, 0xEE)) << "the dialog brush exists";
+        ASSERT_NE(g_menuSpeaker, nullptr) << "the speaker menu exists";
+        EXPECT_EQ(g_menuSpeaker->actions().at(1)->text(), QStringLiteral("前置")) << "in the locale's language";
+        EXPECT_EQ(g_bSplashEnabled, 1) << "a normal start enables the splash";
         EXPECT_EQ(app.FindFreeSlot(), 0) << "the group tables were cleared";
         EXPECT_EQ(app.m_linkGroupMask[11], 0);
         EXPECT_GT(g_perfFreq, 0);
@@ -165,6 +175,21 @@ TEST_F(AppStartUp, TheRegistrationSwitchesEndTheProgramAndAnythingElseStartsIt)
         CQMX540App app;
         EXPECT_EQ(app.InitATL(QString::fromLatin1(c.commandLine)), c.starts);
         EXPECT_EQ(app.m_bATLInited, c.starts);
+    }
+}
+
+TEST_F(AppStartUp, TheSwitchScanFindsThePlaceAfterTheFirstSeparator)
+{
+    struct Case {
+        const char* text;
+        qsizetype after;
+    };
+    const Case cases[] = {
+        {"", -1}, {"RegServer", -1}, {"-RegServer", 1}, {"a/b-c", 2}, {"ab-", 3}, {"//", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CQMX540App::FindOneOf(QString::fromLatin1(c.text), u"-/"), c.after);
     }
 }
 

@@ -171,6 +171,20 @@ TEST_F(ControlPanelTest, EnterAndEscapeNeverCloseThePanel)
     EXPECT_TRUE(panel.isVisible());
 }
 
+TEST_F(ControlPanelTest, TabAndShiftTabLeaveTheFocusOnItsButton)
+{
+    AddSet_Dlg panel(view.get());
+    panel.show();
+    CBitButton* connect = panel.Button(AddSet_Dlg::IDC_CONNECT);
+    connect->setFocus();
+    ASSERT_EQ(panel.focusWidget(), connect);
+    QTest::keyClick(connect, Qt::Key_Tab);
+    EXPECT_EQ(panel.focusWidget(), connect);
+    QTest::keyClick(connect, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(panel.focusWidget(), connect);
+    EXPECT_TRUE(panel.isVisible());
+}
+
 TEST_F(ControlPanelTest, ThePresetModeStartsHiddenAndItsButtonsSwapWhatIsShown)
 {
     AddSet_Dlg panel(view.get());

@@ -134,6 +134,7 @@ TEST_F(SideWindowsTest, TheWarningShowsItsMessageAndAQuitButtonInEachLanguage)
         CWarnDlg warning;
         warning.m_strMessage = QStringLiteral("Nothing to say");
         warning.show();
+        EXPECT_EQ(warning.windowTitle(), QStringLiteral("QMX540 Software"));
         EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&warning, CWarnDlg::IDC_MESSAGE))->text(),
                   QStringLiteral("Nothing to say"));
         auto* quit = static_cast<QAbstractButton*>(FindCtrl(&warning, 1));

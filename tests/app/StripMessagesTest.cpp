@@ -103,7 +103,13 @@ public:
     void ShowPageContainer(bool s) override { Log("ShowPageContainer", s); }
     bool IsMixerButtonChecked() const override { return mixerButton; }
     void SetLockButton(bool c) override { Log("SetLockButton", c); }
-    void SelectSourceItem(int i) override { Log("SelectSourceItem", i); }
+    void SelectSourceItem(int i) override
+    {
+        sourceItem = i;
+        Log("SelectSourceItem", i);
+    }
+    int SourceSelection() const override { return sourceItem; }
+    int MasterLevel() const override { return masterLevel; }
     void SetMasterEnableButton(bool c) override { Log("SetMasterEnableButton", c); }
     void ShowMasterLevel() override { Log("ShowMasterLevel"); }
     void RefreshStrips() override { Log("RefreshStrips"); }
@@ -119,6 +125,8 @@ public:
     std::array<bool, OUTPUT_COUNT> selected{};
     std::map<std::pair<int, int>, int> remembered;
     bool mixerButton = false;
+    int sourceItem = -1;    // what the source list shows
+    int masterLevel = 0;    // what the master strip shows
 
 private:
     template <class... Args>
@@ -348,7 +356,8 @@ TEST_F(StripMessagesTest, ChoosingASourceStoresAndSendsItUnlessItIsCurrent)
 {
     struct Case {
         int id;
-        int item;
+        int item;      // what the list shows
+        int message;   // the index the message carries, not used
         int typeBefore;
         int muteAll;
         int typeAfter;
@@ -356,20 +365,24 @@ TEST_F(StripMessagesTest, ChoosingASourceStoresAndSendsItUnlessItIsCurrent)
         Calls calls;
     };
     const Case cases[] = {
-        {2820, 1, 0, 0, 3, {System(SYS_SOURCE_SET)},
+        {2820, 1, 1, 0, 0, 3, {System(SYS_SOURCE_SET)},
          {"StartInputChangeGuard()", "SelectSourceItem(1)", "ShowMasterLevel()"}},
-        {2820, 3, 0, 1, 2, {System(SYS_SYSTEM_DATA), System(SYS_SOURCE_SET)},
+        {2820, 3, 3, 0, 1, 2, {System(SYS_SYSTEM_DATA), System(SYS_SOURCE_SET)},
          {"StartInputChangeGuard()", "SelectSourceItem(3)", "ShowMasterLevel()"}},
-        {2820, 0, 1, 0, 1, {}, {}},   // already current: no send, no guard
-        {2820, 4, 1, 0, 1, {}, {}},
-        {2821, 2, 1, 0, 1, {}, {}},   // another drop-down
+        {2820, 1, 2, 0, 0, 3, {System(SYS_SOURCE_SET)},   // the list decides
+         {"StartInputChangeGuard()", "SelectSourceItem(1)", "ShowMasterLevel()"}},
+        {2820, 2, 1, 0, 0, 0, {}, {}},   // the list shows the current source
+        {2820, 0, 0, 1, 0, 1, {}, {}},   // already current: no send, no guard
+        {2820, 4, 4, 1, 0, 1, {}, {}},
+        {2821, 2, 2, 1, 0, 1, {}, {}},   // another drop-down
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.id << " item " << c.item);
+        SCOPED_TRACE(testing::Message() << c.id << " item " << c.item << " message " << c.message);
         surface.calls.clear();
+        surface.sourceItem = c.item;
         g_sysInput[SYS_INPUT_SOURCE] = static_cast<uint8_t>(c.typeBefore);
         g_sysMaster[SYS_MASTER_MUTE_ALL] = static_cast<uint8_t>(c.muteAll);
-        Run(WM_DROPLIST_SELECT, c.id, c.item);
+        Run(WM_DROPLIST_SELECT, c.id, c.message);
         EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], c.typeAfter);
         EXPECT_EQ(g_sysMaster[SYS_MASTER_MUTE_ALL], c.frames.empty() ? c.muteAll : 0);
         EXPECT_EQ(Queued(), c.frames);
@@ -401,7 +414,9 @@ TEST_F(StripMessagesTest, AMasterLevelIsGuardedAndSentOnlyWhenItChanged)
     g_sysInput[3] = 20;
     g_sysMaster[SYS_MASTER_ENABLE] = 0;
 
-    Run(WM_MASTER_LEVEL, 737, 44);
+    // The strip's own level counts, not the one the message carries.
+    surface.masterLevel = 44;
+    Run(WM_MASTER_LEVEL, 737, 30);
     EXPECT_EQ(g_sysInput[3], 44);
     EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
     EXPECT_EQ(g_statusFlags[SF_SEND_MASTER], 1);
@@ -416,17 +431,21 @@ TEST_F(StripMessagesTest, AMasterLevelIsGuardedAndSentOnlyWhenItChanged)
     EXPECT_EQ(g_statusFlags[SF_SEND_MASTER], 0);
     EXPECT_EQ(surface.calls, (Calls{"StartInputChangeGuard()"}));
 
+    // A level beyond the strip's range is guarded against and never stored.
     surface.calls.clear();
+    surface.masterLevel = 67;
     Run(WM_MASTER_LEVEL, 737, 67);
     EXPECT_EQ(g_sysInput[3], 44);
-    EXPECT_TRUE(surface.calls.empty());
+    EXPECT_EQ(surface.calls, (Calls{"StartInputChangeGuard()"}));
 }
 
 TEST_F(StripMessagesTest, WithoutALinkEditsStayInTheModelAndNothingIsQueued)
 {
     connected = 0;
     g_sysInput[SYS_INPUT_SOURCE] = 0;
+    surface.sourceItem = 0;
     Run(WM_DROPLIST_SELECT, 2820, 0);
+    surface.masterLevel = 10;
     Run(WM_MASTER_LEVEL, 737, 10);
     Run(WM_OUTSTRIP_POSITION, 1, 2);
     EXPECT_EQ(g_sysInput[SYS_INPUT_SOURCE], 1);

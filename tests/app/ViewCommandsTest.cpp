@@ -349,6 +349,18 @@ TEST_F(ViewCommandsTest, AModeSlotIsSentOnlyWhenItChanges)
     EXPECT_EQ(HeadSubType(), 64);
 }
 
+// The device may report a slot the form has no button for.
+TEST_F(ViewCommandsTest, ASlotBeyondTheButtonsFromTheDeviceIsLeftForAChosenOne)
+{
+    PretendConnected();
+    g_sysBlock64[96] = 7;
+    view->ShowModeSlot(0, false);
+    view->Commands().OnModeSlot(1);
+    EXPECT_EQ(g_sysBlock64[96], 1);
+    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(HeadSubType(), 64);
+}
+
 TEST_F(ViewCommandsTest, PagesFollowTheirButtonsAndThePageMessage)
 {
     view->Commands().OnPageVolume();

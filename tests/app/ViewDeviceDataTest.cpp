@@ -24,6 +24,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputMap.h"
 #include "Prompt.h"
+#include "SpeakerGroups.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "TestReset.h"
@@ -172,9 +173,23 @@ TEST_F(ViewDeviceData, ThePositionsOfOutputs9To12ChangeOnlyWithTheirOwnFrame)
     const Positions settled = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
     EXPECT_EQ(MapPositions(), settled);
     EXPECT_EQ(SystemPositions(), settled);
+    // Without a link the corrections and the name frame wait for nothing.
+    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
     CommandLock lock(g_csCommand);
     for (int k = 0; k < MAP_OUTPUTS; ++k)
         EXPECT_EQ(data->GetOut(k).GetOutputMapPosition(), settled[k]) << "output " << k + 1;
+}
+
+// The speaker groups the delay edits step together follow the positions at
+// once, not only at the next received preset.
+TEST_F(ViewDeviceData, TheSpeakerGroupsFollowTheReceivedPositions)
+{
+    SetReceivedPositions({0, 0, 0, 0, POS_FL_TWEETER, POS_FL_WOOFER, 0, 0, 0, 0, 0, 0});
+    PostAndDeliver(WM_OUTMAP_RECEIVED, 1, 0);
+    CommandLock lock(g_csCommand);
+    const FrontSpeakerGroup& front = g_speakerGroups.frontLeft;
+    for (int k = 0; k < MAP_OUTPUTS; ++k)
+        EXPECT_EQ(front.member[k], k == 4 || k == 5 ? k : -1) << "output " << k + 1;
 }
 
 TEST_F(ViewDeviceData, TheRecheckQueuesBothPositionFramesOnlyWhenItRemovedARepeatAndKeepsTheLockOnRequest)

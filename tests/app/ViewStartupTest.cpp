@@ -156,6 +156,23 @@ TEST_F(ViewStartup, CreatesPagesAndStripsAtTheirRectanglesAndPostsOneStartupMess
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(ViewStartup, TheUsbDevicesAreListedByTheStartupMessageNotByTheInitialUpdate)
+{
+    devices.paths = {"/dev/hidraw-standin-held"};
+    devices.opens = false;   // another program holds it: nothing connects
+    MakeView();
+    view->OnInitialUpdate();
+    const auto listed = [] {
+        CommandLock lock(g_csCommand);
+        return g_hidPaths;
+    };
+    EXPECT_TRUE(listed().empty());
+    Deliver();
+    EXPECT_EQ(listed(), devices.paths);
+    EXPECT_FALSE(view->IsConnected());
+    view->DeviceLink().m_netSocket.StopPolling(true);
+}
+
 TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)
 {
     g_bChinese = 0;

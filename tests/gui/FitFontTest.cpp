@@ -49,8 +49,9 @@ TEST(FitFont, NeverAsksForAPixelSizeBelowOneWhateverTheBoxOrTheFont)
         qInstallMessageHandler(previous);
         EXPECT_EQ(g_warnings, QStringList());
         EXPECT_GE(fitted.pixelSize(), 1);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(fitted.pixelSize(), c.expected);
+        }
     }
 }
 

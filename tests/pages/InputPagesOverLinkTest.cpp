@@ -104,7 +104,7 @@ TEST_F(InputPagesOverLink, AMixerLevelReachesTheDeviceAndTheStripAndAColumnClick
 
     // The mixer button brings the page back with no input highlighted.
     view->MixPage()->SetHiliteInput(5);
-    view->Commands().OnMixerToggle();
+    view->Commands().OnMixerButton();
     EXPECT_FALSE(view->MixPage()->isHidden());
     EXPECT_EQ(view->MixPage()->HiliteInput(), 0);
 }
