@@ -427,6 +427,7 @@ void BandRows::ToggleAllBypass()
             return;
         }
         a = m_page.UpdateAllBypassed();
+        m_bAllBypassed = a;
     }
     const bool yes = a ? AskYes("是否直通所有均衡?", "Whether ByPass All EQ?")
                        : AskYes("是否恢复所有均衡?", "Whether Restore All EQ?");
@@ -443,7 +444,6 @@ void BandRows::ToggleAllBypass()
         ShowBypass(band->GetBypass() != 0, b);
     }
     m_page.SendAllBypassed(a);
-    m_bAllBypassed = a;
     SetCheckOf(m_allBypass, a);
     m_graph->Redraw(-1);
     m_page.MarkEdited();
