@@ -29,7 +29,7 @@ CKTV_OutRoute::CKTV_OutRoute()
         auto out = std::make_unique<CKTV_OutData>(setup.hpHandleMode);
         out->SetName(setup.name);
         out->SetColor(setup.color);
-        out->SetArgbColor(g_outputColors[i]);
+        out->SetArgbColor(g_clrOutput[i]);
         out->SetOutputMapPreset(MapPosition(i));
         out->SetChannelIndex(i);
         // A new set holds nothing the device has not been told.

@@ -22,7 +22,7 @@ constexpr ARGBColor ARGB(int a, int r, int g, int b)
 
 constexpr COLORREF DIALOG_BACK_COLOR = RGB(0xE3, 0xE4, 0xEE);
 
-constexpr ARGBColor g_outputColors[12] = {
+constexpr ARGBColor g_clrOutput[12] = {
     ARGB(255, 255, 0, 0),     ARGB(255, 0, 192, 0),   ARGB(255, 128, 128, 192), ARGB(255, 255, 64, 255),
     ARGB(255, 0, 192, 192),   ARGB(255, 192, 168, 0), ARGB(255, 125, 128, 0),   ARGB(255, 0, 0, 255),
     ARGB(255, 125, 128, 0),   ARGB(255, 0, 0, 255),   ARGB(150, 50, 0, 255),    ARGB(100, 0, 50, 255),

@@ -41,7 +41,7 @@ constexpr int kInputMarks[] = {100, 200, 300};
 } // namespace
 
 CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent)
-    : QWidget(parent), m_font(ArialFont(14, 400)), m_hCursor(Qt::SizeBDiagCursor), m_clrCurve(g_outputColors[0])
+    : QWidget(parent), m_font(ArialFont(14, 400)), m_hCursor(Qt::SizeBDiagCursor), m_clrCurve(g_clrOutput[0])
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -87,7 +87,7 @@ void CCOM_EXT_LIMStatic::SelectChannel(int n)
     m_pOut = &m_pData->GetOut(n);
     m_ptStart = QPointF(m_rcPlot.left(), m_rcPlot.bottom() + 1 - kStartRaise);
     if (n < kColouredOutputs)
-        m_clrCurve = g_outputColors[n];
+        m_clrCurve = g_clrOutput[n];
     update();
 }
 

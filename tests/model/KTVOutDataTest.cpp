@@ -108,7 +108,7 @@ TEST_F(OutputChannel, NewRouteStartsAtDefaultsWithNothingPendingEvenWhileEditsAr
         EXPECT_EQ(PendingGroups(o), "");
         EXPECT_EQ(o.GetName(), names[i]);
         EXPECT_EQ(o.GetChannelIndex(), i);
-        EXPECT_EQ(o.GetArgbColor(), g_outputColors[i]);
+        EXPECT_EQ(o.GetArgbColor(), g_clrOutput[i]);
         EXPECT_EQ(o.GetOutputMapPosition(), MapPosition(i));
         EXPECT_EQ(o.GetHpf()->GetFreq(), crossovers[i].first);
         EXPECT_EQ(o.GetHpf()->GetSentFreq(), crossovers[i].first);

@@ -118,7 +118,7 @@ TEST_F(LimiterCurve, OutputsNineToTwelveKeepThePreviousColour)
 {
     curve.SelectChannel(3);
     const ARGBColor fourth = curve.CurveColor();
-    EXPECT_EQ(fourth, g_outputColors[3]);
+    EXPECT_EQ(fourth, g_clrOutput[3]);
     for (int n = 8; n < 12; ++n) {
         curve.SelectChannel(n);
         EXPECT_EQ(curve.GetChannel(), n);
