@@ -10,6 +10,7 @@
 #include "DevsimServer.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
+#include "FileCommands.h"
 #include "KTV_Data.h"
 #include "LinkFlags.h"
 #include "MessageBox.h"
@@ -57,6 +58,7 @@ inline void ResetViewTestState()
     ResetLinkWindowGlobals();
     ResetViewGlobals();
     ResetAppGlobals();
+    ResetFileCommandGlobals();
 }
 
 inline void ResetViewToStartUp()
@@ -68,6 +70,7 @@ inline void ResetViewToStartUp()
     ResetLinkWindowGlobals();
     ResetViewGlobals();
     ResetAppGlobals();
+    ResetFileCommandGlobals();
 }
 
 // The link's waits cut down so that a test's round trips take milliseconds.
