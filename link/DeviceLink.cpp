@@ -4,7 +4,6 @@
 #include "Sync.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -296,13 +295,8 @@ int CDeviceLink::UsbWriteStep()
     // cut short by a stop goes on where it was.
     while (g_bLinkRunning) {
         uint8_t chunk[HID_CHUNK_SIZE];
-        {
-            CommandLock lock(g_csCommand);
-            CSendData* head = m_ktvCommand.GetHead();
-            if (!head || !head->CopyNextChunk())
-                return 1;
-            std::memcpy(chunk, g_hidOutReport + 1, sizeof chunk);
-        }
+        if (!m_ktvCommand.TakeHeadChunk(chunk))
+            return 1;
         const IoResult written = m_hidDevice.WriteFrame(chunk, HID_CHUNK_SIZE);
         if (written.status != IoResult::Ok) {
             NoteError(written.error);

@@ -183,20 +183,25 @@ void CKTVCommand::RewindHead()
         head->Rewind();
 }
 
+bool CKTVCommand::TakeHeadChunk(uint8_t* chunk)
+{
+    CommandLock lock(g_csCommand);
+    CSendData* head = m_queue.GetHead();
+    // A frame that is all out is not written again: the report would
+    // still hold its last chunk.
+    if (!head || !head->CopyNextChunk())
+        return false;
+    std::memcpy(chunk, g_hidOutReport + 1, HID_CHUNK_SIZE);
+    return true;
+}
+
 int CKTVCommand::WriteUsbReport(CHidDevice& hid)
 {
     if (!hid.IsOpen())
         return 0;
     uint8_t chunk[HID_CHUNK_SIZE];
-    {
-        CommandLock lock(g_csCommand);
-        CSendData* head = m_queue.GetHead();
-        // A frame that is all out is not written again: the report would
-        // still hold its last chunk.
-        if (!head || !head->CopyNextChunk())
-            return 1;
-        std::memcpy(chunk, g_hidOutReport + 1, sizeof chunk);
-    }
+    if (!TakeHeadChunk(chunk))
+        return 1;
     // Sixty-four bytes go out as exactly the one report just filled.
     return hid.WriteFrame(chunk, HID_CHUNK_SIZE).status == IoResult::Ok ? 1 : 0;
 }

@@ -77,6 +77,9 @@ public:
     void ClearQueue();
     // The head goes out whole again.
     void RewindHead();
+    // The head frame's next 64 bytes, as CopyNextChunk puts them into the
+    // output report; false when there is no head or it is all out.
+    bool TakeHeadChunk(uint8_t* chunk);
     // Writes the head frame's next 64-byte chunk to the device as one report.
     // 0 when the device is not open or the write fails; 1 otherwise, also
     // when nothing is left to write (no head, or the whole frame is out).
