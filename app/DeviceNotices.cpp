@@ -105,19 +105,14 @@ int DeviceNotices::OnDeviceChange(HidNotice notice, const std::string& path)
         return 1;
 
     g_bLinkRunning = 0;
-    const bool updating = g_statusFlags[SF_FIRMWARE_MODE] != 0;
     StopLinkOnRemoval();
+    // Notices that come while the message is up wait until this one is done.
+    m_link.ShowUsbConnectFailure();
     hid.ReleaseDeviceMark();
     hid.EnumHidDevices();
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
-    {
-        CommandLock lock(g_csCommand);
-        g_strHidPath.clear();
-    }
-    // Last, once nothing refers to the removed device: notices that come
-    // while the message is up are handled after it.
-    if (!updating)
-        ShowConnectFailureFor(&m_window, LinkType::Usb);
+    CommandLock lock(g_csCommand);
+    g_strHidPath.clear();
     return 1;
 }
 

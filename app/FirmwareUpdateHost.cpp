@@ -11,6 +11,8 @@
 #include "ViewForm.h"
 #include "ViewSettings.h"
 #include "ViewGlobals.h"
+#include "Sync.h"
+#include "TransferProgress.h"
 
 #include <QFileDialog>
 #include <QSettings>
@@ -26,8 +28,19 @@ FirmwareUpdateHost::FirmwareUpdateHost(QWidget& window, MessageTarget& messages,
 
 void FirmwareUpdateHost::OnFirmwareMenu()
 {
-    CUpgradeDlg dlg(*this, &m_window);
-    dlg.exec();
+    g_statusFlags[SF_FW_POLL_RUNNING] = 0;
+    {
+        CUpgradeDlg dlg(*this, &m_window);
+        dlg.exec();
+    }
+    // Whatever the dialog left, no update is running once it is gone.
+    g_statusFlags[SF_FW_POLL_RUNNING] = 0;
+    {
+        CommandLock lock(g_csCommand);
+        g_pUpdateProgress = nullptr;
+        g_pUpdateStatus = nullptr;
+    }
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
 }
 
 void FirmwareUpdateHost::OnFirmwareDone(intptr_t result)
@@ -50,9 +63,12 @@ void FirmwareUpdateHost::StopLinkForUpdate()
     }
 }
 
-std::vector<std::string> FirmwareUpdateHost::ListFreeUsbDevices()
+std::vector<std::string> FirmwareUpdateHost::ListUsbDevices()
 {
-    return m_link.ListFreeUsbDevices();
+    m_link.Link().m_hidDevice.EnumHidDevices();
+    CommandLock lock(g_csCommand);
+    g_freeHidPaths = g_hidPaths;
+    return g_freeHidPaths;
 }
 
 bool FirmwareUpdateHost::IsNetworkReachable()
@@ -136,8 +152,10 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
     CDeviceLink& link = m_link.Link();
     switch (g_linkType.load()) {
     case LinkType::Usb:
-        if (link.m_hidDevice.ConnectUsb())
+        if (link.m_hidDevice.ConnectUsb()) {
+            link.m_ktvCommand.ClearQueue();
             break;
+        }
         if (keepTrying) {
             SetUpdateTip(LinkText::ConnectingUsb);
             link.m_hidDevice.ReleaseDeviceMark();
@@ -148,8 +166,10 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         m_messages.Post(ViewForm::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
         return 0;
     case LinkType::Network:
-        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect())
+        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect()) {
+            link.m_ktvCommand.ClearQueue();
             break;
+        }
         if (keepTrying) {
             SetUpdateTip(LinkText::ConnectingNetwork);
             return 0;
@@ -160,10 +180,9 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         m_messages.Post(WM_FWUPDATE_FAILED, 0, 0);
         return 0;
     case LinkType::Serial:
-        // Only the last try opens the port again.
-        if (keepTrying)
-            return 0;
-        if (m_link.Serial().ConnectSerial(m_link.ComPort()))
+        // Only the last try opens the port again; a quiet one counts as found.
+        // Its failure has no connection text to show.
+        if (keepTrying || m_link.Serial().ConnectSerial(m_link.ComPort()))
             break;
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         link.m_ktvCommand.ClearQueue();
@@ -172,7 +191,6 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         return 0;
     }
     // The dialog starts the worker on the window thread (StartUpdateTransfer).
-    link.m_ktvCommand.ClearQueue();
     g_statusFlags[SF_FIRMWARE_MODE] = 1;
     return 1;
 }

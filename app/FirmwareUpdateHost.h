@@ -38,7 +38,7 @@ public:
 
     // --- UpgradeHost; window thread ---
     void StopLinkForUpdate() override;
-    std::vector<std::string> ListFreeUsbDevices() override;
+    std::vector<std::string> ListUsbDevices() override;
     bool IsNetworkReachable() override;
     bool ChooseFirmwareFile() override;
     bool LoadUpdateFile() override;

@@ -98,6 +98,7 @@ LinkControl::LinkControl(QWidget& window, MessageTarget& messages, LinkHost& vie
       m_deviceLink(&messages, std::move(hid)),
       m_serialLink(m_deviceLink.m_ktvCommand, &messages)
 {
+    InstallLinkErrorBox();
     m_deviceLink.SetDataSet(&m_data);
     m_deviceLink.SetMessagePump(&PumpWhileStopping);
     m_serialLink.SetDataSet(&m_data);
@@ -164,8 +165,13 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
         m_view.Sequences().RequestDeviceInfo(false);
     }
     ClearInputReport();
+    // A USB start shows the link up before its worker runs; a network start
+    // after.
+    const bool showFirst = how == LinkStart::Fresh && type == LinkType::Usb;
+    if (showFirst)
+        ShowLinkState(true);
     StartTransfer();
-    if (how == LinkStart::Fresh)
+    if (how == LinkStart::Fresh && !showFirst)
         ShowLinkState(true);
 }
 
@@ -246,15 +252,16 @@ bool LinkControl::ConnectSerial(const std::string& portName)
 void LinkControl::ReconnectLink()
 {
     if (g_linkType == LinkType::Usb) {
-        if (!m_deviceLink.m_hidDevice.ConnectUsb()) {
+        if (m_deviceLink.m_hidDevice.ConnectUsb())
+            StartLink(LinkType::Usb, LinkStart::KeepQueue);
+        else
             ShowConnectFailure();
-            return;
-        }
-        StartLink(LinkType::Usb, LinkStart::KeepQueue);
     } else if (g_linkType == LinkType::Network) {
         // Declines while the type is set, as the network start does.
         ConnectNetwork();
     }
+    // The worker runs either way; one without a device reports the link lost.
+    StartTransfer();
 }
 
 // --- Closing ---------------------------------------------------------------------------
@@ -475,8 +482,8 @@ void LinkControl::OnLinkLost()
     m_bClosePending = true;
     if (g_statusFlags[SF_FIRMWARE_MODE]) {
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
-        SetUpdateTip(LinkText::UpdateFailed);
         ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
+        SetUpdateTip(LinkText::UpdateFailed);
     }
     ShowConnectFailure();
     m_bClosePending = false;
@@ -511,10 +518,10 @@ void LinkControl::OnWifiResetDone(intptr_t result)
     } else if (g_linkType == LinkType::Network) {
         // The module restarted with its factory address: this link is gone.
         ResetDeviceAddress();
-        if (Adv_Seting* adv = CurrentAdvSeting())
-            adv->ShowAddress();
         OnConnectButton();
         m_deviceLink.m_netSocket.SetReachable(false);
+        if (Adv_Seting* adv = CurrentAdvSeting())
+            adv->ShowAddress();
         ShowLinkMessage(&m_window, LinkText::WifiFailure, PROMPT_TIMED);
     }
 }

@@ -630,7 +630,7 @@ void CQMX540View::ShowUsbConnectFailure() { m_link->ShowUsbConnectFailure(); }
 
 void CQMX540View::OnFirmwareMenu() { m_update->OnFirmwareMenu(); }
 void CQMX540View::StopLinkForUpdate() { m_update->StopLinkForUpdate(); }
-std::vector<std::string> CQMX540View::ListFreeUsbDevices() { return m_update->ListFreeUsbDevices(); }
+std::vector<std::string> CQMX540View::ListUsbDevices() { return m_update->ListUsbDevices(); }
 bool CQMX540View::IsNetworkReachable() { return m_update->IsNetworkReachable(); }
 bool CQMX540View::ChooseFirmwareFile() { return m_update->ChooseFirmwareFile(); }
 void CQMX540View::SaveDspMcuSettings() { m_update->SaveDspMcuSettings(); }

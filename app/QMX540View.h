@@ -205,7 +205,7 @@ public:
     // --- Firmware update (FirmwareUpdateHost) ---
     void OnFirmwareMenu() override;
     void StopLinkForUpdate();
-    std::vector<std::string> ListFreeUsbDevices();
+    std::vector<std::string> ListUsbDevices();
     bool IsNetworkReachable();
     bool ChooseFirmwareFile();
     void SaveDspMcuSettings() override;

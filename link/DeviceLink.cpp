@@ -32,6 +32,7 @@ CDeviceLink::CDeviceLink(MessageTarget* view, HidBackend hid)
 {
     if (m_pView)
         g_pNotifyView = m_pView;
+    g_pKtvCommand = &m_ktvCommand;
     m_clientSocket.SetCommand(&m_ktvCommand);
 }
 
@@ -40,6 +41,8 @@ CDeviceLink::~CDeviceLink()
     StopTransfer(false);
     MessageTarget* ours = m_pView;
     g_pNotifyView.compare_exchange_strong(ours, nullptr);
+    CKTVCommand* command = &m_ktvCommand;
+    g_pKtvCommand.compare_exchange_strong(command, nullptr);
 }
 
 void CDeviceLink::SetTimings(const LinkTimings& timings)
@@ -279,24 +282,29 @@ int CDeviceLink::UsbWriteStep()
     if (!g_bLinkRunning)
         return 0;
 
-    std::vector<uint8_t> frame;
     {
         CommandLock lock(g_csCommand);
-        const CSendData* head = m_ktvCommand.GetHead();
-        if (!head) {
+        if (!m_ktvCommand.GetHead()) {
             // Its reply is read in a later cycle, once it has gone out.
             m_changes.QueueNext(m_ktvCommand);
             return 0;
         }
-        frame = FrameBytes(*head);
     }
-    const IoResult written = m_hidDevice.WriteFrame(frame.data(), static_cast<int>(frame.size()));
-    if (written.status != IoResult::Ok) {
-        NoteError(written.error);
-        PostToOwner(WM_LINK_LOST, 0, 0);
-        return 0;
+    // The head goes out from its cursor, one report at a time: a frame that
+    // is all out is not written again (only a refusal rewinds it), and one
+    // cut short by a stop goes on where it was.
+    while (g_bLinkRunning) {
+        uint8_t chunk[HID_CHUNK_SIZE];
+        if (!m_ktvCommand.TakeHeadChunk(chunk))
+            return 1;
+        const IoResult written = m_hidDevice.WriteFrame(chunk, HID_CHUNK_SIZE);
+        if (written.status != IoResult::Ok) {
+            NoteError(written.error);
+            PostToOwner(WM_LINK_LOST, 0, 0);
+            return 0;
+        }
     }
-    return 1;
+    return 0;
 }
 
 int CDeviceLink::UsbReadStep()

@@ -313,8 +313,9 @@ void CFirmware::QueueDspFrames()
         std::memcpy(payload + 4, m_dspImage.data() + m_nDspSent, take);
         add(FW_DSP_DATA, payload, kDspFrameEnd);
         m_nDspSent += take;
-        g_fwAddress += FW_DSP_DATA_BYTES;
-        if (left <= FW_DSP_DATA_BYTES)
+        if (left > FW_DSP_DATA_BYTES)
+            g_fwAddress += FW_DSP_DATA_BYTES;
+        else
             g_fwDspStage = m_nMcuSent < m_mcuImage.size() ? 3 : 2;
     }
     if (g_fwDspStage == 2) {

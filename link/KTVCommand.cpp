@@ -13,6 +13,7 @@
 #include <cstring>
 
 std::atomic<int> g_commFlags[COMM_FLAG_COUNT];
+std::atomic<CKTVCommand*> g_pKtvCommand{nullptr};
 
 void ClearCommFlags()
 {
@@ -136,7 +137,7 @@ const FirmwareReplyRule& FindFirmwareReply(int code, bool dataPhase, bool mcuFol
 
 } // namespace
 
-CKTVCommand::CKTVCommand(MessageTarget* view) : m_pView(view), m_handshakeAnswer(HandshakeAnswerSetting()) {}
+CKTVCommand::CKTVCommand(MessageTarget* view) : m_pOwner(view), m_handshakeAnswer(HandshakeAnswerSetting()) {}
 
 // --- The queue ----------------------------------------------------------------
 
@@ -182,20 +183,25 @@ void CKTVCommand::RewindHead()
         head->Rewind();
 }
 
+bool CKTVCommand::TakeHeadChunk(uint8_t* chunk)
+{
+    CommandLock lock(g_csCommand);
+    CSendData* head = m_queue.GetHead();
+    // A frame that is all out is not written again: the report would
+    // still hold its last chunk.
+    if (!head || !head->CopyNextChunk())
+        return false;
+    std::memcpy(chunk, g_hidOutReport + 1, HID_CHUNK_SIZE);
+    return true;
+}
+
 int CKTVCommand::WriteUsbReport(CHidDevice& hid)
 {
     if (!hid.IsOpen())
         return 0;
     uint8_t chunk[HID_CHUNK_SIZE];
-    {
-        CommandLock lock(g_csCommand);
-        CSendData* head = m_queue.GetHead();
-        // A frame that is all out is not written again: the report would
-        // still hold its last chunk.
-        if (!head || !head->CopyNextChunk())
-            return 1;
-        std::memcpy(chunk, g_hidOutReport + 1, sizeof chunk);
-    }
+    if (!TakeHeadChunk(chunk))
+        return 1;
     // Sixty-four bytes go out as exactly the one report just filled.
     return hid.WriteFrame(chunk, HID_CHUNK_SIZE).status == IoResult::Ok ? 1 : 0;
 }
@@ -234,17 +240,16 @@ int CKTVCommand::OnSerialByte(uint8_t byte)
 
 void CKTVCommand::ResetReceiver()
 {
+    // The count of preamble bytes is the hunt's own and carries over.
     CommandLock lock(g_csCommand);
-    m_nSyncCount = 0;
     ReturnToHunting();
+    std::memset(m_frame, 0, sizeof m_frame);
 }
 
 void CKTVCommand::ReturnToHunting()
 {
     m_nCollected = 0;
-    m_nFrameLength = 0;
     m_bInFrame = false;
-    std::memset(m_frame, 0, sizeof m_frame);
 }
 
 int CKTVCommand::ScanReceived(std::unique_lock<std::recursive_mutex>& lock, int count)
@@ -269,7 +274,6 @@ void CKTVCommand::FeedHunting(uint8_t byte)
         m_bInFrame = true;
         m_frame[0] = byte;
         m_nCollected = 1;
-        m_nFrameLength = 0;
     } else {
         m_nSyncCount = 0;
     }
@@ -277,6 +281,7 @@ void CKTVCommand::FeedHunting(uint8_t byte)
 
 int CKTVCommand::ScanLocked(int count)
 {
+    m_xor = 0;
     // The bytes still to scan. A read may end inside a frame (the rest comes
     // with the next read) or hold more than one reply; after a frame fails its
     // check, the bytes that followed its start byte are scanned again, since a
@@ -300,7 +305,8 @@ int CKTVCommand::ScanLocked(int count)
             FeedHunting(work[pos++]);
             continue;
         }
-        const int want = m_nFrameLength ? m_nFrameLength : HEADER_BYTES;
+        const bool header = m_nCollected < HEADER_BYTES;
+        const int want = header ? HEADER_BYTES : m_nFrameLength;
         const int take = std::min(want - m_nCollected, static_cast<int>(work.size() - pos));
         std::memcpy(m_frame + m_nCollected, work.data() + pos, take);
         pos += take;
@@ -308,7 +314,7 @@ int CKTVCommand::ScanLocked(int count)
         if (m_nCollected < want)
             break;   // the rest comes with a later read
 
-        if (!m_nFrameLength) {
+        if (header) {
             const int payload = ReadU16LE(m_frame + PAYLOAD_START - 2);
             if (payload > MAX_REPLY_PAYLOAD) {
                 dropAndRescan();
@@ -334,10 +340,10 @@ int CKTVCommand::ScanLocked(int count)
 CKTVCommand::Check CKTVCommand::HandleFrame()
 {
     const int n = m_nFrameLength;
-    uint8_t sum = 0;
+    m_xor = 0;
     for (int i = 1; i <= n - 3; ++i)
-        sum ^= m_frame[i];
-    if (m_frame[n - 1] != FRAME_END || m_frame[n - 2] != sum)
+        m_xor ^= m_frame[i];
+    if (m_frame[n - 1] != FRAME_END || m_frame[n - 2] != m_xor)
         return Check::Failed;
 
     // The device-address byte (m_frame[2]) is not looked at.
@@ -372,6 +378,7 @@ CKTVCommand::Check CKTVCommand::HandleFrame()
         }
         return Check::Unhandled;
     case REPLY_DATA:
+        m_nReadPos = PAYLOAD_START;
         return HandleDataReply();
     default:
         return Check::Handled;
@@ -385,8 +392,9 @@ CKTVCommand::Check CKTVCommand::HandleDataReply()
     if (g_statusFlags[SF_HANDSHAKE_PENDING]) {
         const bool answer = m_nBlockType == BLOCK_SYSTEM && m_nChannel == SYS_HANDSHAKE && m_nPayloadLength == 1 &&
                             Payload()[0] == m_handshakeAnswer;
+        // Any other reply is read and let go; the head waits for its answer.
         if (!answer)
-            return Check::Unhandled;
+            return Check::Handled;
         UpdateProgress();
         SendNext();
         g_statusFlags[SF_HANDSHAKE_PENDING] = 0;
@@ -401,6 +409,10 @@ CKTVCommand::Check CKTVCommand::HandleDataReply()
         return Check::Handled;
     }
 
+    // A block type the program does not know is read and let go; the head
+    // stays for its answer.
+    if (!IsKnownBlockType(m_nBlockType))
+        return Check::Handled;
     if (!DataReplyFits())
         return Check::Unhandled;
     UpdateProgress();
@@ -436,6 +448,12 @@ bool CKTVCommand::DataReplyFits() const
     default:
         return false;
     }
+}
+
+bool CKTVCommand::IsKnownBlockType(int blockType)
+{
+    return blockType == BLOCK_MIC_IN || blockType == BLOCK_EFFECT || blockType == BLOCK_MUSIC_IN ||
+           blockType == BLOCK_OUTPUT || blockType == BLOCK_SYSTEM;
 }
 
 void CKTVCommand::StoreDataReply()
@@ -559,10 +577,11 @@ void CKTVCommand::FinishFirmwareOverNetwork()
             bar->SetPos(bar->GetUpper());
         m_bFwDataPhase = false;
         g_bUpdateDone = 1;
-        SendNext();
     }
-    if (m_pView)
-        m_pView->Post(WM_FWUPDATE_DONE, 0, FW_CODE_END);
+    // Posted without the lock, then the end frame goes.
+    if (m_pOwner)
+        m_pOwner->Post(WM_FWUPDATE_DONE, 0, FW_CODE_END);
+    SendNext();
 }
 
 // --- Messages -------------------------------------------------------------------
@@ -574,12 +593,12 @@ void CKTVCommand::Notify(Via via, unsigned msg, intptr_t wParam, intptr_t lParam
 
 void CKTVCommand::Deliver(const std::vector<ViewNotice>& notices)
 {
-    if (!m_pView)
+    if (!m_pOwner)
         return;
     for (const ViewNotice& n : notices) {
         if (n.via == Via::Send)
-            m_pView->Send(n.msg, n.wParam, n.lParam);
+            m_pOwner->Send(n.msg, n.wParam, n.lParam);
         else
-            m_pView->Post(n.msg, n.wParam, n.lParam);
+            m_pOwner->Post(n.msg, n.wParam, n.lParam);
     }
 }

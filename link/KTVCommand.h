@@ -51,6 +51,10 @@ struct ViewNotice {
     intptr_t lParam;
 };
 
+class CKTVCommand;
+// The view's command object while its link lives (not owned); nothing reads it.
+extern std::atomic<CKTVCommand*> g_pKtvCommand;
+
 class CKTVCommand {
 public:
     // view: receives the reply messages (not owned; may be null, then
@@ -73,6 +77,9 @@ public:
     void ClearQueue();
     // The head goes out whole again.
     void RewindHead();
+    // The head frame's next 64 bytes, as CopyNextChunk puts them into the
+    // output report; false when there is no head or it is all out.
+    bool TakeHeadChunk(uint8_t* chunk);
     // Writes the head frame's next 64-byte chunk to the device as one report.
     // 0 when the device is not open or the write fails; 1 otherwise, also
     // when nothing is left to write (no head, or the whole frame is out).
@@ -108,11 +115,12 @@ private:
     Check HandleFrame();
     Check HandleDataReply();
     bool DataReplyFits() const;
+    static bool IsKnownBlockType(int blockType);
     void StoreDataReply();
     void HandleSystemReply();
     void UpdateProgress();
     void UpdateFirmwareProgress(const CSendData& head);
-    const uint8_t* Payload() const { return m_frame + PAYLOAD_START; }
+    const uint8_t* Payload() const { return m_frame + m_nReadPos; }
     void Notify(ViewNotice::Via via, unsigned msg, intptr_t wParam, intptr_t lParam);
     void Deliver(const std::vector<ViewNotice>& notices);
 
@@ -121,7 +129,8 @@ private:
     static constexpr int HEADER_BYTES = 11;    // 0xEE through the length field
     static constexpr int FRAME_EXTRA = 13;     // frame length from 0xEE = payload + 13
 
-    MessageTarget* const m_pView;
+    MessageTarget* const m_pOwner;
+    [[maybe_unused]] MessageTarget* m_pAuxWnd = nullptr;   // nothing uses it
     std::atomic<uint8_t> m_handshakeAnswer{HANDSHAKE_ANSWER_DEFAULT};
 
     // All below under g_csCommand.
@@ -131,6 +140,8 @@ private:
     int m_nFrameLength = 0;
     int m_nSyncCount = 0;
     int m_nCollected = 0;
+    // Where the payload of the frame being applied is read from.
+    int m_nReadPos = 0;
     bool m_bInFrame = false;
     // Fields of the last frame that passed the check.
     int m_nPayloadLength = 0;
@@ -139,6 +150,8 @@ private:
     int m_nPreset = 0;
     int m_nChannel = 0;
     int m_nItem = 0;
+    [[maybe_unused]] int m_nReserved = 1;   // nothing uses it
+    uint8_t m_xor = 0;                       // checksum of the frame being checked
     bool m_bFwDataPhase = false;
     int m_nFwReplies = 0;
     std::vector<ViewNotice> m_notices;

@@ -148,9 +148,11 @@ bool CNet_Socket::ConnectSocket(const std::string& ip, uint16_t port)
 
 void CNet_Socket::Close()
 {
-    const int fd = m_socket.exchange(-1);
-    if (fd >= 0)
-        close(fd);
+    for (std::atomic<int>* socket : {&m_socket, &m_socket2}) {
+        const int fd = socket->exchange(-1);
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 int CNet_Socket::SetReceiveTimeout(int milliseconds)

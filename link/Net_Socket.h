@@ -121,7 +121,9 @@ private:
 
     MessageTarget* const m_pView;
     std::atomic<int> m_socket{-1};
+    std::atomic<int> m_socket2{-1};          // closed with m_socket; nothing opens it
     std::unique_ptr<CPing_Net_Thread> m_pPingThread;
+    [[maybe_unused]] int m_nReserved = 0;    // nothing uses it
     std::atomic<int> m_bReachable{0};        // written by the polling thread
     int m_nPollState = 0;                    // polling thread only
     int m_nSendTimeout = 1000;

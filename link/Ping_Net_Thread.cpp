@@ -2,6 +2,8 @@
 
 #include "Net_Socket.h"
 
+#include <algorithm>
+
 CPing_Net_Thread::CPing_Net_Thread() : m_thread(&CPing_Net_Thread::Run, this) {}
 
 CPing_Net_Thread::~CPing_Net_Thread()
@@ -16,6 +18,7 @@ void CPing_Net_Thread::StartTimer(CNet_Socket* socket, std::chrono::milliseconds
         return;
     m_pSocket = socket;
     m_period = period;
+    ++m_nTimerId;
     m_bActive = true;
     m_wake.notify_all();
 }
@@ -42,13 +45,21 @@ void CPing_Net_Thread::Quit()
 
 void CPing_Net_Thread::Run()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
+    unsigned timer = 0;
+    Clock::time_point tick;
     for (;;) {
         m_wake.wait(lock, [&] { return m_bQuit || m_bActive; });
         if (m_bQuit)
             return;
-        // One tick of the timer; a stop or quit during it means no poll.
-        if (m_wake.wait_for(lock, m_period, [&] { return m_bQuit || !m_bActive; }))
+        // A started timer ticks first one period after its start.
+        if (timer != m_nTimerId) {
+            timer = m_nTimerId;
+            tick = Clock::now() + m_period;
+        }
+        // A stop, a restart or quit before the tick means no poll.
+        if (m_wake.wait_until(lock, tick, [&] { return m_bQuit || !m_bActive || timer != m_nTimerId; }))
             continue;
         CNet_Socket* socket = m_pSocket;
         m_bBusy = true;
@@ -57,5 +68,7 @@ void CPing_Net_Thread::Run()
         lock.lock();
         m_bBusy = false;
         m_wake.notify_all();
+        // The ticks go on while a poll runs; those it missed are one, taken at once.
+        tick = std::max(tick + m_period, Clock::now());
     }
 }

@@ -1,6 +1,7 @@
 // The reachability polling thread: while its timer is on, it runs one poll of
-// its socket per period. Stopping waits for a poll in progress, so the socket
-// is not polled after StopTimer returns.
+// its socket per period, counted from one poll's start to the next (a poll
+// that outlasts the period is followed at once). Stopping waits for a poll in
+// progress, so the socket is not polled after StopTimer returns.
 #pragma once
 
 #include <atomic>
@@ -35,6 +36,8 @@ private:
     std::chrono::milliseconds m_period{500};  // under m_mutex
     bool m_bBusy = false;                     // under m_mutex: a poll is running
     bool m_bQuit = false;                     // under m_mutex
+    // Under m_mutex: a new one for every start; a tick of an older timer is not acted on.
+    unsigned m_nTimerId = 0;
     std::atomic<bool> m_bActive{false};       // polling on; the poll watches it
     std::thread m_thread;
 };

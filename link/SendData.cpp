@@ -22,18 +22,18 @@ CSendData::~CSendData()
 
 void CSendData::SetBuffer(std::vector<uint8_t> bytes)
 {
-    m_buffer = std::move(bytes);
+    m_pBuffer = std::move(bytes);
 }
 
 int CSendData::CopyNextChunk()
 {
     // Never read past the bytes actually held, whatever length was set.
-    const int end = std::min(m_nLength, static_cast<int>(m_buffer.size()));
+    const int end = std::min(m_nLength, static_cast<int>(m_pBuffer.size()));
     if (m_nCursor >= end)
         return 0;
     const int count = std::min(HID_CHUNK_SIZE, end - m_nCursor);
     std::memset(g_hidOutReport, 0, sizeof g_hidOutReport);
-    std::memcpy(g_hidOutReport + 1, m_buffer.data() + m_nCursor, count);   // byte 0: report id 0
+    std::memcpy(g_hidOutReport + 1, m_pBuffer.data() + m_nCursor, count);   // byte 0: report id 0
     m_nCursor += count;
     return 1;
 }

@@ -24,8 +24,8 @@ public:
 
     void SetBuffer(std::vector<uint8_t> bytes);   // takes the frame bytes
     void SetLength(int n) { m_nLength = n; }
-    const uint8_t* GetBuffer() const { return m_buffer.empty() ? nullptr : m_buffer.data(); }
-    uint8_t* GetBuffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
+    const uint8_t* GetBuffer() const { return m_pBuffer.empty() ? nullptr : m_pBuffer.data(); }
+    uint8_t* GetBuffer() { return m_pBuffer.empty() ? nullptr : m_pBuffer.data(); }
     int GetLength() const { return m_nLength; }
 
     void SetRetryCount(int n) { m_nRetries = n; }
@@ -57,7 +57,7 @@ public:
     void SetMoreFlag(bool on) { m_bMore = on; }
 
 private:
-    std::vector<uint8_t> m_buffer;
+    std::vector<uint8_t> m_pBuffer;
     int m_nLength = 0;
     int m_nRetries = 0;
     bool m_bMore = true;

@@ -40,9 +40,6 @@ constexpr int kRewriteAttempt = 2;
 constexpr int kEmptyPollsBeforeRewrite = 50;
 constexpr int kFirmwareStartCode = '6';
 
-// The message box's error icon; the prompt service shows it with OK.
-constexpr int MB_ICONERROR = 0x10;
-
 // --- Line settings --------------------------------------------------------------
 
 // Each table maps an argument (baud rate, parity letter, bit count) to what
@@ -500,7 +497,7 @@ void CSerialPort::ShowCommError(const char* call, int error)
 {
     const std::string text = std::string("WARNING:  ") + call + " Failed with the following error: \n" +
                              std::generic_category().message(error) + "\nPort: " + GetPortName() + "\n";
-    ShowPrompt(text, MB_OK | MB_ICONERROR, 0);
+    ShowErrorBox(text, "Application Error");
 }
 
 void CSerialPort::SetFrameInFlight(CSendData* frame)

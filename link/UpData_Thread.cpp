@@ -23,7 +23,7 @@ void CUpData_Thread::StartPolling(std::chrono::milliseconds period, OpenFn open)
 {
     {
         std::lock_guard lock(m_mutex);
-        ++m_nGeneration;
+        ++m_nTimerId;
         m_bPolling = 1;
         m_nTicks = 0;
         m_nAttempts = 0;
@@ -49,7 +49,7 @@ void CUpData_Thread::StopLocked()
         return;
     m_bPolling = 0;
     m_open = nullptr;
-    ++m_nGeneration;
+    ++m_nTimerId;
 }
 
 bool CUpData_Thread::IsPolling() const
@@ -77,8 +77,8 @@ void CUpData_Thread::Run()
             Attempt(lock, open, false);
             continue;
         }
-        const unsigned generation = m_nGeneration;
-        if (m_changed.wait_until(lock, m_nextTick, [&] { return m_bQuit || m_nGeneration != generation; }))
+        const unsigned generation = m_nTimerId;
+        if (m_changed.wait_until(lock, m_nextTick, [&] { return m_bQuit || m_nTimerId != generation; }))
             continue;
         // The tick: the last one stops the poll before its attempt, so that
         // nothing follows it whatever it finds.
@@ -93,13 +93,13 @@ void CUpData_Thread::Run()
 
 void CUpData_Thread::Attempt(std::unique_lock<std::mutex>& lock, const std::function<int()>& attempt, bool last)
 {
-    const unsigned generation = m_nGeneration;
+    const unsigned generation = m_nTimerId;
     ++m_nAttempts;
     lock.unlock();
     const int result = attempt ? attempt() : 0;
     lock.lock();
     m_nResult = result;
-    if (m_nGeneration != generation) {
+    if (m_nTimerId != generation) {
         // Stopped meanwhile: nobody waits for this device any more.
         if (result && m_discard) {
             lock.unlock();

@@ -57,7 +57,7 @@ private:
     std::condition_variable m_changed;
     bool m_bQuit = false;
     int m_bPolling = 0;
-    unsigned m_nGeneration = 0;   // counts starts and stops: an attempt of an older poll is stale
+    unsigned m_nTimerId = 0;   // new at every start and stop: an attempt of an older timer is stale
     std::chrono::milliseconds m_period{500};
     std::chrono::steady_clock::time_point m_nextTick;
     OpenFn m_open;

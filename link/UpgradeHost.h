@@ -11,8 +11,9 @@ public:
     // --- Window thread ---
     // While connected: stops the worker and closes the link by its type.
     virtual void StopLinkForUpdate() = 0;
-    // Lists the HID devices and returns the free ones (kept in g_freeHidPaths too).
-    virtual std::vector<std::string> ListFreeUsbDevices() = 0;
+    // Lists the HID devices and returns every one found, also those another
+    // copy of the program marked (kept in g_freeHidPaths too).
+    virtual std::vector<std::string> ListUsbDevices() = 0;
     // The reachable flag of the network link.
     virtual bool IsNetworkReachable() = 0;
     // The file-open dialog of the firmware file; true when a ".bin" file was

@@ -8,5 +8,6 @@ void ResetPlatformGlobals()
 {
     g_bChinese = 0;
     InstallPrompt(nullptr);
+    InstallErrorBox(nullptr);
     ClearLinkFlags();
 }

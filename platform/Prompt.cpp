@@ -9,6 +9,7 @@
 namespace {
 std::mutex g_promptLock;
 PromptFn g_prompt;
+ErrorBoxFn g_errorBox;   // under g_promptLock
 }
 
 void InstallPrompt(PromptFn fn)
@@ -28,6 +29,25 @@ int ShowPrompt(const std::string& text, int type, int code)
         return fn(text, type, code);
     std::fprintf(stderr, "%s\n", text.c_str());
     return IDOK;
+}
+
+void InstallErrorBox(ErrorBoxFn fn)
+{
+    std::lock_guard<std::mutex> lock(g_promptLock);
+    g_errorBox = std::move(fn);
+}
+
+void ShowErrorBox(const std::string& text, const std::string& caption)
+{
+    ErrorBoxFn fn;
+    {
+        std::lock_guard<std::mutex> lock(g_promptLock);
+        fn = g_errorBox;
+    }
+    if (fn)
+        fn(text, caption);
+    else
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 int PromptCaption()

@@ -32,3 +32,11 @@ using PromptFn = std::function<int(const std::string& text, int type, int code)>
 
 void InstallPrompt(PromptFn fn);
 int ShowPrompt(const std::string& text, int type, int code);
+
+// The system's own error box, outside the program's skinned one: the caller's
+// caption, the error icon and an OK button. The application installs it;
+// without one the text goes to standard error.
+using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
+
+void InstallErrorBox(ErrorBoxFn fn);
+void ShowErrorBox(const std::string& text, const std::string& caption);

@@ -156,6 +156,10 @@ void CUpgradeDlg::OnInitDialog()
     }
     SetShowPercent(true);
     setFixedSize(kShownSize);
+
+    m_menu = new QMenu(this);
+    m_menu->addAction(QStringLiteral("USB"))->setData(ID_MENU_USB);
+    m_menu->addAction(QStringLiteral("Network"))->setData(ID_MENU_NETWORK);
 }
 
 void CUpgradeDlg::SetShowPercent(bool show)
@@ -230,7 +234,7 @@ void CUpgradeDlg::OnUpdate()
     if (g_statusFlags[SF_FIRMWARE_MODE] || g_statusFlags[SF_FW_POLL_RUNNING])
         return;
     m_host.StopLinkForUpdate();
-    m_usbPaths = m_host.ListFreeUsbDevices();
+    m_usbPaths = m_host.ListUsbDevices();
     const bool reachable = m_host.IsNetworkReachable();
 
     if (!m_usbPaths.empty() && reachable) {
@@ -251,19 +255,20 @@ void CUpgradeDlg::OnUpdate()
 // reads the device's address.
 void CUpgradeDlg::ShowLinkMenu(bool withNetwork)
 {
-    QMenu menu(this);
-    auto add = [&menu](const QString& text, int command) { menu.addAction(text)->setData(command); };
-    if (m_usbPaths.size() == 1) {
-        add(QStringLiteral("USB"), ID_MENU_USB);
+    const QPoint at = m_btnUpdate->mapToGlobal(QPoint(0, m_btnUpdate->height() + 2));
+    int command = 0;
+    if (m_usbPaths.size() == 1 && withNetwork) {
+        m_menu->actions().at(1)->setText(QString::fromStdString(GetDeviceIp()));
+        command = TrackPopupMenu(*m_menu, at);
     } else {
+        QMenu menu(this);
+        auto add = [&menu](const QString& text, int id) { menu.addAction(text)->setData(id); };
         for (size_t i = 0; i < m_usbPaths.size(); ++i)
             add(QStringLiteral("USB%1").arg(i + 1), ID_USB_DEVICE_FIRST + static_cast<int>(i));
+        if (withNetwork)
+            add(QString::fromStdString(GetDeviceIp()), ID_MENU_NETWORK);
+        command = TrackPopupMenu(menu, at);
     }
-    if (withNetwork)
-        add(QString::fromStdString(GetDeviceIp()), ID_MENU_NETWORK);
-
-    const QPoint at = m_btnUpdate->mapToGlobal(QPoint(0, m_btnUpdate->height() + 2));
-    const int command = TrackPopupMenu(menu, at);
     if (command == ID_MENU_USB)
         OnMenuUsb();
     else if (command == ID_MENU_NETWORK)

@@ -121,6 +121,7 @@ private:
     CButtonRadio* m_radioCom = nullptr;
     int m_bOpened = 0;
     std::string m_strComPort;
+    QMenu* m_menu = nullptr;               // menu 114: "USB" 732, "Network" 733
     std::vector<std::string> m_usbPaths;   // the free devices the last Update found
 
     std::unique_ptr<QtMessageTarget> m_self;    // where the poll thread posts

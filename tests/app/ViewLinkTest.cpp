@@ -391,6 +391,9 @@ TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
         g_pUpdateStatus = &tip;
         g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
         boxes.boxes.clear();
+        // The failure is told in its box first, then in the update's tip.
+        std::vector<std::string> tipWhileFirstBoxUp{"no box"};
+        boxes.duringBox = [&] { tipWhileFirstBoxUp = tip.texts; };
 
         view->Post(WM_LINK_LOST, 0, 0);
         view->Post(WM_LINK_LOST, 0, 2);
@@ -401,6 +404,7 @@ TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
             EXPECT_EQ(boxes.boxes[i].selfCloseMs, c.selfCloseMs[i]);
         EXPECT_EQ(tip.texts, c.firmwareMode ? std::vector<std::string>{"The firmware update failed"}
                                             : std::vector<std::string>{});
+        EXPECT_TRUE(tipWhileFirstBoxUp.empty());
         EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
         EXPECT_EQ(g_linkType.load(), LinkType::None);
         EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
@@ -415,6 +419,27 @@ TEST_F(ViewLink, ALostLinkIsClosedOnceWithItsMessagesAndLeavesNothingPending)
         g_pUpdateStatus = nullptr;
         devices.paths.clear();
     }
+}
+
+TEST_F(ViewLink, TheOpenDeviceRemovedIsToldBeforeItsPathAndMarkAreLetGo)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+    const std::string removed = devices.paths[0];
+    devices.paths.clear();
+    boxes.Clear();
+    std::string pathWhileBoxUp;
+    boxes.duringBox = [&] {
+        CommandLock lock(g_csCommand);
+        pathWhileBoxUp = g_strHidPath;
+    };
+
+    view->OnHidNotice(HidNotice::RemovalComplete, removed);
+    Deliver();
+
+    EXPECT_EQ(boxes.Texts(), QStringList{viewtest::kUsbFailureEnglish});
+    EXPECT_EQ(pathWhileBoxUp, removed);
+    CommandLock lock(g_csCommand);
+    EXPECT_TRUE(g_strHidPath.empty());
 }
 
 TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarning)
@@ -513,6 +538,44 @@ TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsRep
         EXPECT_EQ(tip.texts.back(), c.lastTip.empty() ? c.quietTip : c.lastTip);
         g_pUpdateStatus = nullptr;
     }
+}
+
+TEST_F(ViewLink, TheUpdateListsEveryDeviceFoundAlsoOneAnotherCopyUses)
+{
+    AddDevices(2);
+    CHidDevice& hid = view->DeviceLink().m_hidDevice;
+    auto markedByAnotherCopy = [&](bool marked) {
+        {
+            CommandLock lock(g_csCommand);
+            g_strHidPath = devices.paths[0];
+        }
+        if (marked)
+            hid.MarkDeviceInUse();
+        else
+            hid.ReleaseDeviceMark();
+        CommandLock lock(g_csCommand);
+        g_strHidPath.clear();
+    };
+    markedByAnotherCopy(true);
+    ASSERT_EQ(hid.IsDevicePathFree(devices.paths[0]), 0);
+
+    EXPECT_EQ(view->ListUsbDevices(), devices.paths);
+    EXPECT_EQ(g_freeHidPaths, devices.paths);
+    markedByAnotherCopy(false);
+}
+
+TEST_F(ViewLink, OverTheSerialLinkAQuietReconnectCountsAsFoundAndOnlyTheLastOpensThePort)
+{
+    g_linkType = LinkType::Serial;
+    EXPECT_EQ(OnPollThread([&] { return view->ReconnectForUpdate(true); }), 1);
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 1);
+
+    // No port was ever connected, so the last try opens none.
+    EXPECT_EQ(OnPollThread([&] { return view->ReconnectForUpdate(false); }), 0);
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+    Deliver();
+    EXPECT_TRUE(boxes.boxes.empty()) << "a serial link has no connection failure text";
+    g_linkType = LinkType::None;
 }
 
 } // namespace

@@ -201,6 +201,10 @@ protected:
     }
     void TearDown() override
     {
+        // As the program does: the view stops its link before it is destroyed,
+        // so no worker calls into a view being torn down.
+        if (view)
+            view->OnDestroy();
         view.reset();
         doc.reset();
         data.reset();

@@ -349,6 +349,16 @@ TEST_F(KTVCommandTest, ResetReceiverDropsAPartialFrame)
     EXPECT_EQ(cmd.GetCount(), 1);
 }
 
+TEST_F(KTVCommandTest, ResetReceiverKeepsThePreambleBytesAlreadyCounted)
+{
+    Queue(2);
+    const Bytes ack = Ack();
+    Feed(Part(ack, 0, 3));   // 82 82 82
+    cmd.ResetReceiver();
+    EXPECT_EQ(Feed(Part(ack, 3, 99)), 1);
+    EXPECT_EQ(cmd.GetCount(), 1);
+}
+
 // --- Data replies ---------------------------------------------------------------
 
 struct StoreCase {
@@ -474,7 +484,6 @@ TEST_F(KTVCommandTest, RepliesThatDoNotFitAreDroppedWithoutWriting)
         {"status longer than its table", Data(0, BLOCK_SYSTEM, SYS_STATUS, 0, Pattern(36, 1))},
         {"system block one byte too long", Data(0, BLOCK_SYSTEM, SYS_MODE_BLOCK, 0, Pattern(99, 1))},
         {"current preset 7", Data(0, BLOCK_SYSTEM, SYS_CUR_PRESET, 0, {7})},
-        {"unknown block type", Data(0, 5, 0, 0x77, Pattern(16, 1))},
         {"output block longer than any reply", Data(0, BLOCK_OUTPUT, 0, 0x77, Pattern(297, 1))},
         {"length beyond the frame buffer", Data(0, BLOCK_OUTPUT, 0, 0x77, Pattern(390, 1))},
     };
@@ -490,6 +499,21 @@ TEST_F(KTVCommandTest, RepliesThatDoNotFitAreDroppedWithoutWriting)
         EXPECT_TRUE(view.Messages().empty());
         EXPECT_EQ(cmd.GetCount(), 1);
         // The receiver is hunting again: the next reply is taken.
+        EXPECT_EQ(Feed(Ack()), 1);
+        EXPECT_EQ(cmd.GetCount(), 0);
+    }
+}
+
+TEST_F(KTVCommandTest, AReplyOfABlockTypeNobodyKnowsIsReadAndLetGoWithTheHeadStaying)
+{
+    for (int block : {0, 5, 8, 10}) {
+        SCOPED_TRACE(block);
+        Queue(1);
+        const DeviceState before = DeviceState::Take();
+        EXPECT_EQ(Feed(Data(0, block, 0, 0x77, Pattern(16, 1))), 1);
+        EXPECT_TRUE(DeviceState::Take() == before);
+        EXPECT_TRUE(view.Messages().empty());
+        EXPECT_EQ(cmd.GetCount(), 1);
         EXPECT_EQ(Feed(Ack()), 1);
         EXPECT_EQ(cmd.GetCount(), 0);
     }
@@ -589,9 +613,10 @@ TEST_F(KTVCommandTest, WhileTheHandshakeIsPendingOnlyTheRightAnswerCounts)
         int left;
     };
     const Step steps[] = {
-        {"another data reply is ignored", Data(0, BLOCK_SYSTEM, SYS_VERSION, 0, version), 0, 4},
-        {"a wrong answer byte", Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x54}), 0, 4},
-        {"a longer answer", Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55, 0x55}), 0, 4},
+        // Read and let go: the reply is done with, the head stays for its answer.
+        {"another data reply is ignored", Data(0, BLOCK_SYSTEM, SYS_VERSION, 0, version), 1, 4},
+        {"a wrong answer byte", Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x54}), 1, 4},
+        {"a longer answer", Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55, 0x55}), 1, 4},
         {"an acknowledge still answers the head", Ack(), 1, 3},
         {"the answer", Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55}), 1, 2},
     };
@@ -623,8 +648,10 @@ TEST_F(KTVCommandTest, HandshakeAnswerComesFromTheSettings)
     cmd.SetHandshakeAnswer(0x5A);
     g_statusFlags[SF_HANDSHAKE_PENDING] = 1;
     Queue(1);
-    EXPECT_EQ(Feed(Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55})), 0);
+    Feed(Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55}));
+    EXPECT_EQ(cmd.GetCount(), 1) << "the default answer is not the one set";
     EXPECT_EQ(Feed(Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x5A})), 1);
+    EXPECT_EQ(cmd.GetCount(), 0);
 }
 
 TEST_F(KTVCommandTest, RepliesWithAnEmptyQueueStoreButChangeNoFrame)

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +186,29 @@ TEST_F(NetTransport, ThePollingThreadTellsTheViewAndStopsOnRequest)
     s.StopPolling(false);
     EXPECT_EQ(view.Count(WM_DEVICE_REACHABLE), 1);
     EXPECT_EQ(s.GetPingRunCount(), 1);
+}
+
+TEST_F(NetTransport, PollsFollowOneAnotherFromStartToStartNotFromEndToStart)
+{
+    CNet_Socket& s = Socket(kFarAddress);
+    PollTimings timings;
+    timings.period = 1500ms;
+    timings.settle = 1500ms;   // each poll lasts as long as the period
+    timings.afterUpdate = 0ms;
+    s.SetPollTimings(timings);
+    s.StartPolling();
+    // The first poll has looked at the adapters: the module is far, so it is
+    // not reachable; it is brought near before the next poll.
+    const auto patience = std::chrono::steady_clock::now() + 10s;
+    while (s.GetAdapterIp().empty() && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(s.GetAdapterIp().empty());
+    const auto firstPoll = std::chrono::steady_clock::now();
+    SetDeviceAddress("127.0.0.1", DEFAULT_DEVICE_PORT);
+    ASSERT_TRUE(view.WaitFor(WM_DEVICE_REACHABLE));
+    // One period after the first poll began; a period after it ended would be twice that.
+    EXPECT_LT(std::chrono::steady_clock::now() - firstPoll, timings.period + timings.settle / 2);
+    s.StopPolling(false);
 }
 
 TEST_F(NetTransport, TheAddressComesFromTheSettingsElseTheModulesDefaults)

@@ -105,6 +105,9 @@ protected:
             prompts.push_back(text);
             return IDOK;
         });
+        InstallErrorBox([this](const std::string& text, const std::string& caption) {
+            errorBoxes.push_back(caption + ": " + text);
+        });
         ASSERT_FALSE(device.Name().empty());
     }
     void TearDown() override
@@ -114,6 +117,7 @@ protected:
         data.reset();
         command.ClearQueue();
         InstallPrompt(nullptr);
+        InstallErrorBox(nullptr);
     }
 
     // The preset data set the view hands the link.
@@ -165,6 +169,7 @@ protected:
 
     RecordingView view;
     std::vector<std::string> prompts;
+    std::vector<std::string> errorBoxes;
     DeviceSim sim;
     PtyDevice device{sim};
     CKTVCommand command{&view};
@@ -398,16 +403,19 @@ TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenG
         int stopBits;
     };
     for (const Case& c : {Case{12345, 'N', 8, 1}, Case{57600, 'X', 8, 1}, Case{57600, 'N', 9, 1}, Case{57600, 'N', 8, 3}}) {
-        prompts.clear();
+        errorBoxes.clear();
         EXPECT_TRUE(link.Port().InitPort(device.Name(), c.baud, c.parity, c.dataBits, c.stopBits));
         EXPECT_TRUE(link.Port().IsOpen());
-        EXPECT_EQ(prompts, (std::vector<std::string>{"WARNING:  BuildCommDCB() Failed with the following error: \n" +
-                                                      std::generic_category().message(EINVAL) +
-                                                      "\nPort: " + device.Name() + "\n"}));
+        EXPECT_EQ(errorBoxes,
+                  (std::vector<std::string>{"Application Error: WARNING:  BuildCommDCB() Failed with the following "
+                                            "error: \n" +
+                                            std::generic_category().message(EINVAL) + "\nPort: " + device.Name() +
+                                            "\n"}));
+        EXPECT_TRUE(prompts.empty()) << "the system's error box, not the program's own";
     }
-    prompts.clear();
+    errorBoxes.clear();
     EXPECT_TRUE(link.Port().InitPort(device.Name(), 57600, 'N', 8, 1));
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(errorBoxes.empty());
     link.Port().ClosePort();
 }
 

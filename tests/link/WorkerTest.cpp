@@ -346,6 +346,25 @@ TEST_F(UsbWorker, ADeviceThatStaysSilentLosesTheLink)
     EXPECT_EQ(view.Of(WM_LINK_LOST)[0].lParam, 0);
 }
 
+TEST_F(UsbWorker, AFrameAllOutIsNotWrittenAgainWhenAReplyLeavesItQueued)
+{
+    // A wrong handshake answer is read and let go; the handshake read stays
+    // at the head, already all out, and waits for its answer until the
+    // report time-out loses the link.
+    sim.SetHandshakeAnswer(0x54);
+    ASSERT_NO_FATAL_FAILURE(Connect(true, FastTimings()));
+    g_statusFlags[SF_HANDSHAKE_PENDING] = 1;
+    {
+        CommandLock lock(g_csCommand);
+        link->m_ktvCommand.AddCommand(BuildSystemReadFrame(SYS_HANDSHAKE, 0));
+    }
+    link->StartTransfer();
+    ASSERT_TRUE(view.WaitFor(WM_LINK_LOST, kPatience));
+    EXPECT_EQ(CountFrames(sim, [](const Frame& f) { return f.block == BLOCK_SYSTEM && f.channel == SYS_HANDSHAKE; }),
+              1u);
+    EXPECT_EQ(link->m_ktvCommand.GetCount(), 1);
+}
+
 TEST_F(UsbWorker, StopDuringALongWaitReadReturnsPromptlyWithoutLosingTheLink)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(false, LinkTimings{}));   // the real 50 s per report

@@ -38,7 +38,7 @@ constexpr int kPatienceMs = 20000;
 class FakeView : public UpgradeHost {
 public:
     void StopLinkForUpdate() override { ++stops; }
-    std::vector<std::string> ListFreeUsbDevices() override { return usbPaths; }
+    std::vector<std::string> ListUsbDevices() override { return usbPaths; }
     bool IsNetworkReachable() override { return reachable; }
     bool ChooseFirmwareFile() override
     {
