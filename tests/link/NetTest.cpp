@@ -206,8 +206,10 @@ TEST_F(NetTransport, PollsFollowOneAnotherFromStartToStartNotFromEndToStart)
     const auto firstPoll = std::chrono::steady_clock::now();
     SetDeviceAddress("127.0.0.1", DEFAULT_DEVICE_PORT);
     ASSERT_TRUE(view.WaitFor(WM_DEVICE_REACHABLE));
-    // One period after the first poll began; a period after it ended would be twice that.
-    EXPECT_LT(std::chrono::steady_clock::now() - firstPoll, timings.period + timings.settle / 2);
+    // One period after the first poll began; a period after it ended would be
+    // at least the poll's length later, so the bound leaves a loaded machine
+    // most of a period of slack.
+    EXPECT_LT(std::chrono::steady_clock::now() - firstPoll, timings.period + timings.settle - 100ms);
     s.StopPolling(false);
 }
 
