@@ -94,7 +94,7 @@ void FirmwareUpdateHost::SaveDspMcuSettings()
     settings->beginGroup(QStringLiteral("DspMcu"));
     settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
     settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
-    settings->setValue(QStringLiteral("Language"), g_bChinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    settings->setValue(QStringLiteral("Language"), QString::fromStdString(g_strLanguage));
     settings->endGroup();
 }
 

@@ -654,7 +654,7 @@ TEST_F(ViewLink, AChosenFirmwareFileIsTakenButRememberedOnlyWithALowerCaseBinExt
 TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
 {
     g_strFirmwareFile = "/tmp/updates/dsp.bin";
-    g_bChinese = 1;
+    g_strLanguage = "Chinese";   // the stored language text is what is written back
     view->SaveDspMcuSettings();
     const std::unique_ptr<QSettings> settings = OpenSettings();
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Name")).toString(), QStringLiteral("/tmp/updates/dsp.bin"));
