@@ -110,7 +110,9 @@ bool CQMX540App::InitInstance()
     CreateSharedFonts();
     g_bChinese = LanguageOfLocale(SystemLocale());
     CreateDialogBrush();
-    LoadSpeakerMenu();
+    // The Chinese popup, whatever the locale: the view's language texts load
+    // the one it shows before anything opens it.
+    LoadSpeakerMenu(true);
 
     m_pMainWnd = CreateMainFrame();
     if (!m_pMainWnd)

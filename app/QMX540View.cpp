@@ -558,11 +558,7 @@ void CQMX540View::ShowLinkClosed() { m_link->ShowLinkClosed(); }
 // --- Files and the data lock ----------------------------------------------------------
 
 bool CQMX540View::OnChooseAllPresetsFile() { return ChooseAllPresetsFile() != 0; }
-void CQMX540View::SaveAllPresetsFile()
-{
-    if (m_files)
-        m_files->SaveAllPresetsFile();
-}
+int CQMX540View::SaveAllPresetsFile() { return m_files ? m_files->SaveAllPresetsFile() : 0; }
 int CQMX540View::SavePresetFile() { return m_files ? m_files->SavePresetFile() : 0; }
 int CQMX540View::LoadPresetFile() { return m_files ? m_files->LoadPresetFile() : 0; }
 int CQMX540View::SaveOutputMapFile() { return m_files ? m_files->SaveOutputMapFile() : 0; }

@@ -297,7 +297,7 @@ public:
     // The all-presets file chosen before a bulk read, and written when the
     // read has arrived.
     virtual bool OnChooseAllPresetsFile();
-    virtual void SaveAllPresetsFile();
+    virtual int SaveAllPresetsFile();   // 1 written, 0 failed
     // Each 1 when done, 0 when cancelled or failed.
     int SavePresetFile() override;
     int LoadPresetFile() override;

@@ -237,7 +237,7 @@ void ViewWindows::FillStrip(int i)
     strip->SetOn(out->GetOn() != 0);
     strip->SetPolarity(out->GetPolarity() != 0);
     for (int k = 1; k <= COutRoute_Dlg::kMixInputs; ++k)
-        strip->SetMixButton(k, out->GetMixInLevel(k) != 0);
+        strip->SetMixButton(k, out->GetMixInLevel(k));
 }
 
 // After a bulk change of the data set: every output its own link group,

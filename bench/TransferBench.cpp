@@ -39,7 +39,11 @@ class BenchView : public CQMX540View {
 public:
     using CQMX540View::CQMX540View;
     bool OnChooseAllPresetsFile() override { return true; }
-    void SaveAllPresetsFile() override { ++saves; }
+    int SaveAllPresetsFile() override
+    {
+        ++saves;
+        return 1;
+    }
     int saves = 0;
 };
 

@@ -20,13 +20,12 @@ constexpr int kTextRaise = 5;
 }
 
 CSpinBtn::CSpinBtn(QWidget* parent)
-    : QAbstractButton(parent), m_repeatTimer(std::make_unique<QtControlTimer>()),
+    : QAbstractButton(parent), m_behaviour(this), m_repeatTimer(std::make_unique<QtControlTimer>()),
       m_hoverTimer(std::make_unique<QtControlTimer>())
 {
     // The field keeps the focus: a press is handed on to it as a click.
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::ArrowCursor);
-    setMouseTracking(true);
+    m_behaviour.SetHandCursor(false);
 }
 
 CSpinBtn::~CSpinBtn() = default;

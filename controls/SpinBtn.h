@@ -69,6 +69,7 @@ private:
     void OnHover();
     void OneStep();
 
+    ControlBehaviour m_behaviour;   // its hand-cursor flag is off and nothing sets it: the arrow shows
     int m_nDrawMode = 0;   // owner-drawn: the field makes it without a check-box or radio style
     std::array<int, 4> m_nBitmap{};
     int m_nDisabledBitmap = 0;

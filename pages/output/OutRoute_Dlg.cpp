@@ -358,17 +358,17 @@ void COutRoute_Dlg::SetDelayUnit(int unit)
     m_delayEdit->SetKind(unit - kFirstUnit, "");
 }
 
-void COutRoute_Dlg::SetMixButton(int input, bool on)
+void COutRoute_Dlg::SetMixButton(int input, int level)
 {
     if (input < 1 || input > kMixInputs)
         return;
-    m_bMixOn[input - 1] = on;
+    m_bMixOn[input - 1] = level;
     SkinMixButton(input);
 }
 
 bool COutRoute_Dlg::IsMixOn(int input) const
 {
-    return input >= 1 && input <= kMixInputs && m_bMixOn[input - 1];
+    return input >= 1 && input <= kMixInputs && m_bMixOn[input - 1] != 0;
 }
 
 // --- Handlers -----------------------------------------------------------------------------
@@ -408,8 +408,8 @@ void COutRoute_Dlg::OnSelectButton()
 
 void COutRoute_Dlg::OnMixButton(int input)
 {
-    SetMixButton(input, !m_bMixOn[input - 1]);
-    Post(WM_OUTSTRIP_INPUT1 + input - 1, m_bMixOn[input - 1] ? 1 : 0);
+    SetMixButton(input, m_bMixOn[input - 1] ? 0 : 1);
+    Post(WM_OUTSTRIP_INPUT1 + input - 1, m_bMixOn[input - 1]);
 }
 
 void COutRoute_Dlg::OnCommand(int id)

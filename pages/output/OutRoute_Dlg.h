@@ -109,25 +109,26 @@ public:
     // The link button's look for the output's group.
     void ShowLinkGroup();
 
-    // The toggle of input 1..16; other inputs are ignored.
-    void SetMixButton(int input, bool on);
+    // The toggle of input 1..16, on for a level other than 0; other inputs
+    // are ignored.
+    void SetMixButton(int input, int level);
     bool IsMixOn(int input) const;
-    void SetMixButton1(bool on) { SetMixButton(1, on); }
-    void SetMixButton2(bool on) { SetMixButton(2, on); }
-    void SetMixButton3(bool on) { SetMixButton(3, on); }
-    void SetMixButton4(bool on) { SetMixButton(4, on); }
-    void SetMixButton5(bool on) { SetMixButton(5, on); }
-    void SetMixButton6(bool on) { SetMixButton(6, on); }
-    void SetMixButton7(bool on) { SetMixButton(7, on); }
-    void SetMixButton8(bool on) { SetMixButton(8, on); }
-    void SetMixButton9(bool on) { SetMixButton(9, on); }
-    void SetMixButton10(bool on) { SetMixButton(10, on); }
-    void SetMixButton11(bool on) { SetMixButton(11, on); }
-    void SetMixButton12(bool on) { SetMixButton(12, on); }
-    void SetMixButton13(bool on) { SetMixButton(13, on); }
-    void SetMixButton14(bool on) { SetMixButton(14, on); }
-    void SetMixButton15(bool on) { SetMixButton(15, on); }
-    void SetMixButton16(bool on) { SetMixButton(16, on); }
+    void SetMixButton1(int level) { SetMixButton(1, level); }
+    void SetMixButton2(int level) { SetMixButton(2, level); }
+    void SetMixButton3(int level) { SetMixButton(3, level); }
+    void SetMixButton4(int level) { SetMixButton(4, level); }
+    void SetMixButton5(int level) { SetMixButton(5, level); }
+    void SetMixButton6(int level) { SetMixButton(6, level); }
+    void SetMixButton7(int level) { SetMixButton(7, level); }
+    void SetMixButton8(int level) { SetMixButton(8, level); }
+    void SetMixButton9(int level) { SetMixButton(9, level); }
+    void SetMixButton10(int level) { SetMixButton(10, level); }
+    void SetMixButton11(int level) { SetMixButton(11, level); }
+    void SetMixButton12(int level) { SetMixButton(12, level); }
+    void SetMixButton13(int level) { SetMixButton(13, level); }
+    void SetMixButton14(int level) { SetMixButton(14, level); }
+    void SetMixButton15(int level) { SetMixButton(15, level); }
+    void SetMixButton16(int level) { SetMixButton(16, level); }
 
     // --- The speaker-position popup ---
     // Sets the popup's items from what this output may choose; the shared
@@ -196,7 +197,7 @@ private:
     CColorMenu* m_linkMenu = nullptr;
     std::unique_ptr<CPhaseSettingDlg> m_phaseDlg;
     std::array<CBitButton*, kMixInputs> m_mixButtons{};
-    std::array<bool, kMixInputs> m_bMixOn{};
+    std::array<int, kMixInputs> m_bMixOn{};   // the level last given, 0 off
     CNumEdit* m_gainEdit = nullptr;
     CNumSpin* m_gainSpin = nullptr;
     CBitmapSlider* m_gainSlider = nullptr;

@@ -29,15 +29,17 @@ constexpr PositionPopup kPopups[] = {
 
 QAction* g_items[POSITION_COUNT] = {};
 
-QString MenuText(int position)
+const char* In(bool chinese, const char* cn, const char* en) { return chinese ? cn : en; }
+
+QString MenuText(int position, bool chinese)
 {
     const SpeakerPositionText& t = g_speakerPositionTexts[position];
-    return QString::fromUtf8(Tr(t.chineseMenu, t.englishMenu));
+    return QString::fromUtf8(In(chinese, t.chineseMenu, t.englishMenu));
 }
 
-QAction* AddItem(QMenu* menu, int position)
+QAction* AddItem(QMenu* menu, int position, bool chinese)
 {
-    QAction* item = menu->addAction(MenuText(position));
+    QAction* item = menu->addAction(MenuText(position, chinese));
     item->setCheckable(true);
     item->setData(POSITION_MENU_ID_BASE + position);
     g_items[position] = item;
@@ -55,21 +57,26 @@ QMenu* SpeakerMenu()
 
 void LoadSpeakerMenu()
 {
+    LoadSpeakerMenu(g_bChinese != 0);
+}
+
+void LoadSpeakerMenu(bool chinese)
+{
     DestroySpeakerMenu();
     g_menuSpeaker = new QMenu();
-    AddItem(g_menuSpeaker, 0);
+    AddItem(g_menuSpeaker, 0, chinese);
     QMenu* group = nullptr;
     const char* groupTitle = nullptr;
     for (const PositionPopup& popup : kPopups) {
-        const char* title = Tr(popup.chinese, popup.english);
+        const char* title = In(chinese, popup.chinese, popup.english);
         if (!group || groupTitle != popup.chinese) {
             group = g_menuSpeaker->addMenu(QString::fromUtf8(title));
             groupTitle = popup.chinese;
         }
-        QMenu* holder = popup.subChinese ? group->addMenu(QString::fromUtf8(Tr(popup.subChinese, popup.subEnglish)))
+        QMenu* holder = popup.subChinese ? group->addMenu(QString::fromUtf8(In(chinese, popup.subChinese, popup.subEnglish)))
                                          : group;
         for (int p = popup.first; p <= popup.last; ++p)
-            AddItem(holder, p);
+            AddItem(holder, p, chinese);
     }
 }
 

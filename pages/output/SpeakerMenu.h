@@ -14,8 +14,10 @@ extern QMenu* g_menuSpeaker;
 
 // The popup, built in the current language when it does not exist yet.
 QMenu* SpeakerMenu();
-// Drops the popup and builds it again in the current language.
+// Drops the popup and builds it again in the current language, or in the
+// one asked for.
 void LoadSpeakerMenu();
+void LoadSpeakerMenu(bool chinese);
 // The item of position 0..24; null outside.
 QAction* SpeakerMenuItem(int position);
 // The popup gone (at the end of the run and between tests).

@@ -129,6 +129,23 @@ TEST_F(AppStartUp, TheDeviceDataTakeTheirDefaultsAndTheLanguageIsChosenBeforeAny
     EXPECT_EQ(g_pView, nullptr) << "the view went with the frame";
 }
 
+TEST_F(AppStartUp, TheSpeakerMenuStartsChineseAndTheViewGivesItTheShownLanguage)
+{
+    OpenSettings()->clear();   // no language stored by an earlier start
+    RecordingApp app;          // an English locale
+    DestroySpeakerMenu();
+    QString atFirstWindow;
+    app.atFirstWindow = [&] {
+        if (g_menuSpeaker)
+            atFirstWindow = g_menuSpeaker->actions().at(1)->text();
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(atFirstWindow, QStringLiteral("前置"));
+    ASSERT_NE(g_menuSpeaker, nullptr);
+    EXPECT_EQ(g_menuSpeaker->actions().at(1)->text(), QStringLiteral("Front"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(AppStartUp, OnlyTheLocaleOfMainlandChinaStartsInChinese)
 {
     struct Case {

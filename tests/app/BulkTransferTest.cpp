@@ -55,7 +55,11 @@ public:
         queuedWhenAsked.push_back(DeviceLink().m_ktvCommand.GetCount());
         return chooseFile;
     }
-    void SaveAllPresetsFile() override { ++saves; }
+    int SaveAllPresetsFile() override
+    {
+        ++saves;
+        return 1;
+    }
 
     bool chooseFile = true;
     std::vector<int> queuedWhenAsked;

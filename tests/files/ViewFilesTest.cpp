@@ -140,7 +140,7 @@ TEST_F(ViewFilesTest, LoadingAnAllPresetsFileWritesItsPresetsIntoTheDevice)
     }
     chosen = In("mine");
     ASSERT_EQ(view->ChooseAllPresetsFile(), 1);
-    view->SaveAllPresetsFile();
+    ASSERT_EQ(view->SaveAllPresetsFile(), 1);
     {
         CommandLock lock(g_csCommand);
         CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Changed");
