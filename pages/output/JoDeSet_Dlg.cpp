@@ -314,6 +314,13 @@ int CJoDeSet_Dlg::RowChannel(const QTableWidget* list, int row) const
     return item ? item->data(kChannelRole).toInt() : -1;
 }
 
+void CJoDeSet_Dlg::WalkClickedRows() const
+{
+    const QTableWidget* list = m_bLeftClicked ? m_leftList : m_rightList;
+    for (int row = 0; list && row < list->rowCount(); ++row)
+        RowChannel(list, row);
+}
+
 int CJoDeSet_Dlg::Mask(int c) const
 {
     const COutRoute_Dlg* strip = m_pStrip ? m_pStrip->SiblingStrip(c) : nullptr;

@@ -50,6 +50,9 @@ public:
     int m_nStripGroupNo = 0;
     int m_nOpenerMask = 0;
     int m_nCurChannel = 0;
+    int m_nSpare1 = 0;   // the three spare ints: nothing sets or reads them
+    int m_nSpare2 = 0;
+    int m_nSpare3 = 0;
 
     // The output page that receives WM_LINKGROUP_COPY; looked up among the
     // opening strip's view's windows when the dialog opens.
@@ -109,6 +112,10 @@ private:
     QString ChannelName(int c) const;
     void AddRow(QTableWidget* list, const QString& id, int channel);
     int RowChannel(const QTableWidget* list, int row) const;
+    // Three that nothing calls and that change nothing.
+    void WalkClickedRows() const;
+    int NoResult() const { return 0; }
+    void DoNothing() {}
 
     CBitButton* m_moveGroup4 = nullptr;
     CBitButton* m_moveGroup3 = nullptr;
