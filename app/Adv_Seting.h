@@ -108,6 +108,8 @@ private:
     void SetUpChannelList();
     void SetLanguageTexts();
     void LoadShownValues();
+    // Nothing calls it; it does nothing.
+    void DoNothing(int) {}
     void ShowSourceBitmaps();
     void SelectChannel(int row);
     void ShowPositionNames();

@@ -225,3 +225,8 @@ void CMessageBoxDlg::SetTimeoutResult()
 {
     m_nResult = ButtonSetOf(m_nType).cancelAnswer;
 }
+
+int MessageBoxSpare()
+{
+    return 0;
+}

@@ -57,3 +57,6 @@ private:
     int m_nResult = 0;
     QBasicTimer m_closeTimer;
 };
+
+// The message-box source's spare function: nothing calls it; always 0.
+int MessageBoxSpare();
