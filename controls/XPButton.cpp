@@ -9,6 +9,7 @@
 
 CXPButton::CXPButton(QWidget* parent) : QAbstractButton(parent), m_behaviour(this)
 {
+    m_font = ArialFont(15, 700);
 }
 
 CXPButton::~CXPButton() = default;

@@ -8,6 +8,7 @@
 #include "Colors.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QPointer>
 
 #include <memory>
@@ -78,6 +79,7 @@ private:
     COLORREF m_crText = RGB(0, 0, 0);
     COLORREF m_crTextOn = RGB(255, 0, 0);
     COLORREF m_crTextHover = RGB(255, 0, 0);
+    QFont m_font;   // bold Arial 15; the button draws no text with it
     int m_nBmpNormal = 0, m_nBmpHover = 0, m_nBmpPressed = 0;
     int m_nBmpOnNormal = 0, m_nBmpOnHover = 0, m_nBmpOnPressed = 0;
     int m_nBmpDisabledOn = 0, m_nBmpDisabled = 0;
