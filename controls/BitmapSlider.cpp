@@ -138,10 +138,10 @@ void CBitmapSlider::SetMargins(int left, int top, int right, int bottom)
 void CBitmapSlider::Enable(bool enable)
 {
     m_bEnabled = enable;
-    if (!enable && m_bDragging) {
+    if (!enable) {
         m_bDragging = false;
-        // A disabled slider sees no release to stop the drag timer: the move
-        // it was still to report goes now, and the timer stops.
+        // A disabled slider sees no release to stop the timer of a drag or a
+        // track press: the move it was still to report goes now.
         if (std::exchange(m_bMovingPending, false))
             Post(WM_SLIDER_MOVING);
         m_movingTimer->Stop();

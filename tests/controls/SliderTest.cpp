@@ -284,18 +284,33 @@ TEST_F(SliderTest, ADisabledSliderIgnoresInputAndDisablingEndsADrag)
     EXPECT_TRUE(slider->isEnabled()) << "the window itself stays enabled";
 }
 
-// The drag's last move is still reported when disabling ends the drag
-// before the next tick; nothing ticks after it.
-TEST_F(SliderTest, DisablingADragReportsItsPendingMoveAndStopsTheTimer)
+// The last move of a drag, or of a press on the track beside the thumb, is
+// still reported when the slider is disabled before the next tick; nothing
+// ticks after it.
+TEST_F(SliderTest, DisablingAPressedSliderReportsItsPendingMoveAndStopsTheTimer)
 {
-    Focus();
-    slider->SetValueMapping(33);
-    slider->SetPos(50);
-    Press(QPoint(14, CentreOf(50)));
-    Drag(QPoint(14, CentreOf(60)));
-    slider->Enable(false);
-    EXPECT_EQ(NewMoving(), (std::vector{Msg(WM_SLIDER_MOVING, 60)}));
-    EXPECT_FALSE(timer->active);
+    const struct {
+        const char* name;
+        bool drag;
+        int reported;
+    } cases[] = {
+        {"a drag of the thumb", true, 60},
+        {"a press on the track", false, 51},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus();
+        slider->Enable(true);
+        slider->SetValueMapping(33);
+        slider->SetPos(50);
+        NewMoving();
+        Press(QPoint(14, CentreOf(c.drag ? 50 : 80)));
+        if (c.drag)
+            Drag(QPoint(14, CentreOf(60)));
+        slider->Enable(false);
+        EXPECT_EQ(NewMoving(), (std::vector{Msg(WM_SLIDER_MOVING, c.reported)}));
+        EXPECT_FALSE(timer->active);
+    }
 }
 
 TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
