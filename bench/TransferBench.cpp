@@ -87,6 +87,7 @@ struct ConnectedView {
     }
     ~ConnectedView()
     {
+        view->OnDestroy();   // the link stops before the view goes, as in the program
         view.reset();
         data.reset();
         server.Stop();

@@ -528,6 +528,10 @@ TEST_F(StripMessagesTest, WhileLockedEveryEditAndSendIsRefused)
     g_linkPairsLeftFirst[0] = {0, 1, 1};
     g_curOutput = 0;
     surface.remembered[{2, 4}] = 0;
+    // What the source list and the master strip show when the refused
+    // messages arrive: another source (item 0 is type 1) and another level.
+    surface.sourceItem = 0;
+    surface.masterLevel = 60;
     const int gain = Out(2).GetGain();
 
     Run(WM_OUTSTRIP_ONOFF, 2, 0);

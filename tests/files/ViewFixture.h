@@ -16,14 +16,8 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        ResetFileCommandGlobals();
         InstallMessageBoxService();
         MakeView(On::Document);
-    }
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        ResetFileCommandGlobals();
     }
 };
 

@@ -32,13 +32,13 @@ TEST_F(OutRouteDlg, GainAndDelayAreShownWithinTheirRanges)
 
 TEST_F(OutRouteDlg, MixTogglesAndDelayUnitIgnoreValuesOutsideTheirRanges)
 {
-    strip.SetMixButton1(true);
-    strip.SetMixButton16(true);
-    strip.SetMixButton(0, true);
-    strip.SetMixButton(17, true);
+    strip.SetMixButton1(100);
+    strip.SetMixButton16(40);
+    strip.SetMixButton(0, 100);
+    strip.SetMixButton(17, 100);
     for (int k = 0; k <= 17; ++k)
         EXPECT_EQ(strip.IsMixOn(k), k == 1 || k == 16) << k;
-    strip.SetMixButton1(false);
+    strip.SetMixButton1(0);
     EXPECT_FALSE(strip.IsMixOn(1));
 
     // Each step: the unit given, the unit then in force.

@@ -17,10 +17,17 @@ struct GlobalCase {
 
 TEST(PlatformGlobals, ResetPutsBackEveryGlobalOfThePlatform)
 {
+    static bool boxShown = false;
     const GlobalCase cases[] = {
         {"language", [] { g_bChinese = 1; }, [] { return g_bChinese == 0; }},
         {"prompt hook", [] { InstallPrompt([](const std::string&, int, int) { return IDCANCEL; }); },
          [] { return ShowPrompt("", MB_OK, PROMPT_CAPTION_EN) == IDOK; }},
+        {"error box hook", [] { InstallErrorBox([](const std::string&, const std::string&) { boxShown = true; }); },
+         [] {
+             boxShown = false;
+             ShowErrorBox("", "");
+             return !boxShown;
+         }},
         {"link type", [] { g_linkType = LinkType::Serial; }, [] { return g_linkType == LinkType::None; }},
         {"transfer active", [] { g_bTransferActive = 1; }, [] { return g_bTransferActive == 0; }},
         {"status flag", [] { g_statusFlags[SF_FIRMWARE_MODE] = 1; }, [] { return g_statusFlags[SF_FIRMWARE_MODE] == 0; }},
