@@ -98,7 +98,6 @@ LinkControl::LinkControl(QWidget& window, MessageTarget& messages, LinkHost& vie
       m_deviceLink(&messages, std::move(hid)),
       m_serialLink(m_deviceLink.m_ktvCommand, &messages)
 {
-    InstallLinkErrorBox();
     m_deviceLink.SetDataSet(&m_data);
     m_deviceLink.SetMessagePump(&PumpWhileStopping);
     m_serialLink.SetDataSet(&m_data);

@@ -6,10 +6,6 @@
 #include "TransferProgress.h"
 #include "TwoLanguageText.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
-#include <QThread>
-
 #include <iterator>
 
 namespace {
@@ -64,22 +60,4 @@ void SetUpdateTip(LinkText which)
 {
     if (UpdateStatusSink* tip = g_pUpdateStatus.load())
         tip->SetText(LinkTextUtf8(which));
-}
-
-void InstallLinkErrorBox()
-{
-    InstallErrorBox([](const std::string& text, const std::string& caption) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        auto show = [&] {
-            QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-                            QMessageBox::Ok);
-            box.exec();
-        };
-        if (QThread::currentThread() == app->thread())
-            show();
-        else
-            QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
-    });
 }

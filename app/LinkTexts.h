@@ -31,6 +31,3 @@ void ShowLinkMessage(QWidget* owner, LinkText which, int code);
 void ShowConnectFailureFor(QWidget* owner, LinkType type);
 // The update dialog's tip text, when the dialog is there; any thread.
 void SetUpdateTip(LinkText which);
-// Lets the link's error box (the serial port's failed calls) show as the
-// system's own critical box, on the window thread.
-void InstallLinkErrorBox();

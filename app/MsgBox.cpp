@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -22,9 +23,10 @@ void RunModal(CMessageBoxDlg& box)
     box.DoModal();
 }
 
-int ShowOnWindowThread(const std::string& text, int type, int code)
+// Runs show, a box, on the window thread from any thread and returns its answer.
+template <class Show>
+int OnWindowThread(const std::string& text, Show show)
 {
-    auto show = [&] { return AfxMessageBox(QString::fromStdString(text), static_cast<unsigned>(type), code); };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         // No windows (yet, or any more): the text goes where the unhooked prompt sends it.
@@ -38,6 +40,22 @@ int ShowOnWindowThread(const std::string& text, int type, int code)
     int answer = IDOK;
     QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection, &answer);
     return answer;
+}
+
+int ShowOnWindowThread(const std::string& text, int type, int code)
+{
+    return OnWindowThread(text, [&] { return AfxMessageBox(QString::fromStdString(text), static_cast<unsigned>(type), code); });
+}
+
+// The system's own error box, not the skinned one.
+void ShowErrorBoxOnWindowThread(const std::string& text, const std::string& caption)
+{
+    OnWindowThread(text, [&] {
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok);
+        box.exec();
+        return IDOK;
+    });
 }
 }
 
@@ -69,6 +87,7 @@ void SetMessageBoxRunner(MessageBoxRunner runner)
 void InstallMessageBoxService()
 {
     InstallPrompt(ShowOnWindowThread);
+    InstallErrorBox(ShowErrorBoxOnWindowThread);
 }
 
 namespace {

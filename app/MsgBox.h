@@ -30,8 +30,9 @@ int MsgBoxTimeout(QWidget* owner, const QString& text, const QString& caption, u
 using MessageBoxRunner = std::function<void(CMessageBoxDlg& box)>;
 void SetMessageBoxRunner(MessageBoxRunner runner);
 
-// Installs the prompt hook of the core code: its boxes are shown on the
-// window thread; a caller on another thread waits there for the answer.
+// Installs the prompt hook of the core code and its error box (the serial
+// port's failed calls, in the system's own critical box): both are shown on
+// the window thread; a caller on another thread waits there for the answer.
 // Needs the application object.
 void InstallMessageBoxService();
 

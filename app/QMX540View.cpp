@@ -164,7 +164,9 @@ void CQMX540View::OnInitialUpdate()
     m_pLockDataDlg->hide();
     m_msgBox.CreateOnce(this);
     LoadDspMcuSettings();
-    // The devices themselves are listed by the start-up message's handler.
+    // The in-use marks' group; the settings store makes it with its first
+    // mark, so nothing is kept. The devices themselves are listed by the
+    // start-up message's handler.
     m_link->Link().m_hidDevice.OpenDeviceRegistryKey();
     SaveFolderSetting(0);
     LoadLineSet();

@@ -18,7 +18,11 @@ class CBitButton : public QAbstractButton {
     Q_OBJECT
 public:
     // How the button draws, from its template style.
-    enum Mode { OwnerDrawn = 0, SystemCheckBox = 2, SystemRadio = 4 };
+    enum Mode {
+        OwnerDrawn = BUTTON_DRAWN_BY_ITSELF,
+        SystemCheckBox = BUTTON_SYSTEM_CHECKBOX,
+        SystemRadio = BUTTON_SYSTEM_RADIO,
+    };
 
     // The control that reports its clicks, and the timer that tells a single
     // click from the first half of a double click.

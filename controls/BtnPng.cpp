@@ -138,7 +138,7 @@ void CBtnPng::CacheImages(int last, bool rotate)
 
 void CBtnPng::paintEvent(QPaintEvent*)
 {
-    if (m_nMode != 0)
+    if (m_nMode != BUTTON_DRAWN_BY_ITSELF)
         return;
     BuildCaches();
     const QPixmap& picture = *m_caches[CurrentImage()];

@@ -88,7 +88,7 @@ private:
     std::array<int, ImageCount> m_imageIds{};
     std::array<std::optional<QPixmap>, ImageCount> m_caches;
     QPixmap m_lastCached;
-    int m_nMode = 0;   // 0 owner-drawn, 2 check-box type, 4 radio type
+    int m_nMode = BUTTON_DRAWN_BY_ITSELF;   // a ButtonDrawMode
     bool m_chineseSet = false;
     bool m_pressed = false;
     int m_check = 0;

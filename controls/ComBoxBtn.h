@@ -64,7 +64,7 @@ private:
     void OpenList();
 
     ControlBehaviour m_behaviour;
-    int m_nMode = 0;         // 0 owner-drawn, 2 system check box, 4 system radio button
+    int m_nMode = BUTTON_DRAWN_BY_ITSELF;   // a ButtonDrawMode
     int m_nStyleAlign = 1;   // 0 left, 1 centre, 2 right, from the style; the caption is always centred
     int m_normalBitmap = 0;
     int m_hoverBitmap = 0;

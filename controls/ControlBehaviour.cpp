@@ -14,8 +14,6 @@ namespace {
 // Button types of a template style that the system keeps drawing.
 constexpr unsigned kAutoCheckBoxBits = 3;
 constexpr unsigned kAutoRadioBits = 9;
-constexpr int kSystemCheckBox = 2;
-constexpr int kSystemRadio = 4;
 // Horizontal alignment bits of a button style.
 constexpr unsigned BS_LEFT = 0x100;
 constexpr unsigned BS_RIGHT = 0x200;
@@ -85,10 +83,10 @@ int ButtonDrawMode(unsigned style)
 {
     const unsigned type = style & 0xFF;
     if ((type & kAutoCheckBoxBits) == kAutoCheckBoxBits)
-        return kSystemCheckBox;
+        return BUTTON_SYSTEM_CHECKBOX;
     if ((type & kAutoRadioBits) == kAutoRadioBits)
-        return kSystemRadio;
-    return 0;
+        return BUTTON_SYSTEM_RADIO;
+    return BUTTON_DRAWN_BY_ITSELF;
 }
 
 int ButtonStyleAlign(unsigned style)
@@ -109,7 +107,7 @@ void DrawSystemButton(QPainter& painter, QAbstractButton* button, int mode, bool
     option.initFrom(button);
     option.text = button->text();
     option.state |= checked ? QStyle::State_On : QStyle::State_Off;
-    button->style()->drawControl(mode == kSystemCheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &option,
+    button->style()->drawControl(mode == BUTTON_SYSTEM_CHECKBOX ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &option,
                                  &painter, button);
 }
 

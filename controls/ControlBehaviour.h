@@ -84,8 +84,11 @@ private:
 };
 
 // How a button of a template style draws (its low byte is the button type):
-// 0 by itself, 2 as the system's automatic check box, 4 as its automatic
-// radio button.
+// by itself, as the system's automatic check box, or as its automatic radio
+// button. The buttons' own draw-mode enums take these values.
+constexpr int BUTTON_DRAWN_BY_ITSELF = 0;
+constexpr int BUTTON_SYSTEM_CHECKBOX = 2;
+constexpr int BUTTON_SYSTEM_RADIO = 4;
 int ButtonDrawMode(unsigned style);
 // The text alignment a button style asks for: 0 left, 1 centre (also when it
 // names none), 2 right.

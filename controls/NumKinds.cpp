@@ -592,8 +592,9 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
         return std::nullopt;
     const bool limit = read == NumRead::FocusLoss || row->quietLimits;
     std::optional<double> steps;
-    // The Hz fields refuse the OFF word only when they are left; asked for
-    // their value they read it as any text without a number.
+    // The fields that refuse the OFF word (kind 4 and the Hz fields) refuse it
+    // only when they are left; asked for their value they read it as any text
+    // without a number.
     const bool refuseOff = row->offRead == OffRead::Refuse && read == NumRead::FocusLoss;
     if (IsOffWord(text) && (refuseOff || row->offRead == OffRead::OffValue)) {
         if (refuseOff)

@@ -2,6 +2,8 @@
 // while no device is connected.
 #pragma once
 
+#include "ControlBehaviour.h"
+
 #include <QAbstractButton>
 #include <QBasicTimer>
 
@@ -17,7 +19,11 @@ public:
     // Template style bits (BS_ type in the low byte): the automatic check box
     // and radio button are left to the system's look; every other type is
     // drawn by the label.
-    enum DrawKind { OwnerDrawn = 0, SystemCheckBox = 2, SystemRadio = 4 };
+    enum DrawKind {
+        OwnerDrawn = BUTTON_DRAWN_BY_ITSELF,
+        SystemCheckBox = BUTTON_SYSTEM_CHECKBOX,
+        SystemRadio = BUTTON_SYSTEM_RADIO,
+    };
     void SetButtonStyle(unsigned style);
     int GetDrawKind() const { return m_nDrawKind; }
 

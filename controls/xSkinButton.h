@@ -22,7 +22,11 @@ class CxSkinButton : public QAbstractButton {
     Q_OBJECT
 public:
     // The kind taken from the template's button style.
-    enum Kind { PushButton = 0, CheckBox = 2, RadioButton = 4 };
+    enum Kind {
+        PushButton = BUTTON_DRAWN_BY_ITSELF,
+        CheckBox = BUTTON_SYSTEM_CHECKBOX,
+        RadioButton = BUTTON_SYSTEM_RADIO,
+    };
     // How the pictures fill the button.
     enum DrawMode { DrawOwnSize = 0, DrawStretched = 1, DrawTiled = 2 };
 

@@ -291,8 +291,8 @@ int CDeviceLink::UsbWriteStep()
         }
     }
     // The head goes out from its cursor, one report at a time: a frame that
-    // is all out is not written again (only a refusal rewinds it), and one
-    // cut short by a stop goes on where it was.
+    // is all out is not written again (only a refusal or a reopened device
+    // rewinds it), and one cut short by a stop goes on where it was.
     while (g_bLinkRunning) {
         uint8_t chunk[HID_CHUNK_SIZE];
         if (!m_ktvCommand.TakeHeadChunk(chunk))

@@ -86,8 +86,10 @@ public:
     int WriteUsbReport(CHidDevice& hid);
 
     // --- Receiving, on the thread that reads the transport ---
-    // Each returns 1 when a received reply was handled (the frame in flight is
-    // answered), else 0.
+    // Each returns 1 when a received reply was handled, else 0 (a frame the
+    // bounds checks drop). Handled is an answer to the frame in flight, or a
+    // data reply read and let go (passed over by the handshake gate, or of a
+    // block type the program does not know): the read ends, the head stays.
     // report: one 65-byte HID input report (report id first), null while the
     // read handle is closed; the frame bytes are consumed (zeroed).
     int OnUsbReport(uint8_t* report, int length);

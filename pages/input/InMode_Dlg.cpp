@@ -67,7 +67,7 @@ constexpr int kRedrawn[] = {CInMode_Dlg::IDC_HI_LEVEL, CInMode_Dlg::IDC_AUX1,   
                             CInMode_Dlg::IDC_AUX3,     CInMode_Dlg::IDC_AUX1_FOUR,    CInMode_Dlg::IDC_AUX2_OF_FOUR,
                             CInMode_Dlg::IDC_AUX1_SIX, CInMode_Dlg::IDC_DIGITAL,      CInMode_Dlg::IDC_BLUETOOTH};
 
-// The current input mode; a mode outside the three has no buttons of its own.
+// Whether mode is one of the three; a mode outside them has no buttons of its own.
 bool IsMode(int mode)
 {
     return mode >= 0 && mode < kModes;
@@ -127,7 +127,7 @@ CBtnPng* CInMode_Dlg::Button(int id) const
 
 int CInMode_Dlg::ButtonOfKind(int kind, int mode)
 {
-    if (kind < 0 || kind >= kKinds || mode < 0 || mode >= kModes)
+    if (kind < 0 || kind >= kKinds || !IsMode(mode))
         return kNone;
     return kKindButtons[kind][mode];
 }

@@ -320,7 +320,7 @@ CNumSpin* CInPutDlg::Spin(int id) const
 
 CFontStatic* CInPutDlg::HighlightedLabel() const
 {
-    return m_rows.SelectedBand() >= 0 ? Label(m_rows.SelectedBand()) : nullptr;
+    return m_rows.HighlightedLabel();
 }
 
 CFilter* CInPutDlg::Band(int b) const

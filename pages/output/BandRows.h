@@ -139,6 +139,7 @@ public:
     // The band whose label is red; -1 for none.
     int SelectedBand() const;
     CNumEdit* HighlightedEdit() const { return m_pHiEdit; }
+    CFontStatic* HighlightedLabel() const { return m_pHiLabel; }
 
     // --- Edits ---
     // WM_COMMAND of a row's edit or spin; false for any other id.

@@ -4,6 +4,7 @@
 #include "BitmapSlider.h"
 #include "BtnPng.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FrameRequest.h"
@@ -1096,14 +1097,13 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
 
 bool CLevel_Delay_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    QKeyEvent* key = OwnKeyPress(this, watched, event);
+    if (!key)
         return QWidget::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
     // Enter is a Tab, and Tab (Shift held or not) walks on from an edit only;
     // Qt's own tab order never moves the focus here.
-    switch (static_cast<QKeyEvent*>(event)->key()) {
+    switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:

@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include "LinkIds.h"
 #include "SliderSkin.h"
 
 #include <QPixmap>
@@ -205,8 +206,8 @@ private:
     CNumEdit* m_delayEdit = nullptr;
     CNumSpin* m_delaySpin = nullptr;
     CBitButton* m_polarityButton = nullptr;
-    std::array<int, 12> m_groupBitmapsCn{};   // checked link picture of groups 1..12
-    std::array<int, 12> m_groupBitmapsEn{};
+    std::array<int, kStripGroupCount> m_groupBitmapsCn{};   // checked link picture of groups 1..12
+    std::array<int, kStripGroupCount> m_groupBitmapsEn{};
     int m_nLinkClick = 0;
     bool m_bChinese = true;
 

@@ -198,7 +198,9 @@ public:
     void ToggleOutputOn(int output);
     void CopyOnStateToLinked(int output);
 
-    // The level a strip's toggle of input 1..6 applies, set by the view first.
+    // The page's own entry for a strip's toggle of input 1..6: the level it
+    // applies, set first. The view applies strip toggles through StripEdits,
+    // which stores the same level, so nothing in the program calls these.
     void SetPendingMixLevel(int input, int level);
     int PendingMixLevel(int input) const;
     // Input k (1..6) into `output`: the pending level when on, 0 when off.
@@ -275,7 +277,7 @@ private:
 
     void OnInitDialog();
     void SetupControls();
-    // Steps 1 to 4 of a channel refresh: the all-bypass and mode buttons and the rows.
+    // The first part of a channel refresh: the all-bypass and mode buttons and the rows.
     void ShowBands();
     void PlaceBandRow(int b);
     void CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,

@@ -6,6 +6,7 @@
 #include "BitButton.h"
 #include "BtnPng.h"
 #include "DataDefine.h"
+#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -433,12 +434,8 @@ void COutputDlg::OnChannelPaste(int from, int to)
 
 bool COutputDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return false;
-    return PreTranslateMessage(watched, static_cast<QKeyEvent*>(event));
+    QKeyEvent* key = OwnKeyPress(this, watched, event);
+    return key && PreTranslateMessage(watched, key);
 }
 
 const BandFocusCycle& COutputDlg::KeyCycle()

@@ -5,6 +5,8 @@
 
 #include <QMenu>
 
+#include <string_view>
+
 QMenu* g_menuSpeaker = nullptr;
 
 namespace {
@@ -66,15 +68,15 @@ void LoadSpeakerMenu(bool chinese)
     g_menuSpeaker = new QMenu();
     AddItem(g_menuSpeaker, 0, chinese);
     QMenu* group = nullptr;
-    const char* groupTitle = nullptr;
+    std::string_view groupTitle;
     for (const PositionPopup& popup : kPopups) {
-        const char* title = In(chinese, popup.chinese, popup.english);
+        // Rows of one popup follow each other and share its title.
         if (!group || groupTitle != popup.chinese) {
-            group = g_menuSpeaker->addMenu(QString::fromUtf8(title));
+            group = g_menuSpeaker->addMenu(QString::fromUtf8(In(chinese, popup.chinese, popup.english)));
             groupTitle = popup.chinese;
         }
-        QMenu* holder = popup.subChinese ? group->addMenu(QString::fromUtf8(In(chinese, popup.subChinese, popup.subEnglish)))
-                                         : group;
+        QMenu* holder =
+            popup.subChinese ? group->addMenu(QString::fromUtf8(In(chinese, popup.subChinese, popup.subEnglish))) : group;
         for (int p = popup.first; p <= popup.last; ++p)
             AddItem(holder, p, chinese);
     }

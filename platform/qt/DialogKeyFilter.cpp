@@ -34,3 +34,13 @@ bool DialogKeyFilter::eventFilter(QObject*, QEvent* event)
     event->accept();
     return true;
 }
+
+QKeyEvent* OwnKeyPress(const QWidget* page, QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != page && !page->isAncestorOf(widget)))
+        return nullptr;
+    return static_cast<QKeyEvent*>(event);
+}

@@ -8,7 +8,13 @@
 
 #include <QObject>
 
+class QEvent;
+class QKeyEvent;
 class QWidget;
+
+// The key press event is, when watched is page or a widget inside it; else
+// null. For pages that filter the whole application's keys for their own.
+QKeyEvent* OwnKeyPress(const QWidget* page, QObject* watched, QEvent* event);
 
 class DialogKeyFilter : public QObject {
 public:
