@@ -2,7 +2,6 @@
 
 #include "Add_PW_Dlg.h"
 #include "BitButton.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
@@ -13,6 +12,7 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -86,8 +86,6 @@ AddSet_Dlg::AddSet_Dlg(ShellDialogHost* view, QWidget* parent) : QDialog(parent)
     connect(Button(IDC_SHOW_PRESETS), &QAbstractButton::clicked, this, [this] { SetPresetMode(true); });
     connect(Button(IDC_HIDE_PRESETS), &QAbstractButton::clicked, this, [this] { SetPresetMode(false); });
     connect(Button(IDC_LANGUAGE), &QAbstractButton::clicked, this, &AddSet_Dlg::OnLanguage);
-    // Neither Enter nor Esc closes the panel.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -228,11 +226,6 @@ void AddSet_Dlg::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, back);
 }
 
-bool AddSet_Dlg::focusNextPrevChild(bool)
-{
-    return false;
-}
-
 // The panel moves with any press on its background.
 void AddSet_Dlg::mousePressEvent(QMouseEvent* event)
 {
@@ -243,4 +236,12 @@ void AddSet_Dlg::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
         move(event->globalPosition().toPoint() - m_ptDrag);
+}
+
+bool AddSet_Dlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // No key reaches the dialog's own handling: nothing closes, Tab moves nothing.
+    if (IsEnterKey(key) || IsEscapeKey(key))
+        setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -3,6 +3,8 @@
 // once the access code was accepted. Nothing in the program opens it.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
@@ -12,7 +14,7 @@
 class CBitButton;
 class ShellDialogHost;
 
-class AddSet_Dlg : public QDialog {
+class AddSet_Dlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 874;
     static constexpr int IDC_CONNECT = 2819;
@@ -46,13 +48,15 @@ public:
     int CurrentPreset() const { return m_nCurPreset; }
     int PresetMode() const { return m_bPresetMode; }
 
+    // Enter and Escape focus the panel; no key gets the dialog's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
     void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     // Keys bypass the dialog's own handling: Tab moves the focus nowhere.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void SetLanguageBitmaps();

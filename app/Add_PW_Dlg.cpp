@@ -39,7 +39,6 @@ Add_PW_Dlg::Add_PW_Dlg(QWidget* parent) : QDialog(parent)
     connect(m_btnClose, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnMinimize, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_btnOK, &QAbstractButton::clicked, this, &Add_PW_Dlg::OnOK);
-    connect(m_edtPassword, &QLineEdit::returnPressed, this, &Add_PW_Dlg::OnOK);
     OnInitDialog();
 }
 
@@ -78,17 +77,6 @@ void Add_PW_Dlg::OnOK()
     QDialog::accept();
 }
 
-void Add_PW_Dlg::keyPressEvent(QKeyEvent* event)
-{
-    // Esc takes the focus to the box; it is closed by its own buttons.
-    if (event->key() == Qt::Key_Escape) {
-        setFocus();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void Add_PW_Dlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -104,4 +92,15 @@ void Add_PW_Dlg::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
         move(event->globalPosition().toPoint() - m_ptDrag);
+}
+
+bool Add_PW_Dlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // Escape takes the focus to the box; its own buttons close it. Enter is
+    // the dialog's: it presses OK.
+    if (IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DialogKeys(this, key);
 }

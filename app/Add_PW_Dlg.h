@@ -3,6 +3,8 @@
 // answer from m_bCodeOk.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
@@ -10,7 +12,7 @@
 class CBitButton;
 class CPassWordEdit;
 
-class Add_PW_Dlg : public QDialog {
+class Add_PW_Dlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 938;
     static constexpr int IDC_CLOSE = 2819;
@@ -28,8 +30,10 @@ public:
 
     int m_bCodeOk = 0;
 
+    // Escape focuses the box; Enter presses OK.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -26,6 +26,7 @@
 #include "Sync.h"
 #include "WindowEvent.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -194,10 +195,7 @@ void Adv_Seting::CreateControls()
         m_spins[i] = place(new CNumSpin(this), p.spin, spinRect);
         m_spins[i]->hide();
         m_edits[i]->setVisible(p.shown);
-        m_edits[i]->installEventFilter(this);
     }
-    m_ipAddress->installEventFilter(this);
-    m_edtPort->installEventFilter(this);
 
     connect(m_btnApply, &QAbstractButton::clicked, this, &Adv_Seting::OnApply);
     connect(m_btnLoadDefault, &QAbstractButton::clicked, this, &Adv_Seting::OnLoadDefault);
@@ -651,45 +649,29 @@ void Adv_Seting::customEvent(QEvent* event)
     }
 }
 
-bool Adv_Seting::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
-        return QDialog::eventFilter(watched, event);
-    const int id = CtrlId(static_cast<QWidget*>(watched));
-    if (id == IDC_SYSTEM_LEVEL)
-        FocusControl(IDC_ADDRESS);
-    else if (id == IDC_ADDRESS)
-        FocusControl(FocusNeighbour(IDC_SYSTEM_LEVEL, 1));
-    else if (std::find(m_focusOrder.begin(), m_focusOrder.end(), id) != m_focusOrder.end())
-        FocusControl(FocusNeighbour(id, 1));
-    else
-        FocusControl(m_focusOrder[0]);
-    return true;
-}
-
-void Adv_Seting::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        FocusControl(m_focusOrder[0]);
-        event->accept();
-        return;
-    case Qt::Key_Escape:
-        setFocus();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void Adv_Seting::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+}
+
+bool Adv_Seting::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsTabKey(key)) {
+        const int id = CtrlId(QApplication::focusWidget());
+        if (id == IDC_SYSTEM_LEVEL)
+            FocusControl(IDC_ADDRESS);
+        else if (id == IDC_ADDRESS)
+            FocusControl(FocusNeighbour(IDC_SYSTEM_LEVEL, 1));
+        else if (std::find(m_focusOrder.begin(), m_focusOrder.end(), id) != m_focusOrder.end())
+            FocusControl(FocusNeighbour(id, 1));
+        else
+            FocusControl(m_focusOrder[0]);
+        return true;
+    }
+    if (IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DialogKeys(this, key);
 }

@@ -5,6 +5,8 @@
 // and the view call it through that pointer.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -25,7 +27,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 
-class Adv_Seting : public QDialog {
+class Adv_Seting : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 675;
     static constexpr int IDC_ADDRESS = 2739;
@@ -92,14 +94,15 @@ public:
     CCOM_EXT_LIMStatic* Limiter() const { return m_stcLimiter; }
     QWidget* Control(int id) const;
 
+    // Enter and Tab walk the edits; Escape focuses the dialog; nothing closes.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
     // Shows the source menu and returns the chosen item; tests choose without
     // a menu on screen.
     virtual QAction* RunSourceMenu(QMenu& menu, const QPoint& at);
 
     void customEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

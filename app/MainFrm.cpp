@@ -6,7 +6,9 @@
 #include "StdAfx.h"
 #include "SharedTexts.h"
 
+#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
@@ -16,6 +18,13 @@
 #include <memory>
 
 namespace {
+
+// Accelerator table 128: undo, cut, copy, paste, next and previous pane.
+constexpr QKeyCombination kAccelerators[] = {
+    Qt::CTRL | Qt::Key_Z,   Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_X,     Qt::SHIFT | Qt::Key_Delete,
+    Qt::CTRL | Qt::Key_C,   Qt::CTRL | Qt::Key_Insert,   Qt::CTRL | Qt::Key_V,     Qt::SHIFT | Qt::Key_Insert,
+    QKeyCombination(Qt::Key_F6), Qt::SHIFT | Qt::Key_F6,
+};
 QString ProductName()
 {
     return QString::fromUtf8(g_strProductName);
@@ -150,4 +159,12 @@ void CMainFrame::WatchScreen(QScreen* screen)
 void CMainFrame::ApplyWindowRegion()
 {
     setMask(QRegion(rect().adjusted(kMaskMargin, kMaskMargin, -kMaskMargin, -kMaskMargin)));
+}
+
+bool CMainFrame::PreTranslateMessage(QKeyEvent* key)
+{
+    // The accelerator table's editing and pane keys become commands the
+    // main window has no handler for: they are used up here.
+    const QKeyCombination pressed = key->keyCombination();
+    return std::find(std::begin(kAccelerators), std::end(kAccelerators), pressed) != std::end(kAccelerators);
 }

@@ -3,6 +3,8 @@
 // holds the main view, which draws its own minimise and close buttons.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPoint>
@@ -28,7 +30,7 @@ protected:
     ~FrameDocuments() = default;
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public KeyPreTranslator {
 public:
     static constexpr int kFrameWidth = 1282;
     static constexpr int kFrameHeight = 732;
@@ -68,6 +70,9 @@ public:
     // a new document on the main view (8001 runs its initial update, 8000 none).
     void OnStartVariant1();
     void OnStartVariant2();
+
+    // The frame's accelerator keys, which no command handles, end here.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

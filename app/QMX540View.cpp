@@ -378,6 +378,7 @@ void CQMX540View::ShowModeSlot(int slot, bool select) { m_commands->ShowModeSlot
 void CQMX540View::SetLanguage(bool toggle) { m_commands->SetLanguage(toggle); }
 void CQMX540View::ApplyLanguageTexts() { m_commands->ApplyLanguageTexts(); }
 void CQMX540View::UpdateTitle() { m_commands->UpdateTitle(); }
+bool CQMX540View::PreTranslateMessage(QKeyEvent* key) { return m_commands->PreTranslateMessage(key); }
 void CQMX540View::OnSettingChange(unsigned flags) { m_commands->OnSettingChange(flags); }
 void CQMX540View::ShowReceivedPresetName() { m_commands->ShowReceivedPresetName(); }
 

@@ -26,6 +26,7 @@
 
 #include "CommandsHost.h"
 #include "InputPagesHost.h"
+#include "KeyWalk.h"
 #include "LinkHost.h"
 #include "MsgBox.h"
 #include "ShellDialogHost.h"
@@ -94,6 +95,7 @@ class CQMX540View : public QWidget,
                     public LinkHost,
                     public CommandsHost,
                     public ShellDialogHost,
+                    public KeyPreTranslator,
                     public ViewForm {
 public:
     // data: the preset data set (not owned, not null; it outlives the view).
@@ -166,6 +168,9 @@ public:
     void ApplyLanguageTexts() override;
     // The main window's caption, for the product variants 1 and 2.
     void UpdateTitle();
+    // Enter and Escape focus the view and go on; Tab on the output page
+    // starts its band walk; other keys get the form's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
     // A system setting changed: for the work area (SPI_SETWORKAREA) or an
     // unnamed change (0), the caption and an immediate repaint of the window.
     void OnSettingChange(unsigned flags);

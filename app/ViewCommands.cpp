@@ -129,8 +129,6 @@ void ViewCommands::ConnectButtons()
         if (auto* button = Ctrl<QAbstractButton>(command.id))
             connect(button, &QAbstractButton::clicked, this, [this, run = command.run] { run(*this); });
     m_form.installEventFilter(this);
-    // Keys reach the view's children first; the filter sees them on their way.
-    qApp->installEventFilter(this);
     for (QScreen* screen : QGuiApplication::screens())
         WatchWorkArea(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, &ViewCommands::WatchWorkArea);
@@ -502,44 +500,27 @@ void ViewCommands::OnLockData() { m_view.OnLockData(); }
 
 // --- Keys -------------------------------------------------------------------------------
 
-QWidget* ViewCommands::OwnKeysWindow(QWidget* receiver) const
+bool ViewCommands::PreTranslateMessage(QKeyEvent* key)
 {
-    for (QWidget* w = receiver; w && w != &m_form; w = w->parentWidget())
-        if (dynamic_cast<COutRoute_Dlg*>(w) || dynamic_cast<CRouteMixCom*>(w))
-            return w;
-    return nullptr;
-}
-
-bool ViewCommands::PreTranslateMessage(QWidget* receiver, QKeyEvent* key)
-{
-    if (!receiver || (receiver != &m_form && !m_form.isAncestorOf(receiver)))
-        return false;
-    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-    // A key goes from its control outwards: a strip or a mixer column takes
-    // Enter, Escape and Tab in its controls before the view would see them
-    // (its edit commits and the window keeps the focus). On the window
-    // itself Tab stays there too.
-    if (QWidget* own = OwnKeysWindow(receiver))
-        return tab && receiver == own;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
         // The key goes on to its control; nothing of the form ends or
         // activates on it.
         m_form.setFocus();
         return false;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        // Only a page in sight takes the keys: the walk would otherwise put
-        // the focus into a hidden edit.
+    }
+    if (IsTabKey(key)) {
+        // Only a page in sight walks: the walk would otherwise put the focus
+        // into a hidden edit.
         if (COutputDlg* page = m_view.OutputPage(); g_curPage == 1 && page && page->isVisible())
             page->BeginKeyNavigation();
-        // Tab walks the bands, never the form's controls.
-        return true;
-    default:
         return false;
     }
+    // The form view lets its frames' accelerators go before its own
+    // dialog handling.
+    if (auto* frame = dynamic_cast<KeyPreTranslator*>(m_form.window()); frame && m_form.window() != &m_form
+                                                                          && frame->PreTranslateMessage(key))
+        return true;
+    return DialogKeys(&m_form, key);
 }
 
 // --- Window drag ------------------------------------------------------------------------
@@ -569,8 +550,6 @@ void ViewCommands::OnLButtonUp()
 
 bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        return PreTranslateMessage(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     const QEvent::Type type = event->type();
     if (watched != &m_form
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))

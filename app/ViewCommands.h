@@ -121,10 +121,10 @@ public:
     void OnLockData();                // 1415
 
     // --- Keys: true when the key is used up here ---
-    // Enter and Escape put the focus on the view; Tab and Shift+Tab start the
-    // output page's walk and never move the focus by Qt's own order. Keys in
-    // a strip or a mixer column are theirs.
-    bool PreTranslateMessage(QWidget* receiver, QKeyEvent* key);
+    // Enter and Escape put the focus on the view and go on to their control;
+    // Tab (Shift held or not) on the output page starts its walk; every
+    // other key gets the form's own handling.
+    bool PreTranslateMessage(QKeyEvent* key);
 
     // --- Window drag ---
     void OnLButtonDown(const QPoint& point);
@@ -141,8 +141,6 @@ private:
     Control* Ctrl(int id) const;
     void ShowMenuBelow(int buttonId, QMenu& menu);
     void WatchWorkArea(QScreen* screen);
-    // The output strip or mixer column receiver lies in; null when none.
-    QWidget* OwnKeysWindow(QWidget* receiver) const;
 
     QWidget& m_form;
     CommandsHost& m_view;

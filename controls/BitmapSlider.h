@@ -8,9 +8,9 @@
 // be its buddy: the two show each other's focus.
 #pragma once
 
-#include "ControlBehaviour.h"
-
 #include "Colors.h"
+#include "ControlBehaviour.h"
+#include "KeyWalk.h"
 
 #include <QBitmap>
 #include <QPixmap>
@@ -21,7 +21,7 @@
 
 class CNumEdit;
 
-class CBitmapSlider : public QWidget {
+class CBitmapSlider : public QWidget, public DialogCodeControl {
     Q_OBJECT
 public:
     static constexpr int kMovingTimerMs = 50;
@@ -30,6 +30,10 @@ public:
 
     explicit CBitmapSlider(QWidget* parent = nullptr);
     ~CBitmapSlider() override;
+
+    // Every key but Tab, while enabled: Enter and Escape never reach the
+    // dialog from here.
+    bool WantsDialogKey(const QKeyEvent* key) const override { return m_bEnabled && !IsTabKey(key); }
 
     // The range is 0..maximum; the first argument does not move the minimum.
     void SetRange(int first, int maximum, bool redraw);

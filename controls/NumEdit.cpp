@@ -447,3 +447,8 @@ void CNumEdit::RepaintParentArea()
         parent->update(geometry());
     update();
 }
+
+bool CNumEdit::PreTranslateMessage(QKeyEvent* key)
+{
+    return false;
+}

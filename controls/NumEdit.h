@@ -5,6 +5,8 @@
 // a companion step button (a read-only field) and a buddy slider.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "Colors.h"
 
 #include <QBrush>
@@ -23,7 +25,7 @@ struct NumFieldSettings;
 // there are no window handles to pass.
 void SendChangeNotice(QWidget* control);
 
-class CNumEdit : public QLineEdit {
+class CNumEdit : public QLineEdit, public KeyPreTranslator {
     Q_OBJECT
 public:
     static constexpr int SW_HIDE = 0;
@@ -85,6 +87,9 @@ public:
     // does; a value the field shows itself ("-60.0dB") is never cut.
     void setMaxLength(int length);
     int maxLength() const { return m_nTextLimit; }
+
+    // The field takes no key here: Enter, Tab and Esc are its owners'.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -95,13 +95,10 @@ CProgramDlg::CProgramDlg(QWidget* parent) : QDialog(parent)
     SetCtrlId(m_btnQuit, IDC_QUIT);
     connect(m_btnAction, &QPushButton::clicked, this, [this] { OnAction(); });
     connect(m_btnQuit, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter and Esc reach the dialog's controls first; they are taken there.
-    qApp->installEventFilter(this);
 }
 
 CProgramDlg::~CProgramDlg()
 {
-    qApp->removeEventFilter(this);
     if (g_pProgramDlg == this)
         g_pProgramDlg = nullptr;
 }
@@ -392,17 +389,11 @@ bool CProgramDlg::event(QEvent* e)
     return true;
 }
 
-bool CProgramDlg::eventFilter(QObject* watched, QEvent* e)
+bool CProgramDlg::PreTranslateMessage(QKeyEvent* key)
 {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != this && !isAncestorOf(widget))
-        return false;
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
-        return false;
-    // Neither presses the action button nor closes the dialog.
-    setFocus();
-    return true;
+    // No key press reaches the dialog's own handling: Enter never presses
+    // the action button and Escape never closes the dialog.
+    if (IsEnterKey(key) || IsEscapeKey(key))
+        setFocus(Qt::OtherFocusReason);
+    return false;
 }

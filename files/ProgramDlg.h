@@ -11,6 +11,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "GridCellID.h"
 
 #include <QDialog>
@@ -20,7 +22,7 @@ class CComboGridCtrl;
 class FileHost;
 class QPushButton;
 
-class CProgramDlg : public QDialog {
+class CProgramDlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 170;
     static constexpr int IDC_ACTION = 2727;
@@ -67,9 +69,11 @@ public:
     CGridCellID m_cellLoad;
     CGridCellID m_cellDelete;
 
+    // Enter and Escape focus the dialog; no key gets the dialog's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

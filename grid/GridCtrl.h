@@ -11,6 +11,7 @@
 #include "GridCellRange.h"
 #include "GridDefines.h"
 #include "GridDropTarget.h"
+#include "KeyWalk.h"
 #include "TitleTip.h"
 
 #include <QAbstractScrollArea>
@@ -36,7 +37,7 @@ struct GridPrintInfo {
     QRect rectDraw;
 };
 
-class CGridCtrl : public QAbstractScrollArea {
+class CGridCtrl : public QAbstractScrollArea, public DialogCodeControl {
     Q_OBJECT
 public:
     explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
@@ -140,6 +141,8 @@ public:
     bool IsSelectionEnabled() const { return m_bSelectionEnabled; }
     void SetSortByHeaderClick(bool b) { m_bSortByHeaderClick = b; }
     void SetWantTab(bool b) { m_bWantTab = b; }
+    // Tab, unless Ctrl is held or the grid was told not to want it.
+    bool WantsDialogKey(const QKeyEvent* key) const override;
     void EnableDragAndDrop(bool b) { m_bAllowDragDrop = b; }
     void EnableTitleTips(bool b) { m_bTitleTipsEnabled = b; }
     void SetOffscreenPaint(bool b) { m_bOffscreenPaint = b; }

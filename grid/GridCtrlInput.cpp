@@ -286,26 +286,18 @@ bool CGridCtrl::event(QEvent* e)
     return QAbstractScrollArea::event(e);
 }
 
+bool CGridCtrl::WantsDialogKey(const QKeyEvent* key) const
+{
+    // Arrows and characters are never the dialog's anyway.
+    return IsTabKey(key) && m_bWantTab && !(key->modifiers() & Qt::ControlModifier);
+}
+
 void CGridCtrl::keyPressEvent(QKeyEvent* e)
 {
-    // In a dialog Enter and Esc are the dialog's (its default button and its
-    // Cancel), and so is Tab with Ctrl held: the grid asks only for arrows,
-    // characters and Tab without Ctrl there.
     const int key = e->key();
     Qt::KeyboardModifiers modifiers = e->modifiers();
     if (key == Qt::Key_Backtab)
         modifiers |= Qt::ShiftModifier;
-    if (qobject_cast<QDialog*>(window())) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            e->ignore();
-            return;
-        }
-        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
-            focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
-            e->accept();
-            return;
-        }
-    }
     const UINT code = KeyCode(key);
     if (code)
         OnKeyDown(code, modifiers);

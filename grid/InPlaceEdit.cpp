@@ -83,9 +83,6 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
         EndWithKey(end);
         return;
     }
-    // Alt with a letter does nothing while editing.
-    if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
-        return;
     QLineEdit::keyPressEvent(e);
     if (!e->text().isEmpty())
         Widen();
@@ -129,4 +126,10 @@ void CInPlaceEdit::FinishEdit()
         return;
     m_bFinished = true;
     HandEditToGrid(this, m_pOwner, m_nRow, m_nColumn, text(), m_nLastKey);
+}
+
+bool CInPlaceEdit::PreTranslateMessage(QKeyEvent* key)
+{
+    // Alt with a character does nothing while editing.
+    return (key->modifiers() & Qt::AltModifier) && !key->text().isEmpty();
 }

@@ -3,12 +3,14 @@
 // (WM_NOTIFY GRIDN_ENDLABELEDIT with an NMGRIDITEM) and goes away.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "GridDefines.h"
 
 #include <QLineEdit>
 #include <QRect>
 
-class CInPlaceEdit : public QLineEdit {
+class CInPlaceEdit : public QLineEdit, public KeyPreTranslator, public DialogCodeControl {
     Q_OBJECT
 public:
     // pParent is the grid; the box lies over rect in its client coordinates.
@@ -21,6 +23,11 @@ public:
     int Column() const { return m_nColumn; }
     bool ArrowsEnd() const { return m_bArrowsEnd; }
     int ByteLimit() const { return m_nByteLimit; }
+
+    // Swallows Alt with a character.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+    // Every key: Enter, Esc and Tab end the edit, inside a dialog too.
+    bool WantsDialogKey(const QKeyEvent*) const override { return true; }
 
 protected:
     bool event(QEvent* e) override;

@@ -39,8 +39,6 @@ void CInPlaceListEdit::keyPressEvent(QKeyEvent* e)
         m_pList->event(e);
         return;
     default:
-        if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty())
-            return;
         break;
     }
     QLineEdit::keyPressEvent(e);
@@ -52,4 +50,13 @@ void CInPlaceListEdit::focusOutEvent(QFocusEvent* e)
     // Opening the list is no loss of focus.
     if (e->reason() != Qt::PopupFocusReason)
         m_pList->FinishEdit();
+}
+
+bool CInPlaceListEdit::PreTranslateMessage(QKeyEvent* key)
+{
+    // Alt with a character does nothing; every other key reaches the edit
+    // part at once, even inside a dialog.
+    if (!(key->modifiers() & Qt::AltModifier) || key->text().isEmpty())
+        DispatchKey(key);
+    return true;
 }

@@ -91,9 +91,10 @@ void CTitleTip::mousePressEvent(QMouseEvent* e)
     HandOn(this, e, m_pParentWnd);
 }
 
-void CTitleTip::keyPressEvent(QKeyEvent* e)
+bool CTitleTip::PreTranslateMessage(QKeyEvent* key)
 {
     HideTip();
     if (m_pParentWnd)
-        QCoreApplication::postEvent(m_pParentWnd, new QKeyEvent(e->type(), e->key(), e->modifiers(), e->text()));
+        QCoreApplication::postEvent(m_pParentWnd, new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text()));
+    return true;
 }

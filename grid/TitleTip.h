@@ -3,12 +3,14 @@
 // area or a key or button is pressed, handing that input on.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-class CTitleTip : public QWidget {
+class CTitleTip : public QWidget, public KeyPreTranslator {
     Q_OBJECT
 public:
     CTitleTip();
@@ -22,11 +24,13 @@ public:
     void HideTip();
     QString ShownText() const { return m_strText; }
 
+    // A key press hides the tip and goes to the grid.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QWidget* m_pParentWnd = nullptr;   // not owned

@@ -1,6 +1,5 @@
 #include "DisplayDlg.h"
 
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
@@ -9,6 +8,7 @@
 #include "LinkFlags.h"
 #include "Sync.h"
 
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -73,9 +73,6 @@ CDisplayDlg::CDisplayDlg(QWidget* parent) : QDialog(parent), m_pParent(parent)
     m_progress = new CGradientProgressCtrl(this);
     m_progress->setGeometry(DluToPixels(kProgressRect, font));
     SetCtrlId(m_progress, IDC_PROGRESS);
-    // Enter presses no button and Escape does not close the window; both
-    // just take the focus back.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 
     OnInitDialog();
 }
@@ -260,4 +257,12 @@ void CDisplayDlg::timerEvent(QTimerEvent* event)
 void CDisplayDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+bool CDisplayDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // No key reaches the dialog's own handling: nothing closes, Tab moves nothing.
+    if (IsEnterKey(key) || IsEscapeKey(key))
+        setFocus(Qt::OtherFocusReason);
+    return false;
 }

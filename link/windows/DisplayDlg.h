@@ -7,6 +7,8 @@
 // bar through g_pTransferProgress from the worker thread.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "TransferProgress.h"
 
 #include <QBasicTimer>
@@ -18,7 +20,7 @@
 class CFontStatic;
 class CGradientProgressCtrl;
 
-class CDisplayDlg : public QDialog, public TransferProgressSink {
+class CDisplayDlg : public QDialog, public TransferProgressSink, public KeyPreTranslator {
 public:
     static constexpr int IDC_LABEL = 1433;
     static constexpr int IDC_PROGRESS = 2777;
@@ -48,6 +50,9 @@ public:
 
     CGradientProgressCtrl* Progress() const { return m_progress; }
     CFontStatic* Label() const { return m_label; }
+
+    // Enter and Escape focus the window; no key gets the dialog's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include "ButtonRadio.h"
 #include "ConnectDlg.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Firmware.h"
@@ -18,6 +17,7 @@
 #include "UpData_Thread.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,9 +63,6 @@ CUpgradeDlg::CUpgradeDlg(UpgradeHost& host, QWidget* parent, std::chrono::millis
     : QDialog(parent), m_host(host), m_pollPeriod(pollPeriod), m_self(std::make_unique<QtMessageTarget>(this))
 {
     BuildControls();
-    // Enter presses no button and Escape does not close the dialog; both
-    // just take the focus.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -393,4 +390,12 @@ void CUpgradeDlg::closeEvent(QCloseEvent* event)
 void CUpgradeDlg::reject()
 {
     OnCancel();
+}
+
+bool CUpgradeDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // No key reaches the dialog's own handling: nothing closes, Tab moves nothing.
+    if (IsEnterKey(key) || IsEscapeKey(key))
+        setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -10,6 +10,8 @@
 // sets its tip text through g_pUpdateProgress and g_pUpdateStatus.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "LinkFlags.h"
 #include "TransferProgress.h"
 #include "UpgradeHost.h"
@@ -33,7 +35,7 @@ class QMenu;
 class QPushButton;
 class QtMessageTarget;
 
-class CUpgradeDlg : public QDialog, public UpdateProgressSink, public UpdateStatusSink {
+class CUpgradeDlg : public QDialog, public UpdateProgressSink, public UpdateStatusSink, public KeyPreTranslator {
 public:
     static constexpr int IDD = 270;
     static constexpr int IDC_PROGRESS = 1414;
@@ -82,6 +84,9 @@ public:
     void SetShowPercent(bool show);
     CGradientProgressCtrl* Progress() const { return m_progress; }
     CTransparentStatic* Tip() const { return m_staticTip; }
+
+    // Enter and Escape focus the dialog; no key gets the dialog's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     // Shows the link menu at a screen point; the chosen command, 0 for none.

@@ -4,7 +4,6 @@
 #include "BitmapSlider.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "InputPagesHost.h"
@@ -17,6 +16,7 @@
 #include "Sync.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -62,7 +62,6 @@ CGainDlg::CGainDlg(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     CreateControls();
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CGainDlg::CreateControls()
@@ -287,4 +286,17 @@ void CGainDlg::paintEvent(QPaintEvent*)
         painter.drawPixmap(0, 0, LoadBitmap(m_nBackground));
     else
         painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+}
+
+bool CGainDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // Enter and Escape stay in the strip: its edit commits what was typed.
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // Tab goes on to the view, which starts the output page's band walk.
+    if (IsTabKey(key))
+        return false;
+    return DialogKeys(this, key);
 }

@@ -8,6 +8,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "SliderSkin.h"
 
 #include <QPixmap>
@@ -23,7 +25,7 @@ class CNumEdit;
 class CNumSpin;
 class InputPagesHost;
 
-class CGainDlg : public QWidget {
+class CGainDlg : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 737;
     static constexpr int IDC_LEVEL_EDIT = 2812;
@@ -74,6 +76,9 @@ public:
     CNumEdit* LevelEdit() const { return m_editLevel; }
     CBitmapSlider* LevelSlider() const { return m_sliderLevel; }
     CBitButton* MuteButton() const { return m_btnMute; }
+
+    // Enter and Escape focus the strip; Tab goes on to the view.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void customEvent(QEvent* event) override;

@@ -2,12 +2,12 @@
 
 #include "BtnPng.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -90,7 +90,6 @@ CInMode_Dlg::CInMode_Dlg(QWidget* parent) : QWidget(parent)
         QObject::connect(button, &CBtnPng::clicked, this, [this, id = row.id, kind = row.kind] { OnKindButton(id, kind); });
         m_buttons[i] = button;
     }
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 }
 
 void CInMode_Dlg::OnInitDialog()
@@ -205,4 +204,13 @@ void CInMode_Dlg::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_pImage.isNull())
         painter.drawPixmap(QRect(0, 0, m_nWidth, m_nHeight), m_pImage);
+}
+
+bool CInMode_Dlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsEscapeKey(key) || IsTabKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

@@ -7,6 +7,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,7 +16,7 @@
 
 class CBtnPng;
 
-class CInMode_Dlg : public QWidget {
+class CInMode_Dlg : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 653;
     static constexpr int kButtons = 11;
@@ -53,6 +55,9 @@ public:
     CBtnPng* Button(int id) const;
     // The button that stands for a kind in a mode; 0 for none.
     static int ButtonOfKind(int kind, int mode);
+
+    // Enter, Escape and Tab focus the selector and go on to their control.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -214,10 +214,8 @@ void CInPutDlg::CreateControls()
         Place(row.freq, place(c.edits, r.freq, kEditW, kEditH), shown);
         Place(row.q, place(c.edits, r.q, kEditW, kEditH), shown);
         Place(row.gain, place(c.edits, r.gain, kEditW, kEditH), shown);
-        for (CNumEdit* edit : {row.freq, row.q, row.gain}) {
+        for (CNumEdit* edit : {row.freq, row.q, row.gain})
             edit->setAlignment(Qt::AlignCenter);
-            edit->installEventFilter(this);
-        }
         Place(row.bar, place(c.slider, r.slider, kSliderW, kSliderH), shown, shown);
         Place(row.bypass, place(c.bypass, r.bypass, kButtonW, kButtonH), shown, shown);
         row.bypass->setText(QStringLiteral("BY"));
@@ -776,11 +774,11 @@ const BandFocusCycle& CInPutDlg::KeyCycle()
     return kCycle;
 }
 
-bool CInPutDlg::eventFilter(QObject* watched, QEvent* event)
+bool CInPutDlg::PreTranslateMessage(QKeyEvent* key)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (m_rows.TranslateKey(key))
         return false;
-    return m_rows.TranslateKey(watched, static_cast<QKeyEvent*>(event));
+    return DialogKeys(this, key);
 }
 
 void CInPutDlg::customEvent(QEvent* event)

@@ -13,6 +13,7 @@
 
 #include "BandRows.h"
 #include "InMode_Dlg.h"
+#include "KeyWalk.h"
 #include "Level_Delay_Dlg.h"
 
 #include <QPixmap>
@@ -35,7 +36,7 @@ class InputPagesHost;
 class QAction;
 class QMenu;
 
-class CInPutDlg : public QWidget, public InputPageLink, private BandRowsPage {
+class CInPutDlg : public QWidget, public InputPageLink, public KeyPreTranslator, private BandRowsPage {
 public:
     static constexpr int IDD = 382;
     static constexpr int kBands = 31;
@@ -143,6 +144,8 @@ public:
     void FocusPrevEdit(int id) { m_rows.FocusPrevious(id); }
     void OnFocusPair(int id) { m_rows.OnFocusPair(id); }
     void FocusFirstEdit() { m_rows.BeginWalk(); }
+    // Enter, Tab and Escape walk the bands without the dialog's own handling.
+    bool PreTranslateMessage(QKeyEvent* key) override;
     // The walk of the fifteen shown bands.
     static const BandFocusCycle& KeyCycle();
 
@@ -166,7 +169,6 @@ public:
 
 protected:
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,7 +1,6 @@
 #include "InputNoise.h"
 
 #include "BitButton.h"
-#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "InputPagesHost.h"
 #include "Language.h"
@@ -59,7 +58,6 @@ void CInputNoise::OnInitDialog()
     // The editor starts where the gate stands, not at the bottom of the scale.
     m_spinThreshold->SetPos(StoredNoiseThreshold());
     QObject::connect(m_btnNoiseGate, &CBitButton::clicked, this, [this] { OnNoiseGateToggle(); });
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CInputNoise::customEvent(QEvent* event)
@@ -104,4 +102,13 @@ void CInputNoise::OnNoiseGateToggle()
 void CInputNoise::paintEvent(QPaintEvent*)
 {
     NoiseSwitch::PaintBackground(this, m_bmpBackCn, m_bmpBackEn);
+}
+
+bool CInputNoise::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

@@ -6,6 +6,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 
@@ -14,7 +16,7 @@ class CNumEdit;
 class CNumSpin;
 class InputPagesHost;
 
-class CInputNoise : public QDialog {
+class CInputNoise : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 1189;
     static constexpr int IDC_THRESHOLD_EDIT = 2818;
@@ -29,6 +31,9 @@ public:
     CBitButton* NoiseGateButton() const { return m_btnNoiseGate; }
     CNumEdit* ThresholdEdit() const { return m_editThreshold; }
     CNumSpin* ThresholdSpin() const { return m_spinThreshold; }
+
+    // Enter and Escape focus the dialog and go on to their control.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void customEvent(QEvent* event) override;

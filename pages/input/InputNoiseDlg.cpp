@@ -1,7 +1,6 @@
 #include "InputNoiseDlg.h"
 
 #include "BitButton.h"
-#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "Language.h"
 #include "NoiseSwitch.h"
@@ -27,7 +26,6 @@ void CInputNoiseDlg::OnInitDialog()
     NoiseSwitch::AddHiddenButton(this, kOkRect, IDOK_BUTTON);
     setWindowTitle(QString::fromUtf8(Tr("高级设置", "Advanced settings")));
     QObject::connect(m_btnNoiseGate, &CBitButton::clicked, this, [this] { OnNoiseGateToggle(); });
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CInputNoiseDlg::OnNoiseGateToggle()
@@ -38,4 +36,13 @@ void CInputNoiseDlg::OnNoiseGateToggle()
 void CInputNoiseDlg::paintEvent(QPaintEvent*)
 {
     NoiseSwitch::PaintBackground(this, m_bmpBackCn, m_bmpBackEn);
+}
+
+bool CInputNoiseDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

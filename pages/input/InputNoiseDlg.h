@@ -6,13 +6,15 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 
 class CBitButton;
 class InputPagesHost;
 
-class CInputNoiseDlg : public QDialog {
+class CInputNoiseDlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 1217;
     static constexpr int IDC_NOISE_GATE = 2858;
@@ -23,6 +25,9 @@ public:
     InputPagesHost* m_pView = nullptr;   // written by the opener before the dialog runs
 
     CBitButton* NoiseGateButton() const { return m_btnNoiseGate; }
+
+    // Enter and Escape focus the dialog and go on to their control.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

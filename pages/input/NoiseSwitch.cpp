@@ -1,7 +1,6 @@
 #include "NoiseSwitch.h"
 
 #include "BitButton.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FrameRequest.h"

@@ -3,7 +3,6 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
@@ -102,10 +101,6 @@ CRouteMixCom::CRouteMixCom(QWidget* parent) : QWidget(parent)
     // Taking the focus commits a value being typed in a row.
     setFocusPolicy(Qt::ClickFocus);
     CreateRows();
-    // Enter, Esc and Tab give the focus to the column, so a typed value is
-    // committed as its edit loses the focus; no default button, no tab
-    // order, nothing closes.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 }
 
 void CRouteMixCom::CreateRows()
@@ -380,11 +375,6 @@ bool CRouteMixCom::eventFilter(QObject* watched, QEvent* event)
             OnRowSliderClick(k);
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_C || key->key() == Qt::Key_V) && (key->modifiers() & Qt::ControlModifier))
-            PostWindowMessage(this, key->key() == Qt::Key_C ? WM_CHANNEL_COPY : WM_CHANNEL_PASTE, 0, 0);
-    }
     return false;
 }
 
@@ -398,4 +388,20 @@ void CRouteMixCom::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, IsCurrent() ? m_bmpCurrent : m_bmpNormal);
+}
+
+bool CRouteMixCom::PreTranslateMessage(QKeyEvent* key)
+{
+    // Ctrl+C and Ctrl+V tell the column itself, which has no handler for
+    // either; the key then goes on as any other.
+    if ((key->key() == Qt::Key_C || key->key() == Qt::Key_V) && (key->modifiers() & Qt::ControlModifier))
+        PostWindowMessage(this, key->key() == Qt::Key_C ? WM_CHANNEL_COPY : WM_CHANNEL_PASTE, 0, 0);
+    if (IsEnterKey(key) || IsEscapeKey(key) || IsTabKey(key)) {
+        // A value being typed is committed as its edit loses the focus; the
+        // key reaches its control without the dialog's own handling.
+        setFocus(Qt::OtherFocusReason);
+        DispatchKey(key);
+        return true;
+    }
+    return DialogKeys(this, key);
 }

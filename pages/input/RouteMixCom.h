@@ -7,6 +7,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -24,7 +26,7 @@ struct MixLevelRef {
     int input = 0;
 };
 
-class CRouteMixCom : public QWidget {
+class CRouteMixCom : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 966;
     static constexpr int kRows = 16;
@@ -75,6 +77,9 @@ public:
     CBitmapSlider* RowSlider(int k) const { return m_rows[k - 1].slider; }
     CNumSpin* RowSpin(int k) const { return m_rows[k - 1].spin; }
     CBitButton* RowButton(int k) const { return m_rows[k - 1].button; }
+
+    // Enter, Escape and Tab focus the column; Ctrl+C and Ctrl+V tell it.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void customEvent(QEvent* event) override;

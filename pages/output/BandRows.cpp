@@ -7,6 +7,7 @@
 #include "Drawing.h"
 #include "Filter.h"
 #include "FontStatic.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
@@ -496,32 +497,25 @@ bool BandRows::IsGraphic() const
     return CheckOf(m_eqMode) != 0;
 }
 
-bool BandRows::TranslateKey(QObject* target, QKeyEvent* key)
+bool BandRows::TranslateKey(QKeyEvent* key)
 {
-    auto* edit = qobject_cast<QLineEdit*>(target);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     const int id = edit ? CtrlId(edit) : 0;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (IsEnterKey(key)) {
         // The edit still takes the key, so it commits what was typed first.
         if (edit)
             PostWindowMessage(&m_window, IsGraphic() ? WM_FOCUS_NEXT : WM_FOCUS_PAIR, id, IsGraphic() ? kKeyRight : 0);
-        return false;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    } else if (IsTabKey(key)) {
         // Shift+Tab is still the Tab key: it walks on. The backward walk
         // answers only a WM_FOCUS_NEXT that asks for it.
-        if (!edit)
-            return false;
-        PostWindowMessage(&m_window, WM_FOCUS_NEXT, id, kKeyRight);
-        // The walk, not the widgets' own tab order, moves the focus.
-        return true;
-    case Qt::Key_Escape:
+        if (edit)
+            PostWindowMessage(&m_window, WM_FOCUS_NEXT, id, kKeyRight);
+    } else if (IsEscapeKey(key)) {
         m_window.setFocus(Qt::OtherFocusReason);
-        return false;
-    default:
+    } else {
         return false;
     }
+    return true;
 }
 
 void BandRows::BeginWalk()

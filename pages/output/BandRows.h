@@ -160,8 +160,10 @@ public:
     void FocusBand(int b);
 
     // --- Keys ---
-    // Enter, Tab, Shift+Tab and Escape on the window or a control of it.
-    bool TranslateKey(QObject* target, QKeyEvent* key);
+    // Enter, Tab (Shift held or not) and Escape on the window or a control
+    // of it: true for those keys, which then go on without the dialog's own
+    // handling.
+    bool TranslateKey(QKeyEvent* key);
     // Tab with no edit focused: the walk starts at the first band.
     void BeginWalk();
     // key 39 forward, 37 backward; then the pointer leaves the graph.

@@ -43,6 +43,9 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
         connect(button, &QPushButton::clicked, this, [this, i] { OnGroup(i + 1); });
         this->*kButtons[i] = button;
     }
+    // Button 4 is the OK button: Return chooses it whichever button has the focus.
+    for (int i = 0; i < kGroups; ++i)
+        (this->*kButtons[i])->setAutoDefault(false);
     m_btnGroup4->setDefault(true);
     m_stcPrompt = new CTransparentStatic(this, SS_CENTER);
     SetCtrlId(m_stcPrompt, IDC_PROMPT);
@@ -69,16 +72,6 @@ void CChangeGroupNum::showEvent(QShowEvent* event)
         OnInitDialog();
     }
     QDialog::showEvent(event);
-}
-
-// Return is the default button's action whichever button has the focus.
-void CChangeGroupNum::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CChangeGroupNum::OnInitDialog()

@@ -2,8 +2,8 @@
 
 #include "BitButton.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "OutputPageCommands.h"
 #include "Skins.h"
 
@@ -63,8 +63,9 @@ void CChangnal_Line::OnInitDialog()
         m_btnOutput[i] = button;
     }
     m_btnOutput[0]->setFocus();   // the template's default button
-    // Enter and Escape never close the strip.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
+    // The dialog's own keys: Enter and Escape reach its OnOK and OnCancel,
+    // which do nothing.
+    MarkDialogWindow(this);
 }
 
 void CChangnal_Line::OnToggleOutput(int n)

@@ -2,7 +2,6 @@
 
 #include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FontStatic.h"
@@ -14,6 +13,7 @@
 #include "NumSpin.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 
@@ -195,8 +195,6 @@ void CCurSYSDlg::CreateControls()
         connect(m_releaseLists[i], &QComboBox::currentIndexChanged, this,
                 [this, i] { OnFieldChanged(LIM_RELEASE, i); });
     }
-    // Return and Escape never end the dialog; only the close box does.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
 }
 
 void CCurSYSDlg::showEvent(QShowEvent* event)
@@ -346,4 +344,15 @@ void CCurSYSDlg::OnModeList(int row)
     default:
         break;
     }
+}
+
+bool CCurSYSDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    // The key still reaches its control, but the dialog neither ends nor
+    // presses a button on it.
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

@@ -9,6 +9,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 
 #include <array>
@@ -19,7 +21,7 @@ class CNumEdit;
 class CNumSpin;
 class QComboBox;
 
-class CCurSYSDlg : public QDialog {
+class CCurSYSDlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 108;
     static constexpr int kRows = 8;   // outputs 1..8
@@ -44,6 +46,9 @@ public:
     CNumSpin* Spin(Field field, int row) const;
     CNumEdit* Edit(Field field, int row) const;
     CCOM_EXT_LIMStatic* Curve(int row) const;
+
+    // Enter and Escape focus the dialog and go on to their control.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,13 +1,13 @@
 #include "DelayDlg.h"
 
 #include "BitButton.h"
-#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "Language.h"
 #include "OutputPageCommands.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -69,8 +69,6 @@ CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent)
     connect(m_btnResetMap, &CBitButton::clicked, this, &CDelayDlg::OnResetMap);
     connect(m_btnLockMap, &CBitButton::clicked, this, &CDelayDlg::OnLockMap);
     connect(m_btnLinkLR, &CBitButton::clicked, this, &CDelayDlg::OnLinkLR);
-    // Return and Escape take the focus back to the panel and go no further.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -223,3 +221,11 @@ bool CDelayDlg::OnEraseBkgnd(QPainter*)
     return true;
 }
 
+bool CDelayDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DialogKeys(this, key);
+}

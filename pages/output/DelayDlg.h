@@ -8,13 +8,15 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QWidget>
 
 class CBitButton;
 class QPainter;
 class OutputPageCommands;
 
-class CDelayDlg : public QWidget {
+class CDelayDlg : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 103;
     static constexpr int IDC_UNIT_MS = 2819;
@@ -61,6 +63,9 @@ public:
     // The background needs no erasing: paintEvent covers the whole panel.
     // Answers true; nothing calls it.
     bool OnEraseBkgnd(QPainter* dc);
+
+    // Enter and Escape focus the panel and end there; Tab moves among its units.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,7 +4,6 @@
 #include "BitmapSlider.h"
 #include "BtnPng.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "FrameRequest.h"
@@ -165,13 +164,7 @@ int Int16(int16_t v)
 
 } // namespace
 
-CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent)
-{
-    // Every key bound for the page or a control of it passes the page first
-    // (filters installed later run first).
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
-}
+CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent) {}
 
 CLevel_Delay_Dlg::~CLevel_Delay_Dlg()
 {
@@ -1095,35 +1088,30 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
     }
 }
 
-bool CLevel_Delay_Dlg::eventFilter(QObject* watched, QEvent* event)
-{
-    QKeyEvent* key = OwnKeyPress(this, watched, event);
-    if (!key)
-        return QWidget::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
-    // Enter is a Tab, and Tab (Shift held or not) walks on from an edit only;
-    // Qt's own tab order never moves the focus here.
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (qobject_cast<QLineEdit*>(widget)) {
-            PostWindowMessage(this, WM_FOCUS_NEXT, CtrlId(widget), kFocusNext);
-            // Leaving the edit commits what was typed.
-            setFocus();
-        }
-        return true;
-    case Qt::Key_Escape:
-        setFocus();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-}
-
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
+}
+
+bool CLevel_Delay_Dlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key)) {
+        // Enter is a Tab for the window with the focus: the walk comes back
+        // for it.
+        if (QWidget* focus = QApplication::focusWidget())
+            QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        return true;
+    }
+    // Neither Tab nor Escape gets the dialog's own navigation.
+    if (IsTabKey(key)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            PostWindowMessage(this, WM_FOCUS_NEXT, CtrlId(edit), kFocusNext);
+        return false;
+    }
+    if (IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

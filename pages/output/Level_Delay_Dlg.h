@@ -9,6 +9,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -57,7 +59,7 @@ extern InputPageLink* g_pInputPageLink;
 extern int g_levelDelayUnit;
 void ResetLevelDelayGlobals();
 
-class CLevel_Delay_Dlg : public QWidget {
+class CLevel_Delay_Dlg : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 522;
     static constexpr int kColumns = 8;
@@ -131,10 +133,12 @@ public:
     CBtnPng* OutputIcon(int output) const { return m_outDelay[output].icon; }
     CBtnPng* GroupLinkButton(int index) const { return m_groupLinks[index]; }
 
+    // Enter is a Tab; Tab walks on from an edit; Escape focuses the page.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct DelayBinding {

@@ -5,7 +5,6 @@
 #include "ButtonLook.h"
 #include "ColorMenu.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "JoDeSet_Dlg.h"
@@ -155,10 +154,6 @@ void COutRoute_Dlg::BuildControls()
     m_delaySpin->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{m_gainSlider, m_gainEdit, m_delayEdit})
         w->installEventFilter(this);
-    // Enter, Esc and Tab give the focus to the strip, so an edit commits;
-    // no default button, no tab order, nothing closes. The link menu, made
-    // below, keeps its own keys.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::TakesFocus))->InstallOnChildren();
 
     connect(m_onButton, &QAbstractButton::clicked, this, [this] { OnOnButton(); });
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
@@ -673,21 +668,10 @@ void COutRoute_Dlg::customEvent(QEvent* event)
 
 bool COutRoute_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        // The strip takes the focus first, so an edit left this way commits.
+    // The strip takes the focus first, so an edit left this way commits.
+    if (event->type() == QEvent::MouseButtonPress)
         if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton && !hasFocus())
             setFocus(Qt::MouseFocusReason);
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) {
-        if (key->key() == Qt::Key_C)
-            PostWindowMessage(this, WM_CHANNEL_COPY, 0, 0);
-        else if (key->key() == Qt::Key_V)
-            PostWindowMessage(this, WM_CHANNEL_PASTE, 0, 0);
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -695,4 +679,21 @@ void COutRoute_Dlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
+}
+
+bool COutRoute_Dlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (key->key() == Qt::Key_C)
+            PostWindowMessage(this, WM_CHANNEL_COPY, 0, 0);
+        else if (key->key() == Qt::Key_V)
+            PostWindowMessage(this, WM_CHANNEL_PASTE, 0, 0);
+    }
+    // An edit left this way commits; no default button, no tab order,
+    // nothing closes, and the view does not see the key.
+    if (IsEnterKey(key) || IsEscapeKey(key) || IsTabKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DialogKeys(this, key);
 }

@@ -7,6 +7,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include "LinkIds.h"
 #include "SliderSkin.h"
 
@@ -29,7 +31,7 @@ class StripLinkGroups;
 class StripLinkHost;
 struct MaskChange;
 
-class COutRoute_Dlg : public QWidget {
+class COutRoute_Dlg : public QWidget, public KeyPreTranslator {
 public:
     static constexpr int IDD = 110;
     static constexpr int kMixInputs = 16;
@@ -150,6 +152,9 @@ public:
 
     // The phase dialog of this output, built with it on first use.
     CPhaseSettingDlg* PhaseDialog();
+
+    // Enter, Escape and Tab focus the strip; Ctrl+C and Ctrl+V tell it.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -179,10 +179,6 @@ COutputDlg::COutputDlg(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     OnInitDialog();
-    // Enter, Tab and Escape reach the page before its controls and before the
-    // view's own key handling (filters installed later run first).
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
 }
 
 COutputDlg::~COutputDlg() = default;

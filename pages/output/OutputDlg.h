@@ -11,6 +11,7 @@
 #pragma once
 
 #include "BandRows.h"
+#include "KeyWalk.h"
 #include "OutputPageCommands.h"
 #include "StripEdits.h"
 
@@ -39,7 +40,7 @@ class CXPButton;
 class OutputPageHost;
 class QKeyEvent;
 
-class COutputDlg : public QWidget, public OutputPageCommands, private BandRowsPage {
+class COutputDlg : public QWidget, public OutputPageCommands, public KeyPreTranslator, private BandRowsPage {
 public:
     static constexpr int IDD = 136;
     static constexpr int kBands = BandRows::kBands;
@@ -246,8 +247,8 @@ public:
     void OnChannelPaste(int from, int to);
 
     // --- Keyboard ---
-    // Enter, Tab, Shift+Tab and Escape on the page or a control of it.
-    bool PreTranslateMessage(QObject* target, QKeyEvent* key) { return m_rows.TranslateKey(target, key); }
+    // Enter, Tab and Escape walk the bands and go on to the view.
+    bool PreTranslateMessage(QKeyEvent* key) override;
     void BeginKeyNavigation() { m_rows.BeginWalk(); }
     void OnFocusNext(int id, int key) { m_rows.OnFocusNext(id, key); }
     void OnFocusPair(int id) { m_rows.OnFocusPair(id); }
@@ -264,7 +265,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct CrossoverControls {

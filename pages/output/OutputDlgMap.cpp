@@ -6,7 +6,6 @@
 #include "BitButton.h"
 #include "BtnPng.h"
 #include "DataDefine.h"
-#include "DialogKeyFilter.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -432,10 +431,11 @@ void COutputDlg::OnChannelPaste(int from, int to)
 
 // --- Keys ----------------------------------------------------------------------------
 
-bool COutputDlg::eventFilter(QObject* watched, QEvent* event)
+bool COutputDlg::PreTranslateMessage(QKeyEvent* key)
 {
-    QKeyEvent* key = OwnKeyPress(this, watched, event);
-    return key && PreTranslateMessage(watched, key);
+    if (m_rows.TranslateKey(key))
+        return false;
+    return DialogKeys(this, key);
 }
 
 const BandFocusCycle& COutputDlg::KeyCycle()

@@ -3,7 +3,6 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ButtonLook.h"
-#include "DialogKeyFilter.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
@@ -14,6 +13,7 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -51,8 +51,6 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index
       m_strName(name)
 {
     BuildControls();
-    // Enter and Esc commit a typed value and close nothing.
-    (new DialogKeyFilter(this, DialogKeyFilter::Tab::Passes))->InstallOnChildren();
     OnInitDialog();
 }
 
@@ -238,4 +236,13 @@ void CPhaseSettingDlg::paintEvent(QPaintEvent*)
     painter.setPen(QColor(156, 156, 156));
     painter.drawText(QPoint(280, 40 + QFontMetrics(g_font16Bold).ascent()),
                      QStringLiteral("CH%1  ").arg(m_nOutIndex + 1) + m_strName);
+}
+
+bool CPhaseSettingDlg::PreTranslateMessage(QKeyEvent* key)
+{
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return DialogKeys(this, key);
 }

@@ -8,6 +8,8 @@
 // Window thread only.
 #pragma once
 
+#include "KeyWalk.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -18,7 +20,7 @@ class CKTV_OutData;
 class CNumEdit;
 class CNumSpin;
 
-class CPhaseSettingDlg : public QDialog {
+class CPhaseSettingDlg : public QDialog, public KeyPreTranslator {
 public:
     static constexpr int IDD = 1137;
     static constexpr int IDC_POLARITY = 2819;
@@ -45,6 +47,9 @@ public:
     CNumEdit* FreqEdit() const { return m_freqEdit; }
     CBitmapSlider* PhaseSlider() const { return m_phaseSlider; }
     CBitmapSlider* FreqSlider() const { return m_freqSlider; }
+
+    // Enter and Escape focus the dialog and go on to their control.
+    bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
     void customEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "DialogSetup.h"
 
 #include "Drawing.h"
+#include "KeyWalk.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -9,6 +10,7 @@ QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
 {
     const QFont font = DialogFont(t.fontPoints);
     dialog->setFont(font);
+    MarkDialogWindow(dialog);
     const int w = DluToPixelsX(t.width, font);
     const int h = DluToPixelsY(t.height, font);
     if (t.size == DialogTemplate::Size::Fixed)

@@ -4,6 +4,7 @@
 #include "ControlTestSupport.h"
 #include "DataDefine.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "SpinBtn.h"
 #include "TestReset.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr int kEditId = 1200;
 
-// A page as the program's pages behave: Enter and Escape give the focus to
-// the page itself, so a field being edited takes its typed value.
-class OwnerPage : public MessageRecorder {
+// A page as the program's pages behave: Enter, Escape and Tab give the focus
+// to the page itself, so a field being edited takes its typed value.
+class OwnerPage : public MessageRecorder, public KeyPreTranslator {
 public:
     // Which widget had the focus when each WM_COMMAND arrived.
     std::vector<QWidget*> focusAtCommand;
@@ -36,13 +37,12 @@ protected:
             focusAtCommand.push_back(QApplication::focusWidget());
         return MessageRecorder::event(event);
     }
-    void keyPressEvent(QKeyEvent* event) override
+    bool PreTranslateMessage(QKeyEvent* key) override
     {
-        const int key = event->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-            setFocus();
-        else
-            MessageRecorder::keyPressEvent(event);
+        if (!IsEnterKey(key) && !IsEscapeKey(key) && !IsTabKey(key))
+            return false;
+        setFocus();
+        return true;
     }
 };
 

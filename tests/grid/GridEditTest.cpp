@@ -5,6 +5,7 @@
 #include "ChEnEdit.h"
 #include "InPlaceEdit.h"
 #include "InPlaceList.h"
+#include "KeyWalk.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -116,7 +117,9 @@ TEST(GridEdit, EscapeOutsideADialogOpensAnEditThatEndsAtOnceKeepingTheText)
 
 TEST(GridEdit, InADialogEnterPressesTheDefaultButtonCtrlTabMovesOnAndEscapeCancelsWithoutAnEdit)
 {
+    // A dialog with the dialog's own key handling, as the program's are.
     QDialog dialog;
+    MarkDialogWindow(&dialog);
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setDefault(true);
     int clicks = 0;

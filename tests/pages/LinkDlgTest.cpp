@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -128,7 +129,7 @@ TEST_F(LinkDialogs, GroupDialogReturnsTheGroupPressedAndNoneOnEscape)
         if (c.end <= 4)
             QTest::mouseClick(dialog.GroupButton(c.end), Qt::LeftButton);
         else
-            QTest::keyClick(&dialog, c.end == 5 ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), c.end == 5 ? Qt::Key_Return : Qt::Key_Escape);
         if (c.result >= 0) {
             EXPECT_EQ(dialog.result(), c.result);
         } else {

@@ -10,9 +10,11 @@
 #include "BitmapSlider.h"
 #include "BtnPng.h"
 #include "CFStatic.h"
+#include "Changnal_Line.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
+#include "DelayDlg.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
 #include "DropListWnd.h"
@@ -882,6 +884,37 @@ TEST_F(OutputPageTest, ShiftTabWalksOnAsTabDoesAndQtsOwnTabOrderNeverMovesTheFoc
     QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Ctrl(5200)->hasFocus());
+}
+
+TEST_F(OutputPageTest, TabOnAPanelOfThePageMovesAmongItsOwnButtonsAndWalksNoBand)
+{
+    QWidget* units = page->DelayPanel();
+    QWidget* curves = page->CurveStrip();
+    const int ch = CChangnal_Line::ButtonId(1);
+    // Each case: the panel, the control clicked, the key, where the focus ends.
+    const struct {
+        QWidget* panel;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    } cases[] = {
+        {units, CDelayDlg::IDC_UNIT_CM, Qt::Key_Tab, {}, CDelayDlg::IDC_UNIT_INCH},
+        {units, CDelayDlg::IDC_UNIT_INCH, Qt::Key_Tab, {}, CDelayDlg::IDC_UNIT_MS},
+        {units, CDelayDlg::IDC_UNIT_CM, Qt::Key_Backtab, Qt::ShiftModifier, CDelayDlg::IDC_UNIT_MS},
+        {curves, ch, Qt::Key_Tab, {}, CChangnal_Line::ButtonId(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        QApplication::setActiveWindow(view.get());
+        QWidget* from = FindCtrl(c.panel, c.from);
+        QTest::mouseClick(from, Qt::LeftButton);
+        ASSERT_TRUE(from->hasFocus());
+        QTest::keyClick(from, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), FindCtrl(c.panel, c.to));
+        EXPECT_EQ(page->SelectedBand(), -1);
+    }
 }
 
 TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)

@@ -1,0 +1,63 @@
+// Keys go the way the original framework sent them. Before a key press
+// reaches the control with the focus, each window on the way out from that
+// control to its top-level window may look at it in its PreTranslateMessage,
+// innermost first; the first that takes it ends the walk. A dialog's own
+// keyboard handling (Tab among its tab stops, Enter its default button,
+// Escape Cancel) is the base every dialog's PreTranslateMessage falls back
+// to. A key that no window takes reaches the control itself and only it: no
+// parent sees it after, and a Tab moves no focus there.
+//
+// Windows of Qt's own (message and file boxes, menus) take no part: where
+// no window on the way is one of ours, Qt delivers the key as it always does.
+//
+// Window thread only.
+#pragma once
+
+class QKeyEvent;
+class QWidget;
+
+// A window with a PreTranslateMessage of its own. The first one made
+// installs the walk.
+class KeyPreTranslator {
+public:
+    // true: the key is taken, nothing else sees it.
+    virtual bool PreTranslateMessage(QKeyEvent* key) = 0;
+
+protected:
+    KeyPreTranslator();
+    ~KeyPreTranslator() = default;
+};
+
+// The dialog's own keyboard handling: Tab and Shift+Tab move the focus to
+// the next or previous tab stop inside the dialog (a control that takes Tab
+// itself gets it), Enter presses the focused push button or else the
+// default button (the marked default, else control 1; none: the dialog
+// accepts), Escape presses control 2 (none: the dialog rejects); every
+// other key goes to the control with the focus. It always takes the key.
+bool DialogKeys(QWidget* dialog, QKeyEvent* key);
+
+// Hands the key to the control with the focus, and to it alone.
+void DispatchKey(QKeyEvent* key);
+
+// A control that takes some of the dialog's keys itself (its answer to
+// WM_GETDLGCODE), as a grid moving between cells on Tab: the dialog's own
+// handling hands such a key to the control. A Tab the control takes must
+// not reach Qt's focus move (the control catches it in its event()).
+class DialogCodeControl {
+public:
+    virtual bool WantsDialogKey(const QKeyEvent* key) const = 0;
+
+protected:
+    ~DialogCodeControl() = default;
+};
+
+// A window built from a dialog template takes part in the walk; without a
+// PreTranslateMessage of its own it has the dialog's own handling.
+void MarkDialogWindow(QWidget* window);
+
+// The keys the windows' PreTranslateMessage look at, as the framework's key
+// codes name them: Enter is Return or keypad Enter; Tab is Tab whether Shift
+// is held or not.
+bool IsEnterKey(const QKeyEvent* key);
+bool IsEscapeKey(const QKeyEvent* key);
+bool IsTabKey(const QKeyEvent* key);

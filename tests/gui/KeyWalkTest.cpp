@@ -1,0 +1,234 @@
+// The one key walk: windows see a key innermost first and the first that
+// takes it ends the walk; a key nobody takes reaches its control alone; a
+// dialog's own handling moves among its tab stops and presses its default
+// and cancel buttons; windows of Qt's own are left alone.
+#include "KeyWalk.h"
+
+#include "DialogSetup.h"
+#include "Drawing.h"
+#include "Prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_seen;
+
+// A window whose PreTranslateMessage notes the key and takes it or not.
+class Window : public QWidget, public KeyPreTranslator {
+public:
+    Window(const char* name, bool takes, QWidget* parent = nullptr) : QWidget(parent), m_name(name), m_takes(takes) {}
+    bool PreTranslateMessage(QKeyEvent*) override
+    {
+        g_seen.push_back(m_name);
+        return m_takes;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { g_seen.push_back(m_name + " got it"); }
+
+private:
+    std::string m_name;
+    bool m_takes;
+};
+
+class Edit : public QLineEdit, public DialogCodeControl {
+public:
+    using QLineEdit::QLineEdit;
+    bool takesTab = false;
+    bool WantsDialogKey(const QKeyEvent* key) const override { return takesTab && IsTabKey(key); }
+
+protected:
+    // As the grid's editors: Tab is a key of its own here, not Qt's focus move.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) {
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* key) override
+    {
+        g_seen.push_back("edit got it");
+        // Not used up: Qt would hand it on to the parents.
+        key->ignore();
+    }
+};
+
+class KeyWalk : public ::testing::Test {
+protected:
+    void SetUp() override { g_seen.clear(); }
+
+    static void Show(QWidget& top, QWidget* focus)
+    {
+        top.show();
+        top.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus());
+    }
+};
+
+TEST_F(KeyWalk, WindowsSeeTheKeyInnermostFirstAndTheFirstThatTakesItEndsTheWalk)
+{
+    // Each case: which of the two windows takes the key, what happens in order.
+    const struct {
+        bool innerTakes;
+        bool outerTakes;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {true, false, {"inner"}},
+        {false, true, {"inner", "outer"}},
+        // Nobody takes it: the control alone gets it, no parent after it.
+        {false, false, {"inner", "outer", "edit got it"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seen.size() * 10 + c.innerTakes);
+        Window outer("outer", c.outerTakes);
+        auto* inner = new Window("inner", c.innerTakes, &outer);
+        auto* edit = new Edit(inner);
+        Show(outer, edit);
+        g_seen.clear();
+        QTest::keyClick(edit, Qt::Key_A);
+        EXPECT_EQ(g_seen, c.seen);
+    }
+}
+
+TEST_F(KeyWalk, ATabNobodyTakesMovesNoFocusButReachesAControlThatTakesTab)
+{
+    Window outer("outer", false);
+    auto* first = new QLineEdit(&outer);
+    auto* second = new QLineEdit(&outer);
+    Show(outer, first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+
+    auto* taker = new Edit(&outer);
+    taker->takesTab = true;
+    taker->show();
+    taker->setFocus();
+    g_seen.clear();
+    QTest::keyClick(taker, Qt::Key_Tab);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"outer", "edit got it"}));
+    EXPECT_TRUE(taker->hasFocus());
+    EXPECT_FALSE(second->hasFocus());
+}
+
+// A template dialog without a PreTranslateMessage of its own: an edit, a
+// disabled and a hidden edit, two radio buttons of one group, OK (1) and
+// Cancel (2), and an inner panel with two buttons of its own.
+class DialogKeys : public KeyWalk {
+protected:
+    void SetUp() override
+    {
+        KeyWalk::SetUp();
+        SetUpDialog(&dialog, {8, 200, 120});
+        edit = new QLineEdit(&dialog);
+        auto* disabled = new QLineEdit(&dialog);
+        disabled->setEnabled(false);
+        auto* hidden = new QLineEdit(&dialog);
+        hidden->hide();
+        left = new QRadioButton(&dialog);
+        right = new QRadioButton(&dialog);
+        left->setChecked(true);
+        ok = new QPushButton(&dialog);
+        SetCtrlId(ok, IDOK);
+        cancel = new QPushButton(&dialog);
+        SetCtrlId(cancel, IDCANCEL);
+        for (QPushButton* b : {ok, cancel})
+            QObject::connect(b, &QPushButton::clicked, [b] { g_seen.push_back(CtrlId(b) == IDOK ? "ok" : "cancel"); });
+        Show(dialog, edit);
+    }
+
+public:
+    QDialog dialog;
+    QLineEdit* edit = nullptr;
+    QRadioButton* left = nullptr;
+    QRadioButton* right = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+TEST_F(DialogKeys, TabWalksTheTabStopsAndARadioGroupIsOneStop)
+{
+    const std::vector<QWidget*> forward = {left, ok, cancel, edit};
+    for (QWidget* next : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+}
+
+TEST_F(DialogKeys, EnterPressesTheDefaultOrTheFocusedPushButtonAndEscapePressesCancel)
+{
+    // Each case: the focus, the key, what is pressed.
+    const struct {
+        std::function<QWidget*(DialogKeys&)> focus;
+        Qt::Key key;
+        const char* pressed;
+    } cases[] = {
+        {[](DialogKeys& t) { return t.edit; }, Qt::Key_Return, "ok"},
+        {[](DialogKeys& t) { return t.edit; }, Qt::Key_Enter, "ok"},
+        {[](DialogKeys& t) { return t.cancel; }, Qt::Key_Return, "cancel"},
+        {[](DialogKeys& t) { return t.edit; }, Qt::Key_Escape, "cancel"},
+    };
+    for (const auto& c : cases) {
+        g_seen.clear();
+        QWidget* focus = c.focus(*this);
+        focus->setFocus();
+        QTest::keyClick(focus, c.key);
+        EXPECT_EQ(g_seen, std::vector<std::string>{c.pressed}) << c.key;
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    // No Cancel button: Escape rejects the dialog.
+    delete cancel;
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(KeyWalk, AChildDialogWalksItsOwnTabStopsOnly)
+{
+    QDialog top;
+    SetUpDialog(&top, {8, 200, 120});
+    auto* before = new QPushButton(&top);
+    auto* panel = new QWidget(&top);
+    MarkDialogWindow(panel);
+    auto* a = new QPushButton(panel);
+    auto* b = new QPushButton(panel);
+    auto* after = new QPushButton(&top);
+    Show(top, a);
+    QTest::keyClick(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    QTest::keyClick(b, Qt::Key_Tab);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_FALSE(before->hasFocus() || after->hasFocus());
+}
+
+TEST_F(KeyWalk, QtsOwnWindowsKeepQtsOwnKeys)
+{
+    QDialog plain;
+    auto* first = new QLineEdit(&plain);
+    auto* second = new QLineEdit(&plain);
+    Show(plain, first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_FALSE(plain.isVisible());
+}
+
+} // namespace
