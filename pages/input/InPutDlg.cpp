@@ -173,7 +173,7 @@ Control* Make(QWidget* page, int id, const QRect& rect, bool visible, bool enabl
 } // namespace
 
 CInPutDlg::CInPutDlg(QWidget* parent)
-    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kShownBands, kLabelBlack)
+    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kShownBands, kLabelBlack, BandRows::SpinSetUp::RangeFirst)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);

@@ -77,9 +77,9 @@ int Shown(CNumSpin* spin, int value)
 } // namespace
 
 BandRows::BandRows(QWidget& window, BandRowsPage& page, const BandRowIds& ids, const BandFocusCycle& walk,
-                   int shownBands, COLORREF labelColour)
+                   int shownBands, COLORREF labelColour, SpinSetUp spins)
     : m_window(window), m_page(page), m_ids(ids), m_walk(walk), m_nShownBands(shownBands),
-      m_labelColour(labelColour), m_allBypass(static_cast<CXPButton*>(nullptr)),
+      m_labelColour(labelColour), m_spins(spins), m_allBypass(static_cast<CXPButton*>(nullptr)),
       m_eqMode(static_cast<CXPButton*>(nullptr))
 {
 }
@@ -101,25 +101,31 @@ void BandRows::Create(CFStatic* graph, CheckButton allBypass, CheckButton eqMode
         control = new Control(&m_window);
         SetCtrlId(control, id);
     };
-    const auto makeEdit = [&](CNumEdit*& edit, CNumSpin*& spin, int editId, int spinId, int min, int max) {
+    const auto makeEdit = [&](CNumEdit*& edit, CNumSpin*& spin, int editId, int spinId, int min, int max,
+                              const auto& setKind) {
         make(edit, editId);
         make(spin, spinId);
         spin->hide();
         spin->SetBuddy(edit);
+        if (m_spins == SpinSetUp::KindFirst)
+            setKind(*edit);
         spin->SetRange(min, max);
+        if (m_spins == SpinSetUp::RangeFirst)
+            setKind(*edit);
     };
     for (int b = 0; b < kBands; ++b) {
         Row& row = m_rows[b];
         make(row.label, m_ids.label + b);
         row.label->SetTextEx(QString::number(b + 1), kLabelHeight, m_labelColour, 0);
-        makeEdit(row.freq, row.freqSpin, m_ids.freq + b, m_ids.freqSpin + b, FILTER_MIN_FREQ, FILTER_MAX_FREQ);
-        row.freq->SetKind(kKindInteger, "");
-        makeEdit(row.q, row.qSpin, m_ids.q + b, m_ids.qSpin + b, 0, BANDWIDTH_INDEX_MAX);
-        row.q->SetKind(kKindQ, "");
-        makeEdit(row.gain, row.gainSpin, m_ids.gain + b, m_ids.gainSpin + b, kGainMin, kGainMax);
-        row.gain->SetScale(kGainScale);
-        row.gain->SetOffset(kGainOffset);
-        row.gain->SetKind(kKindBandGain, "");
+        makeEdit(row.freq, row.freqSpin, m_ids.freq + b, m_ids.freqSpin + b, FILTER_MIN_FREQ, FILTER_MAX_FREQ,
+                 [](CNumEdit& e) { e.SetKind(kKindInteger, ""); });
+        makeEdit(row.q, row.qSpin, m_ids.q + b, m_ids.qSpin + b, 0, BANDWIDTH_INDEX_MAX,
+                 [](CNumEdit& e) { e.SetKind(kKindQ, ""); });
+        makeEdit(row.gain, row.gainSpin, m_ids.gain + b, m_ids.gainSpin + b, kGainMin, kGainMax, [](CNumEdit& e) {
+            e.SetScale(kGainScale);
+            e.SetOffset(kGainOffset);
+            e.SetKind(kKindBandGain, "");
+        });
 
         make(row.bar, m_ids.bar + b);
         row.bar->SetRange(0, kBarRange, false);

@@ -94,9 +94,14 @@ public:
         CXPButton* bypass = nullptr;
     };
 
+    // Which each row's edit gets first: its kind or its spin's range. A spin
+    // takes its buddy's kind as its step mode when it gets its range, so a
+    // frequency spin set up after its edit steps along the grid.
+    enum class SpinSetUp { RangeFirst, KindFirst };
+
     // shownBands: the rows a refresh loads (the keys walk as `walk` says).
     BandRows(QWidget& window, BandRowsPage& page, const BandRowIds& ids, const BandFocusCycle& walk, int shownBands,
-             COLORREF labelColour);
+             COLORREF labelColour, SpinSetUp spins);
     ~BandRows();
     BandRows(const BandRows&) = delete;
     BandRows& operator=(const BandRows&) = delete;
@@ -191,6 +196,7 @@ private:
     BandFocusCycle m_walk;
     int m_nShownBands;
     COLORREF m_labelColour;
+    SpinSetUp m_spins;
     CFStatic* m_graph = nullptr;
     CheckButton m_allBypass;
     CheckButton m_eqMode;

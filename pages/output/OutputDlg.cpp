@@ -173,7 +173,7 @@ TemplateRect BandRect(int b, int y, int height)
 } // namespace
 
 COutputDlg::COutputDlg(QWidget* parent)
-    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kBands, kLabelColour)
+    : QWidget(parent), m_rows(*this, *this, kRowIds, KeyCycle(), kBands, kLabelColour, BandRows::SpinSetUp::KindFirst)
 {
     m_templateFont = SetUpDialog(this, kTemplate);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -385,8 +385,9 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     SetCtrlId(c.spin, spinId);
     c.spin->hide();
     c.spin->SetBuddy(c.freq);
-    c.spin->SetRange(FILTER_MIN_FREQ, FILTER_MAX_FREQ);
+    // The edit's kind before the spin's range: the spin steps along the grid.
     c.freq->SetKind(kKindHz, "");
+    c.spin->SetRange(FILTER_MIN_FREQ, FILTER_MAX_FREQ);
     c.freq->setFont(g_font14);
     c.freq->setMaxLength(7);
 }

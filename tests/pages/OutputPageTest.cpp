@@ -469,6 +469,36 @@ TEST_F(OutputPageTest, AHighPassTypedStaysAtTheLowPassAndItsStepsGoOutInOrder)
     }
 }
 
+TEST_F(OutputPageTest, ArrowKeysOnEveryFrequencyFieldStepToTheNextGridFrequency)
+{
+    // Each case: the field, the key, where 1000 Hz goes.
+    const struct {
+        int id;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {COutputDlg::IDC_BAND_FREQ, Qt::Key_Up, 1030},     {COutputDlg::IDC_BAND_FREQ, Qt::Key_Down, 972},
+        {COutputDlg::IDC_BAND_FREQ + 30, Qt::Key_Up, 1030}, {COutputDlg::IDC_HPF_FREQ, Qt::Key_Up, 1030},
+        {COutputDlg::IDC_HPF_FREQ, Qt::Key_Down, 972},      {COutputDlg::IDC_LPF_FREQ, Qt::Key_Up, 1030},
+        {COutputDlg::IDC_LPF_FREQ, Qt::Key_Down, 972},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " key " << c.key);
+        auto* edit = Ctrl<CNumEdit>(c.id);
+        QApplication::setActiveWindow(view.get());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1000"));
+        QTest::keyClick(edit, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->GetValue(), c.to);
+        // Back where the next case starts from.
+        page->setFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(OutputPageTest, EachLinkedOutputsCrossoverIsBoundedByItsOwnOtherFilter)
 {
     g_linkGroup[1] = 0;
