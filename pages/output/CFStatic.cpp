@@ -310,14 +310,16 @@ void CFStatic::Redraw(int band)
         m_pHitFilter = FilterAt(band);
         m_nHitBand = band;
     }
-    update(PlotArea());
+    // At once, not at the next paint: a question asked next must not find
+    // the graph still to be painted from a model it is about to change.
+    repaint(PlotArea());
 }
 
 void CFStatic::EnableGraph(bool enable)
 {
     m_pHitFilter = nullptr;
     EnablePlot(enable);
-    update();
+    repaint();
 }
 
 void CFStatic::EnablePlot(bool enable)

@@ -51,10 +51,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -320,6 +322,36 @@ TEST_F(OutputPageTest, AllBypassAsksThenQueuesEachOutputOfTheGroupOnceAndRestore
     EXPECT_FALSE(Out(0).GetBand(1)->GetBypass());
     EXPECT_EQ(Ctrl<CNumSpin>(5041)->GetValue(), 250);
     EXPECT_EQ(Queued(), sent);
+}
+
+TEST_F(OutputPageTest, AnsweringNoToTheAllBypassQuestionLeavesTheGraphShowingTheOutputAsItStands)
+{
+    // The question's own window keeps the view's events going while it is up.
+    InstallPrompt([](const std::string&, int, int) {
+        QCoreApplication::processEvents();
+        return IDNO;
+    });
+    QWidget* graph = Ctrl(COutputDlg::IDC_GRAPH);
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return graph->screen()->grabWindow(view->winId(), graph->mapTo(view.get(), QPoint()).x(),
+                                           graph->mapTo(view.get(), QPoint()).y(), graph->width(), graph->height())
+            .toImage();
+    };
+    for (const bool bypassed : {false, true}) {
+        SCOPED_TRACE(bypassed ? "restore refused" : "bypass refused");
+        {
+            CommandLock lock(g_csCommand);
+            Out(0).GetBand(1)->SetGainIndex(250);
+            for (int b = 0; b < 31; ++b)
+                Out(0).GetBand(b)->SetBypass(bypassed ? 1 : b != 1);
+        }
+        page->RefreshChannel();
+        const QImage before = onScreen();
+        ASSERT_FALSE(before.isNull());
+        Click(COutputDlg::IDC_ALL_BYPASS);
+        EXPECT_EQ(onScreen(), before);
+    }
 }
 
 TEST_F(OutputPageTest, ALinkedBandDragSendsEachLinkedOutputOncePerChangedValue)
