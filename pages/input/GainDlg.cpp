@@ -250,6 +250,10 @@ void CGainDlg::OnSliderMoved(int id)
 void CGainDlg::OnMasterMute()
 {
     const bool mute = !GetMuteCheck();
+    // A status report the device gave before it had the click would copy
+    // the old enable byte back: it waits as it does after a level change.
+    if (m_pView)
+        m_pView->StartInputChangeGuard();
     {
         CommandLock lock(g_csCommand);
         g_sysMaster[SYS_MASTER_ENABLE] = mute ? 0 : 1;

@@ -334,6 +334,30 @@ TEST_F(ViewDeviceData, TheGuardEndsWithItsTimerAndTheNextReportApplies)
     EXPECT_EQ(g_sysInput[0], 2);
 }
 
+TEST_F(ViewDeviceData, AStatusReportAskedForBeforeAMuteClickDoesNotUndoIt)
+{
+    PretendConnected();
+    QWidget* mute = FindCtrl(view->GainStrip(), CGainDlg::IDC_MUTE);
+    for (const int before : {1, 0}) {
+        SCOPED_TRACE(before ? "mute" : "unmute");
+        {
+            CommandLock lock(g_csCommand);
+            g_sysMaster[SYS_MASTER_ENABLE] = before;
+            g_deviceStatus[14] = before;
+        }
+        view->GainStrip()->SetMuteCheck(!before);
+        QTest::mouseClick(mute, Qt::LeftButton);
+        // The device answered the poll before it had the click: the old byte.
+        PostAndDeliver(WM_INPUTSTATUS_RECEIVED, 0, DEVICE_STATUS_COUNT);
+        {
+            CommandLock lock(g_csCommand);
+            EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], !before);
+        }
+        EXPECT_EQ(view->GainStrip()->GetMuteCheck(), before == 1);
+        view->OnTimer(CQMX540View::IDT_INPUT_GUARD);
+    }
+}
+
 TEST_F(ViewDeviceData, ChoosingTheSourceStoresItAndSendsItUnmutingFirstWhenMuted)
 {
     struct Case {
