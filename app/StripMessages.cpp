@@ -232,6 +232,10 @@ void StripMessages::OnMixPageToggle(int /*controlId*/, bool showMixer)
         return;
     m_surface.ShowOutputPage(!showMixer);
     m_surface.ShowMixerPage(showMixer);
+    // Only the toggle brings the page back with no input marked; a received
+    // preset or a loaded file shows it as it was.
+    if (showMixer)
+        m_surface.ClearMixHighlight();
     m_surface.RepaintView();
 }
 

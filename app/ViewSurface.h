@@ -38,6 +38,7 @@ public:
     // --- The view's pages, buttons and master strip ---
     virtual void ShowOutputPage(bool show) = 0;         // the page's own show operation
     virtual void ShowMixerPage(bool show) = 0;
+    virtual void ClearMixHighlight() = 0;               // no input name marked on the mixer page
     virtual void ShowPicturePage(bool show) = 0;
     virtual void ShowPageContainer(bool show) = 0;      // 1368
     virtual bool IsMixerButtonChecked() const = 0;      // 2855

@@ -146,10 +146,12 @@ void ViewWindows::ShowOutputPage(bool show)
 
 void ViewWindows::ShowMixerPage(bool show)
 {
-    // The page comes back with no input highlighted.
-    if (show)
-        m_view.MixPage()->SetHiliteInput(0);
     m_view.MixPage()->setVisible(show);
+}
+
+void ViewWindows::ClearMixHighlight()
+{
+    m_view.MixPage()->SetHiliteInput(0);
 }
 
 void ViewWindows::ShowPicturePage(bool show)

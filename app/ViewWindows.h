@@ -48,6 +48,7 @@ public:
 
     void ShowOutputPage(bool show) override;
     void ShowMixerPage(bool show) override;
+    void ClearMixHighlight() override;
     void ShowPicturePage(bool show) override;
     void ShowPageContainer(bool show) override;
     bool IsMixerButtonChecked() const override;

@@ -99,6 +99,7 @@ public:
     void ApplyMapLock() override { Log("ApplyMapLock"); }
     void ShowOutputPage(bool s) override { Log("ShowOutputPage", s); }
     void ShowMixerPage(bool s) override { Log("ShowMixerPage", s); }
+    void ClearMixHighlight() override { Log("ClearMixHighlight"); }
     void ShowPicturePage(bool s) override { Log("ShowPicturePage", s); }
     void ShowPageContainer(bool s) override { Log("ShowPageContainer", s); }
     bool IsMixerButtonChecked() const override { return mixerButton; }
@@ -460,7 +461,7 @@ TEST_F(StripMessagesTest, WithoutALinkEditsStayInTheModelAndNothingIsQueued)
 TEST_F(StripMessagesTest, ThePageToggleShowsOneOfTheTwoPages)
 {
     Run(WM_MIXPAGE_TOGGLE, 0, 1);
-    EXPECT_EQ(surface.calls, (Calls{"ShowOutputPage(0)", "ShowMixerPage(1)", "RepaintView()"}));
+    EXPECT_EQ(surface.calls, (Calls{"ShowOutputPage(0)", "ShowMixerPage(1)", "ClearMixHighlight()", "RepaintView()"}));
     surface.calls.clear();
     Run(WM_MIXPAGE_TOGGLE, 0, 0);
     EXPECT_EQ(surface.calls, (Calls{"ShowOutputPage(1)", "ShowMixerPage(0)", "RepaintView()"}));

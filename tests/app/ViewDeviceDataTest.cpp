@@ -358,6 +358,26 @@ TEST_F(ViewDeviceData, AStatusReportAskedForBeforeAMuteClickDoesNotUndoIt)
     }
 }
 
+TEST_F(ViewDeviceData, TheMixerPageKeepsItsMarkedInputUntilThePageIsToggled)
+{
+    PretendConnected();
+    QWidget* mixerButton = FindCtrl(view.get(), CQMX540View::IDC_MIXER);
+    QTest::mouseClick(mixerButton, Qt::LeftButton);
+    ASSERT_TRUE(view->MixPage()->isVisibleTo(view.get()));
+    view->MixPage()->SetHiliteInput(3);
+    // Each step shows the page again, as a received preset or a loaded file does.
+    PostAndDeliver(WM_PRESET_RECEIVED, 0, 0);
+    EXPECT_EQ(view->MixPage()->HiliteInput(), 3);
+    PostAndDeliver(WM_APPLY_LOCKSTATE, 0, 0);
+    EXPECT_EQ(view->MixPage()->HiliteInput(), 3);
+    ASSERT_TRUE(view->MixPage()->isVisibleTo(view.get()));
+    // The toggle brings it back unmarked.
+    QTest::mouseClick(mixerButton, Qt::LeftButton);
+    QTest::mouseClick(mixerButton, Qt::LeftButton);
+    ASSERT_TRUE(view->MixPage()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->MixPage()->HiliteInput(), 0);
+}
+
 TEST_F(ViewDeviceData, ChoosingTheSourceStoresItAndSendsItUnmutingFirstWhenMuted)
 {
     struct Case {
@@ -575,7 +595,7 @@ TEST_F(ViewDeviceData, AStatusReportRepaintsOnlyTheControlsWhoseValuesItChanged)
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     view->OnMixPageToggle(0, true);
-    ASSERT_TRUE(view->MixPage()->isVisible());
+    ASSERT_TRUE(view->MixPage()->isVisibleTo(view.get()));
     ASSERT_TRUE(view->OutStrip(0)->isVisible());
     PretendConnected();
     CGainDlg* master = view->GainStrip();
