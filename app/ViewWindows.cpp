@@ -290,6 +290,10 @@ void ViewWindows::RefreshAdvancedSettings()
 void ViewWindows::RepaintView()
 {
     m_view.update();
+    // The master strip's picture shows the lock state, and the view's own
+    // repaint leaves the strip as it was.
+    if (CGainDlg* master = m_view.GainStrip())
+        master->update();
 }
 
 // --- The strips' link groups -------------------------------------------------------------

@@ -40,6 +40,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
@@ -376,6 +377,29 @@ TEST_F(ViewDeviceData, TheMixerPageKeepsItsMarkedInputUntilThePageIsToggled)
     QTest::mouseClick(mixerButton, Qt::LeftButton);
     ASSERT_TRUE(view->MixPage()->isVisibleTo(view.get()));
     EXPECT_EQ(view->MixPage()->HiliteInput(), 0);
+}
+
+TEST_F(ViewDeviceData, TheMasterStripShowsTheLockStateAsSoonAsItChanges)
+{
+    view->show();
+    QWidget* strip = view->GainStrip();
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = strip->mapTo(view.get(), QPoint());
+        return strip->screen()->grabWindow(view->winId(), at.x(), at.y(), strip->width(), strip->height()).toImage();
+    };
+    for (const bool chinese : {false, true}) {
+        g_bChinese = chinese;
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (chinese ? "chinese " : "english ") << (locked ? "locked" : "open"));
+            g_bDataLocked = locked;
+            PostAndDeliver(WM_APPLY_LOCKSTATE, 0, 0);
+            // What the strip shows is what it paints for the state it is in now.
+            const QImage shown = onScreen();
+            strip->repaint();
+            EXPECT_EQ(shown, onScreen());
+        }
+    }
 }
 
 TEST_F(ViewDeviceData, ChoosingTheSourceStoresItAndSendsItUnmutingFirstWhenMuted)
