@@ -1,5 +1,6 @@
 #include "PassWordEdit.h"
 
+#include <QKeyEvent>
 #include <QValidator>
 
 #include <algorithm>
@@ -49,4 +50,16 @@ QVariant CPassWordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QLineEdit::inputMethodQuery(query);
     }
+}
+
+void CPassWordEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool controlCharacter = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)
+                                  && key >= Qt::Key_At && key <= Qt::Key_Underscore;
+    if (controlCharacter) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

@@ -16,4 +16,9 @@ public:
     static bool IsAccepted(QChar c);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    // A key that types a control character (Ctrl with a letter: paste, undo,
+    // select all) is dropped; backspace still deletes.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -12,7 +12,9 @@
 #include "ShellGlobals.h"
 #include "ShellTestSupport.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <chrono>
@@ -143,6 +145,22 @@ TEST_F(ControlPanelTest, EnterInThePasswordBoxChecksTheCodeAndTheBoxAlwaysEndsAs
         EXPECT_EQ(boxes.Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
         EXPECT_TRUE(static_cast<QLineEdit*>(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD))->text().isEmpty());
     }
+}
+
+TEST_F(ControlPanelTest, ControlKeysTypeNothingInThePasswordBox)
+{
+    Add_PW_Dlg box;
+    box.show();
+    auto* edit = static_cast<CPassWordEdit*>(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc123"));
+    QTest::keyClicks(edit, QStringLiteral("qk"));
+    // Paste and undo are control characters, which the box drops.
+    for (const Qt::Key key : {Qt::Key_V, Qt::Key_Z, Qt::Key_A, Qt::Key_V})
+        QTest::keyClick(edit, key, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("qk"));
+    // Backspace still deletes.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("q"));
 }
 
 TEST_F(ControlPanelTest, TheAcceptedCodeClosesThePanelAndAWrongOneKeepsItOpen)
