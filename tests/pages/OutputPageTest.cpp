@@ -727,8 +727,13 @@ TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputE
     const int defaults[] = {6, 12, 15, 18, 0, 0, 0, 0, 22, 23, 0, 0};
     for (int o = 0; o < OUTPUT_COUNT; ++o)
         EXPECT_EQ(MapPosition(o), defaults[o]);
-    for (const int id : {4608, 4614, 4619, 4620, 4621, 4622})
+    for (const int id : {4608, 4614, 4619, 4620, 4621, 4622}) {
         EXPECT_FALSE(Ctrl(id)->isHidden()) << id;
+        // Whole, where the user can click it: inside every window it lies in.
+        QWidget* button = Ctrl(id);
+        for (QWidget* w = button->parentWidget(); w && w != view->parentWidget(); w = w->parentWidget())
+            EXPECT_TRUE(w->rect().contains(QRect(button->mapTo(w, QPoint()), button->size()))) << id;
+    }
     EXPECT_EQ(Ctrl<CBtnPng>(4608)->GetCheck(), 1);
     EXPECT_EQ(Queued().size(), emptied.size() / 2);
 
