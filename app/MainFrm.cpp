@@ -7,6 +7,7 @@
 #include "SharedTexts.h"
 
 #include <QKeyEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegion>
@@ -164,7 +165,10 @@ void CMainFrame::ApplyWindowRegion()
 bool CMainFrame::PreTranslateMessage(QKeyEvent* key)
 {
     // The accelerator table's editing and pane keys become commands the
-    // main window has no handler for: they are used up here.
+    // main window has no handler for: they are used up here. A modal dialog
+    // disables the frame, and a disabled frame translates nothing.
+    if (QApplication::activeModalWidget())
+        return false;
     const QKeyCombination pressed = key->keyCombination();
     return std::find(std::begin(kAccelerators), std::end(kAccelerators), pressed) != std::end(kAccelerators);
 }

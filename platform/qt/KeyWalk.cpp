@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,15 +39,15 @@ bool WantsKey(const QWidget* w, const QKeyEvent* key)
     return control && control->WantsDialogKey(key);
 }
 
-void Deliver(QWidget* target, QKeyEvent* key)
+bool IsArrowKey(const QKeyEvent* key)
 {
-    // Qt's own handling would move the focus on a Tab nobody took, and a
-    // dialog or a push button would act on Enter and Escape: that is the
-    // dialog's own handling, which the walk has done or skipped already.
-    if (!target || (IsNavigationTab(key) && !WantsKey(target, key)))
-        return;
-    if ((qobject_cast<QDialog*>(target) || qobject_cast<QPushButton*>(target)) && (IsEnterKey(key) || IsEscapeKey(key)))
-        return;
+    const int k = key->key();
+    return k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+}
+
+// Hands the key to the target with nothing of Qt's on the way.
+void SendTo(QWidget* target, QKeyEvent* key)
+{
     std::unique_ptr<QEvent> copy(key->clone());
     const QEvent* outerEvent = g_dispatching;
     QWidget* outerTarget = g_dispatchTarget;
@@ -55,6 +57,24 @@ void Deliver(QWidget* target, QKeyEvent* key)
     g_dispatching = outerEvent;
     g_dispatchTarget = outerTarget;
     key->setAccepted(copy->isAccepted());
+}
+
+void Deliver(QWidget* target, QKeyEvent* key)
+{
+    // Qt's own handling would move the focus on a Tab nobody took or an
+    // arrow on a button, and a dialog or a push button would act on Enter
+    // and Escape: that is the dialog's own handling, which the walk has
+    // done or skipped already.
+    if (!target || WantsKey(target, key)) {
+        if (target)
+            SendTo(target, key);
+        return;
+    }
+    if (IsNavigationTab(key) || (IsArrowKey(key) && qobject_cast<QAbstractButton*>(target)))
+        return;
+    if ((qobject_cast<QDialog*>(target) || qobject_cast<QPushButton*>(target)) && (IsEnterKey(key) || IsEscapeKey(key)))
+        return;
+    SendTo(target, key);
 }
 
 QAbstractButton* ControlButton(QWidget* dialog, int id)
@@ -87,6 +107,26 @@ bool IsUncheckedGroupMember(const QWidget* w)
         if (sibling != b && sibling->autoExclusive() && sibling->isChecked())
             return true;
     return false;
+}
+
+bool IsRadioGroupMember(const QAbstractButton* b)
+{
+    return b->isCheckable() && (b->autoExclusive() || b->group());
+}
+
+// Arrows on a button move among the buttons beside it; a radio button's
+// own handling moves within its group and checks the one it reaches.
+void MoveAmongButtons(QAbstractButton* from, bool forward)
+{
+    std::vector<QAbstractButton*> ring;
+    for (QAbstractButton* b : from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (b == from
+            || (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !IsRadioGroupMember(b)))
+            ring.push_back(b);
+    const auto at = std::find(ring.begin(), ring.end(), from);
+    const size_t i = static_cast<size_t>(at - ring.begin());
+    const size_t n = ring.size();
+    ring[(forward ? i + 1 : i + n - 1) % n]->setFocus(Qt::OtherFocusReason);
 }
 
 bool IsTabStop(const QWidget* dialog, const QWidget* w)
@@ -150,15 +190,24 @@ protected:
     }
 
 private:
+    // The next window out: the parent, or from a top-level window its
+    // owner's top-level window, the main frame at last.
+    static QWidget* Outer(QWidget* w)
+    {
+        if (!w->isWindow())
+            return w->parentWidget();
+        return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    }
+
     static bool Walk(QWidget* receiver, QKeyEvent* key)
     {
         // A PreTranslateMessage may close its window: the walk stops there.
-        for (QPointer<QWidget> w = receiver; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        for (QPointer<QWidget> w = receiver; w; w = Outer(w)) {
             if (auto* window = dynamic_cast<KeyPreTranslator*>(w.data())) {
                 if (window->PreTranslateMessage(key) || !w)
                     return true;
-            } else if (w->property(kDialogWindow).toBool()) {
-                return DialogKeys(w, key);
+            } else if (w->property(kDialogWindow).toBool() && DialogKeys(w, key)) {
+                return true;
             }
         }
         return false;
@@ -184,6 +233,10 @@ KeyPreTranslator::KeyPreTranslator()
 
 bool DialogKeys(QWidget* dialog, QKeyEvent* key)
 {
+    // A window's dialog handling is for the keys of its own controls; an
+    // owner further out on the walk leaves another window's keys alone.
+    if (!g_receiver || (g_receiver != dialog && !dialog->isAncestorOf(g_receiver)))
+        return false;
     QWidget* focus = QApplication::focusWidget();
     if (WantsKey(g_receiver, key)) {
         Deliver(g_receiver, key);
@@ -219,6 +272,13 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
         return true;
     default:
         break;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(focus); button && IsArrowKey(key) && dialog->isAncestorOf(button)) {
+        if (IsRadioGroupMember(button))
+            SendTo(button, key);
+        else
+            MoveAmongButtons(button, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+        return true;
     }
     Deliver(g_receiver, key);
     return true;

@@ -383,10 +383,12 @@ TEST_F(ViewDeviceData, TheMasterStripShowsTheLockStateAsSoonAsItChanges)
 {
     view->show();
     QWidget* strip = view->GainStrip();
+    // The picture's top edge, where no control of the strip lies (a field's
+    // blinking caret would make two grabs differ).
     const auto onScreen = [&] {
         QCoreApplication::processEvents();
         const QPoint at = strip->mapTo(view.get(), QPoint());
-        return strip->screen()->grabWindow(view->winId(), at.x(), at.y(), strip->width(), strip->height()).toImage();
+        return strip->screen()->grabWindow(view->winId(), at.x(), at.y(), strip->width(), 4).toImage();
     };
     for (const bool chinese : {false, true}) {
         g_bChinese = chinese;

@@ -144,6 +144,9 @@ protected:
         left = new QRadioButton(&dialog);
         right = new QRadioButton(&dialog);
         left->setChecked(true);
+        // Qt's radio buttons find the next one by where it lies.
+        left->setGeometry(10, 40, 60, 20);
+        right->setGeometry(10, 70, 60, 20);
         ok = new QPushButton(&dialog);
         SetCtrlId(ok, IDOK);
         cancel = new QPushButton(&dialog);
@@ -199,6 +202,38 @@ TEST_F(DialogKeys, EnterPressesTheDefaultOrTheFocusedPushButtonAndEscapePressesC
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(DialogKeys, ArrowsMoveAmongTheButtonsBesideTheFocusAndWithinARadioGroup)
+{
+    // Each case: the focus, the key, where the focus ends.
+    const struct {
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    } cases[] = {
+        {ok, Qt::Key_Down, cancel}, {cancel, Qt::Key_Down, ok}, {cancel, Qt::Key_Left, ok},
+        {left, Qt::Key_Down, right},
+    };
+    for (const auto& c : cases) {
+        c.from->setFocus();
+        QTest::keyClick(c.from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.key;
+    }
+    // The radio button reached is chosen.
+    EXPECT_TRUE(right->isChecked());
+}
+
+TEST_F(KeyWalk, AWindowThatSkipsTheDialogsHandlingLeavesArrowsOnAButtonAlone)
+{
+    Window outer("outer", false);
+    auto* first = new QPushButton(&outer);
+    new QPushButton(&outer);
+    Show(outer, first);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QTest::keyClick(first, key);
+        EXPECT_TRUE(first->hasFocus()) << key;
+    }
 }
 
 TEST_F(KeyWalk, AChildDialogWalksItsOwnTabStopsOnly)
