@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "ProgramIcon.h"
 
@@ -33,7 +34,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(DluToPixels(kOkRect, font));
-    ok->setDefault(true);
+    SetDefaultButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     OnInitDialog();

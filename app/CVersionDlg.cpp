@@ -4,6 +4,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "HyLink.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "Skins.h"
 #include "TextFields.h"
@@ -57,7 +58,7 @@ CVersionDlg::CVersionDlg(QWidget* parent) : QDialog(parent)
     m_stcDevice = Place(new CTransparentStatic(this), IDC_DEVICE, kDeviceRect, font);
     m_stcTitle = Place(new CTransparentStatic(this), IDC_TITLE, kTitleRect, font);
     m_btnQuit = Place(new QPushButton(this), IDC_QUIT, kQuitRect, font);
-    m_btnQuit->setDefault(true);
+    SetDefaultButton(m_btnQuit);
     connect(m_btnQuit, &QPushButton::clicked, this, &QDialog::accept);
 
     OnInitDialog();

@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
 
@@ -30,7 +31,7 @@ INIT::INIT(QWidget* parent) : QDialog(parent)
     m_btnCancel->setGeometry(DluToPixels(kCancelRect, font));
     SetCtrlId(m_btnCancel, IDCANCEL);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_btnCancel->setDefault(true);
+    SetDefaultButton(m_btnCancel);
 
     m_stcText = new QLabel(this);
     m_stcText->setGeometry(DluToPixels(kTextRect, font));

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
@@ -98,7 +99,7 @@ void CMessageBoxDlg::BuildControls()
     setFixedSize(DluToPixelsX(kDialogWidth, font), DluToPixelsY(kDialogHeight, font));
 
     m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-    m_btnOK->setDefault(true);
+    SetDefaultButton(m_btnOK);
     SetCtrlId(m_btnOK, IDOK);
     connect(m_btnOK, &QPushButton::clicked, this, &CMessageBoxDlg::accept);
 

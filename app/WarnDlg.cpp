@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
 #include "TransparentStatic.h"
@@ -22,7 +23,7 @@ CWarnDlg::CWarnDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("QMX540 Software"));
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
-    m_btnOK->setDefault(true);
+    SetDefaultButton(m_btnOK);
     SetCtrlId(m_btnOK, IDOK);
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
     m_stcMessage = new CTransparentStatic(this, SS_CENTER | SS_CENTERIMAGE);

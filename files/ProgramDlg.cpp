@@ -6,6 +6,7 @@
 #include "DisplayDlg.h"
 #include "Drawing.h"
 #include "FileHost.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
 #include "SaveDlg.h"
@@ -85,7 +86,7 @@ CProgramDlg::CProgramDlg(QWidget* parent) : QDialog(parent)
                                           DialogTemplate::Back::DialogBrush});
     m_btnAction = new QPushButton(this);
     m_btnAction->setGeometry(DluToPixels(kActionRect, font));
-    m_btnAction->setDefault(true);
+    SetDefaultButton(m_btnAction);
     SetCtrlId(m_btnAction, IDC_ACTION);
     m_grid = new CComboGridCtrl(this);
     m_grid->setGeometry(DluToPixels(kGridRect, font));

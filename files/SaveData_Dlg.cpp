@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
 #include "TwoLanguageText.h"
@@ -38,7 +39,7 @@ CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : QDialog(parent)
 {
     const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
     m_btnYes = Button(this, font, IDC_YES, kYesRect);
-    m_btnYes->setDefault(true);
+    SetDefaultButton(m_btnYes);
     m_btnNo = Button(this, font, IDC_NO, kNoRect);
     m_btnCancel = Button(this, font, IDC_CANCEL, kCancelRect);
     m_stcText = new QLabel(this);

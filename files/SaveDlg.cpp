@@ -4,6 +4,7 @@
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Sync.h"
 #include "TextFields.h"
 #include "TwoLanguageText.h"
@@ -35,7 +36,7 @@ CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent)
     SetCtrlId(m_edtName, IDC_NAME);
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
-    m_btnOK->setDefault(true);
+    SetDefaultButton(m_btnOK);
     SetCtrlId(m_btnOK, IDC_OK);
     m_btnCancel = new QPushButton(this);
     m_btnCancel->setGeometry(DluToPixels(kCancelRect, font));

@@ -1,9 +1,10 @@
 #include "UnEncryption.h"
 
-#include "DataLock.h"
 #include "DataDefine.h"
+#include "DataLock.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "LinkFlags.h"
 #include "Prompt.h"
 #include "TransparentStatic.h"
@@ -47,7 +48,7 @@ CUnEncryption::CUnEncryption(QWidget* parent) : QDialog(parent)
 
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
-    m_btnOK->setDefault(true);
+    SetDefaultButton(m_btnOK);
     SetCtrlId(m_btnOK, IDC_OK);
     connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
 

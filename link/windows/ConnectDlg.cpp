@@ -3,6 +3,7 @@
 #include "ButtonRadio.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Prompt.h"
@@ -86,7 +87,7 @@ void ConnectDlg::BuildControls()
 
     m_btnOk = new QPushButton(QStringLiteral("Link"), this);
     m_btnOk->setGeometry(DluToPixels(kOkRect, font));
-    m_btnOk->setDefault(true);
+    SetDefaultButton(m_btnOk);
     SetCtrlId(m_btnOk, IDOK);
     connect(m_btnOk, &QPushButton::clicked, this, &ConnectDlg::accept);
 }

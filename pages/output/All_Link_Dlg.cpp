@@ -3,6 +3,7 @@
 #include "ButtonRadio.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "SharedTexts.h"
 #include "TransparentStatic.h"
@@ -51,7 +52,7 @@ CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent)
     m_stcPrompt->SetText(QString::fromLatin1(kPromptEn));
     m_rdoLeftToRight->setText(QString::fromLatin1(kLeftEn));
     m_rdoRightToLeft->setText(QString::fromLatin1(kRightEn));
-    m_btnOK->setDefault(true);
+    SetDefaultButton(m_btnOK);
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rdoLeftToRight, &QRadioButton::clicked, this, &CAll_Link_Dlg::OnRadioClicked);

@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : QDialog(parent)
         SetCtrlId(row.control, row.id);
         row.control->setGeometry(DluToPixels(row.rect, font));
     }
-    ok->setDefault(true);
+    SetDefaultButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rdoFirst, &QRadioButton::clicked, this, &CCH_Link_Dlg::OnRadioClicked);

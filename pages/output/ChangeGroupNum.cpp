@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "Language.h"
 #include "TransparentStatic.h"
 
@@ -46,7 +47,7 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
     // Button 4 is the OK button: Return chooses it whichever button has the focus.
     for (int i = 0; i < kGroups; ++i)
         (this->*kButtons[i])->setAutoDefault(false);
-    m_btnGroup4->setDefault(true);
+    SetDefaultButton(m_btnGroup4);
     m_stcPrompt = new CTransparentStatic(this, SS_CENTER);
     SetCtrlId(m_stcPrompt, IDC_PROMPT);
     m_stcPrompt->setGeometry(DluToPixels({25, 17, 101, 17}, font));

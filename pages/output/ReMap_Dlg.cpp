@@ -2,6 +2,7 @@
 
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "SharedTexts.h"
 #include "TwoLanguageText.h"
 
@@ -40,7 +41,7 @@ CReMap_Dlg::CReMap_Dlg(QWidget* parent) : QDialog(parent)
     m_btnEmptied = makeButton(IDC_EMPTIED, kEmptiedRect);
     m_btnDefault = makeButton(IDC_DEFAULT, kDefaultRect);
     m_btnCancel = makeButton(IDC_CANCEL, kCancelRect);
-    m_btnEmptied->setDefault(true);
+    SetDefaultButton(m_btnEmptied);
     connect(m_btnEmptied, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnDefault, &QPushButton::clicked, this, [this] { OnDefaultButton(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });

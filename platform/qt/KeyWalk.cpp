@@ -19,6 +19,9 @@
 namespace {
 
 constexpr char kDialogWindow[] = "keyWalkDialog";
+// Qt makes a dialog's first push button its default when it is shown; only
+// the template's own mark counts here.
+constexpr char kTemplateDefault[] = "keyWalkDefault";
 
 // The key press being walked and the control it was bound for; a window's
 // PreTranslateMessage may move the focus, the key still goes to that control.
@@ -88,7 +91,7 @@ QAbstractButton* ControlButton(QWidget* dialog, int id)
 QAbstractButton* DefaultButton(QWidget* dialog)
 {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->isDefault() && b->window() == dialog->window())
+        if (b->property(kTemplateDefault).toBool() && b->isDefault() && b->window() == dialog->window())
             return b;
     return ControlButton(dialog, IDOK);
 }
@@ -287,6 +290,12 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
 void DispatchKey(QKeyEvent* key)
 {
     Deliver(g_receiver, key);
+}
+
+void SetDefaultButton(QPushButton* button)
+{
+    button->setProperty(kTemplateDefault, true);
+    button->setDefault(true);
 }
 
 void MarkDialogWindow(QWidget* window)

@@ -14,6 +14,7 @@
 #pragma once
 
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 // A window with a PreTranslateMessage of its own. The first one made
@@ -50,6 +51,10 @@ public:
 protected:
     ~DialogCodeControl() = default;
 };
+
+// The push button a dialog's template marks as its default, which Enter
+// presses; a dialog with none presses its control 1.
+void SetDefaultButton(QPushButton* button);
 
 // A window built from a dialog template takes part in the walk; without a
 // PreTranslateMessage of its own it has the dialog's own handling.

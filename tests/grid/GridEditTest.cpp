@@ -121,7 +121,7 @@ TEST(GridEdit, InADialogEnterPressesTheDefaultButtonCtrlTabMovesOnAndEscapeCance
     QDialog dialog;
     MarkDialogWindow(&dialog);
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
+    SetDefaultButton(ok);
     int clicks = 0;
     QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
     auto* grid = new CGridCtrl(3, 3, 1, 1, &dialog);

@@ -236,6 +236,24 @@ TEST_F(KeyWalk, AWindowThatSkipsTheDialogsHandlingLeavesArrowsOnAButtonAlone)
     }
 }
 
+TEST_F(KeyWalk, EnterInADialogWithNoDefaultOfItsOwnAcceptsIt)
+{
+    // Qt makes the first push button the default when the dialog shows; the
+    // dialog's own handling sends control 1's command, which ends it.
+    QDialog dialog;
+    SetUpDialog(&dialog, {8, 200, 120});
+    auto* edit = new QLineEdit(&dialog);
+    auto* clear = new QPushButton(&dialog);
+    SetCtrlId(clear, 1001);
+    int cleared = 0;
+    QObject::connect(clear, &QPushButton::clicked, [&cleared] { ++cleared; });
+    Show(dialog, edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(cleared, 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(KeyWalk, AChildDialogWalksItsOwnTabStopsOnly)
 {
     QDialog top;
