@@ -294,13 +294,13 @@ void FileCommands::SetPresetName(const QString& title)
         CommandLock lock(g_csCommand);
         g_strLastPresetName = name.shown.toStdString();
     }
-    m_host.ShowPresetNameText(name.shown);
+    m_host.ShowPresetNameText(name.shown, true);
 }
 
 void FileCommands::ShowPresetNameOrDefault()
 {
     const std::string name = m_doc.m_ktvData.CurrentPresetName();
     const bool custom = name == g_strCustom;
-    m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name));
+    m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name), false);
     g_bPresetNamePending = 1;
 }
