@@ -208,6 +208,14 @@ CDataViewDlg::CDataViewDlg(QWidget* parent) : QDialog(parent)
     SetCtrlId(m_list, IDC_LIST);
     m_list->verticalHeader()->hide();
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The dialog's OK, which its template shows no button for: Enter anywhere
+    // but on a button ends the report. Qt would otherwise keep the first
+    // button that had the focus as the default.
+    auto* ok = new QPushButton(this);
+    ok->hide();
+    ok->setDefault(true);
+    SetCtrlId(ok, IDOK);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnPrint, &QPushButton::clicked, this, &CDataViewDlg::OnPrintButton);
     connect(m_btnExport, &QPushButton::clicked, this, &CDataViewDlg::OnExportButton);
     OnInitDialog();
