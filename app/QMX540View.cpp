@@ -361,8 +361,8 @@ void CQMX540View::SaveLineSet()
         m_outputPage->RedrawGraph();
 }
 
-void CQMX540View::LoadFolderSetting(int index) { m_settings->LoadFolderSetting(index); }
-void CQMX540View::SaveFolderSetting(int index) { m_settings->SaveFolderSetting(index); }
+int CQMX540View::LoadFolderSetting(int index) { return m_settings->LoadFolderSetting(index); }
+int CQMX540View::SaveFolderSetting(int index) { return m_settings->SaveFolderSetting(index); }
 std::string CQMX540View::LastFolder(int text) const { return m_settings->LastFolder(text); }
 void CQMX540View::SetLastFolder(int text, const std::string& folder) { m_settings->SetLastFolder(text, folder); }
 bool CQMX540View::IsMissingFolder(const std::string& path) { return ViewSettings::IsMissingFolder(path); }

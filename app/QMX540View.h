@@ -138,8 +138,8 @@ public:
     // The last-used folders: index 1 presets, 2 all presets, 3 output map,
     // 4 firmware. A missing group is made with the documents folder in all
     // four; a stored folder that no longer exists reads as that folder.
-    void LoadFolderSetting(int index);
-    void SaveFolderSetting(int index);
+    int LoadFolderSetting(int index);
+    int SaveFolderSetting(int index);
     std::string LastFolder(int text) const;
     void SetLastFolder(int text, const std::string& folder);
     // True when path names no existing folder.

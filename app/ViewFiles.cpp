@@ -26,9 +26,10 @@ void ViewFiles::SetInputSource(int type, bool send) { m_view.SetInputSource(type
 void ViewFiles::RecheckOutputMap(bool keepLock) { m_view.RecheckOutputMap(keepLock); }
 void ViewFiles::ShowPresetName(bool flag) { m_view.ShowPresetName(flag); }
 
-void ViewFiles::ShowPresetNameText(const QString& text)
+void ViewFiles::ShowPresetNameText(const QString& text, bool withEdit)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(FindCtrl(&m_view, CQMX540View::IDC_PRESET_NAME_EDIT)))
+    auto* edit = qobject_cast<QLineEdit*>(FindCtrl(&m_view, CQMX540View::IDC_PRESET_NAME_EDIT));
+    if (edit && withEdit)
         edit->setText(text);
     m_view.ShowPresetName(text);
 }

@@ -26,7 +26,7 @@ public:
     void SetInputSource(int type, bool send) override;
     void RecheckOutputMap(bool keepLock) override;
     void ShowPresetName(bool flag) override;
-    void ShowPresetNameText(const QString& text) override;
+    void ShowPresetNameText(const QString& text, bool withEdit) override;
     void PostApplyLockState() override;
     bool IsLockButtonChecked() const override;
     void ApplyLockState() override;

@@ -41,15 +41,15 @@ void ViewSettings::SaveLineSet()
         settings->setValue(group + QStringLiteral("/Line_Set"), QString::number(g_bAuxDisplay));
 }
 
-void ViewSettings::LoadFolderSetting(int index)
+int ViewSettings::LoadFolderSetting(int index)
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings->childGroups().contains(QStringLiteral("PC_File"))) {
         SaveFolderSetting(0);
-        return;
+        return 1;
     }
     if (index < 1 || index > kFolderCount)
-        return;
+        return 1;
     const QVariant stored = settings->value(FolderKey(index));
     std::string& folder = m_szLastFolder[index - 1];
     folder = stored.toString().toStdString();
@@ -57,9 +57,10 @@ void ViewSettings::LoadFolderSetting(int index)
         folder = DocumentsFolder();
         settings->setValue(FolderKey(index), QString::fromStdString(folder));
     }
+    return 1;
 }
 
-void ViewSettings::SaveFolderSetting(int index)
+int ViewSettings::SaveFolderSetting(int index)
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings->childGroups().contains(QStringLiteral("PC_File"))) {
@@ -68,10 +69,17 @@ void ViewSettings::SaveFolderSetting(int index)
             m_szLastFolder[i - 1] = documents;
             settings->setValue(FolderKey(i), QString::fromStdString(documents));
         }
-        return;
+        return 1;
     }
-    if (index >= 1 && index <= kFolderCount)
+    if (index < 1 || index > kFolderCount)
+        return 1;
+    settings->setValue(FolderKey(index), QString::fromStdString(m_szLastFolder[index - 1]));
+    settings->sync();
+    if (settings->status() == QSettings::AccessError) {
+        m_szLastFolder[index - 1] = DocumentsFolder();
         settings->setValue(FolderKey(index), QString::fromStdString(m_szLastFolder[index - 1]));
+    }
+    return 1;
 }
 
 std::string ViewSettings::LastFolder(int text) const

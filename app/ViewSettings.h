@@ -20,9 +20,10 @@ public:
     void SaveLineSet();
     // The last-used folders: index 1 presets, 2 all presets, 3 output map,
     // 4 firmware. A missing group is made with the documents folder in all
-    // four; a stored folder that no longer exists reads as that folder.
-    void LoadFolderSetting(int index);
-    void SaveFolderSetting(int index);
+    // four; a stored folder that no longer exists reads as that folder. A
+    // folder that cannot be written is replaced by that folder. Both answer 1.
+    int LoadFolderSetting(int index);
+    int SaveFolderSetting(int index);
     // Folder text 0..3 (index - 1); empty outside.
     std::string LastFolder(int text) const;
     void SetLastFolder(int text, const std::string& folder);

@@ -68,7 +68,6 @@ bool UnlockData(CKTV_Data& data, const std::string& entered)
     g_strEnteredPassword = entered;
     // A password taken from an image may be short or empty; nothing matches it.
     const bool matches = IsLockPasswordValid(g_strLockPassword) && g_strEnteredPassword == g_strLockPassword;
-    Wipe(g_strEnteredPassword);
     if (!matches)
         return false;
     g_bDataLocked = 0;

@@ -11,9 +11,8 @@
 
 class CKTV_Data;
 
-// The text typed in the unlock dialog, held only while it is compared with
-// the password in force; overwritten and emptied at once after, so it is
-// empty whenever no unlock runs. Window thread.
+// The text last accepted by the unlock dialog, compared with the password in
+// force. Window thread.
 extern std::string g_strEnteredPassword;
 
 // Six printable ASCII characters without spaces: what the field holds and

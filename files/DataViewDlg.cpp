@@ -36,7 +36,7 @@ constexpr TemplateRect kExportRect = {130, 7, 50, 12};
 constexpr TemplateRect kListRect = {7, 21, 365, 218};
 
 const char* const kTableName = "PX300";
-const char* const kExportFolder = "MusicFile/PX300";
+const char* const kExportFolder = "/MusicFile/PX300";
 
 // --- The report's rows ------------------------------------------------------------------
 // Labels and values share one layout: six rows per band (type, gain,
@@ -303,16 +303,18 @@ void CDataViewDlg::ExportToExcel(QTableWidget& list, const QString& tableName)
 
 bool CDataViewDlg::ChooseExportFile(QString& path)
 {
-    const QString folder = QDir(m_strWorkFolder.isEmpty() ? QDir::currentPath() : m_strWorkFolder)
-                               .filePath(QString::fromLatin1(kExportFolder));
+    const QString folder = m_strWorkFolder + QString::fromLatin1(kExportFolder);
     MakeFolders(folder, false);
     const QString name =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".xlsx");
-    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromUtf8(Tr("导出", "Load")),
-                                                        QDir(folder).filePath(name),
-                                                        QStringLiteral("Excel(*.xlsx)"));
-    if (chosen.isEmpty())
-        return false;
+    QString chosen;
+    // A name in a folder that does not exist is not taken: the dialog is asked again.
+    do {
+        chosen = QFileDialog::getSaveFileName(this, QString::fromUtf8(Tr("导出", "Load")), QDir(folder).filePath(name),
+                                              QStringLiteral("Excel(*.xlsx)"));
+        if (chosen.isEmpty())
+            return false;
+    } while (!QFileInfo(chosen).absoluteDir().exists());
     path = QFileInfo(chosen).absoluteFilePath();
     return MakeFolders(QFileInfo(path).absolutePath(), false);
 }
@@ -329,7 +331,7 @@ QStringList CDataViewDlg::ColumnNames(const QTableWidget& list)
     QStringList names;
     for (int c = 0; c < list.columnCount(); ++c) {
         const QTableWidgetItem* head = list.horizontalHeaderItem(c);
-        QString name = head ? head->text().trimmed() : QString();
+        QString name = head ? head->text() : QString();
         if (name.isEmpty())
             name = QStringLiteral("Column%1").arg(c + 1);
         const QString base = name;

@@ -287,13 +287,20 @@ void FileCommands::SetPresetName(const QString& title)
 {
     const PresetNameOfTitle name = SplitPresetTitle(title);
     m_doc.m_ktvData.SetPresetName(name.imageName);
-    m_host.ShowPresetNameText(name.shown);
+    {
+        // The name the user sees, not the one stored: a title of Chinese
+        // characters alone is stored as "Custom", yet an edit must still
+        // rename what the user sees.
+        CommandLock lock(g_csCommand);
+        g_strLastPresetName = name.shown.toStdString();
+    }
+    m_host.ShowPresetNameText(name.shown, true);
 }
 
 void FileCommands::ShowPresetNameOrDefault()
 {
     const std::string name = m_doc.m_ktvData.CurrentPresetName();
     const bool custom = name == g_strCustom;
-    m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name));
+    m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name), false);
     g_bPresetNamePending = 1;
 }

@@ -32,8 +32,9 @@ public:
     virtual void RecheckOutputMap(bool keepLock) = 0;
     // The current image's name on the preset-name button; flag: send it next.
     virtual void ShowPresetName(bool flag) = 0;
-    // text on the preset-name button and its hidden edit, checked unless empty.
-    virtual void ShowPresetNameText(const QString& text) = 0;
+    // text on the preset-name button, checked unless empty; withEdit: on its
+    // hidden edit too.
+    virtual void ShowPresetNameText(const QString& text, bool withEdit) = 0;
     // Posts WM_APPLY_LOCKSTATE to the view.
     virtual void PostApplyLockState() = 0;
 

@@ -13,6 +13,7 @@ namespace {
 // Row and header heights get this much room above the text's height.
 constexpr int kRowPadding = 4;
 constexpr double kMillimetresPerInch = 25.4;
+constexpr int kHeadingBuffer = 128;
 
 int MillimetresToDevice(int mm, int resolution)
 {
@@ -56,14 +57,15 @@ bool CListCtrlPrint::OnPreparePrinting(PrintInfo& info, bool preview)
         m_pColPos[static_cast<size_t>(i) + 1] = m_pList->columnWidth(i);
         const QTableWidgetItem* head = m_pList->horizontalHeaderItem(i);
         m_pColFormat[static_cast<size_t>(i)] = head ? head->textAlignment() : Qt::AlignLeft;
-        m_ppColTitle << (head ? head->text() : QString());
+        // Read through a buffer of 128 characters, its terminating zero included.
+        m_ppColTitle << (head ? head->text().left(kHeadingBuffer - 1) : QString());
     }
     return CPrinterJob::OnPreparePrinting(info, preview);
 }
 
-QRect CListCtrlPrint::PageArea(const QPainter& dc, const PrintInfo& info) const
+QRect CListCtrlPrint::PageArea(const PrintInfo& info) const
 {
-    const int resolution = dc.device()->logicalDpiX();
+    const int resolution = info.printer->logicalDpiX();
     return info.rectDraw.adjusted(MillimetresToDevice(m_rcMargin.left(), resolution),
                                   MillimetresToDevice(m_rcMargin.top(), resolution),
                                   -MillimetresToDevice(m_rcMargin.width(), resolution),
@@ -75,13 +77,14 @@ bool CListCtrlPrint::OnBeginPrinting(QPainter& dc, PrintInfo& info)
     m_fontList = PointFont(m_strListFont, m_nListPoints);
     m_fontHeader = PointFont(m_strHeaderFont, m_nHeaderPoints);
     m_fontFooter = PointFont(m_strFooterFont, m_nFooterPoints);
-    m_sizeList = MeasureX(m_fontList, dc.device()) + QSize(0, kRowPadding);
-    m_sizeHeader = MeasureX(m_fontHeader, dc.device()) + QSize(0, kRowPadding);
-    m_sizeFooter = MeasureX(m_fontFooter, dc.device());
+    m_pDevice = info.printer;
+    m_sizeList = MeasureX(m_fontList, m_pDevice) + QSize(0, kRowPadding);
+    m_sizeHeader = MeasureX(m_fontHeader, m_pDevice) + QSize(0, kRowPadding);
+    m_sizeFooter = MeasureX(m_fontFooter, m_pDevice);
 
     for (int i = 1; i <= m_nColumns; ++i)
         m_pColPos[static_cast<size_t>(i)] += m_pColPos[static_cast<size_t>(i) - 1];
-    QRect page = PageArea(dc, info);
+    QRect page = PageArea(info);
     const int total = m_pColPos.back();
     if (total <= 0 || page.width() <= 0 || page.height() <= 0) {
         RefuseLayout();
@@ -124,7 +127,7 @@ int CListCtrlPrint::AlignmentOf(int column, const std::vector<int>& formats)
 
 void CListCtrlPrint::OnPrint(QPainter& dc, PrintInfo& info)
 {
-    QRect page = PageArea(dc, info);
+    QRect page = PageArea(info);
     m_rcPage = page;
     dc.setBackgroundMode(Qt::TransparentMode);
     PrintPageHeader(dc, page, info.currentPage, info.maxPage, false);
@@ -152,7 +155,7 @@ void CListCtrlPrint::OnPrint(QPainter& dc, PrintInfo& info)
     }
     dc.drawLine(page.left(), y, page.right(), y);
 
-    QRect footer = PageArea(dc, info);
+    QRect footer = PageArea(info);
     footer.setTop(footer.bottom() + 1 - m_nFooterArea);
     PrintListFooter(dc, footer, false);
     PrintPageFooter(dc, footer, false);
@@ -160,20 +163,14 @@ void CListCtrlPrint::OnPrint(QPainter& dc, PrintInfo& info)
 
 QString CListCtrlPrint::PageNumberText(int page, int maxPage) const
 {
-    QString text = m_strPageFormat;
-    for (int value : {page, maxPage}) {
-        const int at = text.indexOf(QStringLiteral("%d"));
-        if (at < 0)
-            break;
-        text.replace(at, 2, QString::number(value));
-    }
-    return text;
+    return QString::asprintf(m_strPageFormat.toUtf8().constData(), page, maxPage);
 }
 
 QSize CListCtrlPrint::PrintPageHeader(QPainter& dc, QRect& rect, int page, int maxPage, bool measureOnly)
 {
-    dc.setFont(m_fontHeader);
-    const QFontMetrics metrics(m_fontHeader, dc.device());
+    if (!measureOnly)
+        dc.setFont(m_fontHeader);
+    const QFontMetrics metrics(m_fontHeader, m_pDevice);
     QRect number(rect.right(), rect.top(), 0, 0);
     if (!m_strPageFormat.isEmpty()) {
         const QString text = PageNumberText(page, maxPage);
@@ -198,8 +195,9 @@ QSize CListCtrlPrint::PrintPageFooter(QPainter& dc, QRect& rect, bool measureOnl
 {
     if (m_strFooter.isEmpty())
         return {0, 0};
-    dc.setFont(m_fontFooter);
-    const QFontMetrics metrics(m_fontFooter, dc.device());
+    if (!measureOnly)
+        dc.setFont(m_fontFooter);
+    const QFontMetrics metrics(m_fontFooter, m_pDevice);
     const QRect size = metrics.boundingRect(rect, Qt::TextWordWrap | Qt::AlignLeft, m_strFooter);
     if (!measureOnly)
         dc.drawText(QRect(rect.left(), rect.top(), rect.width(), size.height()), Qt::TextWordWrap | Qt::AlignLeft,

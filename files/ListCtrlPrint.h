@@ -41,7 +41,7 @@ public:
     QTableWidget* m_pList = nullptr;   // not owned
     QString m_strHeader;
     QString m_strFooter;
-    QString m_strPageFormat;           // "%d" for the page, then "%d" for the page count
+    QString m_strPageFormat;           // a printf format of the page, then the page count
     QString m_strHeaderFont = QStringLiteral("Arial");
     QString m_strFooterFont = QStringLiteral("Times New Roman");
     QString m_strListFont = QStringLiteral("Arial");
@@ -50,7 +50,7 @@ public:
     int m_nListPoints = 8;
 
 private:
-    QRect PageArea(const QPainter& dc, const PrintInfo& info) const;
+    QRect PageArea(const PrintInfo& info) const;
     QString PageNumberText(int page, int maxPage) const;
     static int AlignmentOf(int column, const std::vector<int>& formats);
 
@@ -69,4 +69,5 @@ private:
     int m_nFooterArea = 0;
     int m_nMaxPage = 1;
     QRect m_rcPage;
+    QPaintDevice* m_pDevice = nullptr;   // the printer measured on; not owned
 };

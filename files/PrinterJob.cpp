@@ -60,24 +60,24 @@ void CPrinterJob::ResetDrawRect(PrintInfo& info)
     info.rectDraw = QRect(0, 0, page.width(), page.height());
 }
 
-bool CPrinterJob::OnFilePrint()
+void CPrinterJob::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
     PrintInfo info;
     info.printer = &printer;
     if (!OnPreparePrinting(info, false))
-        return false;
+        return;
     printer.setDocName(m_strTitle);
+    // The painter starts the document: until then it is not active, and
+    // OnBeginPrinting measures on the printer, so a refused layout writes
+    // nothing.
     QPainter dc;
+    ResetDrawRect(info);
+    if (!OnBeginPrinting(dc, info))
+        return;
     if (!dc.begin(&printer)) {
         OnEndPrinting(dc, info);
-        return false;
-    }
-    ResetDrawRect(info);
-    if (!OnBeginPrinting(dc, info)) {
-        printer.abort();
-        dc.end();
-        return false;
+        return;
     }
     // The chosen range within the job's pages, walked either way; an
     // open-ended job stops after page 1 in OnPrepareDC.
@@ -98,10 +98,8 @@ bool CPrinterJob::OnFilePrint()
         OnPrint(dc, info);
         dc.restore();
     };
-    const bool failed = !PrintPageRange(printer, first, last, preparePage, printPage);
-    if (failed)
+    if (!PrintPageRange(printer, first, last, preparePage, printPage))
         printer.abort();
     dc.end();
     OnEndPrinting(dc, info);
-    return !failed;
 }

@@ -29,17 +29,18 @@ struct PrintInfo {
 class CPrinterJob {
 public:
     CPrinterJob();
-    virtual ~CPrinterJob();
     CPrinterJob(const CPrinterJob&) = delete;
     CPrinterJob& operator=(const CPrinterJob&) = delete;
 
-    // Runs the whole job; true when every page went out.
-    virtual bool OnFilePrint();
+    // Runs the whole job.
+    virtual void OnFilePrint();
     virtual void OnPrint(QPainter& dc, PrintInfo& info);
     virtual void OnEndPrinting(QPainter& dc, PrintInfo& info);
-    // False refuses the job before the first page.
+    // Before the document starts: dc is not active yet, and measures are
+    // taken on info.printer. False refuses the job; nothing is written.
     virtual bool OnBeginPrinting(QPainter& dc, PrintInfo& info);
     virtual bool OnPreparePrinting(PrintInfo& info, bool preview = false);
+    virtual ~CPrinterJob();
 
     // The page range in the print dialog, then the dialog itself.
     bool DoPreparePrinting(PrintInfo& info);

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -147,6 +148,20 @@ void CProgramDlg::InitGrid()
     m_grid->SetGridLineColour(kGridLines);
     // Last: the font changes every cell's font, not the sizes already set.
     m_grid->setFont(g_font16A);
+    FitGridToClientArea();
+}
+
+void CProgramDlg::FitGridToClientArea()
+{
+    // The header and the six presets are all in view, with no scroll bar:
+    // the sizes this platform's fonts give the cells do not fit the
+    // template's grid. The number column takes the width the name column
+    // leaves; the rows share the height, the first ones a pixel more.
+    const QRect client = m_grid->contentsRect();
+    m_grid->SetColumnWidth(0, std::max(0, client.width() - kNameColumnWidth));
+    for (int row = 0; row < kRows; ++row)
+        m_grid->SetRowHeight(row, client.height() / kRows + (row < client.height() % kRows ? 1 : 0));
+    m_grid->UpdateScrollBars();
 }
 
 void CProgramDlg::FillGrid()

@@ -77,6 +77,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Column 0 and the rows sized to the grid's client area.
+    void FitGridToClientArea();
     // The row of cell when it is a preset row, else 0.
     int PresetOf(const CGridCellID& cell) const;
     // The device is there to act on.

@@ -1,6 +1,6 @@
 // Asks for the name under which the current data are stored as machine
-// preset m_nPreset: at most 13 single-byte characters, proposed as the
-// preset's stored name.
+// preset m_nPreset: at most 13 single-byte characters typed, proposed as the
+// preset's stored name (which may be longer).
 //
 // Window thread only.
 #pragma once
@@ -9,6 +9,7 @@
 #include <QString>
 
 class CChEnEdit;
+class EditByteLimit;
 class QLabel;
 class QPushButton;
 
@@ -39,5 +40,6 @@ private:
     QPushButton* m_btnOK = nullptr;
     QPushButton* m_btnCancel = nullptr;
     CChEnEdit* m_edtName = nullptr;
+    EditByteLimit* m_nameLimit = nullptr;   // owned by m_edtName
     QLabel* m_stcNumber = nullptr;
 };

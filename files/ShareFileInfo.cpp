@@ -158,33 +158,31 @@ void ReadContact(const cJSON* object, CShareFileInfo::Contact& contact)
         ReadText(object, k.key, contact.*k.text);
 }
 
-// A byte array of at most target.size() numbers 0..255 into the front of
-// target. A missing key leaves target as it is; anything else is damage.
+// A byte array into the front of target, element by element as the low byte
+// of its number, as far as target reaches. A missing key leaves target as it
+// is; a key that is no array is damage.
 bool ReadBytes(const cJSON* array, std::span<uint8_t> target)
 {
     if (!array)
         return true;
-    if (!cJSON_IsArray(array) || static_cast<std::size_t>(cJSON_GetArraySize(array)) > target.size())
+    if (!cJSON_IsArray(array))
         return false;
     std::size_t i = 0;
-    for (const cJSON* item = array->child; item; item = item->next, ++i) {
-        if (!cJSON_IsNumber(item) || item->valuedouble < 0 || item->valuedouble > 255)
-            return false;
-        target[i] = static_cast<uint8_t>(item->valuedouble);
-    }
+    for (const cJSON* item = array->child; item && i < target.size(); item = item->next, ++i)
+        target[i] = static_cast<uint8_t>(item->valueint);
     return true;
 }
 
-// object[name] holds an array of at most count blocks of blockSize bytes,
-// block k going to image + offset(k).
+// object[name] holds an array of blocks of blockSize bytes, block k going to
+// image + offset(k); blocks past count are not read.
 bool ReadBlocks(const cJSON* object, const char* name, int count, int blockSize, int (*offset)(int),
                 uint8_t* image)
 {
     const cJSON* list = cJSON_GetObjectItemCaseSensitive(object, name);
-    if (!cJSON_IsArray(list) || cJSON_GetArraySize(list) > count)
+    if (!cJSON_IsArray(list))
         return false;
     int k = 0;
-    for (const cJSON* block = list->child; block; block = block->next, ++k)
+    for (const cJSON* block = list->child; block && k < count; block = block->next, ++k)
         if (!cJSON_IsArray(block) || !ReadBytes(block, {image + offset(k), static_cast<std::size_t>(blockSize)}))
             return false;
     return true;

@@ -91,7 +91,6 @@ void CUnEncryption::OnOK()
         accept();
         return;
     }
-    m_strPassword.clear();
     ShowPrompt(kLengthMessage.Current(), MB_OK, PROMPT_TIMED);
     m_edtPassword->clear();
     m_edtPassword->setFocus();

@@ -31,7 +31,7 @@ public:
     void OnOK();
     void OnButton3();
 
-    QString m_strPassword;   // the accepted text after IDOK
+    QString m_strPassword;   // the text last read; the accepted one after IDOK
     int m_bEmpty = 0;        // 1 when the accepted text is empty; never with six required
     int m_bReset = 0;        // the reset was asked for
     int m_nMode = 0;         // 0 lock, 1 unlock

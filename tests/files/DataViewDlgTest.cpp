@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -106,6 +107,36 @@ TEST_F(DataViewDlgTest, OpensEmptyWithItsTextsInEachLanguage)
         QTest::mouseClick(static_cast<QPushButton*>(FindCtrl(&dlg, CDataViewDlg::IDC_EXPORT)), Qt::LeftButton);
         EXPECT_EQ(dlg.asked, 0);
         EXPECT_FALSE(QFile::exists(dlg.chosen));
+    }
+}
+
+// Enter presses the button that has the focus; anywhere else it is OK and
+// ends the report, as Escape cancels it.
+TEST_F(DataViewDlgTest, EnterInTheListEndsTheReportAndOnAButtonPressesIt)
+{
+    struct Case {
+        int focus;   // a control id
+        Qt::Key key;
+        bool open;
+        QDialog::DialogCode result;
+    };
+    const Case cases[] = {
+        {CDataViewDlg::IDC_LIST, Qt::Key_Return, false, QDialog::Accepted},
+        {CDataViewDlg::IDC_LIST, Qt::Key_Enter, false, QDialog::Accepted},
+        {CDataViewDlg::IDC_LIST, Qt::Key_Escape, false, QDialog::Rejected},
+        {CDataViewDlg::IDC_EXPORT, Qt::Key_Return, true, QDialog::Rejected},
+        {CDataViewDlg::IDC_PRINT, Qt::Key_Escape, false, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        TestDataViewDlg dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        FindCtrl(&dlg, c.focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(dlg.isVisible(), c.open) << c.focus << " " << c.key;
+        if (!c.open) {
+            EXPECT_EQ(dlg.result(), c.result) << c.focus << " " << c.key;
+        }
     }
 }
 
@@ -275,5 +306,5 @@ TEST(DataViewColumnNames, EmptyAndRepeatedHeadingsGetNamesOfTheirOwn)
         list.setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(headings[c])));
     EXPECT_EQ(CDataViewDlg::ColumnNames(list),
               (QStringList{QStringLiteral("Args"), QStringLiteral("Column2"), QStringLiteral("CH1"),
-                           QStringLiteral("ch1_2"), QStringLiteral("Column5"), QStringLiteral("Column2_2")}));
+                           QStringLiteral("ch1_2"), QStringLiteral(" "), QStringLiteral("Column2_2")}));
 }

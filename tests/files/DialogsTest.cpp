@@ -101,6 +101,38 @@ TEST_F(DialogsTest, TheNameDialogProposesTheStoredNameAndTakesThirteenSingleByte
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// The limit holds typing: a stored name longer than it (from a file or the
+// device) is proposed whole, and saved whole unless it is shortened.
+TEST_F(DialogsTest, TheNameDialogProposesALongerStoredNameWholeAndLetsNoMoreBeTyped)
+{
+    struct Case {
+        const char* stored;
+        const char* typed;   // at the end of the proposal
+        const char* name;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNO", "xy", "ABCDEFGHIJKLMNO"},
+        {"ABCDEFGHIJKLMN", "", "ABCDEFGHIJKLMN"},
+        {"Lounge 12", "3456", "Lounge 123456"},
+    };
+    for (const Case& c : cases) {
+        {
+            CommandLock lock(g_csCommand);
+            std::memset(PresetImage(5) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+            CStringToFixed(PresetImage(5) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, c.stored);
+        }
+        CSaveDlg dialog;
+        dialog.m_nPreset = 5;
+        dialog.show();
+        auto* edit = static_cast<QLineEdit*>(FindCtrl(&dialog, CSaveDlg::IDC_NAME));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.stored));
+        edit->end(false);
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        QTest::mouseClick(FindCtrl(&dialog, CSaveDlg::IDC_OK), Qt::LeftButton);
+        EXPECT_EQ(dialog.m_strName, QString::fromUtf8(c.name)) << c.stored;
+    }
+}
+
 TEST_F(DialogsTest, GalleryPresetsDialogsInBothLanguages)
 {
     CreateSharedDrawingObjects();

@@ -89,7 +89,7 @@ TEST_F(ListCtrlPrintTest, NoListNoRowsOrNoColumnsEndTheJobBeforeTheDialog)
     for (QTableWidget* list : {static_cast<QTableWidget*>(nullptr), noRows.get(), noColumns.get()}) {
         CListCtrlPrint print;
         print.m_pList = list;
-        EXPECT_FALSE(print.OnFilePrint());
+        print.OnFilePrint();
     }
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -101,7 +101,8 @@ TEST_F(ListCtrlPrintTest, RowsFillPagesAndTheColumnsSpanThePageBetweenTheMargins
     auto probe = MakeList(1, 4);
     CListCtrlPrint first;
     first.m_pList = probe.get();
-    ASSERT_TRUE(first.OnFilePrint());
+    first.OnFilePrint();
+    ASSERT_TRUE(QFile::exists(pdf));
     const int perPage = first.RowsPerPage();
     ASSERT_GT(perPage, 1);
     // The columns' screen widths (4 x 80) are stretched across the page.
@@ -125,27 +126,48 @@ TEST_F(ListCtrlPrintTest, RowsFillPagesAndTheColumnsSpanThePageBetweenTheMargins
         auto list = MakeList(c.rows, 3);
         CListCtrlPrint print;
         print.m_pList = list.get();
-        ASSERT_TRUE(print.OnFilePrint());
+        print.OnFilePrint();
         EXPECT_EQ(print.MaxPage(), c.pages);
         EXPECT_EQ(PdfPages(), c.pages);
     }
 }
 
-TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessage)
+// The layout is refused before the document starts: nothing is written, and a
+// file already at the chosen path keeps its bytes.
+TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessageAndWriteNothing)
 {
-    auto zeroWidth = MakeList(5, 3, 0);
-    CListCtrlPrint print;
-    print.m_pList = zeroWidth.get();
-    EXPECT_FALSE(print.OnFilePrint());
-    EXPECT_EQ(prompts.size(), 1);
-
-    // Margins that leave no room for a single row.
-    auto list = MakeList(5, 3);
-    CListCtrlPrint tight;
-    tight.m_pList = list.get();
-    tight.m_rcMargin = QRect(10, 148, 10, 148);
-    EXPECT_FALSE(tight.OnFilePrint());
-    EXPECT_EQ(prompts.size(), 2);
+    struct Case {
+        const char* name;
+        int width;
+        QRect margins;
+    };
+    const Case cases[] = {
+        {"columns without width", 0, QRect(10, 10, 10, 10)},
+        {"margins that leave no room for a row", 80, QRect(10, 148, 10, 148)},
+    };
+    const QByteArray old("an older file");
+    for (const Case& c : cases) {
+        for (const bool oldFile : {false, true}) {
+            QFile::remove(pdf);
+            if (oldFile) {
+                QFile file(pdf);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(old);
+            }
+            prompts.clear();
+            auto list = MakeList(5, 3, c.width);
+            CListCtrlPrint print;
+            print.m_pList = list.get();
+            print.m_rcMargin = c.margins;
+            print.OnFilePrint();
+            EXPECT_EQ(prompts.size(), 1) << c.name;
+            QFile file(pdf);
+            EXPECT_EQ(file.exists(), oldFile) << c.name;
+            if (oldFile && file.open(QIODevice::ReadOnly)) {
+                EXPECT_EQ(file.readAll(), old) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F(ListCtrlPrintTest, GalleryTheFullReportPrintsToPdfPageByPage)
@@ -168,7 +190,8 @@ TEST_F(ListCtrlPrintTest, GalleryTheFullReportPrintsToPdfPageByPage)
     measure.m_strPageFormat = QStringLiteral("Page %d of %d");
     const QString reportPdf = pdf;
     pdf = dir.filePath(QStringLiteral("again.pdf"));
-    ASSERT_TRUE(measure.OnFilePrint());
+    measure.OnFilePrint();
+    ASSERT_TRUE(QFile::exists(pdf));
     const int expected = (rows + measure.RowsPerPage() - 1) / measure.RowsPerPage();
     pdf = reportPdf;
     EXPECT_EQ(PdfPages(), expected);

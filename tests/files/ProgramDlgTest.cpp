@@ -1,7 +1,8 @@
 // The machine-preset dialog on its real grid, driven by keys and clicks
 // offscreen: its texts, the load, save-as and delete flows and their checks,
 // the grid's popup and Delete key, the keys it ignores, and the refusal of
-// every action without a device; then the three flows through the view
+// every action without a device; then, opened by the view's presets menu,
+// the grid all in view and the keys; and the three flows through the view
 // against the device emulator.
 #include "ProgramDlg.h"
 
@@ -14,11 +15,13 @@
 #include "RecordingHost.h"
 #include "SaveDlg.h"
 #include "TextFields.h"
+#include "ViewCommands.h"
 #include "ViewFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -123,13 +126,6 @@ TEST_F(ProgramDlgTest, OpensOnRowOneWithTheStoredNamesAndTheModesTexts)
         }
         EXPECT_EQ(g_pProgramDlg, dialog.get());
     }
-}
-
-TEST_F(ProgramDlgTest, TheGridsRowsReachTheBottomOfItsClientArea)
-{
-    Open(0);
-    QCoreApplication::processEvents();
-    EXPECT_GE(Grid()->GetTotalHeight(), Grid()->viewport()->height()) << "no empty band under the last row";
 }
 
 TEST_F(ProgramDlgTest, TheLoadButtonRecallsTheFocusedPresetWithItsName)
@@ -331,6 +327,120 @@ TEST_F(ProgramDlgTest, WithoutADeviceNothingIsOfferedOrDone)
     }
 }
 
+// --- Through the view's presets menu -------------------------------------------------------
+
+// The menu offers the dialog only while a device is connected.
+class ProgramDlgOnTheView : public filestest::ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    }
+    // Opens the dialog by the menu command, runs check while it is up, then quits it.
+    void WhileOpen(int command, const std::function<void(CProgramDlg&)>& check)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CProgramDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no machine-preset dialog";
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            QApplication::setActiveWindow(dialog);
+            check(*dialog);
+            ran = true;
+            dialog->reject();
+        });
+        view->Commands().OnMenuCommand(command);
+        EXPECT_TRUE(ran);
+    }
+    // The whole cell is inside the grid's client area.
+    static bool WholeInView(CComboGridCtrl* grid, int row, int col)
+    {
+        QRect rect;
+        return grid->GetCellRect(row, col, &rect) && grid->viewport()->rect().contains(rect);
+    }
+};
+
+TEST_F(ProgramDlgOnTheView, TheHeaderAndAllSixPresetsAreInViewInBothLanguages)
+{
+    for (const int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        for (const int command : {CQMX540View::ID_LOAD_MACHINE_PRESET, CQMX540View::ID_DELETE_MACHINE_PRESET}) {
+            WhileOpen(command, [&](CProgramDlg& dialog) {
+                CComboGridCtrl* grid = dialog.Grid();
+                EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << chinese;
+                EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << chinese;
+                const QFontMetrics metrics(grid->font());
+                for (int row = 0; row < CProgramDlg::kRows; ++row) {
+                    for (int col = 0; col < 2; ++col) {
+                        EXPECT_TRUE(WholeInView(grid, row, col)) << chinese << " " << row << "," << col;
+                        EXPECT_LE(metrics.horizontalAdvance(grid->GetItemText(row, col)), grid->GetColumnWidth(col));
+                    }
+                    EXPECT_GE(grid->GetRowHeight(row), metrics.height()) << row;
+                }
+            });
+        }
+    }
+}
+
+// No key press reaches the dialog's own handling: the grid moves its row (and
+// keeps it in view), Enter and Esc leave the focus on the dialog, and every
+// other key does nothing on a button or on the dialog.
+TEST_F(ProgramDlgOnTheView, TheKeysMoveOnlyTheGridsRowAndKeepItInView)
+{
+    enum Control { Grid, Action, Quit, Dialog };
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const Press up{Qt::Key_Up}, down{Qt::Key_Down}, left{Qt::Key_Left}, right{Qt::Key_Right}, tab{Qt::Key_Tab},
+        backtab{Qt::Key_Backtab, Qt::ShiftModifier}, ctrlTab{Qt::Key_Tab, Qt::ControlModifier},
+        enter{Qt::Key_Return}, keypadEnter{Qt::Key_Enter, Qt::KeypadModifier}, escape{Qt::Key_Escape};
+    struct Case {
+        const char* name;
+        Control start;
+        std::vector<Press> keys;
+        Control focus;
+        int row;
+    };
+    const Case cases[] = {
+        {"Up from row 1 wraps to row 6", Grid, {up}, Grid, 6},
+        {"Down to row 6", Grid, {down, down, down, down, down}, Grid, 6},
+        {"Down from row 6 wraps to row 1", Grid, {up, down}, Grid, 1},
+        {"Tab, then Ctrl+Tab, move on a row", Grid, {tab, ctrlTab}, Grid, 3},
+        {"Tab from row 6 wraps", Grid, {up, tab}, Grid, 1},
+        {"Shift+Tab on row 1 stays", Grid, {backtab}, Grid, 1},
+        {"Left and Right stay", Grid, {left, right}, Grid, 1},
+        {"Enter in the grid", Grid, {enter}, Dialog, 1},
+        {"keypad Enter in the grid", Grid, {keypadEnter}, Dialog, 1},
+        {"Esc in the grid", Grid, {escape}, Dialog, 1},
+        {"arrows and tabs on the action button", Action, {up, down, left, right, tab, backtab, ctrlTab}, Action, 1},
+        {"arrows and tabs on Quit", Quit, {down, right, up, left, tab, backtab, ctrlTab}, Quit, 1},
+        {"Enter on the action button", Action, {enter}, Dialog, 1},
+        {"Esc on Quit", Quit, {escape}, Dialog, 1},
+        {"keys on the dialog itself", Dialog, {tab, backtab, down, right, enter, escape}, Dialog, 1},
+    };
+    for (const Case& c : cases) {
+        WhileOpen(CQMX540View::ID_LOAD_MACHINE_PRESET, [&](CProgramDlg& dialog) {
+            QWidget* const controls[] = {dialog.Grid(), FindCtrl(&dialog, CProgramDlg::IDC_ACTION),
+                                         FindCtrl(&dialog, CProgramDlg::IDC_QUIT), &dialog};
+            controls[c.start]->setFocus();
+            for (const Press& p : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), p.key, p.modifiers);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), controls[c.focus]) << c.name;
+            EXPECT_EQ(dialog.Grid()->GetFocusCell(), CGridCellID(c.row, 1)) << c.name;
+            EXPECT_TRUE(gridtest::OneRowSelectedWith(dialog.Grid(), {c.row, 1})) << c.name;
+            EXPECT_TRUE(WholeInView(dialog.Grid(), c.row, 1)) << c.name;
+            EXPECT_TRUE(dialog.isVisible()) << c.name;
+        });
+    }
+}
+
 // --- Through the view, against the device emulator ---------------------------------------
 
 class ProgramDlgOverTcp : public filestest::ViewOnDocument {
@@ -406,3 +516,4 @@ TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)
 }
 
 } // namespace
+

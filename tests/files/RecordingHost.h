@@ -55,7 +55,7 @@ public:
     }
     void RecheckOutputMap(bool keepLock) override { Record(keepLock ? "RecheckOutputMap keep" : "RecheckOutputMap"); }
     void ShowPresetName(bool flag) override { Record(flag ? "ShowPresetName send" : "ShowPresetName"); }
-    void ShowPresetNameText(const QString& text) override
+    void ShowPresetNameText(const QString& text, bool) override
     {
         shownName = text;
         Record("ShowPresetNameText " + text.toStdString());

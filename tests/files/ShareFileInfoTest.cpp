@@ -164,16 +164,6 @@ const Refusal kRefusals[] = {
     {"no music", [](cJSON* r) { cJSON_DeleteItemFromObject(At(r, {"data"}), "music"); }},
     {"no output list", [](cJSON* r) { cJSON_DeleteItemFromObject(At(r, {"data", "output"}), "output"); }},
     {"no system", [](cJSON* r) { cJSON_DeleteItemFromObject(At(r, {"data"}), "system"); }},
-    {"five music blocks",
-     [](cJSON* r) { cJSON_AddItemToArray(At(r, {"data", "music", "music"}), cJSON_CreateArray()); }},
-    {"output block too long",
-     [](cJSON* r) { cJSON_AddItemToArray(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 2), cJSON_CreateNumber(1)); }},
-    {"byte 256", [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "music", "music"}), 0), 5, 256); }},
-    {"byte negative", [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), 5, -1); }},
-    {"byte a text",
-     [](cJSON* r) {
-         cJSON_ReplaceItemInArray(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), 9, cJSON_CreateString("1"));
-     }},
     {"speaker position 30 in a block",
      [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 3), OUT_POSITION, 30); }},
     {"band frequency 0",
@@ -186,8 +176,6 @@ const Refusal kRefusals[] = {
     {"source type 6", [](cJSON* r) { SetByte(At(r, {"data", "system", "pc_source_set"}), 0, 6); }},
     {"input mode 3", [](cJSON* r) { SetByte(At(r, {"data", "system", "pc_source_set"}), 1, 3); }},
     {"current preset 7", [](cJSON* r) { SetByte(At(r, {"data", "system", "cur_password_data"}), 0, 7); }},
-    {"system data too long",
-     [](cJSON* r) { cJSON_AddItemToArray(At(r, {"data", "system", "system_data"}), cJSON_CreateNumber(0)); }},
     {"sound field not an array",
      [](cJSON* r) { cJSON_ReplaceItemInObject(At(r, {"data", "system"}), "sound_delay_field", cJSON_CreateNumber(1)); }},
 };
@@ -210,6 +198,65 @@ TEST_F(ShareFileInfoTest, ADamagedShareIsRefusedWholeWithEverythingUnchanged)
         EXPECT_EQ(record.m_strCarType, "kept") << c.name;
     }
     EXPECT_TRUE(record.FromJson(good.get()));
+}
+
+// What does not fit is left out: blocks past the count, numbers past a
+// block's or a field's size. Each byte is the low byte of its number.
+TEST_F(ShareFileInfoTest, LongerArraysAreCutAndEachByteIsTheLowByteOfItsNumber)
+{
+    filestest::VaryState(doc.m_ktvData, 2);
+    doc.m_ktvData.WriteAllToImage();
+    const Tree good(record.ToJson(), cJSON_Delete);
+    const int gain = OutputOffset(0) + OUT_GAIN;
+    struct Case {
+        const char* name;
+        Damage change;
+        int gainByte;   // the output's gain byte read back; -1: as written
+    };
+    const Case cases[] = {
+        {"five music blocks",
+         [](cJSON* r) { cJSON_AddItemToArray(At(r, {"data", "music", "music"}), cJSON_CreateIntArray(nullptr, 0)); },
+         -1},
+        {"thirteen output blocks",
+         [](cJSON* r) {
+             cJSON* list = At(r, {"data", "output", "output"});
+             cJSON_AddItemToArray(list, cJSON_Duplicate(cJSON_GetArrayItem(list, 0), true));
+         },
+         -1},
+        {"an output block too long",
+         [](cJSON* r) { cJSON_AddItemToArray(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 2), cJSON_CreateNumber(1)); },
+         -1},
+        {"system data too long",
+         [](cJSON* r) { cJSON_AddItemToArray(At(r, {"data", "system", "system_data"}), cJSON_CreateNumber(9)); },
+         -1},
+        {"byte 256", [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), OUT_GAIN, 256); }, 0},
+        {"byte 300", [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), OUT_GAIN, 300); }, 44},
+        {"byte -1", [](cJSON* r) { SetByte(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), OUT_GAIN, -1); }, 255},
+        {"byte a text",
+         [](cJSON* r) {
+             cJSON_ReplaceItemInArray(cJSON_GetArrayItem(At(r, {"data", "output", "output"}), 0), OUT_GAIN,
+                                      cJSON_CreateString("7"));
+         },
+         0},
+    };
+    ASSERT_TRUE(record.FromJson(good.get()));
+    const filestest::Snapshot asWritten(doc.m_ktvData);
+    for (const Case& c : cases) {
+        filestest::VaryState(doc.m_ktvData, 3);
+        doc.m_ktvData.WriteAllToImage();
+        const Tree changed(cJSON_Duplicate(good.get(), true), cJSON_Delete);
+        c.change(changed.get());
+        ASSERT_TRUE(record.FromJson(changed.get())) << c.name;
+        filestest::Snapshot expected = asWritten;
+        if (c.gainByte >= 0)
+            expected.image[gain] = static_cast<uint8_t>(c.gainByte);
+        // The music and output blocks, which fill the image from the first music block on.
+        const filestest::Snapshot now(doc.m_ktvData);
+        EXPECT_TRUE(std::equal(now.image.begin() + MusicOffset(0), now.image.end(),
+                               expected.image.begin() + MusicOffset(0)))
+            << c.name;
+        EXPECT_EQ(now.master, expected.master) << c.name;
+    }
 }
 
 TEST_F(ShareFileInfoTest, AFileThatDoesNotParseShowsTheReadMessage)
@@ -236,6 +283,27 @@ TEST_F(ShareFileInfoTest, AFileThatDoesNotParseShowsTheReadMessage)
     filestest::PromptRecorder prompts;
     EXPECT_EQ(record.ReadFile(Path("missing.json")), 0);
     EXPECT_EQ(prompts.texts.size(), 1u);
+    EXPECT_TRUE(filestest::Snapshot(doc.m_ktvData) == before);
+}
+
+// A share is some tens of kilobytes; a file of megabytes is not read into
+// memory whole, however it ends.
+TEST_F(ShareFileInfoTest, AFileFarLargerThanAnyShareIsRefusedWithTheReadMessage)
+{
+    filestest::VaryState(doc.m_ktvData, 2);
+    doc.m_ktvData.WriteAllToImage();
+    const std::string path = Path("large.json");
+    ASSERT_EQ(record.WriteFile(path), 1);
+    std::string text = Text(path);
+    text.resize(4 * 1024 * 1024 + 1, ' ');
+    Write(path, text);
+    filestest::VaryState(doc.m_ktvData, 3);
+    doc.m_ktvData.WriteAllToImage();
+    const filestest::Snapshot before(doc.m_ktvData);
+    g_bChinese = 0;
+    filestest::PromptRecorder prompts;
+    EXPECT_EQ(record.ReadFile(path), 0);
+    EXPECT_EQ(prompts.texts, std::vector<std::string>{"Read MusicFile  Error"});
     EXPECT_TRUE(filestest::Snapshot(doc.m_ktvData) == before);
 }
 

@@ -1,8 +1,8 @@
 // The file and lock commands through the main view as the program builds it:
 // the presets menu's file items, the lock button with its password dialog,
 // the pages a loaded locked file hides, and over TCP against the device
-// emulator the all-presets file of a bulk read and the lock reaching the
-// device.
+// emulator the all-presets file of a bulk read, the rename after an edit and
+// the lock reaching the device.
 #include "ViewFixture.h"
 
 #include "BitButton.h"
@@ -152,6 +152,36 @@ TEST_F(ViewFilesTest, LoadingAnAllPresetsFileWritesItsPresetsIntoTheDevice)
         const devsim::Bytes device = sim.Image(3);
         return FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE) == "From file";
     }));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A loaded file's name stands for its data until the first edit; then the
+// name button and the device say "Custom", whatever characters the name had.
+TEST_F(ViewFilesTest, AnEditAfterLoadingAPresetFileRenamesItCustom)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    g_bChinese = 0;
+    for (const char* title : {"Club", "低音炮"}) {
+        chosen = In(title);
+        ASSERT_EQ(view->SavePresetFile(), 1) << title;
+        chosen = In(title) + ".qvas";
+        ASSERT_EQ(view->LoadPresetFile(), 1) << title;
+        Deliver();
+        ASSERT_TRUE(WaitForQuiet()) << title;
+        EXPECT_EQ(view->PresetNameButton()->text(), QString::fromUtf8(title));
+        doc->m_ktvData.GetOut(2).SetGain(doc->m_ktvData.GetOut(2).GetGain() + 5);
+        // The last rename step takes the name last shown to "Custom" and
+        // tells the view, which then shows it.
+        EXPECT_TRUE(viewtest::WaitFor([&] {
+            CommandLock lock(g_csCommand);
+            return g_strLastPresetName == g_strCustom;
+        })) << title;
+        Deliver();
+        EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("Custom")) << title;
+        ASSERT_TRUE(WaitForQuiet()) << title;
+        const devsim::Bytes device = sim.Image(0);
+        EXPECT_EQ(FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), "Custom") << title;
+    }
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
