@@ -21,9 +21,10 @@ public:
     explicit CAll_Link_Dlg(QWidget* parent = nullptr);
     ~CAll_Link_Dlg() override;
 
-    // The chosen direction; meaningful after the dialog was accepted.
-    int SyncMode() const { return m_nSyncMode; }
     QString PromptText() const;
+
+    // The chosen direction, 0 or 1; the caller reads it after OK.
+    int m_nSyncMode = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +38,5 @@ private:
     CTransparentStatic* m_stcPrompt = nullptr;
     CButtonRadio* m_rdoLeftToRight = nullptr;
     CButtonRadio* m_rdoRightToLeft = nullptr;
-    int m_nSyncMode = 0;
     bool m_bInitialised = false;
 };

@@ -279,7 +279,7 @@ void BandRows::ClearSelection()
 {
     MarkLabel(0, false);
     HighlightEdit(nullptr);
-    m_graph->ClearHitFilter();
+    m_graph->m_pHitFilter = nullptr;
     m_graph->Redraw(-1);
 }
 
@@ -480,8 +480,8 @@ void BandRows::ReloadBand(int b)
     }
     MarkLabel(b, true);
     HighlightEdit(b, kGainEdit, true);
-    if (m_graph->IsReleased()) {
-        m_graph->ClearReleased();
+    if (m_graph->m_bReleased) {
+        m_graph->m_bReleased = false;
         row.gain->setFocus(Qt::OtherFocusReason);
     }
     m_page.MarkEdited();

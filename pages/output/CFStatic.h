@@ -68,15 +68,15 @@ public:
     virtual void EnablePlot(bool enable);
     void StopNotifyTimer();
 
-    // The owner's view of the marked band and of the last release.
-    CFilter* HitFilter() const { return m_pHitFilter; }
+    // The marked band: the owner sets it to null when it clears its own band
+    // selection, then calls Redraw(-1).
+    CFilter* m_pHitFilter = nullptr;
+    // Set by a release that ended a drag, cleared by a press; the owner
+    // clears it when it has taken the released band.
+    bool m_bReleased = false;
+
     int HitBand() const { return m_nHitBand; }
     int HighlightBand() const { return m_nHighlightBand; }
-    // The owner unmarks the band when it clears its own band selection, then
-    // calls Redraw(-1).
-    void ClearHitFilter() { m_pHitFilter = nullptr; }
-    bool IsReleased() const { return m_bReleased; }
-    void ClearReleased() { m_bReleased = false; }
     int GraphId() const { return m_nGraphId; }
     int OutputIndex() const { return m_nOutputIndex; }
     bool IsOverHandle() const { return m_bOverHandle; }
@@ -178,7 +178,6 @@ private:
     std::array<CKTV_OutData*, OUTPUT_COUNT> m_pOutRoute{};
     CKTV_OutData* m_pOutput = nullptr;
     CKTVEQ* m_pEq = nullptr;                 // the shown channel's filters
-    CFilter* m_pHitFilter = nullptr;         // the marked band
     QCursor m_hCurMove;                      // the drag cursors
     QCursor m_hCurSizeWE;
     QCursor m_hCurSizeNS;
@@ -196,6 +195,5 @@ private:
     int m_nChannelClass = CLASS_EFFECT;
     int m_nGraphId = 0;
     int m_nOutputIndex = 0;
-    bool m_bReleased = false;
     QTimer m_timer;
 };

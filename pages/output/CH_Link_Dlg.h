@@ -18,9 +18,11 @@ public:
     explicit CCH_Link_Dlg(QWidget* parent = nullptr);
     ~CCH_Link_Dlg() override;
 
-    // 0 CH1/CH2, 1 CH3/CH4, 2 CH5/CH6; set before the dialog runs.
-    void SetPair(int pair) { m_nPair = pair; }
-    int Choice() const { return m_nChoice; }
+    // The chosen channel, 0 or 1; the caller reads it after OK.
+    int m_nChoice = 0;
+    // 0 CH1/CH2, 1 CH3/CH4, 2 CH5/CH6; the caller sets it before the dialog
+    // runs. None set: the template's empty texts.
+    int m_nPair = -1;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,7 +33,5 @@ private:
 
     QRadioButton* m_rdoFirst = nullptr;    // children of the dialog
     QRadioButton* m_rdoSecond = nullptr;
-    int m_nChoice = 0;
-    int m_nPair = -1;   // no pair: the template's empty texts
     bool m_bInitialised = false;
 };

@@ -55,12 +55,6 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
 
 CChangeGroupNum::~CChangeGroupNum() = default;
 
-void CChangeGroupNum::SetEnable(int group, bool enable)
-{
-    if (group >= 1 && group <= kGroups)
-        this->*kEnables[group - 1] = enable ? 1 : 0;
-}
-
 QPushButton* CChangeGroupNum::GroupButton(int group) const
 {
     return group >= 1 && group <= kGroups ? this->*kButtons[group - 1] : nullptr;

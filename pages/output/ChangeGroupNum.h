@@ -25,13 +25,19 @@ public:
     explicit CChangeGroupNum(QWidget* parent = nullptr);
     ~CChangeGroupNum() override;
 
-    // Whether group 1..4 may be chosen; set before the dialog runs.
-    void SetEnable(int group, bool enable);
-    int Group() const { return m_nGroup; }
     QPushButton* GroupButton(int group) const;
 
     // Button "4" is the default button: it chooses group 4 when enabled.
     void accept() override;
+
+    // The chosen group 1..4, 0 for none; the caller reads it after the dialog.
+    int m_nGroup = 0;
+    // Whether group button 1..4 may be pressed; the caller sets them before
+    // the dialog runs.
+    int m_bEnable1 = 1;
+    int m_bEnable2 = 1;
+    int m_bEnable3 = 1;
+    int m_bEnable4 = 1;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,10 +55,5 @@ private:
     QPushButton* m_btnGroup2 = nullptr;
     QPushButton* m_btnGroup1 = nullptr;
     CTransparentStatic* m_stcPrompt = nullptr;
-    int m_nGroup = 0;
-    int m_bEnable1 = 1;
-    int m_bEnable2 = 1;
-    int m_bEnable3 = 1;
-    int m_bEnable4 = 1;
     bool m_bInitialised = false;
 };

@@ -734,9 +734,9 @@ void COutputDlg::GraphShowOutput(int output)
 
 bool COutputDlg::GraphTakeReleased()
 {
-    if (!m_pGraph->IsReleased())
+    if (!m_pGraph->m_bReleased)
         return false;
-    m_pGraph->ClearReleased();
+    m_pGraph->m_bReleased = false;
     return true;
 }
 

@@ -277,7 +277,7 @@ bool COutputDlg::RunLinkDialog(int& direction)
     CAll_Link_Dlg dialog;
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    direction = dialog.SyncMode();
+    direction = dialog.m_nSyncMode;
     return true;
 }
 

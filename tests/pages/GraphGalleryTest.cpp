@@ -82,7 +82,7 @@ TEST_F(GraphGallery, ResponseGraph)
         Save(graph, "graph_marked_highpass", language.suffix);
 
         data->GetOut(0).BypassAllBands(1);
-        graph.ClearHitFilter();
+        graph.m_pHitFilter = nullptr;
         graph.Redraw(-1);
         Save(graph, "graph_all_bypass", language.suffix);
     }
@@ -132,12 +132,12 @@ TEST_F(GraphGallery, DynamicsAndLinkDialogs)
         Save(direction, "link_direction_dialog", language.suffix);
 
         CCH_Link_Dlg pair;
-        pair.SetPair(1);
+        pair.m_nPair = 1;
         pair.show();
         Save(pair, "channel_pair_dialog", language.suffix);
 
         CChangeGroupNum group;
-        group.SetEnable(3, false);
+        group.m_bEnable3 = 0;
         group.show();
         Save(group, "link_group_dialog", language.suffix);
     }

@@ -104,7 +104,7 @@ TEST_F(Graph, DragsMoveTheModelExactlyAsTheFiltersDragOperationsSay)
             f.SetGain(3.0);
             f.SetBypass(0);
         }
-        graph->ClearHitFilter();
+        graph->m_pHitFilter = nullptr;
         graph->Redraw(c.band);   // marks the band, so its width handles are live
         CFilter& shown = Band(0, c.band);
         CFilter& model = *twin->GetOut(0).GetBand(c.band);
@@ -153,7 +153,7 @@ TEST_F(Graph, HighPassStopsAtTheLowPassAndComesBack)
     graph->Redraw(-1);
     const QPoint from = Centre(hpf.GetHandleRect());
     Move(from);
-    ASSERT_EQ(graph->HitFilter(), &hpf);
+    ASSERT_EQ(graph->m_pHitFilter, &hpf);
     Press(from);
     Move({kWidth - 20, from.y()});
     EXPECT_EQ(hpf.GetFreq(), 2000);
@@ -186,7 +186,7 @@ TEST_F(Graph, OwnerHearsAtMostOnceATickAndNothingAfterAClickOnEmptyPlot)
     graph->OnTimer(CFStatic::kNotifyTimerId);
     graph->OnTimer(CFStatic::kNotifyTimerId);
     EXPECT_EQ(owner.Take().size(), 2u);
-    graph->ClearReleased();
+    graph->m_bReleased = false;
     graph->OnTimer(CFStatic::kNotifyTimerId);
     EXPECT_TRUE(owner.Take().empty());
 
@@ -196,7 +196,7 @@ TEST_F(Graph, OwnerHearsAtMostOnceATickAndNothingAfterAClickOnEmptyPlot)
     Press(empty);
     Release(empty);
     graph->OnTimer(CFStatic::kNotifyTimerId);
-    EXPECT_FALSE(graph->IsReleased());
+    EXPECT_FALSE(graph->m_bReleased);
     EXPECT_TRUE(owner.Take().empty());
     EXPECT_TRUE(graph->IsNotifyTimerActive());
 }
@@ -228,7 +228,7 @@ TEST_F(Graph, CursorsTellWhichDragAHandleOffers)
         Move(Centre(peak.GetHandleRect()));
         Move(c.at);
         EXPECT_EQ(graph->cursor().shape(), c.shape);
-        graph->ClearHitFilter();
+        graph->m_pHitFilter = nullptr;
         Move(QPoint(1, 1));   // off the plot, so the next move onto band 10 is a move
     }
 }
@@ -260,17 +260,17 @@ TEST_F(Graph, TheEarlierTrackingsMarkTheBandUnderThePointerAndOnlyTheSecondCarri
         CFilter& f = Band(0, 10);
         f.SetGain(0.0);
         f.SetBypass(0);
-        graph->ClearHitFilter();
+        graph->m_pHitFilter = nullptr;
         const PlotPoint onHandle = f.GetHandleRect().Center();
         (graph.get()->*c.track)(onHandle);
-        EXPECT_EQ(graph->HitFilter(), &f);
+        EXPECT_EQ(graph->m_pHitFilter, &f);
         EXPECT_EQ(graph->HitBand(), 10);
         EXPECT_TRUE(graph->IsOverHandle());
 
         Press(QPoint(onHandle.x, onHandle.y));   // the drag begins on the marked band
         (graph.get()->*c.track)({onHandle.x, onHandle.y - 40});
         EXPECT_EQ(f.GetGain() > 0.0, c.carries);
-        EXPECT_EQ(graph->HitFilter(), &f);
+        EXPECT_EQ(graph->m_pHitFilter, &f);
         Release(QPoint(onHandle.x, onHandle.y - 40));
     }
 }
@@ -292,7 +292,7 @@ TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
         c.show(*graph);
         EXPECT_EQ(graph->GetGraphKind(), c.kind);
         EXPECT_EQ(graph->GraphId(), c.id);
-        EXPECT_EQ(graph->HitFilter(), nullptr);
+        EXPECT_EQ(graph->m_pHitFilter, nullptr);
         EXPECT_FALSE(graph->grab().isNull());
     }
 
@@ -313,10 +313,10 @@ TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
         CFilter& f = data->GetMusic(0).GetBand(b.band);
         f.SetGain(-9.0);
         f.SetBypass(0);
-        music.ClearHitFilter();
+        music.m_pHitFilter = nullptr;
         QTest::mouseMove(&music, QPoint(1, 1));
         QTest::mouseMove(&music, Centre(f.GetHandleRect()));
-        EXPECT_EQ(music.HitFilter() == &f, b.picked);
+        EXPECT_EQ(music.m_pHitFilter == &f, b.picked);
         f.SetBypass(1);
     }
 }
@@ -338,10 +338,10 @@ TEST_F(Graph, OutOfRangeBandsAndUnattachedPaintingAreHarmless)
 {
     graph->Redraw(33);
     graph->Redraw(500);
-    EXPECT_EQ(graph->HitFilter(), nullptr);
+    EXPECT_EQ(graph->m_pHitFilter, nullptr);
     graph->Redraw(31);
     EXPECT_EQ(graph->HitBand(), 31);
-    EXPECT_EQ(graph->HitFilter(), Out(0).GetHpf());
+    EXPECT_EQ(graph->m_pHitFilter, Out(0).GetHpf());
 
     // A channel outside the data set's arrays is never shown.
     graph->ShowOutput(12);

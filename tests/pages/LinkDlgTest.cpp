@@ -36,12 +36,12 @@ TEST_F(LinkDialogs, DirectionDialogConfirmsLeftToRightAtOnceAndCancelsAChoice)
     EXPECT_TRUE(Radio(confirm, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT)->isChecked());
     QTest::keyClick(&confirm, Qt::Key_Return);
     EXPECT_EQ(confirm.result(), QDialog::Accepted);
-    EXPECT_EQ(confirm.SyncMode(), 0);
+    EXPECT_EQ(confirm.m_nSyncMode, 0);
 
     CAll_Link_Dlg cancel;
     Open(cancel);
     QTest::mouseClick(Radio(cancel, CAll_Link_Dlg::IDC_RIGHT_TO_LEFT), Qt::LeftButton);
-    EXPECT_EQ(cancel.SyncMode(), 1);
+    EXPECT_EQ(cancel.m_nSyncMode, 1);
     QTest::keyClick(&cancel, Qt::Key_Escape);
     EXPECT_EQ(cancel.result(), QDialog::Rejected);
 
@@ -51,7 +51,7 @@ TEST_F(LinkDialogs, DirectionDialogConfirmsLeftToRightAtOnceAndCancelsAChoice)
     QTest::mouseClick(Radio(back, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT), Qt::LeftButton);
     QTest::mouseClick(static_cast<QPushButton*>(FindCtrl(&back, 1)), Qt::LeftButton);
     EXPECT_EQ(back.result(), QDialog::Accepted);
-    EXPECT_EQ(back.SyncMode(), 0);
+    EXPECT_EQ(back.m_nSyncMode, 0);
 }
 
 TEST_F(LinkDialogs, DirectionDialogSpeaksTheCurrentLanguage)
@@ -95,7 +95,7 @@ TEST_F(LinkDialogs, ChannelPairDialogNamesItsPair)
     for (const auto& c : cases) {
         CCH_Link_Dlg dialog;
         if (c.pair != kUnset)
-            dialog.SetPair(c.pair);
+            dialog.m_nPair = c.pair;
         Open(dialog);
         EXPECT_EQ(Radio(dialog, CCH_Link_Dlg::IDC_SECOND)->text(), QString::fromLatin1(c.second));
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
@@ -103,7 +103,7 @@ TEST_F(LinkDialogs, ChannelPairDialogNamesItsPair)
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(6, second->height() / 2));   // on the mark
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(dialog.Choice(), 1);
+        EXPECT_EQ(dialog.m_nChoice, 1);
     }
 }
 
@@ -118,11 +118,13 @@ TEST_F(LinkDialogs, GroupDialogReturnsTheGroupPressedAndNoneOnEscape)
         int group;
     } cases[] = {{0, 1, QDialog::Accepted, 1}, {0, 3, QDialog::Accepted, 3}, {0, 4, QDialog::Accepted, 4},
                  {2, 5, QDialog::Accepted, 4}, {0, 6, QDialog::Rejected, 0}, {4, 5, -1, 0}};
+    int CChangeGroupNum::* const kEnables[] = {&CChangeGroupNum::m_bEnable1, &CChangeGroupNum::m_bEnable2,
+                                               &CChangeGroupNum::m_bEnable3, &CChangeGroupNum::m_bEnable4};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end * 10 + c.disabled);
         CChangeGroupNum dialog;
         if (c.disabled)
-            dialog.SetEnable(c.disabled, false);
+            dialog.*kEnables[c.disabled - 1] = 0;
         Open(dialog);
         for (int g = 1; g <= CChangeGroupNum::kGroups; ++g)
             EXPECT_EQ(dialog.GroupButton(g)->isEnabled(), g != c.disabled);
@@ -135,7 +137,7 @@ TEST_F(LinkDialogs, GroupDialogReturnsTheGroupPressedAndNoneOnEscape)
         } else {
             EXPECT_TRUE(dialog.isVisible());   // the disabled default chooses nothing
         }
-        EXPECT_EQ(dialog.Group(), c.group);
+        EXPECT_EQ(dialog.m_nGroup, c.group);
     }
 }
 
