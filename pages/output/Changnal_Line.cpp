@@ -30,6 +30,14 @@ constexpr OutputButtonRow kRows[CChangnal_Line::kOutputs] = {
 
 constexpr int kTemplateFontPoints = 10;
 
+// The click handler of each row's button.
+constexpr void (CChangnal_Line::*kHandlers[CChangnal_Line::kOutputs])() = {
+    &CChangnal_Line::OnToggleOutput1,  &CChangnal_Line::OnToggleOutput2,  &CChangnal_Line::OnToggleOutput3,
+    &CChangnal_Line::OnToggleOutput4,  &CChangnal_Line::OnToggleOutput5,  &CChangnal_Line::OnToggleOutput6,
+    &CChangnal_Line::OnToggleOutput7,  &CChangnal_Line::OnToggleOutput8,  &CChangnal_Line::OnToggleOutput9,
+    &CChangnal_Line::OnToggleOutput10, &CChangnal_Line::OnToggleOutput11, &CChangnal_Line::OnToggleOutput12,
+};
+
 } // namespace
 
 CChangnal_Line::CChangnal_Line(QWidget* parent) : QWidget(parent)
@@ -59,7 +67,7 @@ void CChangnal_Line::OnInitDialog()
         SetCtrlId(button, row.id);
         button->move(DluToPixels(row.rect, templateFont).topLeft());
         button->SetBitmaps(row.normal, row.hover, row.pressed, row.pressed, row.pressed, row.pressed);
-        connect(button, &CBitButton::clicked, this, [this, i] { OnToggleOutput(i + 1); });
+        connect(button, &CBitButton::clicked, this, kHandlers[i]);
         m_btnOutput[i] = button;
     }
     m_btnOutput[0]->setFocus();   // the template's default button

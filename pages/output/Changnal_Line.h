@@ -26,7 +26,20 @@ public:
     // The page stores itself right after creating the strip. Not owned.
     void SetOutputPage(OutputPageCommands* page) { m_pOutputPage = page; }
 
-    // The click handler of output n's button (1..12).
+    // The click handlers of the twelve buttons, output 1 to 12.
+    void OnToggleOutput1() { OnToggleOutput(1); }
+    void OnToggleOutput2() { OnToggleOutput(2); }
+    void OnToggleOutput3() { OnToggleOutput(3); }
+    void OnToggleOutput4() { OnToggleOutput(4); }
+    void OnToggleOutput5() { OnToggleOutput(5); }
+    void OnToggleOutput6() { OnToggleOutput(6); }
+    void OnToggleOutput7() { OnToggleOutput(7); }
+    void OnToggleOutput8() { OnToggleOutput(8); }
+    void OnToggleOutput9() { OnToggleOutput(9); }
+    void OnToggleOutput10() { OnToggleOutput(10); }
+    void OnToggleOutput11() { OnToggleOutput(11); }
+    void OnToggleOutput12() { OnToggleOutput(12); }
+    // What each of them does for output n (1..12).
     void OnToggleOutput(int n);
     // Output n's button (1..12), found by its control id.
     CBitButton* OutputButton(int n) const;
