@@ -24,6 +24,7 @@
 #include "OutRoute_Dlg.h"
 #include "Skins.h"
 #include "SpeakerMenu.h"
+#include "SpinBtn.h"
 #include "Sync.h"
 #include "TwoLanguageText.h"
 #include "WindowEvent.h"
@@ -128,9 +129,12 @@ constexpr StateButton kStateButtons[] = {
     {COutputDlg::IDC_INPUT_PICTURE, {5, 272, 40, 11}, false},
     {COutputDlg::IDC_SHOW_PAGE2, {50, 272, 40, 11}, true},
 };
-// The lock and link state pictures until the language gives its own.
-constexpr std::array<int, 6> kMapLockPictures{600, 599, 597, 597, 0, 0};
-constexpr std::array<int, 6> kLinkPictures{604, 603, 601, 601, 0, 0};
+// The lock and link state pictures until the language gives its own: one
+// checked picture for all three checked looks.
+constexpr std::array<int, 6> kMapLockPictures{600, 599, 597, 597, 597, 597};
+constexpr std::array<int, 6> kLinkPictures{604, 603, 601, 601, 601, 601};
+// The delay edits' companion step buttons: no zone, left, middle, right lit.
+constexpr std::array<int, 4> kDelayStepPictures{804, 805, 806, 807};
 constexpr int kLanguagePictureOff = 797;
 constexpr int kLanguagePictureOn = 796;
 constexpr int kInputPictureChinese = 459;
@@ -350,6 +354,8 @@ void COutputDlg::CreateSettingsControls()
         edit->setFont(g_font14);
         edit->setMaxLength(10);
         edit->CreateSpinButton(IDC_DELAY_MS_STEP + u);
+        edit->SpinButton()->SetBitmaps(kDelayStepPictures[0], kDelayStepPictures[1], kDelayStepPictures[2],
+                                       kDelayStepPictures[3]);
         edit->SetSpinTarget(IDC_DELAY_MS_SPIN + u, spin);
         edit->ShowEdit(CNumEdit::SW_HIDE);
         m_edtDelay[u] = edit;
@@ -406,7 +412,8 @@ void COutputDlg::PlaceBandRow(int b)
         edit->setFont(g_font12);
     row.bar->move(DluToPixels(BandRect(b, kBarY, 0), m_templateFont).topLeft());
     row.bar->SetChannelBitmaps(kBarChannel, kBarChannelActive, false, 0, 0, 0);
-    // Opaque until the first refresh gives the pass-band thumbs, which are keyed.
+    // Opaque: the pass-band marking asks for this thumb again, keyed, and a
+    // thumb given again stays as it is.
     row.bar->SetThumbBitmaps(kBarThumb, kBarThumbActive, false, 0, 0, 0);
     row.bar->SetMargins(4, 1, 1, 1);
     place(row.label, kLabelY);
