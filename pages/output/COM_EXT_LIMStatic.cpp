@@ -44,7 +44,8 @@ CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent)
     : QWidget(parent), m_font(ArialFont(14, 400)), m_hCursor(Qt::SizeBDiagCursor), m_clrCurve(g_clrOutput[0])
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // Only a left press takes the focus (in its own handler).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 CCOM_EXT_LIMStatic::~CCOM_EXT_LIMStatic() = default;
@@ -88,12 +89,12 @@ void CCOM_EXT_LIMStatic::SelectChannel(int n)
     m_ptStart = QPointF(m_rcPlot.left(), m_rcPlot.bottom() + 1 - kStartRaise);
     if (n < kColouredOutputs)
         m_clrCurve = g_clrOutput[n];
-    update();
+    repaint();
 }
 
 void CCOM_EXT_LIMStatic::Refresh()
 {
-    update();
+    repaint();
 }
 
 void CCOM_EXT_LIMStatic::paintEvent(QPaintEvent*)
@@ -138,7 +139,8 @@ void CCOM_EXT_LIMStatic::DrawGraph(QPainter& p)
     }
     for (int k : kInputMarks) {
         const int x = left + static_cast<int>(m_dScaleX * k);
-        p.drawLine(x, m_rcPlot.bottom() - 1, x, top);
+        // From the row above the plot's bottom edge up to, not onto, its top row.
+        p.drawLine(x, m_rcPlot.bottom(), x, top + 1);
     }
     if (m_pOut)
         DrawTransfer(p);
@@ -183,15 +185,23 @@ void CCOM_EXT_LIMStatic::mouseMoveEvent(QMouseEvent* event)
 
 void CCOM_EXT_LIMStatic::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     // Qt grabs the mouse for the press, as the capture did.
     setFocus(Qt::MouseFocusReason);
-    if (m_nMode == MODE_TRANSFER && m_bOverHandle && event->button() == Qt::LeftButton)
+    if (m_nMode == MODE_TRANSFER && m_bOverHandle)
         m_bDragging = true;
     event->accept();
 }
 
 void CCOM_EXT_LIMStatic::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
     if (m_nMode == MODE_TRANSFER && m_bOverHandle)
         m_bDragging = false;
     event->accept();
@@ -221,7 +231,7 @@ void CCOM_EXT_LIMStatic::DragThreshold(int y)
     }
     // The output holds the one threshold, with or without level controls.
     m_pOut->SetLimThreshold(static_cast<int16_t>(v));
-    update();
+    repaint();
 }
 
 void CCOM_EXT_LIMStatic::DragRatio(int y)

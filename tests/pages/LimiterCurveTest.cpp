@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -96,6 +98,63 @@ TEST_F(LimiterCurve, DragsWriteTheThresholdWithinItsRangeIntoTheOutput)
         EXPECT_EQ(curve.ShownThreshold(), c.threshold);
         EXPECT_EQ(data->GetOut(0).GetLimThreshold(), c.threshold);
         EXPECT_FALSE(curve.IsDragging());
+    }
+}
+
+TEST_F(LimiterCurve, OnlyTheLeftButtonEndsAKneeDrag)
+{
+    Paint();
+    const QPoint from = curve.HandleRect().center();
+    QTest::mouseMove(&curve, QPoint(1, 1));
+    QTest::mouseMove(&curve, from);
+    QTest::mousePress(&curve, Qt::LeftButton, {}, from);
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(other);
+        QTest::mousePress(&curve, other, {}, from);
+        QTest::mouseRelease(&curve, other, {}, from);
+        EXPECT_TRUE(curve.IsDragging());
+    }
+    QTest::mouseMove(&curve, {300, 225});
+    QTest::mouseRelease(&curve, Qt::LeftButton, {}, {300, 225});
+    EXPECT_FALSE(curve.IsDragging());
+    EXPECT_EQ(data->GetOut(0).GetLimThreshold(), 200);
+}
+
+TEST_F(LimiterCurve, OnlyALeftPressTakesTheFocus)
+{
+    QWidget dialog;
+    auto* field = new QLineEdit(&dialog);
+    auto* held = new CCOM_EXT_LIMStatic(&dialog);
+    held->setGeometry(0, 30, 445, 440);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    // Each case: the button pressed on the curve, whether the curve takes the focus.
+    const struct {
+        Qt::MouseButton button;
+        bool takes;
+    } cases[] = {{Qt::RightButton, false}, {Qt::MiddleButton, false}, {Qt::LeftButton, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        field->setFocus();
+        QTest::mouseClick(held, c.button, {}, QPoint(50, 50));
+        EXPECT_EQ(held->hasFocus(), c.takes);
+        EXPECT_EQ(field->hasFocus(), !c.takes);
+    }
+}
+
+TEST_F(LimiterCurve, TheInputGridLinesCrossTheBottomEdgeAndStopBelowTheTopEdge)
+{
+    const QImage shot = curve.grab().toImage();
+    const QRect plot = curve.PlotArea();
+    const QColor frame(0, 180, 0);
+    const QColor grid(21, 100, 21);
+    for (const int k : {100, 200, 300}) {
+        SCOPED_TRACE(k);
+        const int x = plot.left() + static_cast<int>(plot.width() / 420.0 * k);
+        EXPECT_EQ(shot.pixelColor(x, plot.top()), frame);
+        EXPECT_EQ(shot.pixelColor(x, plot.top() + 1), grid);
+        EXPECT_EQ(shot.pixelColor(x, plot.bottom()), grid);
     }
 }
 
