@@ -137,7 +137,8 @@ CFStatic::CFStatic(QWidget* parent)
     : QWidget(parent), m_hCurMove(Qt::SizeAllCursor), m_hCurSizeWE(Qt::SizeHorCursor), m_hCurSizeNS(Qt::SizeVerCursor)
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // Only a left press takes the focus (in its own handler).
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(kNotifyPeriodMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kNotifyTimerId); });

@@ -182,7 +182,9 @@ COutputDlg::COutputDlg(QWidget* parent)
 {
     m_templateFont = SetUpDialog(this, kTemplate);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    // A press on the page, or on a control that takes no focus of its own,
+    // leaves the focus where it is; Escape gives it to the page.
+    setFocusPolicy(Qt::NoFocus);
     OnInitDialog();
 }
 

@@ -393,6 +393,48 @@ TEST_F(OutputPageTest, ALinkedBandDragSendsEachLinkedOutputOncePerChangedValue)
     EXPECT_TRUE(Queued().empty());
 }
 
+TEST_F(OutputPageTest, OnlyALeftPressOnTheGraphTakesTheFocusFromATypedBandField)
+{
+    CFStatic* graph = page->Graph();
+    auto* freq = Ctrl<CNumEdit>(COutputDlg::IDC_BAND_FREQ);
+    const int hz = Out(0).GetBand(0)->GetFreq();
+    // An empty spot of the plot, away from every handle.
+    const QPoint empty = graph->PlotArea().topLeft() + QPoint(3, 3);
+    // A spot of the page's own background.
+    const QPoint bare(graph->x() - 4, graph->y() + 4);
+    ASSERT_EQ(page->childAt(bare), nullptr);
+    // Each case: where a button is pressed, whether the graph takes the focus
+    // and so the typed frequency.
+    const struct {
+        QWidget* on;
+        QPoint at;
+        Qt::MouseButton button;
+        bool takes;
+    } cases[] = {{graph, empty, Qt::RightButton, false},
+                 {graph, empty, Qt::MiddleButton, false},
+                 {page, bare, Qt::LeftButton, false},
+                 {page, bare, Qt::RightButton, false},
+                 {graph, empty, Qt::LeftButton, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.on == graph ? "graph " : "page ") << c.button);
+        view->setFocus();
+        {
+            CommandLock lock(g_csCommand);
+            Out(0).GetBand(0)->SetFreq(hz, 1);
+        }
+        page->RefreshChannel();
+        QApplication::setActiveWindow(view.get());
+        QTest::mouseClick(freq, Qt::LeftButton);
+        ASSERT_TRUE(freq->hasFocus());
+        freq->selectAll();
+        QTest::keyClicks(freq, QStringLiteral("1234"));
+        QTest::mouseClick(c.on, c.button, {}, c.at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.takes ? static_cast<QWidget*>(graph) : freq);
+        EXPECT_EQ(Out(0).GetBand(0)->GetFreq(), c.takes ? 1234 : hz);
+    }
+}
+
 // The graph's drags edit the bands the device worker reads and sends: over
 // TCP, with the worker draining all the while, the device ends with what the
 // model holds.
