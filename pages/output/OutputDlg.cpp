@@ -261,13 +261,11 @@ void COutputDlg::SetupControls()
 
     m_pCurveStrip = new CChangnal_Line(this);
     m_pCurveStrip->SetOutputPage(this);
-    // In our font the band rows stand higher than the strip's pixel place
-    // expects, and the last band's column reaches under the strip: the strip
-    // moves up a little and ends above the rows, so that neither the last
-    // band's number nor CH10 is cut.
-    QRect strip = kCurveStripRect.translated(0, -kCurveStripRaise);
-    strip.setBottom(std::min(strip.bottom(), DluToPixelsY(kLabelY, m_templateFont) - 1));
-    m_pCurveStrip->setGeometry(strip);
+    // The last band's column reaches under the strip's lower end, which holds
+    // no button: the strip lies beneath the band rows, so the band's number and
+    // fields show over it. It moves up a little, so that CH10 ends above them.
+    m_pCurveStrip->setGeometry(kCurveStripRect.translated(0, -kCurveStripRaise));
+    m_pCurveStrip->lower();
     m_pCurveStrip->show();
 
     m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);

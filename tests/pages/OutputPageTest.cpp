@@ -737,6 +737,23 @@ TEST_F(OutputPageTest, ADelayStepMovesTheOtherMembersOfALinkedSpeakerGroupOnly)
     }
 }
 
+TEST_F(OutputPageTest, TheCurveStripHasItsFullSizeAndLeavesTheLastBandsNumberAndFieldsInSight)
+{
+    auto* strip = static_cast<CChangnal_Line*>(page->CurveStrip());
+    EXPECT_EQ(strip->geometry(), QRect(1223, 12, 46, 222));
+    // Each control is what the user sees and clicks at its centre.
+    std::vector<QWidget*> shown;
+    for (int n = 1; n <= 10; ++n)
+        shown.push_back(strip->OutputButton(n));
+    for (const int id : {COutputDlg::IDC_BAND_LABEL, COutputDlg::IDC_BAND_FREQ, COutputDlg::IDC_BAND_Q})
+        for (const int b : {29, 30})
+            shown.push_back(Ctrl(id + b));
+    for (QWidget* w : shown) {
+        SCOPED_TRACE(CtrlId(w));
+        EXPECT_EQ(page->childAt(w->mapTo(page, w->rect().center())), w);
+    }
+}
+
 // --- Positions and the output map -----------------------------------------------------
 
 TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputEverywhere)
