@@ -875,6 +875,52 @@ TEST_F(OutputPageTest, ALeftRightLinkCopiesThePairAndAnEditOnTheLinkedOutputReac
     EXPECT_FALSE(page->IsLinkChecked());
 }
 
+TEST_F(OutputPageTest, KeysInTheLinkDirectionDialogMoveWithinItsButtonsAndItsRadioGroup)
+{
+    for (int o = 0; o < OUTPUT_COUNT; ++o)
+        MapPosition(o) = 0;
+    MapPosition(0) = 1;
+    MapPosition(3) = 7;
+    RecomputeOutputMapStates();
+    // Each case: the control with the focus, the key, where the focus goes.
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    } cases[] = {
+        {IDOK, Qt::Key_Tab, {}, IDCANCEL},
+        {IDCANCEL, Qt::Key_Tab, {}, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT},
+        {IDOK, Qt::Key_Backtab, Qt::ShiftModifier, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT},
+        {IDOK, Qt::Key_Right, {}, IDCANCEL},
+        {IDOK, Qt::Key_Down, {}, IDCANCEL},
+        {IDCANCEL, Qt::Key_Down, {}, IDOK},
+        {IDCANCEL, Qt::Key_Right, {}, IDOK},
+        {IDOK, Qt::Key_Up, {}, IDCANCEL},
+        {IDOK, Qt::Key_Left, {}, IDCANCEL},
+        {IDCANCEL, Qt::Key_Left, {}, IDOK},
+    };
+    std::vector<int> reached;
+    WhenModal([&cases, &reached](QWidget* box) {
+        QApplication::setActiveWindow(box);
+        for (const auto& c : cases) {
+            FindCtrl(box, c.from)->setFocus();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : box, c.key, c.modifiers);
+            focus = QApplication::focusWidget();
+            reached.push_back(focus ? CtrlId(focus) : -1);
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (box->isVisible())
+            static_cast<QDialog*>(box)->reject();
+    });
+    QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_LINK_LR), Qt::LeftButton);
+    ASSERT_EQ(reached.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(reached[i], cases[i].to) << cases[i].from << " key " << cases[i].key;
+    EXPECT_EQ(g_lrLinkActive, 0);
+}
+
 TEST_F(OutputPageTest, AGroupCopyGivesTheMembersTheSourceWhileTheyAreSwitchedOff)
 {
     constexpr int kMask = 0x0A4;   // outputs 2, 5 and 7
