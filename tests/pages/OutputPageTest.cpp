@@ -1089,6 +1089,28 @@ TEST_F(OutputPageTest, TabOnAPanelOfThePageMovesAmongItsOwnButtonsAndWalksNoBand
     }
 }
 
+TEST_F(OutputPageTest, EnterAndEscapeOnACurveButtonDoNothingAndLeaveItTheFocus)
+{
+    auto* strip = static_cast<CChangnal_Line*>(page->CurveStrip());
+    CBitButton* ch2 = strip->OutputButton(2);
+    QApplication::setActiveWindow(view.get());
+    QTest::mouseClick(ch2, Qt::LeftButton);
+    ASSERT_TRUE(ch2->hasFocus());
+    ASSERT_EQ(g_graphOutputFlags[1], 1);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), ch2);
+        EXPECT_EQ(g_graphOutputFlags[1], 1);
+        EXPECT_TRUE(strip->isVisible());
+    }
+    // The focus still there, Space toggles the button back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(g_graphOutputFlags[1], 0);
+    EXPECT_EQ(ch2->GetCheck(), 0);
+}
+
 TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)
 {
     constexpr int kOutput = 2;
