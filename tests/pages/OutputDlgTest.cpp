@@ -3,12 +3,16 @@
 #include "OutputDlg.h"
 
 #include "DataDefine.h"
+#include "Drawing.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "OutputMap.h"
 #include "TestReset.h"
+#include "WindowEvent.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <vector>
 
@@ -61,9 +65,12 @@ TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
     page.SetDelay(2, -1);
     EXPECT_EQ(out.GetDelay(), 1920);
 
-    // Outputs that do not exist are left alone.
+    // Outputs that do not exist are left alone, and so is a polarity the
+    // device does not know.
     page.SetPolarity(12, 1);
     page.SetDelay(-1, 3);
+    page.SetPolarity(2, 2);
+    EXPECT_EQ(out.GetPolarity(), 1);
 }
 
 TEST_F(OutputDlg, AnOutputOrPositionOutsideTheTablesChangesNothing)
@@ -84,6 +91,31 @@ TEST_F(OutputDlg, AnOutputOrPositionOutsideTheTablesChangesNothing)
         EXPECT_EQ(std::vector<uint8_t>(g_outputMap, g_outputMap + sizeof g_outputMap), map);
         EXPECT_EQ(std::vector<uint8_t>(g_sysOutputMap, g_sysOutputMap + OUTPUT_COUNT), system);
     }
+
+    // A group copy or a paste naming an output that does not exist.
+    const std::vector<int> groups(g_linkGroup, g_linkGroup + OUTPUT_COUNT);
+    const int linked = g_lrLinkActive;
+    data.GetOut(3).GetBand(0)->SetGainIndex(300);
+    const struct {
+        unsigned msg;
+        int w, l;
+    } messages[] = {{WM_LINKGROUP_COPY, 12, 0}, {WM_LINKGROUP_COPY, -1, 0}, {WM_CHANNEL_PASTE, 3, 12},
+                    {WM_CHANNEL_PASTE, -1, 3}};
+    for (const auto& m : messages) {
+        SCOPED_TRACE(testing::Message() << m.msg << " " << m.w << " " << m.l);
+        SendWindowMessage(&page, m.msg, m.w, m.l);
+        EXPECT_EQ(std::vector<int>(g_linkGroup, g_linkGroup + OUTPUT_COUNT), groups);
+        EXPECT_EQ(g_lrLinkActive, linked);
+        EXPECT_EQ(data.GetOut(3).GetBand(0)->GetGainIndex(), 300);
+    }
+    EXPECT_EQ(g_curOutput, 2);
+
+    // The centre button the page shows before any map names its output.
+    page.show();
+    QWidget* centre = FindCtrl(&page, 4602);
+    ASSERT_TRUE(centre->isVisible());
+    QTest::mouseClick(centre, Qt::LeftButton);
+    EXPECT_EQ(g_curOutput, 2);
 }
 
 TEST_F(OutputDlg, MixLevelOfAStripToggleIsThePendingLevelAsGivenOrZero)
