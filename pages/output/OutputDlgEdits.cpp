@@ -161,7 +161,7 @@ void COutputDlg::OnCrossoverListChanged(bool high, bool slope)
     {
         CommandLock lock(g_csCommand);
         CFilter* filter = high ? m_pOut->GetHpf() : m_pOut->GetLpf();
-        if (v >= 0 && (slope ? filter->GetSlope() : filter->GetFamily()) != v) {
+        if ((slope ? filter->GetSlope() : filter->GetFamily()) != v) {
             if (slope) {
                 // A 6 dB/oct filter has no family to choose.
                 c.family->setVisible(v != 0);
