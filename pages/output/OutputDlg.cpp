@@ -222,10 +222,14 @@ void COutputDlg::SetupControls()
 {
     CreateStateButtons();
     CreateSettingsControls();
-    CreateCrossover(m_hpf, IDC_HPF_FAMILY, IDC_HPF_SLOPE, LIST_HPF_FAMILY, LIST_HPF_SLOPE, IDC_HPF_FREQ,
-                    IDC_HPF_FREQ_SPIN, 31);
-    CreateCrossover(m_lpf, IDC_LPF_FAMILY, IDC_LPF_SLOPE, LIST_LPF_FAMILY, LIST_LPF_SLOPE, IDC_LPF_FREQ,
-                    IDC_LPF_FREQ_SPIN, 32);
+    // The high-pass lists, the two frequencies (low-pass first), the
+    // low-pass lists, then the lists' font.
+    CreateCrossoverLists(m_hpf, IDC_HPF_FAMILY, IDC_HPF_SLOPE, LIST_HPF_FAMILY, LIST_HPF_SLOPE, 31);
+    CreateCrossoverFreq(m_lpf, IDC_LPF_FREQ, IDC_LPF_FREQ_SPIN, 32);
+    CreateCrossoverFreq(m_hpf, IDC_HPF_FREQ, IDC_HPF_FREQ_SPIN, 31);
+    CreateCrossoverLists(m_lpf, IDC_LPF_FAMILY, IDC_LPF_SLOPE, LIST_LPF_FAMILY, LIST_LPF_SLOPE, 32);
+    for (CComBoxBtn* list : {m_hpf.family, m_hpf.slope, m_lpf.family, m_lpf.slope})
+        list->SetFonts(g_font14, g_font14);
 
     m_pGraph = new CFStatic(this);
     SetCtrlId(m_pGraph, IDC_GRAPH);
@@ -247,7 +251,6 @@ void COutputDlg::SetupControls()
     m_rows.Create(m_pGraph, m_btnAllBypass, m_btnEqMode);
     for (int b = 0; b < kBands; ++b)
         PlaceBandRow(b);
-    CreatePositionButtons();
 
     auto makePicture = [this](int id) {
         auto* w = new QWidget(this);
@@ -269,6 +272,7 @@ void COutputDlg::SetupControls()
     m_pCurveStrip->show();
 
     m_btnLanguage->SetDisabledBitmaps(kLanguagePictureOff, kLanguagePictureOn);
+    CreatePositionButtons();
 
     m_pDelayDlg = new CDelayDlg(this);
     m_pDelayDlg->SetOutputPage(this);
@@ -363,8 +367,8 @@ void COutputDlg::CreateSettingsControls()
     }
 }
 
-void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
-                                 int freqId, int spinId, int corner)
+void COutputDlg::CreateCrossoverLists(CrossoverControls& c, int familyId, int slopeId, int familyList,
+                                      int slopeList, int corner)
 {
     const CrossoverPlace& place = corner == 31 ? kHpfPlace : kLpfPlace;
     c.corner = corner;
@@ -374,7 +378,6 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
         list->setGeometry(DluToPixels(r, m_templateFont));
         list->SetBitmaps(kListNormal, kListHover);
         list->CreateDropList(this, listId);
-        list->SetFonts(g_font14, g_font14);
         list->EnableMouseNotify(true);
         return list;
     };
@@ -384,7 +387,11 @@ void COutputDlg::CreateCrossover(CrossoverControls& c, int familyId, int slopeId
     // the language step gives both the language shown.
     FillFamilyList(c.family, true);
     FillSlopeList(c.slope, false);
+}
 
+void COutputDlg::CreateCrossoverFreq(CrossoverControls& c, int freqId, int spinId, int corner)
+{
+    const CrossoverPlace& place = corner == 31 ? kHpfPlace : kLpfPlace;
     c.freq = new CNumEdit(this);
     SetCtrlId(c.freq, freqId);
     c.freq->setGeometry(DluToPixels(place.freq, m_templateFont));

@@ -280,8 +280,9 @@ private:
     // The first part of a channel refresh: the all-bypass and mode buttons and the rows.
     void ShowBands();
     void PlaceBandRow(int b);
-    void CreateCrossover(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
-                         int freqId, int spinId, int corner);
+    void CreateCrossoverLists(CrossoverControls& c, int familyId, int slopeId, int familyList, int slopeList,
+                              int corner);
+    void CreateCrossoverFreq(CrossoverControls& c, int freqId, int spinId, int corner);
     void CreateSettingsControls();
     void CreatePositionButtons();
     void CreateStateButtons();
