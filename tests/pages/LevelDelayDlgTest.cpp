@@ -378,8 +378,12 @@ TEST_F(LevelDelayDlgTest, FocusDefaultLooksAtTheWindowThatHasTheFocus)
         ASSERT_EQ(QApplication::focusWidget(), c.focus);
         page->FocusDefault();
         const bool moved = c.after == master;
+        // Focus moved into another window brings that window forward.
+        if (moved) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        }
         EXPECT_EQ(page->focusWidget(), moved ? master : c.pageFocus);
-        EXPECT_EQ(QApplication::focusWidget(), moved ? c.focus : c.after);
+        EXPECT_EQ(QApplication::focusWidget(), c.after);
         // Moving the focus also clears the output highlight.
         EXPECT_EQ(page->OutputIcon(0)->GetCheck(), moved ? 0 : 1);
     }
