@@ -311,8 +311,10 @@ void CQMX540View::CreateStrips()
         m_outStrip[i] = strip;
         strip->SetBackBitmap(kStripBackCn);
         strip->SetSelectBitmaps(kStripSelectFirst + 3 * i, kStripSelectFirst - 1 + 3 * i, kStripSelectFirst + 1 + 3 * i);
-        strip->SetGainSliderBitmaps(kStripSliderChannel);
-        strip->SetGainThumbBitmaps(kStripSliderThumb);
+        const SliderSkin& channel = kStripSliderChannel;
+        const SliderSkin& thumb = kStripSliderThumb;
+        strip->SetGainSliderBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+        strip->SetGainThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
         strip->setGeometry(StripRect(i));
         // The last two lie beyond the window's right edge and stay hidden.
         strip->setVisible(i < kVisibleStrips);

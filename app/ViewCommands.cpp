@@ -8,6 +8,7 @@
 #include "DataDefine.h"
 #include "DataViewDlg.h"
 #include "DisplayDlg.h"
+#include "Drawing.h"
 #include "FrameRequest.h"
 #include "GainDlg.h"
 #include "INIT.h"
@@ -19,6 +20,7 @@
 #include "InputSource.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
+#include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "ProgramDlg.h"
@@ -262,7 +264,9 @@ void ViewCommands::ApplyLanguageTexts()
     for (int i = 0; i < ViewForm::kOutStrips; ++i) {
         COutRoute_Dlg* strip = m_view.OutStrip(i);
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
+        strip->ShowLinkGroup();
         strip->ApplyLanguage(g_bChinese != 0);
+        static_cast<CNumEdit*>(FindCtrl(strip, COutRoute_Dlg::IDC_GAIN_EDIT))->RefreshOffText();
         strip->UpdateCaption();
     }
     m_view.SaveDspMcuSettings();

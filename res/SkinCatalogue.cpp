@@ -9,6 +9,7 @@ namespace {
 
 using K = SkinKind;
 using S = SkinState;
+using M = SkinMarkKind;
 
 constexpr std::array kSkins = {
     // The About box's picture.
@@ -33,7 +34,7 @@ constexpr std::array kSkins = {
     SkinEntry{360, 47, 16, K::Button, S::Hover, "RESET", "RESET"},
     SkinEntry{387, 30, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{388, 70, 112, K::Channel, S::Normal, nullptr, nullptr},
-    SkinEntry{523, 1248, 652, K::DarkPanel, S::Normal, "Level & Delay", "Level & Delay"},
+    SkinEntry{523, 1248, 652, K::DarkPanel, S::Normal, nullptr, nullptr},
     SkinEntry{526, 37, 16, K::Button, S::Normal, "ON", "开"},
     SkinEntry{527, 37, 16, K::Button, S::Hover, "ON", "开"},
     SkinEntry{528, 37, 16, K::Button, S::Checked, "MUTE", "静音"},
@@ -358,9 +359,9 @@ constexpr std::array kSkins = {
     SkinEntry{1170, 57, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
     SkinEntry{1171, 57, 16, K::Button, S::Pressed, "Reset Map", "Reset Map"},
     SkinEntry{1172, 92, 440, K::MixColumn, S::Checked, nullptr, nullptr},
-    SkinEntry{1173, 720, 360, K::Panel, S::Normal, "相位设置", "相位设置"},
-    SkinEntry{1174, 720, 360, K::Panel, S::Normal, "Sets of Phase", "Sets of Phase"},
-    SkinEntry{1175, 200, 150, K::Panel, S::Normal, "Freq", "频率"},
+    SkinEntry{1173, 720, 360, K::DarkPanel, S::Normal, "相位设置", "相位设置"},
+    SkinEntry{1174, 720, 360, K::DarkPanel, S::Normal, "Sets of Phase", "Sets of Phase"},
+    SkinEntry{1175, 200, 150, K::Panel, S::Normal, nullptr, nullptr},
     SkinEntry{1176, 20, 20, K::RoundPng, S::Checked, "-", "-"},
     SkinEntry{1177, 20, 20, K::RoundPng, S::Normal, "+", "+"},
     SkinEntry{1182, 54, 16, K::Groove, S::Normal, nullptr, nullptr, RGB(76, 185, 207)},
@@ -597,7 +598,7 @@ constexpr std::array kSkins = {
     SkinEntry{7003, 47, 16, K::Button, S::Hover, "重置", "重置"},
     SkinEntry{7004, 47, 16, K::Button, S::Normal, "重置", "重置"},
     SkinEntry{7005, 47, 16, K::Button, S::Hover, "全部直通", "全部直通"},
-    SkinEntry{7030, 1248, 652, K::DarkPanel, S::Normal, "电平与延时", "电平与延时"},
+    SkinEntry{7030, 1248, 652, K::DarkPanel, S::Normal, nullptr, nullptr},
 
     // The car picture's speaker-position buttons: normal, hover, pressed; the
     // caption names the side and the speaker (tweeter, mid or full, woofer).
@@ -819,8 +820,43 @@ constexpr std::array kDarkAreas = {
     SkinArea{993, 0, {4, 4, 104, 441}},
 };
 
+// The level and delay page (template 522, Arial 8): its logo area, the
+// inputs, the speaker delays around the car and the outputs with the numbers
+// of their eight columns under them.
+constexpr std::array kMarks = {
+    SkinMark{523, 8, M::Frame, {6, 6, 196, 116}, nullptr},
+    SkinMark{523, 8, M::Label, {6, 6, 196, 116}, "Level & Delay"},
+    SkinMark{523, 8, M::Frame, {206, 6, 612, 116}, "Input"},
+    SkinMark{523, 8, M::Frame, {6, 138, 292, 236}, "Delay"},
+    SkinMark{523, 8, M::Car, {84, 166, 126, 176}, nullptr},
+    SkinMark{523, 8, M::Frame, {306, 138, 512, 236}, "Output"},
+    SkinMark{523, 8, M::Label, {322, 359, 40, 10}, "1"},
+    SkinMark{523, 8, M::Label, {384, 359, 40, 10}, "2"},
+    SkinMark{523, 8, M::Label, {447, 359, 40, 10}, "3"},
+    SkinMark{523, 8, M::Label, {510, 359, 40, 10}, "4"},
+    SkinMark{523, 8, M::Label, {572, 359, 40, 10}, "5"},
+    SkinMark{523, 8, M::Label, {635, 359, 40, 10}, "6"},
+    SkinMark{523, 8, M::Label, {697, 359, 40, 10}, "7"},
+    SkinMark{523, 8, M::Label, {760, 359, 40, 10}, "8"},
+    SkinMark{7030, 8, M::Frame, {6, 6, 196, 116}, nullptr},
+    SkinMark{7030, 8, M::Label, {6, 6, 196, 116}, "电平与延时"},
+    SkinMark{7030, 8, M::Frame, {206, 6, 612, 116}, "输入"},
+    SkinMark{7030, 8, M::Frame, {6, 138, 292, 236}, "延时"},
+    SkinMark{7030, 8, M::Car, {84, 166, 126, 176}, nullptr},
+    SkinMark{7030, 8, M::Frame, {306, 138, 512, 236}, "输出"},
+    SkinMark{7030, 8, M::Label, {322, 359, 40, 10}, "1"},
+    SkinMark{7030, 8, M::Label, {384, 359, 40, 10}, "2"},
+    SkinMark{7030, 8, M::Label, {447, 359, 40, 10}, "3"},
+    SkinMark{7030, 8, M::Label, {510, 359, 40, 10}, "4"},
+    SkinMark{7030, 8, M::Label, {572, 359, 40, 10}, "5"},
+    SkinMark{7030, 8, M::Label, {635, 359, 40, 10}, "6"},
+    SkinMark{7030, 8, M::Label, {697, 359, 40, 10}, "7"},
+    SkinMark{7030, 8, M::Label, {760, 359, 40, 10}, "8"},
+};
+
 static_assert(std::ranges::is_sorted(kSkins, {}, &SkinEntry::id), "catalogue rows stay in id order");
 static_assert(std::ranges::is_sorted(kDarkAreas, {}, &SkinArea::id), "area rows stay in id order");
+static_assert(std::ranges::is_sorted(kMarks, {}, &SkinMark::id), "mark rows stay in id order");
 static_assert(std::ranges::adjacent_find(kSkins, {}, &SkinEntry::id) == kSkins.end(), "ids are unique");
 
 }
@@ -833,6 +869,12 @@ std::span<const SkinEntry> SkinCatalogue()
 std::span<const SkinArea> SkinDarkAreas(int id)
 {
     const auto [first, last] = std::ranges::equal_range(kDarkAreas, id, {}, &SkinArea::id);
+    return {first, last};
+}
+
+std::span<const SkinMark> SkinMarks(int id)
+{
+    const auto [first, last] = std::ranges::equal_range(kMarks, id, {}, &SkinMark::id);
     return {first, last};
 }
 

@@ -85,6 +85,9 @@ constexpr int kDropArrowWidth = 20;   // the drop-down button keeps its text cle
 constexpr int kStepZoneWidth = 12;    // each end of a step field
 constexpr int kCaptionSideRoom = 4;
 constexpr int kSmallestCaption = 7;
+constexpr int kMarkTitleHeight = 12;   // a frame's title and a small label
+constexpr int kLogoTextHeight = 28;
+constexpr COLORREF kCarFill = RGB(22, 26, 34);
 
 const Look& LookOf(SkinKind kind, SkinState state)
 {
@@ -260,6 +263,81 @@ void DrawDarkAreas(QPainter& painter, int id)
     }
 }
 
+// A frame around a group of controls, its title on the top edge over a gap.
+void DrawTitledFrame(QPainter& painter, const QRect& rect, const QString& title)
+{
+    painter.setPen(QPen(FromColorref(SKIN_DARK_FRAME), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    if (title.isEmpty())
+        return;
+    constexpr int kIndent = 10;
+    constexpr int kGap = 4;
+    const QFont font = ArialFont(kMarkTitleHeight, 700);
+    const int width = QFontMetrics(font).horizontalAdvance(title);
+    const QRect area(rect.left() + kIndent, rect.top() - kMarkTitleHeight / 2 - 1, width + 2 * kGap,
+                     kMarkTitleHeight + 2);
+    painter.fillRect(area, FromColorref(SKIN_DARK_FILL));
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(font);
+    painter.setPen(FromColorref(SKIN_DARK_TITLE));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, title);
+}
+
+void DrawMarkLabel(QPainter& painter, const QRect& rect, const QString& text)
+{
+    const int pixels = std::clamp(rect.height() / 4, kMarkTitleHeight, kLogoTextHeight);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(FitFont(ArialFont(pixels, 700), text, rect.size(), kSmallestCaption));
+    painter.setPen(FromColorref(SKIN_DARK_TITLE));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+// A car seen from above, its front up: body, windscreen, rear window and
+// the four wheels.
+void DrawCarFromAbove(QPainter& painter, const QRect& rect)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF body = QRectF(rect).adjusted(rect.width() * 0.08, 0, -rect.width() * 0.08, 0);
+    const qreal w = body.width();
+    const qreal h = body.height();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FromColorref(SKIN_DARK_FRAME));
+    for (const qreal y : {0.14, 0.74})
+        for (const qreal x : {body.left() - w * 0.06, body.right() - w * 0.1})
+            painter.drawRoundedRect(QRectF(x, body.top() + h * y, w * 0.16, h * 0.14), 3, 3);
+    painter.setPen(QPen(FromColorref(SKIN_DARK_FRAME), 2));
+    painter.setBrush(FromColorref(kCarFill));
+    painter.drawRoundedRect(body, w * 0.3, w * 0.3);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = body.center();
+    const QPolygonF windscreen = {QPointF(c.x() - w * 0.36, body.top() + h * 0.3), QPointF(c.x() - w * 0.28, body.top() + h * 0.2),
+                                  QPointF(c.x() + w * 0.28, body.top() + h * 0.2), QPointF(c.x() + w * 0.36, body.top() + h * 0.3)};
+    const QPolygonF rearWindow = {QPointF(c.x() - w * 0.34, body.top() + h * 0.8), QPointF(c.x() - w * 0.28, body.top() + h * 0.86),
+                                  QPointF(c.x() + w * 0.28, body.top() + h * 0.86), QPointF(c.x() + w * 0.34, body.top() + h * 0.8)};
+    painter.drawPolyline(windscreen);
+    painter.drawPolyline(rearWindow);
+}
+
+void DrawMarks(QPainter& painter, int id)
+{
+    for (const SkinMark& mark : SkinMarks(id)) {
+        const QRect r = DluToPixels(mark.rect, DialogFont(mark.templatePoints));
+        const QString text = mark.text ? QString::fromUtf8(mark.text) : QString();
+        switch (mark.kind) {
+        case SkinMarkKind::Frame:
+            DrawTitledFrame(painter, r, text);
+            break;
+        case SkinMarkKind::Label:
+            DrawMarkLabel(painter, r, text);
+            break;
+        case SkinMarkKind::Car:
+            DrawCarFromAbove(painter, r);
+            break;
+        }
+    }
+}
+
 void DrawGroove(QPainter& painter, const QRect& rect, COLORREF accent)
 {
     painter.fillRect(rect, FromColorref(accent));
@@ -305,6 +383,7 @@ void DrawEntry(QPainter& painter, const QRect& rect, SkinKind kind, SkinState st
         break;
     case SkinKind::DarkPanel:
         DrawPanel(painter, rect, kDarkPanelLook, state, caption);
+        DrawMarks(painter, id);
         break;
     case SkinKind::Channel: {
         Look look = kChannelLook;

@@ -72,6 +72,24 @@ struct SkinArea {
     TemplateRect rect;
 };
 
+// What a page's picture shows over its fill, in the dialog units of the
+// page's template font: frames titled in the picture's language around its
+// groups of controls, labels, and the car seen from above that its speaker
+// delays stand around.
+enum class SkinMarkKind {
+    Frame,   // a frame, its title on its top edge
+    Label,   // a text centred in its place
+    Car,     // a car seen from above, its front up
+};
+
+struct SkinMark {
+    int id;
+    int templatePoints;
+    SkinMarkKind kind;
+    TemplateRect rect;
+    const char* text;   // nullptr = none
+};
+
 // The dark family.
 constexpr COLORREF SKIN_DARK_FILL = RGB(12, 14, 18);
 constexpr COLORREF SKIN_DARK_FRAME = RGB(70, 76, 92);
@@ -91,6 +109,9 @@ const SkinEntry* FindSkin(int id);
 
 // The dark areas of a picture (empty for most).
 std::span<const SkinArea> SkinDarkAreas(int id);
+
+// What a picture shows over its fill (empty for most).
+std::span<const SkinMark> SkinMarks(int id);
 
 // The picture of an id at the catalogue's size, drawn once per language (the
 // caption follows g_bChinese at the moment of loading) and cached. A null

@@ -10,6 +10,7 @@
 #include "TransparentStatic.h"
 #include "WindowEvent.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -561,13 +562,36 @@ void CJoDeSet_Dlg::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+// A list reports a click when the left button comes up where no drag began;
+// a drag, or another button, leaves the selection recorded as it was.
 bool CJoDeSet_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const bool list = watched == m_leftList->viewport() || watched == m_rightList->viewport();
+    if (!list)
+        return QDialog::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressAt = mouse->position().toPoint();
+            m_bDragging = false;
+        }
+        break;
+    case QEvent::MouseMove:
+        if ((mouse->buttons() & Qt::LeftButton)
+            && (mouse->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+            m_bDragging = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() != Qt::LeftButton || m_bDragging)
+            break;
         if (watched == m_leftList->viewport())
             OnClickLeft();
-        else if (watched == m_rightList->viewport())
+        else
             OnClickRight();
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 #include "JoDeNameNode.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -143,4 +144,8 @@ private:
     int m_bChanged = 0;
     int m_linkMatrix[kChannels][kChannels] = {};
     QString m_strGroupNo;
+    // Where the left button went down on a list, and whether it has moved
+    // far enough since to be a drag rather than a click.
+    QPoint m_pressAt;
+    bool m_bDragging = false;
 };

@@ -542,7 +542,10 @@ void CLevel_Delay_Dlg::ClearOutputLevels()
 void CLevel_Delay_Dlg::FocusDefault()
 {
     if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-        Ctrl(IDC_MASTER_EDIT)->setFocus();
+        // Focus given into another window brings that window forward.
+        QWidget* master = Ctrl(IDC_MASTER_EDIT);
+        master->setFocus();
+        master->activateWindow();
         SelectOutput(-1);
     }
 }
@@ -699,7 +702,7 @@ void CLevel_Delay_Dlg::StepOutputDelay(int m, int step)
     if (m < 0 || m >= kOutputs || !m_outDelay[m].spin || !m_pData)
         return;
     CNumSpin* s = m_outDelay[m].spin;
-    int v = s->GetPos();
+    int v = s->GetValue();
     switch (s->GetBuddyKind()) {
     case 0: v += step; break;
     case 1: v = StepDelayIndexCm(v, step); break;

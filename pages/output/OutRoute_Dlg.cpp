@@ -181,7 +181,6 @@ void COutRoute_Dlg::OnInitDialog()
     m_gainEdit->SetBuddySlider(m_gainSlider);
     m_gainSlider->SetRange(0, kGainMax, false);
     m_gainSlider->SetMargins(6, 6, 1, 5);
-    m_gainSlider->SetBuddyEdit(m_gainEdit);
 
     m_delaySpin->SetBuddy(m_delayEdit);
     m_delaySpin->SetRange(0, kDelayMax);
@@ -235,25 +234,23 @@ void COutRoute_Dlg::SetSelectBitmaps(int normal, int hover, int pressed)
     SetLook(m_selectButton, {normal, hover, pressed});
 }
 
-void COutRoute_Dlg::SetGainSliderBitmaps(const SliderSkin& channel)
+void COutRoute_Dlg::SetGainSliderBitmaps(int channelId, int activeChannelId, bool transparent, COLORREF keyColour,
+                                         int keyX, int keyY)
 {
-    m_gainChannel = channel;
-    m_gainSlider->SetChannelBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+    m_gainSlider->SetChannelBitmaps(channelId, activeChannelId, transparent, keyColour, keyX, keyY);
     m_gainSlider->move(DluToPixels(kGainSliderRect, DialogFont(kTemplate.fontPoints)).topLeft());
 }
 
-void COutRoute_Dlg::SetGainThumbBitmaps(const SliderSkin& thumb)
+void COutRoute_Dlg::SetGainThumbBitmaps(int thumbId, int activeThumbId, bool transparent, COLORREF keyColour, int keyX,
+                                        int keyY)
 {
-    m_gainThumb = thumb;
-    m_gainSlider->SetThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
+    m_gainSlider->SetThumbBitmaps(thumbId, activeThumbId, transparent, keyColour, keyX, keyY);
 }
 
 void COutRoute_Dlg::ApplyLanguage(bool chinese)
 {
     m_bChinese = chinese;
     SkinPolarityButton();
-    ShowLinkGroup();
-    m_gainEdit->RefreshOffText();
 }
 
 void COutRoute_Dlg::SkinOnButton()
@@ -314,7 +311,7 @@ bool COutRoute_Dlg::IsSelected() const
 
 void COutRoute_Dlg::SetGain(int gain)
 {
-    m_gainSlider->SetPos(std::clamp(gain, 0, kGainMax));
+    m_gainSlider->SetPos(gain);
     m_gainSpin->SetPos(gain);
 }
 
@@ -473,13 +470,15 @@ void COutRoute_Dlg::PreparePositionMenu()
     m_mapCopy[MAP_POSITIONS + m_nIndex] = static_cast<uint8_t>(own);
 
     SpeakerMenuItem(0)->setEnabled(true);
-    for (int p = 1; p <= MAX_POSITION; ++p) {
+    for (int p = 0; p <= MAX_POSITION; ++p) {
         QAction* item = SpeakerMenuItem(p);
         if (p == own) {
             item->setChecked(true);
             item->setEnabled(true);
             continue;
         }
+        if (p == 0)
+            continue;
         switch (m_mapCopy[p]) {
         case STATE_DISABLED:
             item->setChecked(false);
@@ -668,10 +667,17 @@ void COutRoute_Dlg::customEvent(QEvent* event)
 
 bool COutRoute_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // The strip takes the focus first, so an edit left this way commits.
+    // The strip takes the focus first, so an edit left this way commits; the
+    // press then takes it as usual: Qt gave a button the focus before this
+    // filter, so it gets it back, and an edit or the slider takes it in its
+    // own press.
     if (event->type() == QEvent::MouseButtonPress)
-        if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton && !hasFocus())
-            setFocus(Qt::MouseFocusReason);
+        if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton) {
+            if (!hasFocus())
+                setFocus(Qt::MouseFocusReason);
+            if (auto* control = static_cast<QWidget*>(watched); control->focusPolicy() & Qt::ClickFocus)
+                control->setFocus(Qt::MouseFocusReason);
+        }
     return QWidget::eventFilter(watched, event);
 }
 

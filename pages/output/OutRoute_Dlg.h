@@ -9,8 +9,8 @@
 
 #include "KeyWalk.h"
 
+#include "Colors.h"
 #include "LinkIds.h"
-#include "SliderSkin.h"
 
 #include <QPixmap>
 #include <QString>
@@ -82,12 +82,11 @@ public:
     // The pressed picture also serves the three checked states.
     void SetSelectBitmaps(int normal, int hover, int pressed);
     std::array<int, 3> SelectBitmaps() const { return m_selectBitmaps; }
-    void SetGainSliderBitmaps(const SliderSkin& channel);
-    void SetGainThumbBitmaps(const SliderSkin& thumb);
-    SliderSkin GainSliderBitmaps() const { return m_gainChannel; }
-    SliderSkin GainThumbBitmaps() const { return m_gainThumb; }
-    // The language of the polarity pictures; the link button and the gain's
-    // OFF text follow g_bChinese.
+    // Handed on to the gain slider's SetChannelBitmaps and SetThumbBitmaps.
+    void SetGainSliderBitmaps(int channelId, int activeChannelId, bool transparent, COLORREF keyColour, int keyX,
+                              int keyY);
+    void SetGainThumbBitmaps(int thumbId, int activeThumbId, bool transparent, COLORREF keyColour, int keyX, int keyY);
+    // The language of the polarity pictures.
     void ApplyLanguage(bool chinese);
     bool IsChinese() const { return m_bChinese; }
 
@@ -217,8 +216,6 @@ private:
     bool m_bChinese = true;
 
     std::array<int, 3> m_selectBitmaps{};
-    SliderSkin m_gainChannel;
-    SliderSkin m_gainThumb;
     QString m_strCaption;
     int m_nDelayUnit = 1;
     StripLinkGroups* m_pLinkGroups = nullptr;

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QHideEvent>
+#include <QShowEvent>
 
 namespace {
 // Template 1137: Arial 7, 542 x 239 dialog units.
@@ -91,6 +93,8 @@ void CPhaseSettingDlg::BuildControls()
         auto* s = new CBitmapSlider(this);
         s->move(DluToPixels(rect, font).topLeft());
         SetCtrlId(s, id);
+        // Picture statics: a click focuses them, Tab passes them by.
+        s->setFocusPolicy(Qt::ClickFocus);
         return s;
     };
     m_phaseSlider = slider(IDC_PHASE_SLIDER, kPhaseSliderRect);
@@ -139,7 +143,7 @@ void CPhaseSettingDlg::OnInitDialog()
     m_polarityView->SetMargins(27, 62, 15, 0);
 
     setWindowTitle(QString::fromUtf8(Tr("相位设置", "Sets of Phase")));
-    LoadFromOutput();
+    ShowOutput();
 }
 
 void CPhaseSettingDlg::SkinPolarity(bool inverted)
@@ -153,6 +157,11 @@ void CPhaseSettingDlg::SkinPolarity(bool inverted)
 }
 
 void CPhaseSettingDlg::LoadFromOutput()
+{
+    ShowOutput();
+}
+
+void CPhaseSettingDlg::ShowOutput()
 {
     SkinPolarity(m_pOut && m_pOut->GetPolarity() != 0);
     if (!m_pOut)
@@ -226,6 +235,23 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     default:
         break;
     }
+}
+
+void CPhaseSettingDlg::showEvent(QShowEvent* event)
+{
+    // Every opening makes the window anew, which reads the output again.
+    if (!event->spontaneous())
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CPhaseSettingDlg::hideEvent(QHideEvent* event)
+{
+    // Closing ends the window: its sliders' thumb images go with it.
+    if (!event->spontaneous())
+        for (CBitmapSlider* slider : {m_phaseSlider, m_polarityView, m_freqSlider})
+            slider->SetThumbBitmaps(0, 0, false, 0, 0, 0);
+    QDialog::hideEvent(event);
 }
 
 void CPhaseSettingDlg::paintEvent(QPaintEvent*)

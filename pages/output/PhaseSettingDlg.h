@@ -40,7 +40,7 @@ public:
     CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index, const QString& name);
     ~CPhaseSettingDlg() override;
 
-    // Button, edits, spins and sliders again from the output.
+    // Button, edits, spins and sliders again from the output; nothing calls it.
     void LoadFromOutput();
 
     CNumEdit* PhaseEdit() const { return m_phaseEdit; }
@@ -54,11 +54,15 @@ public:
 protected:
     void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     void OnInitDialog();
     void SkinPolarity(bool inverted);
+    // The polarity skin and the two values as the output holds them.
+    void ShowOutput();
     void OnPolarityButton();
     void OnPhase(int value);
     void OnFreq(int value);

@@ -216,10 +216,14 @@ bool StripLinkGroups::StartGroup(int n, bool select)
 
 void StripLinkGroups::Finish(int n, bool checked)
 {
-    const int g = StripGroupOfLinkId(g_linkGroup[n]);
+    // The device reads the group number, 0 for none; an id another grouping
+    // lent to a join goes out as it is.
+    const int id = g_linkGroup[n];
+    const int g = StripGroupOfLinkId(id);
+    const int number = g >= 0 ? g + 1 : id == n ? 0 : id;
     {
         CommandLock lock(g_csCommand);
-        g_curPresetImage[OutputOffset(n) + OUT_LINK_GROUP] = static_cast<uint8_t>(g >= 0 ? g + 1 : 0);
+        g_curPresetImage[OutputOffset(n) + OUT_LINK_GROUP] = static_cast<uint8_t>(number & 0xFF);
         m_data.GetOut(n).SetLimPending(1);
     }
     m_checked[n] = checked;

@@ -214,6 +214,7 @@ TEST_F(ViewCommandsTest, TheLanguageSwitchSwapsCaptionsListsAndPicturesBackAndFo
     };
     const QStringList sourcesCn = {"高电平", "低电平", "数字", "蓝牙"};
     const QStringList sourcesEn = {"Hi.level", "AUX", "SPDIF", "Phone"};
+    view->OutStrip(0)->SetGain(20);   // the gain field's OFF word
     for (int round = 0; round < 4; ++round) {
         view->SetLanguage(true);
         const bool chinese = g_bChinese != 0;
@@ -233,9 +234,17 @@ TEST_F(ViewCommandsTest, TheLanguageSwitchSwapsCaptionsListsAndPicturesBackAndFo
                   chinese ? QStringLiteral("恢复出厂设置") : QStringLiteral("Restore factory settings"));
         EXPECT_EQ(view->GainStrip()->BackgroundBitmap(), chinese ? 739 : 1153);
         for (int i = 0; i < CQMX540View::kOutStrips; ++i) {
-            EXPECT_EQ(view->OutStrip(i)->BackBitmap(), chinese ? 1151 : 1152);
-            EXPECT_EQ(view->OutStrip(i)->IsChinese(), chinese);
+            COutRoute_Dlg* strip = view->OutStrip(i);
+            EXPECT_EQ(strip->BackBitmap(), chinese ? 1151 : 1152);
+            EXPECT_EQ(strip->IsChinese(), chinese);
+            // The link button is disabled for good: its enabled look is the one in question.
+            auto* link = static_cast<CBitButton*>(FindCtrl(strip, COutRoute_Dlg::IDC_LINK));
+            link->setEnabled(true);
+            EXPECT_EQ(link->CurrentBitmapId(), chinese ? 1018 : 1019);
+            link->setEnabled(false);
         }
+        EXPECT_EQ(static_cast<CNumEdit*>(FindCtrl(view->OutStrip(0), COutRoute_Dlg::IDC_GAIN_EDIT))->text(),
+                  chinese ? QStringLiteral("关闭") : QStringLiteral("OFF"));
         EXPECT_EQ(OpenSettings()->value("DspMcu/Language").toString(), chinese ? "Chinese" : "English");
     }
 }

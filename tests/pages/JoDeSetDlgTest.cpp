@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -202,6 +203,71 @@ TEST_F(JoDeSetDlgTest, ResetRestoresTheOpeningListsAndOkThenWritesNothing)
     EXPECT_TRUE(page.Of(WM_LINKGROUP_COPY).empty());
     for (int o = 0; o < 12; ++o)
         EXPECT_EQ(Mask(o), 1 << o);
+}
+
+TEST_F(JoDeSetDlgTest, OnlyALeftClickWithoutADragTellsWhatMoves)
+{
+    const struct {
+        const char* name;
+        Qt::MouseButton button;
+        bool drag;
+    } cases[] = {
+        {"a right click on Channel4", Qt::RightButton, false},
+        {"a left press on Channel1 dragged to Channel5", Qt::LeftButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJoDeSet_Dlg fresh(nullptr);
+        fresh.m_pStrip = strips[2];
+        fresh.m_nCurChannel = 2;
+        fresh.m_pCopyTarget = &page;
+        fresh.OnInitDialog();
+        fresh.show();
+        QTableWidget* list = fresh.LeftList();
+        auto row = [&](int r) { return list->visualRect(list->model()->index(r, 1)).center(); };
+        // Channel2 is what the last click chose.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row(1));
+        if (c.drag) {
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row(0));
+            QTest::mouseMove(list->viewport(), row(3));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row(3));
+        } else {
+            QTest::mouseClick(list->viewport(), c.button, {}, row(2));
+        }
+        fresh.OnMoveRight();
+        EXPECT_EQ(RowsOf(fresh.RightList()), (Rows{{"1", "Channel2"}, {"1", "Channel3"}}));
+    }
+}
+
+TEST_F(JoDeSetDlgTest, EnterAppliesAsOkDoesAndEscapeClosesWithoutApplying)
+{
+    const struct {
+        Qt::Key key;
+        int result;
+        bool applied;
+    } cases[] = {{Qt::Key_Return, QDialog::Accepted, true}, {Qt::Key_Escape, QDialog::Rejected, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        strips[2]->SetMemberMask(1 << 2);
+        strips[6]->SetMemberMask(1 << 6);
+        CJoDeSet_Dlg fresh(nullptr);
+        fresh.m_pStrip = strips[2];
+        fresh.m_nCurChannel = 2;
+        fresh.m_pCopyTarget = &page;
+        fresh.OnInitDialog();
+        fresh.show();
+        fresh.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+        QTableWidget* list = fresh.LeftList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(5, 1)).center());   // Channel7
+        fresh.OnMoveRight();
+        ASSERT_TRUE(list->hasFocus());
+        QTest::keyClick(list, c.key);
+        EXPECT_FALSE(fresh.isVisible());
+        EXPECT_EQ(fresh.result(), c.result);
+        EXPECT_EQ(Mask(6), c.applied ? (1 << 2) | (1 << 6) : 1 << 6);
+    }
 }
 
 TEST_F(JoDeSetDlgTest, TheGroupRecordNameNodesAndQuietListKeepTheirSmallContracts)

@@ -326,6 +326,7 @@ TEST_F(LevelDelayDlgTest, EveryKeyGoesThroughThePagesOwnWalkNeverQtsTabOrder)
     } cases[] = {
         {"Shift+Tab in an edit walks on", first, Qt::Key_Backtab, Qt::ShiftModifier, second},
         {"Tab in an edit walks on", first, Qt::Key_Tab, Qt::NoModifier, second},
+        {"Enter in an edit is a Tab there", first, Qt::Key_Return, Qt::NoModifier, second},
         {"Tab on a switch moves nothing", on, Qt::Key_Tab, Qt::NoModifier, on},
         {"Shift+Tab on a switch moves nothing", on, Qt::Key_Backtab, Qt::ShiftModifier, on},
         {"Enter on a switch moves nothing", on, Qt::Key_Return, Qt::NoModifier, on},
@@ -339,6 +340,7 @@ TEST_F(LevelDelayDlgTest, EveryKeyGoesThroughThePagesOwnWalkNeverQtsTabOrder)
         ASSERT_TRUE(from->hasFocus());
         const int onBefore = data.GetOut(0).GetOn();
         QTest::keyClick(from, c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents();   // a key posted on
         QCoreApplication::sendPostedEvents(page.get(), WindowEvent::EventType());
         EXPECT_EQ(QApplication::focusWidget(), c.to ? c.to : page.get());
         EXPECT_EQ(data.GetOut(0).GetOn(), onBefore);
@@ -378,8 +380,12 @@ TEST_F(LevelDelayDlgTest, FocusDefaultLooksAtTheWindowThatHasTheFocus)
         ASSERT_EQ(QApplication::focusWidget(), c.focus);
         page->FocusDefault();
         const bool moved = c.after == master;
+        // Focus moved into another window brings that window forward.
+        if (moved) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        }
         EXPECT_EQ(page->focusWidget(), moved ? master : c.pageFocus);
-        EXPECT_EQ(QApplication::focusWidget(), moved ? c.focus : c.after);
+        EXPECT_EQ(QApplication::focusWidget(), c.after);
         // Moving the focus also clears the output highlight.
         EXPECT_EQ(page->OutputIcon(0)->GetCheck(), moved ? 0 : 1);
     }

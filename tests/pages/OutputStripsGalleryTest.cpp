@@ -60,8 +60,8 @@ TEST_F(OutputStripsGallery, GalleryOutputStripsInBothLanguages)
             strip->SetOutput(&data.GetOut(i));
             strip->SetBackBitmap(chinese ? 1151 : 1152);
             strip->SetSelectBitmaps(818 + 3 * i, 817 + 3 * i, 819 + 3 * i);
-            strip->SetGainSliderBitmaps({281, 281, false, 0});
-            strip->SetGainThumbBitmaps({358, 280, false, 0});
+            strip->SetGainSliderBitmaps(281, 281, false, 0, 0, 0);
+            strip->SetGainThumbBitmaps(358, 280, false, 0, 0, 0);
             strip->ApplyLanguage(chinese != 0);
             strip->UpdateCaption();
             strip->SetSelected(i == 0);

@@ -2,6 +2,7 @@
 // values and polarity, and what its controls write back.
 #include "PhaseSettingDlg.h"
 
+#include "BitButton.h"
 #include "BitmapSlider.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -36,14 +37,35 @@ protected:
     std::unique_ptr<CPhaseSettingDlg> dlg;
 };
 
-TEST_F(PhaseSettingDlgTest, AFreshOutputShowsNoDegreesAndTwentyHertzAtTheLeftEnds)
+TEST_F(PhaseSettingDlgTest, EveryOpeningShowsWhatTheOutputHoldsThen)
 {
     g_bChinese = 0;
-    dlg->LoadFromOutput();
-    EXPECT_EQ(dlg->PhaseEdit()->text(), QString::fromUtf8("0°"));
-    EXPECT_EQ(dlg->FreqEdit()->text(), QStringLiteral("20Hz"));
-    EXPECT_EQ(dlg->PhaseSlider()->StoredPos(), 0);
-    EXPECT_EQ(dlg->FreqSlider()->StoredPos(), 0);
+    const struct {
+        const char* name;
+        int attack;
+        int release;
+        int polarity;
+        const char* phase;
+        const char* freq;
+        int polarityBitmap;
+    } cases[] = {
+        {"a fresh output: no degrees, twenty hertz, at the left ends", 20, 20, 0, "0°", "20Hz", 4370},
+        {"opened again after the output changed", 110, 1000, 1, "180°", "1000Hz", 4373},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Out().SetLimAttack(static_cast<int16_t>(c.attack));
+        Out().SetLimRelease(static_cast<int16_t>(c.release));
+        Out().SetPolarity(static_cast<uint8_t>(c.polarity));
+        dlg->show();
+        EXPECT_EQ(dlg->PhaseEdit()->text(), QString::fromUtf8(c.phase));
+        EXPECT_EQ(dlg->FreqEdit()->text(), QString::fromUtf8(c.freq));
+        EXPECT_EQ(dlg->PhaseSlider()->StoredPos(), c.attack - 20);
+        EXPECT_EQ(dlg->FreqSlider()->StoredPos(), c.release - 20);
+        EXPECT_EQ(static_cast<CBitButton*>(FindCtrl(dlg.get(), CPhaseSettingDlg::IDC_POLARITY))->CurrentBitmapId(),
+                  c.polarityBitmap);
+        dlg->hide();
+    }
 }
 
 TEST_F(PhaseSettingDlgTest, SliderAndEditChangesGoIntoTheLimiterValuesOnlyWhenNew)
@@ -92,6 +114,18 @@ TEST_F(PhaseSettingDlgTest, EnterAndEscapeNeverCloseTheDialog)
     QTest::keyClick(dlg->PhaseEdit(), Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), 0);
+}
+
+TEST_F(PhaseSettingDlgTest, TabWalksThePolarityButtonAndTheTwoFieldsOnly)
+{
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    FindCtrl(dlg.get(), CPhaseSettingDlg::IDC_POLARITY)->setFocus();
+    for (int id : {CPhaseSettingDlg::IDC_PHASE_EDIT, CPhaseSettingDlg::IDC_FREQ_EDIT, CPhaseSettingDlg::IDC_POLARITY}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), FindCtrl(dlg.get(), id)) << id;
+    }
 }
 
 } // namespace

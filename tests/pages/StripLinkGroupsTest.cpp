@@ -197,6 +197,27 @@ TEST_F(StripLinkGroupsTest, AFullGroupTableRefusesAThirteenthGroup)
     EXPECT_EQ(size[0], 0);
 }
 
+TEST_F(StripLinkGroupsTest, AJoinFromAnOutputOfAnotherGroupingSendsTheIdItTakesOver)
+{
+    g_curOutput = 2;
+    Single(2);   // the current output's button is checked
+    const struct {
+        const char* name;
+        int sourceId;   // what another part of the program left in the current output's id
+        int joiner;
+    } cases[] = {
+        {"its own index again", 2, 4},
+        {"a joint-debug group of outputs 1 and 3", MaskLinkId(2, 0b101), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_linkGroup[2] = c.sourceId;
+        Single(c.joiner);
+        EXPECT_EQ(g_linkGroup[c.joiner], c.sourceId);
+        EXPECT_EQ(ImageGroup(c.joiner), c.sourceId & 0xFF);
+    }
+}
+
 TEST_F(StripLinkGroupsTest, NoGroupTakesInAnUngroupedOutputWhoseIndexEqualsItsNumber)
 {
     // Group 1 (index 0) formed by outputs 3 and 5: output 1 keeps an id of its own.

@@ -3,6 +3,7 @@
 // model and reaches the device as the frame that carries it.
 #include "QMX540View.h"
 
+#include "BitmapSlider.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
@@ -15,6 +16,7 @@
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputMap.h"
+#include "SpeakerMenu.h"
 #include "StandInHid.h"
 #include "StripLinkGroups.h"
 #include "Sync.h"
@@ -23,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -65,6 +71,13 @@ protected:
             return found.has_value();
         });
         return found;
+    }
+    // The view as the active window, where the keys go; the transfer
+    // window that showed while connecting may hold the activation.
+    void Activate()
+    {
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(view->isActiveWindow());
     }
     void Type(int id, const QString& text, Qt::Key commit)
     {
@@ -125,6 +138,107 @@ TEST_F(StripView, StripEditsReachTheDeviceInTheOutputsBasicItem)
     }
     EXPECT_EQ(strip->ShownGain(), 500);
     EXPECT_EQ(data->GetOut(kOutput).GetGain(), 500);
+}
+
+TEST_F(StripView, AClickedButtonKeepsTheFocusSpacePressesItAgainAndArrowsStayInTheStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    auto* on = FindCtrl(strip, COutRoute_Dlg::IDC_ON);
+    const int before = data->GetOut(kOutput).GetOn();
+    QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(3, 3));
+    DeliverAll();
+    ASSERT_NE(data->GetOut(kOutput).GetOn(), before);
+    EXPECT_EQ(QApplication::focusWidget(), on);
+    QTest::keyClick(on, Qt::Key_Space);
+    DeliverAll();
+    EXPECT_EQ(data->GetOut(kOutput).GetOn(), before);
+    EXPECT_EQ(QApplication::focusWidget(), on);
+
+    // The arrows walk the strip's own buttons in their order, round at the ends.
+    const struct {
+        int clicked;
+        int previous;   // Left and Up
+        int next;       // Right and Down
+    } cases[] = {
+        {COutRoute_Dlg::IDC_SELECT, COutRoute_Dlg::IDC_ON, COutRoute_Dlg::IDC_POSITION},
+        {COutRoute_Dlg::IDC_POLARITY, COutRoute_Dlg::IDC_POSITION, COutRoute_Dlg::IDC_ON},
+        {COutRoute_Dlg::IDC_ON, COutRoute_Dlg::IDC_POLARITY, COutRoute_Dlg::IDC_SELECT},
+    };
+    for (const auto& c : cases) {
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+            SCOPED_TRACE(testing::Message() << c.clicked << " key " << key);
+            QWidget* button = FindCtrl(strip, c.clicked);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+            DeliverAll();
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            QTest::keyClick(button, key);
+            const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+            EXPECT_EQ(QApplication::focusWidget(), FindCtrl(strip, back ? c.previous : c.next));
+        }
+    }
+}
+
+TEST_F(StripView, CopyAndPasteKeysOnTheStripItselfTellTheStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    struct Recorder : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == WindowEvent::EventType())
+                messages.push_back(static_cast<WindowEvent*>(event)->Message());
+            return false;
+        }
+        std::vector<unsigned> messages;
+    } recorder;
+    strip->installEventFilter(&recorder);
+    // A click on the strip's background gives the strip the focus.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(3, strip->height() - 3));
+    ASSERT_TRUE(strip->hasFocus());
+    QTest::keyClick(strip, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(strip, Qt::Key_V, Qt::ControlModifier);
+    DeliverAll();
+    strip->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.messages, (std::vector<unsigned>{WM_CHANNEL_COPY, WM_CHANNEL_PASTE}));
+}
+
+TEST_F(StripView, APressOnTheFaderLeavesTheGainFieldUnmarkedAndTheReleaseGivesItTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    auto* slider = static_cast<CBitmapSlider*>(FindCtrl(strip, COutRoute_Dlg::IDC_GAIN_SLIDER));
+    auto* edit = static_cast<CNumEdit*>(FindCtrl(strip, COutRoute_Dlg::IDC_GAIN_EDIT));
+    const QPoint thumb = slider->ThumbRect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    DeliverAll();
+    EXPECT_TRUE(slider->hasFocus());
+    EXPECT_FALSE(edit->IsHighlight());
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb);
+    DeliverAll();
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(StripView, ThePositionMenuOfAnOutputWithoutAPositionShowsNullCheckedAndEnabled)
+{
+    {
+        CommandLock lock(g_csCommand);
+        for (int k = 0; k < MAP_OUTPUTS; ++k)
+            MapPosition(k) = 0;
+        RecomputeOutputMapStates();
+    }
+    QWidget* position = FindCtrl(strip, COutRoute_Dlg::IDC_POSITION);
+    ASSERT_TRUE(position->isEnabled());
+    bool opened = false;
+    bool checked = false;
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        opened = SpeakerMenu()->isVisible();
+        checked = SpeakerMenuItem(0)->isChecked();
+        enabled = SpeakerMenuItem(0)->isEnabled();
+        SpeakerMenu()->close();
+    });
+    QTest::mouseClick(position, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(enabled);
 }
 
 TEST_F(StripView, APositionChosenOnAStripGoesOutWithTheSpeakerPositions)
