@@ -256,10 +256,11 @@ QMimeData* CGridCtrl::CopySelectionText() const
 bool CGridCtrl::event(QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        // The grid keeps Tab for moving between cells unless Ctrl is held.
+        // A Tab that reaches the grid moves between cells unless Ctrl is held
+        // (in a dialog the dialog's own handling keeps the Tabs the grid does
+        // not want).
         auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_bWantTab &&
-            !(key->modifiers() & Qt::ControlModifier)) {
+        if (IsTabKey(key) && !(key->modifiers() & Qt::ControlModifier)) {
             keyPressEvent(key);
             return true;
         }
@@ -296,17 +297,24 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
     Qt::KeyboardModifiers modifiers = e->modifiers();
+    // A key with Alt (and without Ctrl) is a system key, the menus' and the
+    // dialog's mnemonics: it neither moves the focus cell nor starts an edit.
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
     if (key == Qt::Key_Backtab)
         modifiers |= Qt::ShiftModifier;
     const UINT code = KeyCode(key);
     if (code)
         OnKeyDown(code, modifiers);
     // What the key types, as a character of its own; of the control
-    // characters only Backspace, Enter and Esc start an edit.
+    // characters only Backspace, Tab, Enter and Esc go on as characters.
     const QString text = e->text();
     const UINT typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
     if (typed && !(modifiers & Qt::ControlModifier) &&
-        (typed >= VK_SPACE || typed == VK_BACK || typed == VK_RETURN || typed == VK_ESCAPE) && key != Qt::Key_Delete)
+        (typed >= VK_SPACE || typed == VK_BACK || typed == VK_TAB || typed == VK_RETURN || typed == VK_ESCAPE) &&
+        key != Qt::Key_Delete)
         OnChar(typed, modifiers);
     e->accept();
 }

@@ -36,14 +36,14 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
     setFocus(Qt::OtherFocusReason);
 
     // The first key: the mouse and Enter keep the text; Backspace takes its
-    // last character; navigation keys and Space select it; Esc ends the edit;
+    // last character; Tab, navigation keys and Space select it; Esc ends the edit;
     // any other character replaces it.
     if (nFirstKey == (GRID_KEY_VIRTUAL | VK_LBUTTON) || nFirstKey == VK_RETURN) {
         end(false);
     } else if (nFirstKey == VK_BACK) {
         end(false);
         backspace();
-    } else if ((nFirstKey & GRID_KEY_VIRTUAL) || nFirstKey == VK_SPACE) {
+    } else if ((nFirstKey & GRID_KEY_VIRTUAL) || nFirstKey == VK_SPACE || nFirstKey == VK_TAB) {
         selectAll();
     } else if (nFirstKey == VK_ESCAPE) {
         // Esc typed into the box restores its text and ends the edit at once.

@@ -366,6 +366,38 @@ TEST(GridEdit, TypingWidensTheBoxToTheGridsEdgeButNoFurther)
     EXPECT_LE(editor->geometry().right(), fixture.grid->viewport()->width());
 }
 
+TEST(GridEdit, KeysWithAltNeitherMoveTheFocusCellNorStartAnEdit)
+{
+    // In a plain window, and in a dialog with the dialog's own key handling.
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog);
+        EditGrid fixture;
+        if (inDialog)
+            MarkDialogWindow(&fixture.owner);
+        for (const Qt::Key key : {Qt::Key_L, Qt::Key_Down, Qt::Key_Right, Qt::Key_Delete, Qt::Key_Backspace}) {
+            QTest::keyClick(fixture.grid, key, Qt::AltModifier);
+            fixture.Settle();
+            EXPECT_EQ(fixture.Editor(), nullptr) << key;
+            EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(1, 1)) << key;
+            EXPECT_EQ(fixture.grid->GetItemText(1, 1), "abc") << key;
+        }
+        EXPECT_TRUE(fixture.owner.Take().empty());
+    }
+}
+
+TEST(GridEdit, AGridNotWantingTabStillMovesOnItAndTheTypedTabOpensTheNextCellSelected)
+{
+    EditGrid fixture;
+    fixture.grid->SetWantTab(false);
+    QTest::keyClick(fixture.grid, Qt::Key_Tab);
+    EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(1, 2));
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(static_cast<CInPlaceEdit*>(editor)->Column(), 2);
+    EXPECT_EQ(editor->text(), "abc");
+    EXPECT_EQ(editor->selectedText(), "abc");
+}
+
 TEST(GridEdit, AltWithALetterTypesNothingAndTheBoxHasNoMenu)
 {
     EditGrid fixture;

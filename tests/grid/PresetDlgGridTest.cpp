@@ -1,0 +1,68 @@
+// The grid where the user meets it: in the machine-preset dialog, driven by
+// keys through the key walk and looked at as drawn.
+#include "ProgramDlg.h"
+
+#include "../files/FilesTestSupport.h"
+#include "../files/RecordingHost.h"
+#include "ComboGridCtrl.h"
+#include "GridTestSupport.h"
+#include "TextFields.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace {
+
+using filestest::RecordingHost;
+
+class PresetDlgGrid : public StartUpTest {
+public:
+    PresetDlgGrid()
+    {
+        for (int p = 1; p <= PRESET_COUNT; ++p)
+            Name(p, "Preset " + std::to_string(p));
+        g_editFlag = 1;
+        host.connected = true;
+    }
+    static void Name(int preset, const std::string& name)
+    {
+        CommandLock lock(g_csCommand);
+        std::memset(PresetImage(preset) + PRESET_NAME_OFFSET, 0, PRESET_NAME_SIZE);
+        CStringToFixed(PresetImage(preset) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, name);
+    }
+    void Open()
+    {
+        dialog = std::make_unique<CProgramDlg>();
+        dialog->m_pView = &host;
+        dialog->m_nMode = CProgramDlg::Load;
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        Grid()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    CComboGridCtrl* Grid() const { return dialog->Grid(); }
+
+    RecordingHost host;
+    std::unique_ptr<CProgramDlg> dialog;
+};
+
+TEST_F(PresetDlgGrid, KeysWithAltNeitherMoveNorClearNorScroll)
+{
+    const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Delete, Qt::Key_L, Qt::Key_7};
+    for (const Qt::Key key : keys) {
+        Open();
+        filestest::PromptRecorder prompts(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Grid()->GetFocusCell(), CGridCellID(1, 1)) << key;
+        EXPECT_TRUE(gridtest::OneRowSelectedWith(Grid(), {1, 1})) << key;
+        EXPECT_EQ(Grid()->GetScrollPosition(SB_HORZ), 0) << key;
+        EXPECT_EQ(Grid()->GetScrollPosition(SB_VERT), 0) << key;
+        EXPECT_TRUE(prompts.texts.empty()) << key;
+        EXPECT_TRUE(host.calls.empty()) << key;
+        EXPECT_EQ(Grid()->GetItemText(1, 1), QStringLiteral("Preset 1")) << key;
+    }
+}
+
+}  // namespace
