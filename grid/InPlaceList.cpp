@@ -79,6 +79,17 @@ CInPlaceList::CInPlaceList(QWidget* pParent, const QRect& rect, unsigned dwStyle
 
 CInPlaceList::~CInPlaceList() = default;
 
+bool CInPlaceList::event(QEvent* e)
+{
+    // A Tab that reaches the box is its own key, not a move to the next
+    // control (in a dialog the dialog's own handling has taken it already).
+    if (e->type() == QEvent::KeyPress && IsTabKey(static_cast<QKeyEvent*>(e))) {
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        return true;
+    }
+    return QComboBox::event(e);
+}
+
 void CInPlaceList::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
@@ -86,13 +97,27 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e)
         EndWithKey(key);
         return;
     }
-    if (const UINT end = EndKeyCode(e)) {
-        if (end == VK_ESCAPE)
-            RestoreInitText();
-        EndWithKey(end);
+    // Tab, Enter and Esc end the edit when they are let go.
+    if (EndKeyCode(e))
+        return;
+    QComboBox::keyPressEvent(e);
+}
+
+void CInPlaceList::keyReleaseEvent(QKeyEvent* e)
+{
+    const UINT end = e->isAutoRepeat() ? 0 : EndKeyCode(e);
+    if (!end) {
+        QComboBox::keyReleaseEvent(e);
         return;
     }
-    QComboBox::keyPressEvent(e);
+    if (end == VK_ESCAPE)
+        RestoreInitText();
+    EndWithKey(end);
+}
+
+bool CInPlaceList::PreTranslateMessage(QKeyEvent* key)
+{
+    return m_editPart && m_editPart->PreTranslateMessage(key);
 }
 
 void CInPlaceList::EndWithKey(UINT key)

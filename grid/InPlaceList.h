@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GridDefines.h"
+#include "KeyWalk.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -14,7 +15,7 @@ class CInPlaceListEdit;
 constexpr unsigned CBS_DROPDOWN = 2;
 constexpr unsigned CBS_DROPDOWNLIST = 3;
 
-class CInPlaceList : public QComboBox {
+class CInPlaceList : public QComboBox, public KeyPreTranslator, public DialogCodeControl {
     Q_OBJECT
 public:
     CInPlaceList(QWidget* pParent, const QRect& rect, unsigned dwStyle, int nID, int nRow, int nColumn,
@@ -28,11 +29,20 @@ public:
     void RestoreInitText() { setEditText(m_strInitText); }
     int DropRows() const { return m_nDropRows; }
 
+    // The box holds the keyboard focus for its edit part: the edit part's
+    // own PreTranslateMessage sees the keys first, and takes them all.
+    bool PreTranslateMessage(QKeyEvent* key) override;
+    bool WantsDialogKey(const QKeyEvent*) const override { return m_editPart != nullptr; }
+
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    friend class CInPlaceListEdit;
+
     QWidget* m_pOwner;   // the grid
     CInPlaceListEdit* m_editPart = nullptr;
     int m_nDropRows = 4;

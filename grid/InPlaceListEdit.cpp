@@ -27,21 +27,22 @@ void CInPlaceListEdit::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (const UINT key = NavigationKeyCode(e->key()); key && key != VK_HOME && key != VK_END && ctrl) {
-        m_pList->event(e);
+        m_pList->keyPressEvent(e);
         return;
     }
-    switch (e->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        m_pList->event(e);
+    // Tab, Enter and Esc act when let go; pressed, they do nothing here.
+    if (EndKeyCode(e))
         return;
-    default:
-        break;
-    }
     QLineEdit::keyPressEvent(e);
+}
+
+void CInPlaceListEdit::keyReleaseEvent(QKeyEvent* e)
+{
+    if (EndKeyCode(e)) {
+        m_pList->keyReleaseEvent(e);
+        return;
+    }
+    QLineEdit::keyReleaseEvent(e);
 }
 
 void CInPlaceListEdit::focusOutEvent(QFocusEvent* e)

@@ -1,6 +1,6 @@
 // The edit part of a grid's drop-down editor: it hands Ctrl with a
-// navigation key, and Tab, Enter and Esc, to its combo box, and ends the edit
-// when it loses the focus.
+// navigation key, and the release of Tab, Enter and Esc, to its combo box,
+// and ends the edit when it loses the focus.
 #pragma once
 
 #include "KeyWalk.h"
@@ -23,6 +23,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:

@@ -504,4 +504,96 @@ TEST(GridOptions, AnOptionColumnEditsWithADropDownAndARefusedTextMarksNothing)
     EXPECT_TRUE(fixture.grid->GetItemState(1, 2) & GRIDIS_MODIFIED);
 }
 
+TEST(GridOptions, TabInTheDropDownStoresTheChoiceAndOpensTheNextCell)
+{
+    // In a plain window, and in a dialog with the dialog's own key handling.
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog);
+        EditGrid fixture;
+        if (inDialog)
+            MarkDialogWindow(&fixture.owner);
+        fixture.grid->SetColumnOptions(2, {"Alpha", "Beta", "Gamma"});
+        fixture.grid->SetItemText(1, 2, "Beta");
+        fixture.grid->SetFocusCell(1, 2);
+        QTest::keyClick(fixture.grid, Qt::Key_B);
+        auto* list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(list->currentText(), "Gamma");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        fixture.Settle();
+        EXPECT_EQ(fixture.grid->GetItemText(1, 2), "Gamma");
+        // Tab on the last column goes on to the next row's first body cell.
+        EXPECT_EQ(fixture.grid->GetFocusCell(), CGridCellID(2, 1));
+        ASSERT_NE(fixture.Editor(), nullptr);
+        EXPECT_EQ(static_cast<CInPlaceEdit*>(fixture.Editor())->Row(), 2);
+        EXPECT_TRUE(fixture.Editor()->hasFocus());
+    }
+}
+
+TEST(GridOptions, TheDropDownEndsWhenTheEndKeyIsLetGo)
+{
+    struct Case {
+        Qt::Key key;
+        QString stored;
+    };
+    const Case cases[] = {{Qt::Key_Return, "Alpha"}, {Qt::Key_Escape, "Beta"}, {Qt::Key_Tab, "Alpha"}};
+    for (const Case& c : cases) {
+        EditGrid fixture;
+        fixture.grid->SetColumnOptions(2, {"Alpha", "Beta"});
+        fixture.grid->SetItemText(1, 2, "Beta");
+        fixture.grid->SetFocusCell(1, 2);
+        QTest::keyClick(fixture.grid, Qt::Key_Return);
+        QPointer<QComboBox> list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(0);
+        QTest::keyPress(QApplication::focusWidget(), c.key);
+        fixture.Settle();
+        ASSERT_NE(list, nullptr) << c.key;
+        EXPECT_TRUE(list->hasFocus()) << c.key;
+        EXPECT_EQ(fixture.grid->GetItemText(1, 2), "Beta") << c.key;
+        QTest::keyRelease(QApplication::focusWidget(), c.key);
+        fixture.Settle();
+        EXPECT_EQ(list, nullptr) << c.key;
+        EXPECT_EQ(fixture.grid->GetItemText(1, 2), c.stored) << c.key;
+    }
+}
+
+TEST(GridOptions, InADialogEnterOnADropDownListPressesTheDefaultButtonAndEndsTheEditWhenLetGo)
+{
+    QDialog dialog;
+    MarkDialogWindow(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    SetDefaultButton(ok);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+    auto* grid = new CComboGridCtrl(&dialog);
+    grid->SetRowCount(3);
+    grid->SetColumnCount(2);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    grid->SetColumnWidth(1, 120);
+    grid->setGeometry(0, 30, 300, 120);
+    grid->SetColumnOptions(1, {"Alpha", "Beta"});
+    grid->SetListStyle(CBS_DROPDOWNLIST);
+    grid->SetItemText(1, 1, "Beta");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    grid->setFocus();
+    grid->SetFocusCell(1, 1);
+    grid->BeginCellEdit(1, 1, GRID_KEY_VIRTUAL | VK_LBUTTON);
+    QPointer<QComboBox> list = grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->hasFocus());
+    list->setCurrentIndex(0);
+
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(grid->GetItemText(1, 1), "Alpha");
+}
+
 }  // namespace
