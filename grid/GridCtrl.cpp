@@ -49,9 +49,10 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     m_crSysBtnFace = GridColorref(SysColour(QPalette::Button));
     m_crSysBtnShadow = GridColorref(SysColour(QPalette::Dark));
 
-    // The system's font sets the margin and the default sizes before any row
-    // exists, whatever font the window inherits; a font set later changes them.
-    OnSetFont(SystemFont());
+    // The system's font is the grid's font, whatever font the window would
+    // inherit: it sets the margin and the default sizes before any row
+    // exists, and the editors take it; a font set later changes them.
+    setFont(SystemFont());
 
     SetRowCount(nRows);
     SetColumnCount(nCols);

@@ -277,6 +277,7 @@ public:
 
     // In-place editing.
     virtual void BeginCellEdit(int nRow, int nCol, UINT nFirstKey);
+    // rect: the area the editor covers.
     virtual QWidget* CreateCellEditor(const QRect& rect, Qt::Alignment style, int nID, int nRow, int nCol,
                                       const QString& text, UINT nFirstKey);
     virtual void EndCellEdit(int nRow, int nCol, const QString& text);

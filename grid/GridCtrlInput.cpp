@@ -692,7 +692,9 @@ void CGridCtrl::BeginCellEdit(int nRow, int nCol, UINT nFirstKey)
     const Qt::Alignment style = (item.nFormat & DT_RIGHT)    ? Qt::AlignRight
                                 : (item.nFormat & DT_CENTER) ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
-    CreateCellEditor(rect, style, IDC_GRID_EDITOR, nRow, nCol, item.szText, nFirstKey);
+    // The editor covers the cell inside its grid lines.
+    CreateCellEditor(QRect(rect.topLeft(), rect.size() - QSize(1, 1)), style, IDC_GRID_EDITOR, nRow, nCol,
+                     item.szText, nFirstKey);
 }
 
 QWidget* CGridCtrl::CreateCellEditor(const QRect& rect, Qt::Alignment style, int nID, int nRow, int nCol,

@@ -43,6 +43,7 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
     } else if (nFirstKey == VK_BACK) {
         end(false);
         backspace();
+        Widen();
     } else if ((nFirstKey & GRID_KEY_VIRTUAL) || nFirstKey == VK_SPACE || nFirstKey == VK_TAB) {
         selectAll();
     } else if (nFirstKey == VK_ESCAPE) {
@@ -53,6 +54,7 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
         selectAll();
         const char32_t typed = nFirstKey;
         insert(QString::fromUcs4(&typed, 1));
+        Widen();
     }
 }
 
@@ -78,6 +80,9 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (const UINT end = EndKeyCode(e)) {
+        // Ctrl+Enter types a line feed, which is no Enter: the box goes on.
+        if (end == VK_RETURN && ctrl)
+            return;
         if (end == VK_ESCAPE)
             setText(m_strInitText);
         EndWithKey(end);
@@ -94,10 +99,10 @@ void CInPlaceEdit::Widen()
     const int width = QFontMetrics(font()).horizontalAdvance(text() + QStringLiteral("  "));
     if (width <= m_rcEdit.width())
         return;
-    int right = m_rcEdit.left() + width;
+    int right = m_rcEdit.left() + width;   // the first column past the box
     if (parentWidget())
         right = std::min(right, parentWidget()->width());
-    m_rcEdit.setRight(std::max(m_rcEdit.right(), right));
+    m_rcEdit.setRight(std::max(m_rcEdit.right(), right - 1));
     setGeometry(m_rcEdit);
 }
 

@@ -363,7 +363,59 @@ TEST(GridEdit, TypingWidensTheBoxToTheGridsEdgeButNoFurther)
     const int startWidth = editor->width();
     QTest::keyClicks(editor, QString(60, 'W'));
     EXPECT_GT(editor->width(), startWidth);
-    EXPECT_LE(editor->geometry().right(), fixture.grid->viewport()->width());
+    // Up to the last column of the client area, not past it.
+    EXPECT_EQ(editor->geometry().right(), fixture.grid->viewport()->width() - 1);
+}
+
+TEST(GridEdit, TheBoxCoversTheCellInsideItsLinesAndTheFirstCharacterWidensItToo)
+{
+    EditGrid fixture;
+    QRect cell;
+    ASSERT_TRUE(fixture.grid->GetCellRect(1, 1, &cell));
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    ASSERT_NE(fixture.Editor(), nullptr);
+    EXPECT_EQ(fixture.Editor()->geometry(), QRect(cell.topLeft(), cell.size() - QSize(1, 1)));
+    QTest::keyClick(fixture.Editor(), Qt::Key_Escape);
+    fixture.Settle();
+
+    // A column narrower than one typed character and two spaces.
+    fixture.grid->SetColumnWidth(1, 6);
+    QTest::keyClick(fixture.grid, Qt::Key_W);
+    QLineEdit* editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->width(), QFontMetrics(editor->font()).horizontalAdvance(editor->text() + "  "));
+}
+
+TEST(GridEdit, TheEditorsTakeTheGridsFontWhenTheOwnerSetsNone)
+{
+    EditGrid fixture;
+    ASSERT_EQ(fixture.grid->GetItemFont(1, 1), SystemFont());
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    ASSERT_NE(fixture.Editor(), nullptr);
+    EXPECT_EQ(fixture.Editor()->font(), fixture.grid->GetItemFont(1, 1));
+    QTest::keyClick(fixture.Editor(), Qt::Key_Escape);
+    fixture.Settle();
+
+    fixture.grid->SetColumnOptions(2, {"Alpha", "Beta"});
+    fixture.grid->SetFocusCell(1, 2);
+    QTest::keyClick(fixture.grid, Qt::Key_Return);
+    auto* list = fixture.grid->viewport()->findChild<QComboBox*>("CInPlaceList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->font(), fixture.grid->GetItemFont(1, 2));
+}
+
+TEST(GridEdit, CtrlEnterIsNoEnterInTheBox)
+{
+    EditGrid fixture;
+    QTest::keyClick(fixture.grid, Qt::Key_X);
+    QPointer<QLineEdit> editor = fixture.Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    fixture.Settle();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->text(), "x");
+    EXPECT_EQ(fixture.grid->GetItemText(1, 1), "abc");
 }
 
 TEST(GridEdit, KeysWithAltNeitherMoveTheFocusCellNorStartAnEdit)
