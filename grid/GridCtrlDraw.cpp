@@ -5,6 +5,7 @@
 #include "GridCtrl.h"
 
 #include "Drawing.h"
+#include "MemDC.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -406,15 +407,8 @@ void CGridCtrl::paintEvent(QPaintEvent* e)
         return;
     }
     // Off-screen first, then one copy: cells never flicker.
-    QPixmap buffer(clip.size() * devicePixelRatio());
-    buffer.setDevicePixelRatio(devicePixelRatio());
-    buffer.fill(FromColorref(m_crGridBack));
-    {
-        QPainter off(&buffer);
-        off.translate(-clip.topLeft());
-        OnDraw(off, clip);
-    }
-    dc.drawPixmap(clip.topLeft(), buffer);
+    CMemDC offscreen(&dc, &clip);
+    OnDraw(offscreen.Painter(), clip);
 }
 
 void CGridCtrl::EraseBkgnd(QPainter& dc, const QRect& clipRect)
@@ -569,14 +563,16 @@ bool CGridCtrl::DrawFixedCell(QPainter& dc, int nRow, int nCol, QRect rect, bool
         LineWin(dc, r, b, l, b);
         rect.adjust(1, 1, -1, -1);
     } else {
-        // Sunken inner edge over the cell's full area.
+        // Sunken inner edge over the cell's full area: dark shadow on top
+        // and left, the 3-D light on right and bottom; the text keeps the
+        // right and bottom lines' room.
         dc.setPen(QPen(SysColour(QPalette::Shadow), 0));
         dc.drawLine(l, t, r, t);
         dc.drawLine(l, t, l, b);
-        dc.setPen(QPen(SysColour(QPalette::Light), 0));
+        dc.setPen(QPen(SysColour(QPalette::Midlight), 0));
         dc.drawLine(r, t, r, b);
         dc.drawLine(l, b, r, b);
-        rect.adjust(1, 1, -1, -1);
+        rect.adjust(1, 1, 0, 0);
     }
     rect.adjust(m_nTextMargin, 0, -m_nTextMargin, 0);
     DrawImage(dc, m_pImageList, item.iImage, rect, m_nTextMargin);

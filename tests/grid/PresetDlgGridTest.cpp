@@ -9,6 +9,7 @@
 #include "TextFields.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <cstring>
 
@@ -42,6 +43,13 @@ public:
         QCoreApplication::processEvents();
     }
     CComboGridCtrl* Grid() const { return dialog->Grid(); }
+    QRect Cell(int row, int col) const
+    {
+        QRect rect;
+        EXPECT_TRUE(Grid()->GetCellRect(row, col, &rect));
+        return rect;
+    }
+    QImage Picture() const { return Grid()->viewport()->grab().toImage(); }
 
     RecordingHost host;
     std::unique_ptr<CProgramDlg> dialog;
@@ -63,6 +71,26 @@ TEST_F(PresetDlgGrid, KeysWithAltNeitherMoveNorClearNorScroll)
         EXPECT_TRUE(host.calls.empty()) << key;
         EXPECT_EQ(Grid()->GetItemText(1, 1), QStringLiteral("Preset 1")) << key;
     }
+}
+
+TEST_F(PresetDlgGrid, HeadersBesideTheFocusCellAreSunkenWithTheLightEdgeOnTheRightAndBottom)
+{
+    Open();
+    const QRgb shadow = QApplication::palette().color(QPalette::Active, QPalette::Shadow).rgb();
+    const QRgb light = QApplication::palette().color(QPalette::Active, QPalette::Midlight).rgb();
+    ASSERT_NE(light, QApplication::palette().color(QPalette::Active, QPalette::Light).rgb());
+    const QImage picture = Picture();
+    // The number of the focus row, then the heading of the focus column
+    // (as far as it is in view).
+    for (const QRect cell : {Cell(1, 0), Cell(0, 1) & picture.rect()}) {
+        const QPoint middle = cell.center();
+        EXPECT_EQ(picture.pixel(middle.x(), cell.top()), shadow);
+        EXPECT_EQ(picture.pixel(cell.left(), middle.y()), shadow);
+        EXPECT_EQ(picture.pixel(middle.x(), cell.bottom()), light);
+    }
+    EXPECT_EQ(picture.pixel(Cell(1, 0).right(), Cell(1, 0).center().y()), light);
+    // Another row's number stands raised: its right edge is the shadow.
+    EXPECT_EQ(picture.pixel(Cell(2, 0).right(), Cell(2, 0).center().y()), shadow);
 }
 
 }  // namespace
