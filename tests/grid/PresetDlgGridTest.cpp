@@ -93,4 +93,28 @@ TEST_F(PresetDlgGrid, HeadersBesideTheFocusCellAreSunkenWithTheLightEdgeOnTheRig
     EXPECT_EQ(picture.pixel(Cell(2, 0).right(), Cell(2, 0).center().y()), shadow);
 }
 
+// The name is data: an ampersand in it is shown, not taken for a mnemonic.
+TEST_F(PresetDlgGrid, ANameWithAnAmpersandShowsTheAmpersand)
+{
+    Name(3, "R&B");
+    Name(4, "RB");
+    Open();
+    const QImage picture = Picture();
+    const QRgb back = picture.pixel(Cell(3, 1).topLeft() + QPoint(2, 2));
+    // How wide the text drawn in a cell is.
+    auto inkWidth = [&](int row) {
+        const QRect cell = Cell(row, 1).adjusted(1, 1, -1, -1) & picture.rect();
+        int left = cell.right(), right = cell.left();
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (picture.pixel(x, y) != back) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const int ampersand = QFontMetrics(Grid()->GetItemFont(3, 1)).horizontalAdvance('&');
+    EXPECT_GE(inkWidth(3) - inkWidth(4), ampersand / 2);
+}
+
 }  // namespace
