@@ -631,8 +631,8 @@ bool CGridCtrl::RedrawCell(int nRow, int nCol)
     QRect rect;
     if (!GetCellRect(nRow, nCol, &rect))
         return false;
-    // Qt paints only in paint events: the cell and its grid lines are repainted next.
-    viewport()->update(rect.adjusted(0, 0, 1, 1));
+    // Drawn at once, the cell and its grid lines.
+    viewport()->repaint(rect.adjusted(0, 0, 1, 1));
     return true;
 }
 

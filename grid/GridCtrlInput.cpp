@@ -99,10 +99,17 @@ void CGridCtrl::SetSelectedRange(const CGridCellRange& range, bool bForceRepaint
     SetSelectedRange(range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol(), bForceRepaint);
 }
 
-void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, bool)
+void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, bool bForceRepaint)
 {
     if (!m_bSelectionEnabled)
         return;
+    // A cell that changes on screen is drawn at once when asked, else at the next paint.
+    auto redraw = [this, bForceRepaint](const CGridCellID& cell) {
+        if (bForceRepaint)
+            RedrawCell(cell);
+        else
+            InvalidateCellArea(cell);
+    };
     // Walk copies: SetItemState changes the map.
     const auto selected = m_mapSelected;
     for (const auto& [key, cell] : selected) {
@@ -110,14 +117,14 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
             continue;
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GRIDIS_SELECTED);
         if (cell.row < nMinRow || cell.row > nMaxRow || cell.col < nMinCol || cell.col > nMaxCol)
-            InvalidateCellArea(cell);
+            redraw(cell);
     }
     if (!m_bSingleRowSelect) {
         const auto kept = m_mapPrevSelected;
         for (const auto& [key, cell] : kept)
             if (IsValid(cell)) {
                 SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GRIDIS_SELECTED);
-                InvalidateCellArea(cell);
+                redraw(cell);
             }
     }
     if (IsValid(CGridCellRange(nMinRow, nMinCol, nMaxRow, nMaxCol)))
@@ -126,7 +133,7 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
                 const UINT state = GetItemState(row, col);
                 if (!(state & GRIDIS_SELECTED)) {
                     SetItemState(row, col, state | GRIDIS_SELECTED);
-                    InvalidateCellArea(CGridCellID(row, col));
+                    redraw(CGridCellID(row, col));
                 }
             }
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 
 #include <cstring>
 
@@ -53,6 +54,21 @@ public:
 
     RecordingHost host;
     std::unique_ptr<CProgramDlg> dialog;
+};
+
+// Counts the paints the grid's client area gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 TEST_F(PresetDlgGrid, KeysWithAltNeitherMoveNorClearNorScroll)
@@ -115,6 +131,28 @@ TEST_F(PresetDlgGrid, ANameWithAnAmpersandShowsTheAmpersand)
     };
     const int ampersand = QFontMetrics(Grid()->GetItemFont(3, 1)).horizontalAdvance('&');
     EXPECT_GE(inkWidth(3) - inkWidth(4), ampersand / 2);
+}
+
+TEST_F(PresetDlgGrid, AFocusMoveAndASelectionAskedToRepaintAreDrawnAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CGridCtrl*)> change;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"focus to row 2", [](CGridCtrl* g) { g->SetFocusCell(2, 1); }, true},
+        {"row 4 selected with repaint", [](CGridCtrl* g) { g->SetSelectedRange(4, 0, 4, 1, true); }, true},
+        {"row 4 selected for the next paint", [](CGridCtrl* g) { g->SetSelectedRange(4, 0, 4, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        Open();
+        PaintCounter counter(Grid()->viewport());
+        c.change(Grid());
+        EXPECT_EQ(counter.paints > 0, c.atOnce) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, 0) << c.name;
+    }
 }
 
 }  // namespace
