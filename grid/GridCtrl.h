@@ -327,6 +327,7 @@ private:
     void BuildPresetMenu();
     void TakeFocusForScroll();
     void ScrollBar(int nBar, int nSBCode);
+    void LineStep(int nBar, int nPos);
     // A step the user asked of a scroll bar (an arrow, the trough, the
     // bar's menu), taken through ScrollBar instead of the bar's own step.
     void OnScrollBarAction(int nBar, int action);
@@ -381,6 +382,7 @@ private:
     int m_nWheelRest = 0;   // wheel delta not yet turned into scroll steps
     bool m_bClosing = false;   // set by the destructor: the owner hears nothing more
     bool m_bUpdatingBars = false;   // showing a bar resizes the window, which updates them again
+    bool m_bLineStep = false;   // a line step moves the drawn pixels itself
     bool m_bBarsAgain = false;
 
     // Keyed by CellKey; kept in step with the cells' selected bits by SetItemState.

@@ -305,8 +305,39 @@ void CGridCtrl::resizeEvent(QResizeEvent*)
 
 void CGridCtrl::scrollContentsBy(int, int)
 {
+    // A line step moves the pixels itself.
+    if (m_bLineStep)
+        return;
     // Fixed rows and columns stay: the whole client area is drawn again.
     viewport()->update();
+}
+
+// Sets a line step's position and moves the pixels already drawn as far as
+// the first row or column shown moved; only the strip that uncovers is
+// drawn again.
+void CGridCtrl::LineStep(int nBar, int nPos)
+{
+    const bool horizontal = nBar == SB_HORZ;
+    auto firstShown = [&] {
+        const CGridCellID cell = GetFirstVisibleCell();
+        return horizontal ? cell.col : cell.row;
+    };
+    const int before = firstShown();
+    m_bLineStep = true;
+    SetScrollPosition(nBar, nPos);
+    m_bLineStep = false;
+    const int after = firstShown();
+    int distance = 0;
+    for (int i = std::min(before, after); i < std::max(before, after); ++i)
+        distance += horizontal ? GetColumnWidth(i) : GetRowHeight(i);
+    if (!distance)
+        return;
+    const int shift = after > before ? -distance : distance;
+    const QRect client = viewport()->rect();
+    if (horizontal)
+        viewport()->scroll(shift, 0, client.adjusted(GetFixedColumnWidth(), 0, 0, 0));
+    else
+        viewport()->scroll(0, shift, client.adjusted(0, GetFixedRowHeight(), 0, 0));
 }
 
 void CGridCtrl::TakeFocusForScroll()
@@ -345,12 +376,12 @@ void CGridCtrl::ScrollBar(int nBar, int nSBCode)
     switch (nSBCode) {
     case SB_LINEDOWN:
         if (pos < maximum)
-            SetScrollPosition(nBar, pos + size(first));
-        break;
+            LineStep(nBar, pos + size(first));
+        return;
     case SB_LINEUP:
         if (pos > 0 && first > firstBody)
-            SetScrollPosition(nBar, std::max(0, pos - size(first - 1)));
-        break;
+            LineStep(nBar, std::max(0, pos - size(first - 1)));
+        return;
     case SB_PAGEDOWN:
         if (pos < maximum)
             SetScrollPosition(nBar, std::min(maximum, pos + page));

@@ -2,6 +2,8 @@
 #include "GridTestSupport.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScreen>
 
 using namespace gridtest;
 
@@ -117,6 +119,68 @@ TEST(GridGeometry, LineStepsStopAtTheEnds)
     EXPECT_EQ(grid->GetFullyVisibleRange().GetMaxRow(), 6);
     grid->OnVScroll(SB_TOP);
     EXPECT_EQ(grid->GetFirstVisibleCell(), CGridCellID(1, 1));
+}
+
+// The regions painted on the grid's client area.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// The widget's pixels as its window shows them (not drawn anew).
+QImage OnScreen(QWidget* widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
+}
+
+TEST(GridGeometry, ALineStepMovesThePixelsAndPaintsOnlyTheUncoveredStrip)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    QWidget* client = grid->viewport();
+    QCoreApplication::processEvents();
+    const int width = client->width(), height = client->height();
+    for (const int code : {SB_LINEDOWN, SB_LINEUP}) {
+        SCOPED_TRACE(code);
+        PaintedRegion region(client);
+        grid->OnVScroll(code);
+        QCoreApplication::processEvents();
+        const QRect strip = code == SB_LINEDOWN ? QRect(0, height - kRow, width, kRow)
+                                                : QRect(0, grid->GetFixedRowHeight(), width, kRow);
+        EXPECT_EQ(region.painted, QRegion(strip));
+        // What is on screen is what a whole repaint draws.
+        const QImage stepped = OnScreen(client);
+        client->repaint();
+        EXPECT_EQ(stepped, OnScreen(client));
+    }
+    // From a position inside a row (a dragged thumb leaves one) the pixels
+    // move as far as the cells drawn move: a whole row, or none when the
+    // step does not reach the next row's top.
+    const std::pair<int, int> firstRowAndStart[] = {{kRow, 5}, {50, 1}};
+    for (const auto& [firstRow, start] : firstRowAndStart) {
+        grid->SetRowHeight(1, firstRow);
+        grid->UpdateScrollBars();
+        grid->SetScrollPosition(SB_VERT, start);
+        QCoreApplication::processEvents();
+        grid->OnVScroll(SB_LINEDOWN);
+        EXPECT_GT(grid->GetScrollPosition(SB_VERT), start);
+        QCoreApplication::processEvents();
+        const QImage stepped = OnScreen(client);
+        client->repaint();
+        EXPECT_EQ(stepped, OnScreen(client));
+    }
 }
 
 TEST(GridGeometry, EnsureVisibleBringsAHiddenRowWhollyIntoView)
