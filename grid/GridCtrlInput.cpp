@@ -625,7 +625,8 @@ void CGridCtrl::OnRButtonDown(QPoint point, Qt::KeyboardModifiers modifiers)
 void CGridCtrl::wheelEvent(QWheelEvent* e)
 {
     OnMouseWheel(e->angleDelta().y());
-    e->accept();
+    // Then the default handling: the turn goes on to the parent window.
+    e->ignore();
 }
 
 void CGridCtrl::OnMouseWheel(int delta)

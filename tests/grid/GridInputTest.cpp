@@ -335,6 +335,8 @@ TEST_P(Wheel, ScrollsByWholeStepsOfTheAddedDeltas)
         QWheelEvent wheel(at, fixture.grid->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(fixture.grid->viewport(), &wheel);
+        // Left to the default handling, which hands the turn on to the parent.
+        EXPECT_FALSE(wheel.isAccepted());
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(fixture.grid->GetScrollPosition(SB_VERT), std::min(c.position, fixture.grid->GetVertScrollMax()));
