@@ -243,6 +243,9 @@ public:
     bool OnUpdateCmdCopy() const;
     bool OnUpdateCmdPaste() const;
     bool OnUpdateCmdSelectAll() const { return m_bSelectionEnabled; }
+    // An edit command (ID_EDIT_*) carried out when its update operation
+    // enables it; false for another command.
+    bool OnEditCommand(int nID);
     void BeginOleDrag();
     // Drop effects of the drop-target side.
     static constexpr int DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2;

@@ -290,6 +290,8 @@ bool CGridCtrl::event(QEvent* e)
             message->SetResult(0);
             return true;
         }
+        if (message->Message() == WM_COMMAND && OnEditCommand(static_cast<int>(message->WParam() & 0xFFFF)))
+            return true;
     }
     return QAbstractScrollArea::event(e);
 }

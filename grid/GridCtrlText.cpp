@@ -78,6 +78,30 @@ void CGridCtrl::OnCmdSelectAll()
     SelectAllCells();
 }
 
+bool CGridCtrl::OnEditCommand(int nID)
+{
+    struct EditCommand {
+        int id;
+        void (CGridCtrl::*command)();
+        bool (CGridCtrl::*enabled)() const;
+    };
+    static constexpr EditCommand kCommands[] = {
+        {ID_EDIT_CUT, &CGridCtrl::OnCmdCut, &CGridCtrl::OnUpdateCmdCut},
+        {ID_EDIT_COPY, &CGridCtrl::OnCmdCopy, &CGridCtrl::OnUpdateCmdCopy},
+        {ID_EDIT_PASTE, &CGridCtrl::OnCmdPaste, &CGridCtrl::OnUpdateCmdPaste},
+        {ID_EDIT_SELECT_ALL, &CGridCtrl::OnCmdSelectAll, &CGridCtrl::OnUpdateCmdSelectAll},
+    };
+    for (const EditCommand& c : kCommands) {
+        if (c.id != nID)
+            continue;
+        // A disabled command is not carried out.
+        if ((this->*c.enabled)())
+            (this->*c.command)();
+        return true;
+    }
+    return false;
+}
+
 // One line of pasted text as cell texts: fields end at tabs, commas and
 // newlines, a run of them counts as one, and each field is trimmed (a
 // carriage return at a line's end goes with it).
@@ -181,7 +205,7 @@ int CGridCtrl::DropOver(const QMimeData* data, Qt::KeyboardModifiers keys, QPoin
 
 void CGridCtrl::DropLeave()
 {
-    if (!IsValid(m_cellDropTarget))
+    if (!m_bAllowDragDrop || !IsValid(m_cellDropTarget))
         return;
     SetItemState(m_cellDropTarget.row, m_cellDropTarget.col,
                  GetItemState(m_cellDropTarget.row, m_cellDropTarget.col) & ~GRIDIS_DROPHILITED);

@@ -76,6 +76,12 @@ constexpr int ID_GRID_SAVE_MACHINE_PRESET = 713;
 constexpr int ID_GRID_LOAD_MACHINE_PRESET = 714;
 constexpr int ID_GRID_DELETE_MACHINE_PRESET = 715;
 
+// The standard edit commands the grid carries out (WM_COMMAND).
+constexpr int ID_EDIT_COPY = 0xE122;
+constexpr int ID_EDIT_CUT = 0xE123;
+constexpr int ID_EDIT_PASTE = 0xE125;
+constexpr int ID_EDIT_SELECT_ALL = 0xE12A;
+
 // The in-place editor's control id.
 constexpr int IDC_GRID_EDITOR = 8;
 

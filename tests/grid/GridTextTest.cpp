@@ -164,6 +164,41 @@ TEST(GridClipboard, CopyOfNothingLeavesTheClipboardAlone)
     EXPECT_FALSE(grid.grid->OnUpdateCmdCopy());
 }
 
+TEST(GridClipboard, EditCommandsSentToTheGridActWhenTheirUpdateEnablesThem)
+{
+    struct Case {
+        const char* name;
+        int command;
+        bool editable;
+        bool focusCell;
+        QString clipboard;   // afterwards
+        std::vector<QStringList> texts;
+        size_t selected;
+    };
+    const std::vector<QStringList> start = {{"", "", ""}, {"", "a", "b"}, {"", "c", "d"}};
+    const Case cases[] = {
+        {"copy", ID_EDIT_COPY, false, true, "a	b", start, 2},
+        {"cut", ID_EDIT_CUT, true, true, "a	b", {{"", "", ""}, {"", "", ""}, {"", "c", "d"}}, 0},
+        {"cut of a read-only grid is not carried out", ID_EDIT_CUT, false, true, "kept", start, 2},
+        {"paste at the focus cell", ID_EDIT_PASTE, true, true, "kept", {{"", "", ""}, {"", "kept", "b"}, {"", "c", "d"}},
+         1},
+        {"paste without a focus cell is not carried out", ID_EDIT_PASTE, true, false, "kept", start, 2},
+        {"select all", ID_EDIT_SELECT_ALL, false, true, "kept", start, 4},
+    };
+    for (const Case& c : cases) {
+        TextGrid grid(start);
+        grid.grid->SetEditable(c.editable);
+        if (c.focusCell)
+            grid.grid->SetFocusCell(1, 1);
+        grid.grid->SetSelectedRange(1, 1, 1, 2);
+        QApplication::clipboard()->setText("kept");
+        SendWindowMessage(grid.grid, WM_COMMAND, c.command, 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard) << c.name;
+        EXPECT_EQ(grid.Texts(), c.texts) << c.name;
+        EXPECT_EQ(Selected(grid.grid).size(), c.selected) << c.name;
+    }
+}
+
 // A drop as the window system delivers it to the grid's client area.
 bool Drop(CGridCtrl* grid, QPoint at, const QString& text)
 {
@@ -196,6 +231,24 @@ TEST(GridDrop, DroppedTextLandsInTheCellUnderTheMouseWhenDragAndDropIsOn)
     QRect header;
     grid.grid->GetCellRect(0, 2, &header);
     EXPECT_FALSE(Drop(grid.grid, header.center(), "no"));
+}
+
+TEST(GridDrop, WithDragAndDropTurnedOffTheLeavingDragLeavesTheMarkAlone)
+{
+    TextGrid grid({{"", "", ""}, {"", "a", "b"}});
+    QRect cell;
+    grid.grid->GetCellRect(1, 2, &cell);
+    QMimeData data;
+    data.setText("x");
+    grid.grid->EnableDragAndDrop(true);
+    ASSERT_NE(grid.grid->DropEnter(&data, Qt::NoModifier, cell.center()), CGridCtrl::DROPEFFECT_NONE);
+    ASSERT_TRUE(grid.grid->GetItemState(1, 2) & GRIDIS_DROPHILITED);
+    grid.grid->EnableDragAndDrop(false);
+    grid.grid->DropLeave();
+    EXPECT_TRUE(grid.grid->GetItemState(1, 2) & GRIDIS_DROPHILITED);
+    grid.grid->EnableDragAndDrop(true);
+    grid.grid->DropLeave();
+    EXPECT_FALSE(grid.grid->GetItemState(1, 2) & GRIDIS_DROPHILITED);
 }
 
 TEST(GridTitleTip, ShowsOnlyATextWiderThanItsCellAndHidesOnAKey)
