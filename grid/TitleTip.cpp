@@ -57,11 +57,30 @@ void CTitleTip::HideTip()
     hide();
 }
 
+bool CTitleTip::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Paint:
+        if (!QApplication::focusWidget()) {
+            HideTip();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
 void CTitleTip::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
     dc.setFont(m_font);
-    dc.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_strText);
+    dc.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, m_strText);
 }
 
 // Input outside the tip belongs to the window under the cursor.

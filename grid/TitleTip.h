@@ -28,6 +28,9 @@ public:
     bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
+    // With no window holding the keyboard focus, the mouse's other input
+    // and paints hide the tip and go no further.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -265,6 +266,42 @@ TEST(GridTitleTip, ShowsOnlyATextWiderThanItsCellAndHidesOnAKey)
     EXPECT_TRUE(tip->isVisible());
     EXPECT_GT(tip->width(), cell.width());
     QTest::keyClick(tip, Qt::Key_Down);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST(GridTitleTip, TheTextStandsAtTheTopLeftAndWithNoFocusAnyInputHidesTheTip)
+{
+    TextGrid grid({{"", ""}, {"", "short"}});
+    grid.grid->SetRowHeight(1, 60);
+    QApplication::setActiveWindow(&grid.owner);
+    grid.grid->setFocus();
+    QRect cell;
+    grid.grid->GetCellRect(1, 1, &cell);
+    CTitleTip* tip = grid.grid->GetTitleTip();
+    tip->ShowTip(cell, QString(80, 'W'));
+    ASSERT_TRUE(tip->isVisible());
+    // The text's first row of ink lies within the font's height from the top.
+    const QImage picture = tip->grab().toImage();
+    const QRgb back = picture.pixel(picture.width() - 1, picture.height() - 1);
+    int firstInk = -1;
+    for (int y = 0; y < picture.height() && firstInk < 0; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != back) {
+                firstInk = y;
+                break;
+            }
+    EXPECT_GE(firstInk, 0);
+    EXPECT_LT(firstInk, QFontMetrics(grid.grid->font()).height());
+
+    // A move inside the hover area keeps it while a window has the focus...
+    const QPoint inside(4, 4);
+    QMouseEvent move(QEvent::MouseMove, inside, tip->mapToGlobal(inside), Qt::NoButton, {}, {});
+    QCoreApplication::sendEvent(tip, &move);
+    EXPECT_TRUE(tip->isVisible());
+    // ...and hides it once none has.
+    QApplication::focusWidget()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QCoreApplication::sendEvent(tip, &move);
     EXPECT_FALSE(tip->isVisible());
 }
 
