@@ -26,11 +26,13 @@
 #include <vector>
 
 class QMimeData;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
-// The print run's page numbers and drawing rectangle.
+// The print run's printer, page numbers and drawing rectangle.
 struct GridPrintInfo {
+    QPaintDevice* pPrinter = nullptr;   // not owned; there even when no document started
     int nMinPage = 1;
     int nMaxPage = 1;
     int nCurPage = 1;

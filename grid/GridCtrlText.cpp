@@ -5,10 +5,10 @@
 #include "Drawing.h"
 #include "PageLoop.h"
 #include "Prompt.h"
+#include "SharedTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 // ---- clipboard ----
 
@@ -365,6 +366,17 @@ bool CGridCtrl::IsOnColumnDivider(QPoint point) const
 
 // ---- printing ----
 
+// The local date and time as the C library's "%c" writes them.
+static QString LocalDateAndTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[128] = {};
+    std::strftime(text, sizeof text, "%c", &local);
+    return QString::fromLocal8Bit(text);
+}
+
 void CGridCtrl::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -377,11 +389,13 @@ void CGridCtrl::Print()
 
 bool CGridCtrl::PrintTo(QPrinter* printer)
 {
-    printer->setDocName(QApplication::applicationDisplayName());
+    printer->setDocName(QString::fromUtf8(g_strProductName));
+    // The printer is there even when its document does not start: the
+    // grid still gets ready for printing and finishes, and no page prints.
     QPainter dc;
-    if (!dc.begin(printer))
-        return false;
+    const bool started = dc.begin(printer);
     GridPrintInfo info;
+    info.pPrinter = printer;
     info.rectDraw = QRect(0, 0, printer->width(), printer->height());
     OnBeginPrinting(dc, &info);
     // From the minimum page up to the maximum; none when they cross.
@@ -390,29 +404,32 @@ bool CGridCtrl::PrintTo(QPrinter* printer)
         return true;
     };
     const auto printPage = [&](int) { OnPrint(dc, &info); };
-    const bool ok = info.nMaxPage < info.nMinPage ||
-                    PrintPageRange(*printer, info.nMinPage, info.nMaxPage, preparePage, printPage);
+    const bool ok = started && (info.nMaxPage < info.nMinPage ||
+                                PrintPageRange(*printer, info.nMinPage, info.nMaxPage, preparePage, printPage));
     OnEndPrinting(dc, &info);
     if (!ok)
         printer->abort();
-    dc.end();
+    if (started)
+        dc.end();
     return ok;
 }
 
 void CGridCtrl::OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo)
 {
     // A grid of headers only prints them on one page.
+    QPaintDevice* device = dc.isActive() ? dc.device() : pInfo->pPrinter;
+    if (!device)
+        return;
     m_fontPrinter = QFont(QStringLiteral("Times New Roman"));
     m_fontPrinter.setPixelSize(9);
-    dc.save();
-    dc.setFont(m_fontPrinter);
     const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ");
-    const QFontMetrics metrics(m_fontPrinter, dc.device());
+    const QFontMetrics metrics(m_fontPrinter, device);
     m_sizeChar = QSize(std::max(1, metrics.horizontalAdvance(alphabet) / 52), std::max(1, metrics.height()));
-    m_sizePaper = QSize(std::max(1, dc.device()->width()), std::max(1, dc.device()->height()));
+    m_sizePaper = QSize(std::max(1, device->width()), std::max(1, device->height()));
     const int logicalWidth = std::max(1, GetTotalWidth() + 8 * m_sizeChar.width());
-    m_sizeLogicalPage = QSize(logicalWidth, static_cast<int>(static_cast<int64_t>(logicalWidth) *
-                                                               m_sizePaper.height() / m_sizePaper.width()));
+    // Rounded to the nearest unit.
+    const int64_t scaled = static_cast<int64_t>(logicalWidth) * m_sizePaper.height();
+    m_sizeLogicalPage = QSize(logicalWidth, static_cast<int>((scaled + m_sizePaper.width() / 2) / m_sizePaper.width()));
     m_nPageHeight = m_sizeLogicalPage.height() - GetFixedRowHeight() - 6 * m_sizeChar.height();
     int pages = 1;
     int height = 0;
@@ -426,7 +443,6 @@ void CGridCtrl::OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo)
     pInfo->nMinPage = 1;
     pInfo->nMaxPage = pages;
     pInfo->nCurPage = 1;
-    dc.restore();
 }
 
 int CGridCtrl::PageRowStart(int page) const
@@ -480,7 +496,8 @@ void CGridCtrl::OnPrint(QPainter& dc, GridPrintInfo* pInfo)
     PrintHeaderRows(dc, pInfo);
     dc.translate(0, GetFixedRowHeight());
 
-    dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+    // The cells' lines take the pen the page has: black.
+    dc.setPen(QPen(Qt::black, 0));
     int top = 0;
     for (int row = PageRowStart(pInfo->nCurPage); row < m_nRowCount; ++row) {
         const int bottom = top + GetRowHeight(row) - 1;
@@ -490,7 +507,7 @@ void CGridCtrl::OnPrint(QPainter& dc, GridPrintInfo* pInfo)
         for (int col = 0; col < m_nColumnCount; ++col) {
             const QRect cell(QPoint(left, top), QPoint(left + GetColumnWidth(col) - 1, bottom));
             DrawCell(dc, row, col, cell, false);
-            dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+            dc.setPen(QPen(Qt::black, 0));
             PrintCellLines(dc, m_nGridLines, cell, row == 0, col == 0, top > 0, col > 0);
             left = cell.right() + 1;
         }
@@ -522,7 +539,7 @@ void CGridCtrl::PrintHeaderRows(QPainter& dc, GridPrintInfo*)
         for (int col = 0; col < m_nColumnCount; ++col) {
             const QRect cell(QPoint(left, top), QPoint(left + GetColumnWidth(col) - 1, bottom));
             DrawFixedCell(dc, row, col, cell, false);
-            dc.setPen(QPen(FromColorref(m_crGridLines), 0));
+            dc.setPen(QPen(Qt::black, 0));
             PrintCellLines(dc, m_nGridLines, cell, row == 0, col == 0, row > 0, col > 0);
             left = cell.right() + 1;
         }
@@ -536,7 +553,7 @@ void CGridCtrl::PrintHeader(QPainter& dc, GridPrintInfo* pInfo)
     bold.setWeight(QFont::Bold);
     dc.setFont(bold);
     const QRect rect = pInfo->rectDraw;
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = QString::fromUtf8(g_strProductName);
     dc.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, title);
     QString caption;
     for (QWidget* w = parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
@@ -558,8 +575,7 @@ void CGridCtrl::PrintFooter(QPainter& dc, GridPrintInfo* pInfo)
     rect.translate(0, m_sizeChar.height() / 2);
     dc.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                 QStringLiteral("Page %1 of %2").arg(pInfo->nCurPage).arg(pInfo->nMaxPage));
-    dc.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    dc.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, LocalDateAndTime());
     dc.setFont(m_fontPrinter);
 }
 
@@ -659,13 +675,13 @@ bool CGridCtrl::LoadFromCsv(const QString& fileName)
     if (file.error() != QFileDevice::NoError)
         return false;
     // The whole file is read and split before the grid changes.
+    // An empty file empties the grid.
     const std::vector<QStringList> records = CsvRecords(QString::fromUtf8(bytes));
-    if (records.empty())
-        return false;
 
     DeleteAllItems();
-    for (const QString& heading : records.front())
-        InsertColumn(heading, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (!records.empty())
+        for (const QString& heading : records.front())
+            InsertColumn(heading, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     for (size_t r = 1; r < records.size(); ++r) {
         const QStringList& fields = records[r];
         const int row = InsertRow(fields.value(0));

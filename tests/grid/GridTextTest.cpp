@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -181,8 +182,8 @@ TEST(GridClipboard, EditCommandsSentToTheGridActWhenTheirUpdateEnablesThem)
         {"copy", ID_EDIT_COPY, false, true, "a	b", start, 2},
         {"cut", ID_EDIT_CUT, true, true, "a	b", {{"", "", ""}, {"", "", ""}, {"", "c", "d"}}, 0},
         {"cut of a read-only grid is not carried out", ID_EDIT_CUT, false, true, "kept", start, 2},
-        {"paste at the focus cell", ID_EDIT_PASTE, true, true, "kept", {{"", "", ""}, {"", "kept", "b"}, {"", "c", "d"}},
-         1},
+        {"paste at the focus cell", ID_EDIT_PASTE, true, true, "kept",
+         {{"", "", ""}, {"", "kept", "b"}, {"", "c", "d"}}, 1},
         {"paste without a focus cell is not carried out", ID_EDIT_PASTE, true, false, "kept", start, 2},
         {"select all", ID_EDIT_SELECT_ALL, false, true, "kept", start, 4},
     };
@@ -344,10 +345,6 @@ TEST(GridTextFile, AFailedLoadOrSaveChangesNothingAndAFileThatWillNotOpenSaysWhy
     TextGrid grid({{"a", "b"}, {"1", "2"}});
     const QString missing = folder.filePath("missing.csv");
     EXPECT_FALSE(grid.grid->LoadFromCsv(missing));
-    QFile empty(folder.filePath("empty.csv"));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    EXPECT_FALSE(grid.grid->LoadFromCsv(empty.fileName()));
     EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
     const QString nowhere = folder.filePath("no/such/folder/grid.csv");
     EXPECT_FALSE(grid.grid->SaveToCsv(nowhere));
@@ -355,6 +352,18 @@ TEST(GridTextFile, AFailedLoadOrSaveChangesNothingAndAFileThatWillNotOpenSaysWhy
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0], (missing + " was not found.").toStdString());
     EXPECT_EQ(prompts[1].rfind((nowhere + ": ").toStdString(), 0), 0u) << prompts[1];
+}
+
+TEST(GridTextFile, AnEmptyFileLoadsAsAnEmptyGrid)
+{
+    QTemporaryDir folder;
+    QFile empty(folder.filePath("empty.csv"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    TextGrid grid({{"a", "b"}, {"1", "2"}});
+    EXPECT_TRUE(grid.grid->LoadFromCsv(empty.fileName()));
+    EXPECT_EQ(grid.grid->GetRowCount(), 0);
+    EXPECT_EQ(grid.grid->GetColumnCount(), 0);
 }
 
 // Pages of a PDF file as its page objects count them.
@@ -407,5 +416,65 @@ TEST_P(Printing, APdfHasTheExpectedPages)
 
 INSTANTIATE_TEST_SUITE_P(Grid, Printing, ::testing::ValuesIn(kPrinting),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A grid that notes the print steps it is given.
+class NotingGrid : public CGridCtrl {
+public:
+    using CGridCtrl::CGridCtrl;
+    std::vector<std::string> steps;
+    void OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo) override
+    {
+        steps.push_back("begin");
+        CGridCtrl::OnBeginPrinting(dc, pInfo);
+    }
+    void OnPrint(QPainter& dc, GridPrintInfo* pInfo) override
+    {
+        steps.push_back("page");
+        CGridCtrl::OnPrint(dc, pInfo);
+    }
+    void OnEndPrinting(QPainter& dc, GridPrintInfo* pInfo) override
+    {
+        steps.push_back("end");
+        CGridCtrl::OnEndPrinting(dc, pInfo);
+    }
+};
+
+TEST(GridPrinting, ADocumentThatCannotStartStillBeginsAndEndsButPrintsNoPage)
+{
+    QTemporaryDir folder;
+    NotingGrid grid(3, 2, 1, 1);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("no/such/folder/grid.pdf"));
+    EXPECT_FALSE(grid.PrintTo(&printer));
+    EXPECT_EQ(grid.steps, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(GridPrinting, CellLinesPrintBlackWhateverTheGridLineColour)
+{
+    TextGrid grid({{"No.", "Name"}, {"1", "a"}, {"2", "b"}});
+    grid.grid->SetGridLineColour(RGB(0xFF, 0x99, 0x33));
+    for (int row = 0; row < 3; ++row)
+        grid.grid->SetRowHeight(row, 20);
+    grid.grid->SetColumnWidth(0, 100);
+    grid.grid->SetColumnWidth(1, 100);
+    // A page the size of the grid's logical page, one device pixel per unit.
+    QImage page(400, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter dc(&page);
+    GridPrintInfo info;
+    grid.grid->OnBeginPrinting(dc, &info);
+    grid.grid->OnPrint(dc, &info);
+    dc.end();
+    int black = 0, lineColour = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            black += pixel == qRgb(0, 0, 0);
+            lineColour += pixel == FromColorref(RGB(0xFF, 0x99, 0x33)).rgb();
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(lineColour, 0);
+}
 
 }  // namespace
