@@ -3,6 +3,7 @@
 
 #include "Drawing.h"
 #include "Language.h"
+#include "TextCodec.h"
 #include "WindowEvent.h"
 
 #include <QApplication>
@@ -832,8 +833,9 @@ bool CGridCtrl::SortRowsByText(int nCol, bool bAscending, int low, int high)
         high = m_nRowCount - 1;
     if (high <= low)
         return false;
-    SortRows(nCol, bAscending, low, high,
-             [&](int a, int b) { return GetItemText(a, nCol).compare(GetItemText(b, nCol)); });
+    // Compared as the texts' GBK bytes, byte value by byte value.
+    auto bytes = [&](int row) { return Utf8ToGbk(GetItemText(row, nCol).toStdString()); };
+    SortRows(nCol, bAscending, low, high, [&](int a, int b) { return bytes(a).compare(bytes(b)); });
     return true;
 }
 

@@ -258,6 +258,17 @@ TEST(GridSort, HeaderClicksInListStyleSortAscendingThenDescending)
     EXPECT_EQ(ColumnTexts(g.grid, 2), (std::vector<QString>{"0", "1", "2", "3", "4", "5"}));
 }
 
+TEST(GridSort, TextsSortByTheirStoredBytesSoChineseFollowsItsCodePage)
+{
+    CellsGrid g(5, 2, 1, 1);
+    const QStringList names{"h", QString::fromUtf8("一"), QString::fromUtf8("啊"), "b", "A"};
+    for (int row = 0; row < 5; ++row)
+        g.grid->SetItemText(row, 1, names[row]);
+    EXPECT_TRUE(g.grid->SortRowsByText(1, true));
+    EXPECT_EQ(ColumnTexts(g.grid, 1),
+              (std::vector<QString>{"h", "A", "b", QString::fromUtf8("啊"), QString::fromUtf8("一")}));
+}
+
 TEST(GridSort, WithoutListStyleAHeaderClickSelectsAColumnOrAll)
 {
     CellsGrid g(4, 3, 2, 1);
