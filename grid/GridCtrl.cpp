@@ -290,7 +290,7 @@ bool CGridCtrl::FitColumnWidth(int nCol)
         return false;
     int width = 0;
     for (int row = 0; row < m_nRowCount; ++row)
-        width = std::max(width, GetCellTextSize(row, nCol).width());
+        width = std::max(width, GetCellTextSize(row, nCol, viewport()).width());
     m_aColumnWidth[nCol] = width;
     UpdateScrollBars();
     return true;
@@ -302,7 +302,7 @@ bool CGridCtrl::FitRowHeight(int nRow)
         return false;
     int height = 0;
     for (int col = 0; col < m_nColumnCount; ++col)
-        height = std::max(height, GetCellTextSize(nRow, col).height());
+        height = std::max(height, GetCellTextSize(nRow, col, viewport()).height());
     m_aRowHeight[nRow] = height;
     UpdateScrollBars();
     return true;
@@ -326,7 +326,7 @@ void CGridCtrl::FitAllSizes()
     std::fill(m_aRowHeight.begin(), m_aRowHeight.end(), 0);
     for (int row = 0; row < m_nRowCount; ++row)
         for (int col = 0; col < m_nColumnCount; ++col) {
-            const QSize size = GetCellTextSize(row, col);
+            const QSize size = GetCellTextSize(row, col, viewport());
             m_aColumnWidth[col] = std::max(m_aColumnWidth[col], size.width());
             m_aRowHeight[row] = std::max(m_aRowHeight[row], size.height());
         }
@@ -854,10 +854,12 @@ bool CGridCtrl::SortRowsWith(RowCompare compare, int nCol, bool bAscending, intp
     return true;
 }
 
-CGridCellID CGridCtrl::GetNextItem(CGridCellID start, int nFlags, UINT stateMask) const
+CGridCellID CGridCtrl::GetNextItem(CGridCellID start, int nFlags) const
 {
+    constexpr int kDirections = GVNI_ABOVE | GVNI_BELOW | GVNI_TOLEFT | GVNI_TORIGHT;
+    const UINT stateMask = static_cast<UINT>(nFlags & ~kDirections);
     auto matches = [&](int row, int col) { return (GetItemState(row, col) & stateMask) != 0; };
-    if (nFlags == GVNI_ALL) {
+    if (!(nFlags & kDirections)) {
         int row = start.row < 0 ? 0 : start.row;
         int col = start.row < 0 ? 0 : start.col + 1;
         for (; row < m_nRowCount; ++row, col = 0)

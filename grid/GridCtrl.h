@@ -170,10 +170,11 @@ public:
     bool SortRowsByText(int nCol, bool bAscending, int low, int high);
     using RowCompare = int (*)(intptr_t lParam1, intptr_t lParam2, intptr_t lParamSort);
     bool SortRowsWith(RowCompare compare, int nCol, bool bAscending, intptr_t data, int low = -1, int high = -1);
-    // Direction flags of GetNextItem.
-    static constexpr int GVNI_ALL = 0x00, GVNI_ABOVE = 0x01, GVNI_BELOW = 0x02, GVNI_TOLEFT = 0x04,
-                         GVNI_TORIGHT = 0x08;
-    CGridCellID GetNextItem(CGridCellID start, int nFlags, UINT stateMask) const;
+    // Flags of GetNextItem: a direction (none: the whole grid on from the
+    // start) with the state bits (GRIDIS_*) a cell may have.
+    static constexpr int GVNI_ALL = 0x000, GVNI_ABOVE = 0x100, GVNI_BELOW = 0x200, GVNI_TOLEFT = 0x400,
+                         GVNI_TORIGHT = 0x800;
+    CGridCellID GetNextItem(CGridCellID start, int nFlags) const;
 
     // Notifications to the owner: sent at once; the owner's answer, 0 without an owner.
     intptr_t NotifyOwner(int nRow, int nCol, int nCode);
@@ -181,9 +182,6 @@ public:
     QMenu* GetPresetMenu() const { return m_menuPreset.get(); }
 
     // Drawing and scrolling.
-    virtual void OnDraw(QPainter& dc, const QRect& clip);
-    virtual bool DrawFixedCell(QPainter& dc, int nRow, int nCol, QRect rect, bool bEraseBk = false);
-    virtual bool DrawCell(QPainter& dc, int nRow, int nCol, QRect rect, bool bEraseBk = false);
     void EraseBkgnd(QPainter& dc, const QRect& clip);
     bool RedrawCell(int nRow, int nCol);
     bool RedrawCell(const CGridCellID& cell) { return RedrawCell(cell.row, cell.col); }
@@ -275,19 +273,26 @@ public:
     virtual std::unique_ptr<QPixmap> MakeDragImage(QPoint* pHotSpot);
     virtual void OnHeaderColumnClick(CGridCellID cell);
     virtual void OnHeaderRowClick(CGridCellID cell);
-    virtual QSize GetCellTextSize(int nRow, int nCol) const;
+    // The room a cell's content needs, measured for a device (the grid's
+    // window, or a printer).
+    virtual QSize GetCellTextSize(int nRow, int nCol, QPaintDevice* pDC) const;
     QSize MeasureText(const QString& text, bool bBold) const;
     bool IsOnRowDivider(QPoint point) const;
     bool IsOnColumnDivider(QPoint point) const;
 
     // In-place editing.
+    virtual void EndCellEdit(int nRow, int nCol, const QString& text);
     virtual void BeginCellEdit(int nRow, int nCol, UINT nFirstKey);
     // rect: the area the editor covers.
     virtual QWidget* CreateCellEditor(const QRect& rect, Qt::Alignment style, int nID, int nRow, int nCol,
                                       const QString& text, UINT nFirstKey);
-    virtual void EndCellEdit(int nRow, int nCol, const QString& text);
     // The end of an editor: takes its text, tells the owner, may open the next one.
     void OnEditorDone(const NMGRIDITEM& done);
+
+    // Drawing the grid, a fixed cell, a normal cell.
+    virtual void OnDraw(QPainter& dc, const QRect& clip);
+    virtual bool DrawFixedCell(QPainter& dc, int nRow, int nCol, QRect rect, bool bEraseBk = false);
+    virtual bool DrawCell(QPainter& dc, int nRow, int nCol, QRect rect, bool bEraseBk = false);
 
     // The auto-scroll tick (never started by the grid itself).
     void OnTimer(int nIDEvent);

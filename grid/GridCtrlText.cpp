@@ -306,12 +306,12 @@ QSize CGridCtrl::MeasureText(const QString& text, bool bBold) const
     return QSize(metrics.horizontalAdvance(text) + 2 * m_nTextMargin, metrics.height() + 2 * m_nTextMargin);
 }
 
-QSize CGridCtrl::GetCellTextSize(int nRow, int nCol) const
+QSize CGridCtrl::GetCellTextSize(int nRow, int nCol, QPaintDevice* pDC) const
 {
     QFont measured = GetItemFont(nRow, nCol);
     if (IsCellFixed(nRow, nCol))
         measured.setWeight(QFont::DemiBold);
-    const QFontMetrics metrics(measured);
+    const QFontMetrics metrics(measured, pDC);
     const QSize text(metrics.horizontalAdvance(GetItemText(nRow, nCol)) + 4 * m_nTextMargin,
                      metrics.height() + 2 * m_nTextMargin);
     QSize image(0, 0);

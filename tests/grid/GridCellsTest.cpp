@@ -303,10 +303,11 @@ TEST(GridCells, NextItemFindsTheNextCellWithAState)
     CellsGrid g(4, 4, 0, 0);
     g.grid->SetItemState(3, 1, GRIDIS_SELECTED);
     g.grid->SetItemState(1, 3, GRIDIS_SELECTED);
-    EXPECT_EQ(g.grid->GetNextItem({-1, -1}, CGridCtrl::GVNI_ALL, GRIDIS_SELECTED), CGridCellID(1, 3));
-    EXPECT_EQ(g.grid->GetNextItem({1, 3}, CGridCtrl::GVNI_ALL, GRIDIS_SELECTED), CGridCellID(3, 1));
-    EXPECT_EQ(g.grid->GetNextItem({0, 1}, CGridCtrl::GVNI_BELOW, GRIDIS_SELECTED), CGridCellID(3, 1));
-    EXPECT_EQ(g.grid->GetNextItem({1, 0}, CGridCtrl::GVNI_TOLEFT, GRIDIS_SELECTED), CGridCellID());
+    EXPECT_EQ(g.grid->GetNextItem({-1, -1}, CGridCtrl::GVNI_ALL | GRIDIS_SELECTED), CGridCellID(1, 3));
+    EXPECT_EQ(g.grid->GetNextItem({1, 3}, CGridCtrl::GVNI_ALL | GRIDIS_SELECTED), CGridCellID(3, 1));
+    EXPECT_EQ(g.grid->GetNextItem({0, 1}, CGridCtrl::GVNI_BELOW | GRIDIS_SELECTED), CGridCellID(3, 1));
+    EXPECT_EQ(g.grid->GetNextItem({1, 0}, CGridCtrl::GVNI_TOLEFT | GRIDIS_SELECTED), CGridCellID());
+    EXPECT_EQ(g.grid->GetNextItem({-1, -1}, CGridCtrl::GVNI_ALL | GRIDIS_MODIFIED), CGridCellID());
 }
 
 TEST(GridExtents, BoldHeadingsMeasureWiderAndImagesAddTheirWidth)
@@ -317,11 +318,29 @@ TEST(GridExtents, BoldHeadingsMeasureWiderAndImagesAddTheirWidth)
     std::vector<QPixmap> images{QPixmap(16, 16)};
     g.grid->SetImageList(&images);
     g.grid->SetItemText(1, 1, "ab");
-    const int plain = g.grid->GetCellTextSize(1, 1).width();
+    const int plain = g.grid->GetCellTextSize(1, 1, g.grid->viewport()).width();
     g.grid->SetItemImage(1, 1, 0);
-    EXPECT_EQ(g.grid->GetCellTextSize(1, 1).width(), plain + 17);
+    EXPECT_EQ(g.grid->GetCellTextSize(1, 1, g.grid->viewport()).width(), plain + 17);
     g.grid->FitColumnWidth(1);
-    EXPECT_EQ(g.grid->GetColumnWidth(1), std::max(plain + 17, g.grid->GetCellTextSize(0, 1).width()));
+    EXPECT_EQ(g.grid->GetColumnWidth(1),
+              std::max(plain + 17, g.grid->GetCellTextSize(0, 1, g.grid->viewport()).width()));
+}
+
+TEST(GridExtents, ACellIsMeasuredForTheDeviceItIsMeasuredFor)
+{
+    CellsGrid g(2, 2, 1, 1);
+    QFont points(QStringLiteral("Liberation Sans"));
+    points.setPointSize(12);
+    g.grid->SetItemFont(1, 1, points);
+    g.grid->SetItemText(1, 1, "Preset name");
+    // A page of twice the screen's resolution.
+    QImage page(10, 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2 * g.grid->viewport()->logicalDpiX() * 10000 / 254);
+    page.setDotsPerMeterY(2 * g.grid->viewport()->logicalDpiY() * 10000 / 254);
+    const QSize screen = g.grid->GetCellTextSize(1, 1, g.grid->viewport());
+    const QSize paper = g.grid->GetCellTextSize(1, 1, &page);
+    EXPECT_GT(paper.width(), screen.width() * 3 / 2);
+    EXPECT_GT(paper.height(), screen.height() * 3 / 2);
 }
 
 TEST(GridExtents, TheDragImageIsThePictureOfTheFocusCell)

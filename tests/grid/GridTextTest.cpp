@@ -320,7 +320,7 @@ TEST(GridTextFile, AwkwardTextsSurviveASaveAndALoad)
     EXPECT_EQ(loaded.grid->GetColumnCount(), 3);
     EXPECT_EQ(loaded.grid->GetRowCount(), 4);
     // Columns fit their widest text.
-    EXPECT_GE(loaded.grid->GetColumnWidth(1), loaded.grid->GetCellTextSize(1, 1).width());
+    EXPECT_GE(loaded.grid->GetColumnWidth(1), loaded.grid->GetCellTextSize(1, 1, loaded.grid->viewport()).width());
 }
 
 TEST(GridTextFile, PlainFieldsAreWrittenAsTheyAre)
