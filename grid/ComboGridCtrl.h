@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+// No class record of its own: it answers to the grid's.
 class CComboGridCtrl : public CGridCtrl {
-    Q_OBJECT
 public:
     explicit CComboGridCtrl(QWidget* parent = nullptr);
     ~CComboGridCtrl() override;

@@ -29,6 +29,11 @@ constexpr PresetMenuItem kPresetMenu[] = {
 
 constexpr int kDefaultEditLimit = 8;
 
+// The class is known by its name from the start, so that a grid can be made
+// from the name alone: QMetaType::fromName("CGridCtrl*").metaObject()->
+// newInstance() gives one without rows and columns.
+[[maybe_unused]] const int kGridTypeRegistered = qRegisterMetaType<CGridCtrl*>();
+
 }  // namespace
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidget* parent)

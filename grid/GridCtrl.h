@@ -42,8 +42,9 @@ struct GridPrintInfo {
 class CGridCtrl : public QAbstractScrollArea, public DialogCodeControl {
     Q_OBJECT
 public:
-    explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
-                       QWidget* parent = nullptr);
+    // Invokable: a grid can be made from its class name alone (see GridCtrl.cpp).
+    Q_INVOKABLE explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
+                                   QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
     // Places the grid as a child of the parent with a control id; every row

@@ -343,6 +343,22 @@ TEST(GridExtents, ACellIsMeasuredForTheDeviceItIsMeasuredFor)
     EXPECT_GT(paper.height(), screen.height() * 3 / 2);
 }
 
+TEST(GridCells, AGridIsMadeFromItsClassNameWithNoRowsAndNoColumns)
+{
+    const QMetaType type = QMetaType::fromName("CGridCtrl*");
+    ASSERT_TRUE(type.isValid());
+    ASSERT_NE(type.metaObject(), nullptr);
+    EXPECT_STREQ(type.metaObject()->className(), "CGridCtrl");
+    std::unique_ptr<QObject> made(type.metaObject()->newInstance());
+    auto* grid = qobject_cast<CGridCtrl*>(made.get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 0);
+    EXPECT_EQ(grid->GetColumnCount(), 0);
+    // The option grid answers to the grid's class record.
+    CComboGridCtrl combo;
+    EXPECT_STREQ(combo.metaObject()->className(), "CGridCtrl");
+}
+
 TEST(GridExtents, TheDragImageIsThePictureOfTheFocusCell)
 {
     CellsGrid g(3, 3, 1, 1);
