@@ -67,11 +67,15 @@ void CSpinBtn::SetSpinTarget(int id, CNumSpin* target)
     m_bHasTarget = true;
 }
 
+void CSpinBtn::SetButtonStyle(unsigned style)
+{
+    m_nDrawMode = ButtonDrawMode(style);
+    update();
+}
+
 void CSpinBtn::SetActive(bool active)
 {
     m_bActive = active;
-    if (!active)
-        m_bEngaged = false;   // the field let the focus go
     m_nZone = active ? ZoneMiddle : ZoneNone;
     update();
 }
@@ -100,6 +104,12 @@ void CSpinBtn::SetZone(Zone zone)
 void CSpinBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_nDrawMode != BUTTON_DRAWN_BY_ITSELF) {
+        DrawSystemButton(painter, this, m_nDrawMode, isChecked());
+        return;
+    }
+    // The button takes the size of the skin it is about to show.
+    FitToBitmap(this, CurrentBitmapId());
     DrawBitmapOrFace(painter, this, CurrentBitmapId());
     const QString caption = text();
     if (caption.isEmpty())
@@ -175,15 +185,16 @@ void CSpinBtn::mousePressEvent(QMouseEvent* event)
     }
     m_bEngaged = true;
     m_bHeld = true;
-    if (m_bActive) {
-        SetZone(ZoneAt(event->position().toPoint()));
+    if (m_bActive)
         RequestHover(kHoverAfterPressMs);
-    }
     QAbstractButton::mousePressEvent(event);
     // The field takes the press as its own click: it tells its parent and
-    // takes the focus if it had not, which activates this button.
+    // takes the focus if it had not, which activates this button. Once the
+    // field has taken the press the button is no longer engaged, as a button
+    // that took the focus for its press would lose it to the field then.
     if (QWidget* field = parentWidget())
         PostWindowMessage(field, WM_LBUTTONDOWN, 0, 0);
+    QMetaObject::invokeMethod(this, [this] { m_bEngaged = false; }, Qt::QueuedConnection);
 }
 
 void CSpinBtn::mouseReleaseEvent(QMouseEvent* event)
@@ -199,8 +210,6 @@ void CSpinBtn::mouseReleaseEvent(QMouseEvent* event)
 void CSpinBtn::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (m_bActive)
-            SetZone(ZoneAt(event->position().toPoint()));
         OneStep();
     } else {
         QAbstractButton::mouseDoubleClickEvent(event);

@@ -36,6 +36,10 @@ public:
     void SetBitmaps(int none, int left, int middle, int right);
     void SetDisabledBitmap(int id) { m_nDisabledBitmap = id; }
     void SetSpinTarget(int id, CNumSpin* target);
+    // Template style bits: an automatic check box or radio button is left to
+    // the system to draw; every other style is drawn from the skins.
+    void SetButtonStyle(unsigned style);
+    int DrawMode() const { return m_nDrawMode; }
     // Active while its field has the focus: only then it follows the mouse.
     void SetActive(bool active);
 
@@ -70,7 +74,7 @@ private:
     void OneStep();
 
     ControlBehaviour m_behaviour;   // its hand-cursor flag is off and nothing sets it: the arrow shows
-    int m_nDrawMode = 0;   // owner-drawn: the field makes it without a check-box or radio style
+    int m_nDrawMode = BUTTON_DRAWN_BY_ITSELF;   // a ButtonDrawMode; the field makes it owner-drawn
     std::array<int, 4> m_nBitmap{};
     int m_nDisabledBitmap = 0;
     COLORREF m_crText = RGB(255, 255, 255);

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "NumEdit.h"
 #include "Prompt.h"
+#include "Skins.h"
 #include "SpinBtn.h"
 #include "TestReset.h"
 #include "Units.h"
@@ -377,6 +378,7 @@ TEST_F(SpinBtnTest, HoldingASideZoneStepsEveryRepeatAfterTheMouseRests)
 {
     edit->SetSpinTarget(kButtonId, spin);
     Activate();
+    SendMove(button, left);
     Press(left);
     EXPECT_EQ(Commands(), (std::vector{kEditCommand})) << "the press is the field's click";
     EXPECT_TRUE(edit->hasFocus());
@@ -399,6 +401,7 @@ TEST_F(SpinBtnTest, HoldingASideZoneStepsEveryRepeatAfterTheMouseRests)
 TEST_F(SpinBtnTest, WithoutATargetHeldZonesStepNothing)
 {
     Activate();
+    SendMove(button, right);
     Press(right);
     hover_->Fire();
     repeat_->Fire();
@@ -410,6 +413,7 @@ TEST_F(SpinBtnTest, ADoubleClickOnTheRightZoneStepsOnceAndTheWheelNever)
 {
     edit->SetSpinTarget(kButtonId, spin);
     Activate();
+    SendMove(button, right);
     QTest::mouseDClick(button, Qt::LeftButton, {}, right);
     EXPECT_EQ(edit->GetValue(), 51);
     QWheelEvent wheel(QPointF(right), button->mapToGlobal(QPointF(right)), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -425,6 +429,75 @@ TEST_F(SpinBtnTest, APressOnAnInactiveButtonActivatesItThroughTheField)
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(button->IsActive());
     QTest::mouseRelease(button, Qt::LeftButton, {}, middle);
+}
+
+// The zone follows the mouse's moves only: a press where the mouse has not
+// been seen moving keeps the zone the button had.
+TEST_F(SpinBtnTest, APressOrDoubleClickStepsByTheZoneOfTheLastMove)
+{
+    edit->SetSpinTarget(kButtonId, spin);
+    Activate();
+    Press(left);
+    EXPECT_EQ(button->CurrentZone(), CSpinBtn::ZoneMiddle);
+    hover_->Fire();
+    repeat_->Fire();
+    EXPECT_EQ(edit->GetValue(), 50) << "the middle zone steps nothing";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, left);
+    QTest::mouseDClick(button, Qt::LeftButton, {}, right);
+    EXPECT_EQ(edit->GetValue(), 50);
+    SendMove(button, left);
+    QTest::mouseDClick(button, Qt::LeftButton, {}, right);
+    EXPECT_EQ(edit->GetValue(), 49) << "the zone the mouse moved to";
+}
+
+// A press engages the button only until its field has taken the press: only
+// then does a wheel over the button go on (left unaccepted) to the field.
+TEST_F(SpinBtnTest, TheWheelGoesOnToTheFieldOnlyUntilTheFieldHasTakenThePress)
+{
+    const auto passedOn = [this] {
+        QWheelEvent event(QPointF(middle), button->mapToGlobal(QPointF(middle)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(button, &event);
+        return !event.isAccepted();
+    };
+    Activate();
+    EXPECT_FALSE(passedOn()) << "not engaged before a press";
+    QTest::mousePress(button, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(passedOn()) << "engaged by the press";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(passedOn()) << "the field has taken the press";
+    EXPECT_EQ(edit->GetValue(), 50) << "the wheel never steps";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, middle);
+}
+
+// Automatic check boxes and radio buttons are the system's to draw; every
+// other style draws the skin, at the skin's size.
+TEST_F(SpinBtnTest, TheStyleSaysWhoDrawsTheButtonAndASkinnedOneTakesItsSkinsSize)
+{
+    const QImage skin = LoadBitmap(9010).toImage().convertToFormat(QImage::Format_RGB32);
+    struct {
+        unsigned style;
+        int mode;
+    } const cases[] = {
+        {0x00, BUTTON_DRAWN_BY_ITSELF},
+        {0x03, BUTTON_SYSTEM_CHECKBOX},   // automatic check box
+        {0x09, BUTTON_SYSTEM_RADIO},      // automatic radio button
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        button->SetButtonStyle(c.style);
+        EXPECT_EQ(button->DrawMode(), c.mode);
+        button->setText(QString());
+        button->resize(80, 30);   // placed by its owner after the skins were given
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (c.mode == BUTTON_DRAWN_BY_ITSELF) {
+            EXPECT_EQ(button->size(), QSize(56, 20)) << "drawing fits the button to its skin";
+            EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32), skin);
+        } else {
+            EXPECT_EQ(button->size(), QSize(80, 30));
+            EXPECT_NE(shown.copy(0, 0, 56, 20), skin);
+        }
+    }
 }
 
 TEST_F(SpinBtnTest, WithoutSkinsTheButtonShowsTheFaceAndWhiteText)
