@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 
+#include <optional>
+
 namespace {
 
 // A printer, or a PDF page (what printing writes on Linux).
@@ -58,12 +60,12 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     } else {
         m_offscreenBitmap.fill(target->background().color());
     }
-    m_memPainter.emplace(&m_offscreenBitmap);
-    m_memPainter->setFont(target->font());
-    m_memPainter->setPen(target->pen());
-    m_memPainter->setBrush(target->brush());
-    m_memPainter->setBackground(target->background());
-    m_memPainter->translate(-m_paintRect.topLeft());   // same logical coordinates as the target
+    begin(&m_offscreenBitmap);
+    setFont(target->font());
+    setPen(target->pen());
+    setBrush(target->brush());
+    setBackground(target->background());
+    translate(-m_paintRect.topLeft());   // same logical coordinates as the target
 }
 
 CMemDC::~CMemDC()
@@ -76,6 +78,6 @@ void CMemDC::CopyToTarget()
     if (!m_offscreen || m_copied)
         return;
     m_copied = true;
-    m_memPainter->end();
+    end();
     m_targetDC->drawPixmap(m_paintRect.topLeft(), m_offscreenBitmap);
 }

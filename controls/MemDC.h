@@ -7,9 +7,7 @@
 #include <QPixmap>
 #include <QRect>
 
-#include <optional>
-
-class CMemDC {
+class CMemDC : public QPainter {
 public:
     // target must be an active painter. rect (in the target's logical
     // coordinates) defaults to the target's clip box, else its whole device.
@@ -25,8 +23,11 @@ public:
     // Copies the surface to the target now; the destructor then copies nothing.
     void CopyToTarget();
 
+    // The object is itself the surface drawn on. Over a printer it is the
+    // target's own painter instead: a device takes one active painter only.
     QPainter* operator->() { return &Painter(); }
-    QPainter& Painter() { return m_offscreen ? *m_memPainter : *m_targetDC; }
+    operator CMemDC*() { return this; }
+    QPainter& Painter() { return m_offscreen ? *this : *m_targetDC; }
 
     bool IsOffscreen() const { return m_offscreen; }
     const QRect& PaintRect() const { return m_paintRect; }
@@ -37,5 +38,4 @@ private:
     bool m_offscreen;
     bool m_copied = false;
     QPixmap m_offscreenBitmap;
-    std::optional<QPainter> m_memPainter;
 };

@@ -170,7 +170,12 @@ TEST(MemDC, DrawsInTheTargetsCoordinatesAndCopiesOnce)
     {
         CMemDC dc(&target, &area);
         ASSERT_TRUE(dc.IsOffscreen());
-        dc->fillRect(12, 12, 4, 4, Qt::red);
+        // The memory DC is itself the surface, wherever a painter is wanted.
+        CMemDC* self = dc;
+        EXPECT_EQ(self, &dc);
+        EXPECT_EQ(dc.operator->(), &dc);
+        QPainter& surface = dc;
+        surface.fillRect(12, 12, 4, 4, Qt::red);
         EXPECT_EQ(image.pixel(13, 13), qRgb(255, 255, 255)) << "nothing reaches the target before the copy";
         dc.CopyToTarget();
         EXPECT_EQ(image.pixel(13, 13), qRgb(255, 0, 0));
