@@ -112,11 +112,11 @@ void CBitButton::SetHighlight(bool on)
     Refresh();
 }
 
-void CBitButton::setVisible(bool visible)
+void CBitButton::ShowWindow(int nCmdShow)
 {
-    if (!visible)
+    if (nCmdShow == 0)
         m_links.Forget();
-    QAbstractButton::setVisible(visible);
+    setVisible(nCmdShow != 0);
 }
 
 void CBitButton::SetLinkedHover(bool hover)
@@ -160,7 +160,8 @@ QFont CBitButton::CaptionFont() const
     return FitFont(look.font ? *look.font : font(), text(), CaptionRoom().size());
 }
 
-// The button always has the size of the bitmap it is about to show.
+// The button takes the size of the bitmap it is about to show as soon as
+// that changes, so the paint that follows finds it at that size already.
 void CBitButton::Refresh()
 {
     if (m_mode == OwnerDrawn)
@@ -177,6 +178,8 @@ void CBitButton::paintEvent(QPaintEvent*)
     }
 
     const StateLook look = ChooseLook();
+    // Drawn at the bitmap's size, whatever size its owner gave it since.
+    FitToBitmap(this, look.bitmap);
     DrawBitmapOrFace(painter, this, look.bitmap);
 
     const QString caption = text();

@@ -64,10 +64,9 @@ public:
 
     void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
     void SetLinkedButtons(CBitButton* first, CBitButton* second) { m_links.Set(first, second); }
-    // Hiding forgets the linked buttons.
-    void setVisible(bool visible) override;
-    // The show command: 0 hides, any other shows.
-    void ShowWindow(int nCmdShow) { setVisible(nCmdShow != 0); }
+    // The show command: 0 hides and forgets the linked buttons, any other
+    // shows. Qt's own show and hide keep the links.
+    virtual void ShowWindow(int nCmdShow);
 
     // The hover look given by a linked button; not passed on.
     void SetLinkedHover(bool hover);

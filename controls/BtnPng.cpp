@@ -26,7 +26,8 @@ QPixmap RotateFlip(const QPixmap& image, int type)
 
 }
 
-CBtnPng::CBtnPng(QWidget* parent) : QAbstractButton(parent), m_behaviour(this)
+CBtnPng::CBtnPng(QWidget* parent)
+    : QAbstractButton(parent), m_behaviour(this), m_hoverTimer(std::make_unique<QtControlTimer>())
 {
 }
 
@@ -82,12 +83,12 @@ void CBtnPng::SetCheck(int check)
     update();
 }
 
-void CBtnPng::setVisible(bool visible)
+void CBtnPng::ShowWindow(int nCmdShow)
 {
-    if (!visible)
+    if (nCmdShow == 0)
         m_links.Forget();
     update();
-    QAbstractButton::setVisible(visible);
+    setVisible(nCmdShow != 0);
 }
 
 void CBtnPng::SetLinkedHover(bool hover)
@@ -166,17 +167,35 @@ void CBtnPng::mouseReleaseEvent(QMouseEvent* event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
+// A move does not show the hover look itself: the mouse has to rest on the
+// button for the hover time first. A move outside (a held button keeps the
+// mouse) counts as leaving.
 void CBtnPng::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_behaviour.TrackMove(pos) != HoverChange::None)
-        ChangeHover(m_behaviour.Hover());
+    if (rect().contains(pos)) {
+        m_hoverTimer->Start(kHoverTimeMs, [this] { OnHover(); });
+    } else {
+        m_hoverTimer->Stop();
+        if (m_behaviour.TrackLeave() != HoverChange::None)
+            ChangeHover(false);
+    }
     m_behaviour.NotifyMouseMove(pos, MouseKeyFlags(*event));
     QAbstractButton::mouseMoveEvent(event);
 }
 
+void CBtnPng::OnHover()
+{
+    m_hoverTimer->Stop();
+    if (m_behaviour.Hover())
+        return;
+    m_behaviour.SetHover(true);
+    ChangeHover(true);
+}
+
 void CBtnPng::leaveEvent(QEvent* event)
 {
+    m_hoverTimer->Stop();
     if (m_behaviour.TrackLeave() != HoverChange::None)
         ChangeHover(false);
     QAbstractButton::leaveEvent(event);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class CBtnPng : public QAbstractButton {
@@ -21,6 +22,9 @@ public:
         ChineseNormal, ChineseHover, ChinesePressed, ChineseCheckedNormal, ChineseCheckedHover,
         ChineseCheckedPressed, ImageCount
     };
+
+    // The mouse rests this long on the button before it shows its hover look.
+    static constexpr int kHoverTimeMs = 1;
 
     explicit CBtnPng(QWidget* parent = nullptr);
     ~CBtnPng() override;
@@ -51,16 +55,18 @@ public:
     int GetTag() const { return m_tag; }
     void EnableMouseNotify(bool on) { m_behaviour.EnableMouseNotify(on); }
     void SetLinkedButtons(CBtnPng* first, CBtnPng* second) { m_links.Set(first, second); }
-    // Hiding forgets the linked buttons.
-    void setVisible(bool visible) override;
-    // The show command: 0 hides, any other shows.
-    void ShowWindow(int nCmdShow) { setVisible(nCmdShow != 0); }
+    // The show command: 0 hides and forgets the linked buttons, any other
+    // shows. Qt's own show and hide keep the links.
+    virtual void ShowWindow(int nCmdShow);
     // Template style bits: a check-box or radio type is owner-drawn too, and
     // then draws nothing.
     void SetButtonStyle(unsigned style) { m_nMode = ButtonDrawMode(style); }
 
     void SetLinkedHover(bool hover);
     bool IsHover() const { return m_behaviour.Hover(); }
+
+    // Replaces the hover wait (tests fire it by hand).
+    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_hoverTimer = std::move(timer); }
 
     // The picture the next paint shows.
     Image CurrentImage() const;
@@ -81,6 +87,7 @@ private:
     void BuildCaches();
     void CacheImages(int last, bool rotate);
     void ChangeHover(bool hover);
+    void OnHover();
 
     ControlBehaviour m_behaviour;
     LinkedButtons<CBtnPng> m_links;
@@ -94,4 +101,5 @@ private:
     int m_check = 0;
     int m_tag = -1;
     int m_nImageRotation = RotateNoneFlipNone;
+    std::unique_ptr<ControlTimer> m_hoverTimer;
 };

@@ -113,17 +113,25 @@ TEST_F(BitButtonTest, ClickLeavesTheCheckStateToTheOwner)
     EXPECT_EQ(button->GetCheck(), 0);
 }
 
-TEST_F(BitButtonTest, TakesTheSizeOfEachStatesBitmap)
+// Each time it is drawn too, whatever size its owner gave it since.
+TEST_F(BitButtonTest, TakesTheSizeOfEachStatesBitmapWhenDrawn)
 {
+    const auto skinSize = [](int id) { return QSize(FindSkin(id)->width, FindSkin(id)->height); };
     CBitButton* button = MakeButton();
     const QPoint place = button->pos();
     button->SetBitmaps(9000, 9010, 9010, 9030, 0, 0);
-    EXPECT_EQ(button->size(), QSize(FindSkin(9000)->width, FindSkin(9000)->height));
+    button->grab();
+    EXPECT_EQ(button->size(), skinSize(9000));
     Hover(button);
-    EXPECT_EQ(button->size(), QSize(FindSkin(9010)->width, FindSkin(9010)->height));
+    button->grab();
+    EXPECT_EQ(button->size(), skinSize(9010));
     SendLeave(button);
     button->SetCheck(1);
-    EXPECT_EQ(button->size(), QSize(FindSkin(9030)->width, FindSkin(9030)->height));
+    button->grab();
+    EXPECT_EQ(button->size(), skinSize(9030));
+    button->resize(90, 40);
+    button->grab();
+    EXPECT_EQ(button->size(), skinSize(9030));
     EXPECT_EQ(button->pos(), place);
 }
 

@@ -93,7 +93,12 @@ protected:
         parent.show();
     }
 
-    void Enter(Button* button) { SendMove(button, QPoint(5, 5)); }
+    // The move, and the rest on the button that a hover may wait for.
+    void Enter(Button* button)
+    {
+        SendMove(button, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([button] { return button->IsHover(); }, 1000));
+    }
 
     MessageRecorder parent;
     Button* buttons[3] = {};
@@ -130,11 +135,20 @@ TYPED_TEST(LinkedHoverTest, CheckedButtonPassesNothingOnAndUncheckingClearsTheLi
     EXPECT_FALSE(b[2]->IsHover());
 }
 
-TYPED_TEST(LinkedHoverTest, HiddenButtonForgetsItsLinks)
+// Only the class's own show command forgets the links on hiding.
+TYPED_TEST(LinkedHoverTest, HidingByTheShowCommandForgetsTheLinks)
 {
     auto** b = this->buttons;
     b[1]->hide();
     b[1]->show();
+    this->Enter(b[1]);
+    EXPECT_TRUE(b[0]->IsHover()) << "Qt's own hide keeps them";
+    EXPECT_TRUE(b[2]->IsHover());
+    SendLeave(b[1]);
+
+    b[1]->ShowWindow(0);
+    b[1]->ShowWindow(1);
+    EXPECT_TRUE(b[1]->isVisible());
     this->Enter(b[1]);
     EXPECT_FALSE(b[0]->IsHover());
     EXPECT_FALSE(b[2]->IsHover());

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 namespace {
 
 // The round set in the catalogue, in the order of CBtnPng's images.
@@ -24,7 +27,18 @@ protected:
     {
         button = new CBtnPng(&parent);
         button->move(20, 20);
+        auto timer = std::make_unique<ManualTimer>();
+        hover = timer.get();
+        button->SetHoverTimer(std::move(timer));
         parent.show();
+    }
+
+    // A move over the button, and the rest there that its hover look waits for.
+    void Rest(QPoint at)
+    {
+        SendMove(button, at);
+        EXPECT_EQ(hover->interval, CBtnPng::kHoverTimeMs);
+        hover->Fire();
     }
 
     void SetFirstSet()
@@ -49,6 +63,7 @@ protected:
 
     MessageRecorder parent;
     CBtnPng* button = nullptr;
+    ManualTimer* hover = nullptr;
 };
 
 TEST_F(PngButtonTest, TakesTheSizeOfItsNormalImageInPlace)
@@ -85,7 +100,7 @@ TEST_F(PngButtonTest, ShowsThePictureOfEachState)
         button->setEnabled(true);
         SendLeave(button);
         if (c.hover)
-            SendMove(button, QPoint(5, 5));
+            Rest(QPoint(5, 5));
         if (c.pressed)
             QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
         button->setEnabled(c.enabled);

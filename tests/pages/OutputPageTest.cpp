@@ -809,6 +809,20 @@ TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputE
     EXPECT_EQ(Ctrl<CBtnPng>(4608)->GetCheck(), 0);
 }
 
+// A move over a car button does not light it: the mouse has to rest on it
+// for the hover time first.
+TEST_F(OutputPageTest, ACarButtonLightsUpOnceTheMouseRestsOnIt)
+{
+    page->ShowPositionButton(6, false, 0);   // front left full range, of output 1
+    CBtnPng* car = page->PositionButton(6);
+    ASSERT_TRUE(car->isVisible());
+    SendMove(car, QPoint(4, 4));
+    EXPECT_FALSE(car->IsHover());
+    EXPECT_TRUE(QTest::qWaitFor([car] { return car->IsHover(); }, 1000));
+    SendLeave(car);
+    EXPECT_FALSE(car->IsHover());
+}
+
 TEST_F(OutputPageTest, TheMapLockIsRefusedWithNoPositionOnTheFirstEightOutputs)
 {
     for (int o = 0; o < OUTPUT_COUNT; ++o)
