@@ -241,4 +241,39 @@ TEST(ButtonRadio, ShowsTheParentsSkinBehindItsTextInItsOwnColour)
     EXPECT_EQ(shown.pixel(besideTheText), skin.pixel(besideTheText));
 }
 
+
+// The template style makes a radio button of its group or a check button on its own.
+TEST(ButtonRadio, ACheckBoxStyleMakesACheckButtonAndEveryOtherARadioButton)
+{
+    QWidget parent;
+    parent.resize(220, 80);
+    // Two buttons of one style in a group box of their own.
+    const auto makePair = [&parent](unsigned style, int y) {
+        auto* group = new QWidget(&parent);
+        group->setGeometry(0, y, 220, 40);
+        std::array<CButtonRadio*, 2> pair{};
+        for (int i = 0; i < 2; ++i) {
+            pair[i] = new CButtonRadio(group);
+            pair[i]->setGeometry(10 + 100 * i, 8, 90, 24);
+            pair[i]->setText("USB");
+            pair[i]->SetButtonStyle(style);
+        }
+        return pair;
+    };
+    const auto checks = makePair(0x03, 0);   // automatic check box
+    const auto radios = makePair(0x09, 40);  // automatic radio button
+    parent.show();
+
+    EXPECT_TRUE(checks[0]->IsCheckButton());
+    EXPECT_FALSE(radios[0]->IsCheckButton());
+    for (auto* button : {checks[0], checks[1], radios[0], radios[1]})
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_TRUE(checks[0]->isChecked() && checks[1]->isChecked()) << "check buttons are checked on their own";
+    EXPECT_FALSE(radios[0]->isChecked()) << "radio buttons of a group exclude each other";
+    EXPECT_TRUE(radios[1]->isChecked());
+    QTest::mouseClick(checks[0], Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_FALSE(checks[0]->isChecked());
+    EXPECT_NE(checks[1]->grab().toImage(), radios[1]->grab().toImage()) << "drawn as a check box";
+}
+
 }
