@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -117,7 +118,8 @@ void CComBoxBtn::OpenList()
 {
     const CDropListBox* list = m_dropList->ListBox();
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    const QRect work = screen()->availableGeometry();
+    // The desktop's work area: that of the primary screen.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     int height = kListHeightLimit;
     if (list->count() > 0 && list->count() * list->ItemHeight() < kListHeightLimit)
         height = list->count() * list->ItemHeight();

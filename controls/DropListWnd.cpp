@@ -42,9 +42,11 @@ public:
     {
         const bool heading = index.data(kHeadingRole).toBool();
         const bool highlighted = !heading && (option.state & (QStyle::State_Selected | QStyle::State_HasFocus));
-        // One pixel larger on every side, so neighbouring frames overlap into one line.
+        // One pixel larger on every side; each item draws within its own row
+        // only, so no neighbour's frame covers the foot of its text.
         const QRect frame = option.rect.adjusted(-1, -1, 1, 1);
         painter->save();
+        painter->setClipRect(option.rect);
         painter->fillRect(frame, FromColorref(highlighted ? m_list->HighlightBrush() : m_list->ItemBrush()));
         painter->setPen(FromColorref(m_list->BorderPen()));
         painter->drawRect(frame.adjusted(0, 0, -1, -1));
@@ -150,12 +152,14 @@ bool CDropListBox::IsHeading(int index) const
     return entry && entry->data(kHeadingRole).toBool();
 }
 
-// The index just past the last entry of the group: the next group's heading, or the end.
+// The index just past the last entry of the group: the next group's heading,
+// or the end. Items added before any heading make group 1 without one.
 int CDropListBox::GroupEnd(int group) const
 {
+    const int headingsBefore = count() > 0 && !IsHeading(0) ? group - 1 : group;
     int headingsSeen = 0;
     for (int i = 0; i < count(); ++i) {
-        if (IsHeading(i) && ++headingsSeen > group)
+        if (IsHeading(i) && ++headingsSeen > headingsBefore)
             return i;
     }
     return count();

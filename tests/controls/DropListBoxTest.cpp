@@ -57,6 +57,10 @@ TEST_F(DropListBoxTest, FirstPlainItemCountsAsOneGroup)
     button->AddString("one");
     EXPECT_EQ(List()->HeadingCount(), 1);
     EXPECT_EQ(List()->AddGroupItem(1, "two", kWhite, kWhite), 1);
+    EXPECT_EQ(List()->AddGroupItem(2, "H2", kYellow, kWhite), 2);
+    EXPECT_EQ(List()->AddGroupItem(1, "three", kWhite, kWhite), 2) << "group 1 ends before the heading of group 2";
+    EXPECT_EQ(List()->AddGroupItem(2, "four", kWhite, kWhite), 4);
+    EXPECT_EQ(Texts(), (QStringList{"one", "two", "three", "#H2", "four"}));
     button->ResetContent();
     EXPECT_EQ(List()->HeadingCount(), 0);
 }

@@ -621,6 +621,52 @@ TEST_F(OutputPageTest, ListChoicesSetTheFilterAndASlopeOfSixDecibelsHidesTheFami
     EXPECT_TRUE(Pending().empty());
 }
 
+// The underscores of "Link_Ril" and "Butter_W" lie below the text's base
+// line, at the foot of their row: the next row must not cover them.
+TEST_F(OutputPageTest, TheOpenFamilyListShowsEachItemsTextWhole)
+{
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetHpf()->SetSlope(3, 0);
+    }
+    page->RefreshChannel();
+    auto* family = Ctrl<CComBoxBtn>(COutputDlg::IDC_HPF_FAMILY);
+    ASSERT_TRUE(family->isVisible());
+    QTest::mouseClick(family, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(family->IsListShown());
+    CDropListBox* list = family->DropList()->ListBox();
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    // Light pixels of a row below its text's base line, with the whole list drawn.
+    const QFontMetrics metrics(list->font());
+    const auto belowBaseLine = [&](int i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        const int textTop = row.top() - 1 + (row.height() + 2 - metrics.height()) / 2;
+        const QImage image = list->viewport()->grab().toImage();
+        int light = 0;
+        for (int y = textTop + metrics.ascent(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                light += qGray(image.pixel(x, y)) > 128;
+        return light;
+    };
+    int underscored = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString text = item->text();
+        if (!text.contains('_'))
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        ++underscored;
+        const int shown = belowBaseLine(i);
+        item->setText(QString(text).replace('_', ' '));
+        const int withoutUnderscore = belowBaseLine(i);
+        item->setText(text);
+        EXPECT_GT(shown, withoutUnderscore) << "the underscore shows";
+    }
+    EXPECT_EQ(underscored, 2);
+    family->DropList()->hide();
+}
+
 // --- Channel settings -----------------------------------------------------------------
 
 TEST_F(OutputPageTest, TheModeSwitchAsksFirstThenResetsTheGroupsBandsAndSendsThem)
