@@ -222,7 +222,8 @@ void CBaseTabCtrl::EraseBackground(QPainter& dc)
     left -= 2;
     right += 2;
     top -= 3;
-    const int tabHeight = TabHeight();
+    // The union's height: none without tabs.
+    const int tabHeight = GetItemCount() > 0 ? TabHeight() : 0;
 
     const QColor back = FromColorref(EffectiveBkgndColor());
     const int clientRight = width();

@@ -131,17 +131,15 @@ void CEnTabCtrl::FillItem(QPainter& dc, const QRect& rect, bool selected)
         const bool coloured = (g_dwEnTabLook & ETC_COLOR) && BkgndColor() != kDefaultColor;
         to = DarkenColor(coloured ? BkgndColor() : ButtonFaceColor(), 0.7f);
     }
-    // Two-pixel bands, each a step nearer the end colour.
+    // Two-pixel bands, each a step nearer the end colour; with an odd height
+    // the last band reaches one row below the rectangle.
     const int height = rect.height();
-    dc.save();
-    dc.setClipRect(rect);
     for (int n = 0; n < height; n += 2) {
         const COLORREF band = RGB(Blend(GetRValue(from), GetRValue(to), n, height),
                                   Blend(GetGValue(from), GetGValue(to), n, height),
                                   Blend(GetBValue(from), GetBValue(to), n, height));
         dc.fillRect(QRect(rect.left(), rect.top() + n, rect.width(), 2), FromColorref(band));
     }
-    dc.restore();
 }
 
 void CEnTabCtrl::DrawItem(QPainter& dc, const DrawItemInfo& item)

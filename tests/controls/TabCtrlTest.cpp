@@ -19,6 +19,7 @@ class ProbeTabCtrl : public CEnTabCtrl {
 public:
     using CEnTabCtrl::CEnTabCtrl;
     using CEnTabCtrl::ButtonFaceColor;
+    using CEnTabCtrl::DrawItem;
     using CEnTabCtrl::TabFillColor;
     using CEnTabCtrl::TabTextColor;
 };
@@ -55,10 +56,11 @@ TEST_F(TabCtrlTest, WithoutTabsTheViewLookPaintsOnlyTheFillsAndAWhiteAndGreyFram
     for (int y = 0; y < image.height(); ++y)
         EXPECT_EQ(image.pixelColor(image.width() - 1, y), grey) << "right edge at " << y;
 
-    // Inside the frame: the page colour in the band where tabs would be, the
-    // button face below it, and nothing else.
-    EXPECT_EQ(image.pixelColor(50, 3), FromColorref(kPageColour));
-    EXPECT_EQ(image.pixelColor(50, 100), FromColorref(ProbeTabCtrl().ButtonFaceColor()));
+    // Inside the frame: the page colour in the two rows the strips beside an
+    // empty tab row cover, the button face below them, and nothing else.
+    EXPECT_EQ(image.pixelColor(50, 1), FromColorref(kPageColour));
+    for (const int y : {2, 3, 100})
+        EXPECT_EQ(image.pixelColor(50, y), FromColorref(ProbeTabCtrl().ButtonFaceColor())) << y;
     std::set<QRgb> colours;
     for (int y = 1; y < image.height() - 1; ++y)
         for (int x = 1; x < image.width() - 1; ++x)
@@ -220,6 +222,25 @@ TEST_F(TabCtrlTest, GradientRunsFromTheFillToTheDarkenedBackground)
     EXPECT_NEAR(low.green(), GetGValue(end), 10);
     EXPECT_NEAR(low.blue(), GetBValue(end), 10);
     EXPECT_GT(low.red(), 114) << "the bands move towards the end colour";
+}
+
+// Bands are two rows high from the top: an odd height ends one row below.
+TEST_F(TabCtrlTest, AnOddGradientHeightPaintsItsLastBandOneRowBelowTheTab)
+{
+    ProbeTabCtrl tabs;
+    tabs.InsertItem(0, QString());
+    tabs.InsertItem(1, QString());
+    tabs.SetCurSel(0);
+    ViewLook(tabs);
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter dc(&image);
+        tabs.DrawItem(dc, {1, 0, QRect(10, 5, 30, 9)});   // unselected: filled 2 rows deeper, 11 high
+    }
+    EXPECT_NE(image.pixelColor(20, 15), QColor(Qt::black)) << "the fill's last row";
+    EXPECT_NE(image.pixelColor(20, 16), QColor(Qt::black)) << "the last band's second row";
+    EXPECT_EQ(image.pixelColor(20, 17), QColor(Qt::black));
 }
 
 TEST_F(TabCtrlTest, TabTextWiderThanTheTabEndsInAnEllipsis)
