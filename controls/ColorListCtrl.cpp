@@ -41,6 +41,8 @@ CColorListCtrl::CColorListCtrl(QWidget* parent) : QTableWidget(parent)
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab is no key of a list: it moves no cell.
+    setTabKeyNavigation(false);
     setItemDelegate(new ColorDelegate(this));
 }
 

@@ -41,13 +41,11 @@ void CHeaderCtrlCl::AppendHeading(const QString& text, QChar alignCode)
 {
     m_headings.append(text);
     m_alignCodes.append(alignCode);
-    viewport()->update();
 }
 
 bool CHeaderCtrlCl::ClearHeadingTexts()
 {
     m_headings.clear();
-    viewport()->update();
     return true;
 }
 
@@ -57,7 +55,6 @@ void CHeaderCtrlCl::SetGradient(int red, int green, int blue, int step)
     m_green = green;
     m_blue = blue;
     m_gradientStep = step;
-    viewport()->update();
 }
 
 void CHeaderCtrlCl::SetHeightFactor(float factor)
@@ -71,7 +68,6 @@ void CHeaderCtrlCl::SetHeightFactor(float factor)
 void CHeaderCtrlCl::SetTextColor(COLORREF colour)
 {
     m_textColor = colour;
-    viewport()->update();
 }
 
 COLORREF CHeaderCtrlCl::GradientLine(int n) const

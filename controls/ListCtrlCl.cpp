@@ -35,6 +35,9 @@ constexpr std::array kSwallowedKeys = {
 // vertical offset in a cell; the text itself is drawn in the language font.
 constexpr int kGuiFontCellHeight = 13;
 
+// A cell's text is read into a 256-character buffer: 255 and the end.
+constexpr int kCellTextChars = 255;
+
 QChar CodeOfFormat(int format)
 {
     const auto* entry = std::ranges::find(kFormatCodes, format, &FormatCode::format);
@@ -120,7 +123,6 @@ void CListCtrlCl::SetOnlyCell(std::vector<CellColor>& list, int row, int column,
 {
     list.clear();
     list.push_back({row, column, colour});
-    viewport()->update();
 }
 
 // A whole row is one cell entry per column of the header.
@@ -128,7 +130,6 @@ void CListCtrlCl::AppendRow(std::vector<CellColor>& list, int row, COLORREF colo
 {
     for (int column = 0; column < m_header->count(); ++column)
         list.push_back({row, column, colour});
-    viewport()->update();
 }
 
 void CListCtrlCl::SetCellBkColor(int column, int row, COLORREF colour)
@@ -144,13 +145,11 @@ void CListCtrlCl::SetRowBkColor(int row, COLORREF colour)
 void CListCtrlCl::SetColumnBkColor(int column, COLORREF colour)
 {
     m_columnBkColors.push_back({column, colour});
-    viewport()->update();
 }
 
 void CListCtrlCl::SetColumnTextColor(int column, COLORREF colour)
 {
     m_columnTextColors.push_back({column, colour});
-    viewport()->update();
 }
 
 void CListCtrlCl::SetCellTextColor(int column, int row, COLORREF colour)
@@ -166,7 +165,6 @@ void CListCtrlCl::SetRowTextColor(int row, COLORREF colour)
 bool CListCtrlCl::SetTextColor(COLORREF colour)
 {
     m_textColor = colour;
-    viewport()->update();
     return true;
 }
 
@@ -237,7 +235,9 @@ void CListCtrlCl::DrawCell(QPainter& dc, const QRect& rect, int row, int column,
     dc.setClipRect(rect);
     dc.setFont(ListLanguageFont());
     dc.setPen(text);
-    dc.drawText(area, AlignmentOfCode(code) | Qt::AlignTop, GetItemText(row, column));
+    // Read as into a 256-character buffer; a '&' marks the next character.
+    dc.drawText(area, AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic,
+                GetItemText(row, column).left(kCellTextChars));
     dc.restore();
 }
 

@@ -3,6 +3,8 @@
 #include "ControlTestSupport.h"
 #include "Drawing.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +111,17 @@ TEST(ColorListCtrlWithoutColumns, SetRowColorsAddsNothing)
     list.SetRowColors(0, kRed, kRed);
     list.InsertColumn(0, "C", 50);
     EXPECT_EQ(list.ColorsOf(0, 0).background, list.palette().color(QPalette::Base));
+}
+
+
+// Tab is no key of the list: it moves no cell.
+TEST_F(ColorListCtrlTest, TabMovesNoCell)
+{
+    list.setFocus();
+    list.setCurrentCell(1, 0);
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_EQ(list.currentColumn(), 0);
 }
 
 }

@@ -6,6 +6,10 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,6 +225,63 @@ TEST_F(ListCtrlTest, OnlyPageUpOfTheNavigationKeysMovesTheSelection)
     const auto selected = list.selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().row(), list.currentRow());
+}
+
+
+// The colour and header setters store their values for the next paint.
+TEST_F(ListCtrlTest, SettersStoreForTheNextPaintAndRepaintNothing)
+{
+    CHeaderCtrlCl* header = list.GetHeaderCtrl();
+    const std::pair<const char*, std::function<void()>> setters[] = {
+        {"cell background", [&] { list.SetCellBkColor(0, 0, kRed); }},
+        {"row background", [&] { list.SetRowBkColor(1, kGreen); }},
+        {"column background", [&] { list.SetColumnBkColor(2, kBlue); }},
+        {"column text", [&] { list.SetColumnTextColor(0, kYellow); }},
+        {"cell text", [&] { list.SetCellTextColor(1, 1, kCyan); }},
+        {"row text", [&] { list.SetRowTextColor(2, kMagenta); }},
+        {"default text", [&] { list.SetTextColor(kRed); }},
+        {"header gradient", [&] { list.SetHeaderGradient(10, 20, 30, 2); }},
+        {"header text", [&] { list.SetHeaderTextColor(kBlue); }},
+        {"heading texts", [&] { list.ClearHeadingTexts(); }},
+    };
+    for (const auto& [name, set] : setters) {
+        PaintRecorder paints;
+        set();
+        EXPECT_EQ(paints.Count(list.viewport()), 0) << name;
+        EXPECT_EQ(paints.Count(header->viewport()), 0) << name;
+    }
+}
+
+// The text is read into a 256-character buffer, and a '&' marks the next
+// character as the system draws it: "&&" shows one '&'.
+TEST_F(ListCtrlTest, ACellShowsAtMost255CharactersWithAmpersandsAsMarks)
+{
+    CListCtrlCl right;
+    right.resize(320, 120);
+    right.InsertColumn(0, QString(), CListCtrlCl::LVCFMT_RIGHT, 200);
+    for (int r = 0; r < 3; ++r)
+        right.InsertItem(r, QString());
+    right.show();
+    right.SetItemText(0, 0, QString(255, 'x') + QString(45, 'W'));
+    right.SetItemText(1, 0, QString(255, 'x'));
+    right.SetItemText(2, 0, QStringLiteral("&&&&&&&&"));
+    const QImage image = right.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto cell = [&](int row) { return image.copy(right.visualRect(right.model()->index(row, 0))); };
+    EXPECT_EQ(cell(0), cell(1)) << "the end of a long text is cut off";
+
+    // The columns the ampersands are drawn in.
+    const QImage marks = cell(2);
+    int inkLeft = marks.width(), inkRight = -1;
+    for (int x = 0; x < marks.width(); ++x)
+        for (int y = 0; y < marks.height(); ++y)
+            if (NearColour(marks.pixel(x, y), Qt::black, 60)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    const QFontMetrics metrics(ListLanguageFont());
+    const int inkWidth = inkRight - inkLeft + 1;
+    EXPECT_GT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&")));
+    EXPECT_LT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&&&"))) << "eight marks show as four ampersands";
 }
 
 }
