@@ -79,6 +79,21 @@ bool ControlBehaviour::NotifyMouseMove(const QPoint& pos, intptr_t wParam)
     return true;
 }
 
+bool TakeStaticClick(QWidget* label, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    event->accept();
+    if (type != QEvent::MouseButtonRelease && label->parentWidget()) {
+        const unsigned code = type == QEvent::MouseButtonPress ? STN_CLICKED : STN_DBLCLK;
+        SendWindowMessage(label->parentWidget(), WM_COMMAND, MakeWParam(CtrlId(label), code), 0);
+    }
+    return true;
+}
+
 int ButtonDrawMode(unsigned style)
 {
     const unsigned type = style & 0xFF;

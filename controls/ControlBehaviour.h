@@ -15,6 +15,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QEvent;
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -82,6 +83,14 @@ public:
 private:
     std::array<QPointer<Button>, 2> m_buttons;
 };
+
+// A static of the notify style takes its left button's clicks itself and
+// tells its parent, as the system's statics do: WM_COMMAND with its id and
+// STN_CLICKED on the press, STN_DBLCLK on a double click. Returns whether the
+// event was such a click (then nothing else is to see it).
+constexpr unsigned STN_CLICKED = 0;
+constexpr unsigned STN_DBLCLK = 1;
+bool TakeStaticClick(QWidget* label, QEvent* event);
 
 // How a button of a template style draws (its low byte is the button type):
 // by itself, as the system's automatic check box, or as its automatic radio

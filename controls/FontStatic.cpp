@@ -1,5 +1,6 @@
 #include "FontStatic.h"
 
+#include "ControlBehaviour.h"
 #include "Drawing.h"
 
 #include <QPainter>
@@ -113,6 +114,11 @@ QFont CFontStatic::PaintFont() const
     QFont font = ArialFont(m_nFontHeight, 400);
     font.setStyleStrategy(QFont::NoAntialias);
     return FitFont(font, text(), size());
+}
+
+bool CFontStatic::event(QEvent* event)
+{
+    return TakeStaticClick(this, event) || QLabel::event(event);
 }
 
 void CFontStatic::paintEvent(QPaintEvent*)

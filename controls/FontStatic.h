@@ -30,6 +30,8 @@ public:
     void StopBlink();
 
 protected:
+    // It has the notify style: its clicks are its own, told to the parent.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 

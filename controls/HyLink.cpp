@@ -25,18 +25,21 @@ void CHyLink::SetHover(bool hover)
     repaint();
 }
 
-// The hover ends when the pointer leaves the label, also while a button is
-// held and Qt keeps sending moves from outside.
+// The first move holds the mouse, so that the move that leaves the label
+// reaches it too: that one ends the hover and lets the mouse go.
 void CHyLink::mouseMoveEvent(QMouseEvent* event)
 {
     QLabel::mouseMoveEvent(event);
-    SetHover(rect().contains(event->position().toPoint()));
-}
-
-void CHyLink::leaveEvent(QEvent* event)
-{
-    QLabel::leaveEvent(event);
-    SetHover(false);
+    if (mouseGrabber() != this)
+        grabMouse();
+    if (!m_bHover) {
+        SetHover(true);
+    } else if (!rect().contains(event->position().toPoint())) {
+        releaseMouse();
+        SetHover(false);
+    } else {
+        repaint();
+    }
 }
 
 void CHyLink::mousePressEvent(QMouseEvent* event)
@@ -45,6 +48,7 @@ void CHyLink::mousePressEvent(QMouseEvent* event)
         QLabel::mousePressEvent(event);
         return;
     }
+    releaseMouse();
     repaint();
     // The result is not examined: a link that cannot be opened does nothing.
     QDesktopServices::openUrl(QUrl::fromUserInput(text()));

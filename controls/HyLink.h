@@ -10,10 +10,11 @@ class CHyLink : public QLabel {
 public:
     explicit CHyLink(QWidget* parent = nullptr, unsigned staticStyle = SS_LEFT);
 
+    bool IsHover() const { return m_bHover; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

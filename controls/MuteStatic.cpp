@@ -1,5 +1,6 @@
 #include "MuteStatic.h"
 
+#include "ControlBehaviour.h"
 #include "Drawing.h"
 
 #include <QPainter>
@@ -47,6 +48,11 @@ void CMuteStatic::SetLanguage(int chinese)
 {
     m_nLanguage = chinese;
     SetTexts(QStringLiteral("On"), QStringLiteral("OFF"));
+}
+
+bool CMuteStatic::event(QEvent* event)
+{
+    return TakeStaticClick(this, event) || QWidget::event(event);
 }
 
 void CMuteStatic::paintEvent(QPaintEvent*)

@@ -20,6 +20,8 @@ public:
     void SetLanguage(int chinese);
 
 protected:
+    // It has the notify style: its clicks are its own, told to the parent.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -126,6 +126,29 @@ protected:
     }
 };
 
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count) : m_watched(watched), m_type(type), m_count(count)
+    {
+        m_watched->installEventFilter(this);
+    }
+    ~EventCounter() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 struct RecordedMessage {
     unsigned msg;
     intptr_t wParam;

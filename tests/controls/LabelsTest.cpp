@@ -16,7 +16,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,30 @@ TEST(MuteStatic, SetLanguageKeepsOnAndOffAndTheHandCursorShows)
     EXPECT_EQ(plain.cursor().shape(), Qt::PointingHandCursor);
 }
 
+// The notify style: a left click is the label's own, and its parent hears
+// of it as a click notification, not as the press.
+TEST(Labels, NotifyLabelsTakeTheirLeftClicksAndTellTheParent)
+{
+    constexpr int kLabelId = 1234;
+    const std::function<QWidget*(QWidget*)> makers[] = {
+        [](QWidget* parent) { return new CFontStatic(parent); },
+        [](QWidget* parent) { return new CMuteStatic(parent); },
+    };
+    for (const auto& make : makers) {
+        MessageRecorder parent;
+        QWidget* label = make(&parent);
+        SetCtrlId(label, kLabelId);
+        label->setGeometry(10, 5, 100, 30);
+        parent.show();
+        int pressesAtParent = 0;
+        EventCounter counter(&parent, QEvent::MouseButtonPress, pressesAtParent);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(20, 15));
+        EXPECT_EQ(parent.Of(WM_COMMAND),
+                  (std::vector<RecordedMessage>{{WM_COMMAND, MakeWParam(kLabelId, STN_CLICKED), 0}}));
+        EXPECT_EQ(pressesAtParent, 0);
+    }
+}
+
 namespace {
 class UrlRecorder : public QObject {
     Q_OBJECT
@@ -265,7 +291,7 @@ public slots:
 };
 }
 
-TEST(HyLink, TurnsRedUnderThePointerAndOpensItsOwnTextWhenClicked)
+TEST(HyLink, TurnsRedUnderThePointerHoldingTheMouseTillItLeavesAndOpensItsOwnTextWhenClicked)
 {
     QWidget window;
     window.resize(300, 80);
@@ -279,13 +305,20 @@ TEST(HyLink, TurnsRedUnderThePointerAndOpensItsOwnTextWhenClicked)
 
     SendMove(link, QPoint(20, 15));
     EXPECT_GT(CountNear(link->grab().toImage(), kRed), 5) << "hover colour";
-    SendLeave(link);
+    EXPECT_EQ(QWidget::mouseGrabber(), link) << "the mouse is held, so the move out reaches the label";
+    SendMove(link, QPoint(30, 15));
+    EXPECT_TRUE(link->IsHover());
+    SendMove(link, QPoint(20, 45));
+    EXPECT_FALSE(link->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(CountNear(link->grab().toImage(), kRed), 0) << "normal colour after leaving";
+    SendMove(link, QPoint(20, 15));
 
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "Open");
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 15));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "a click lets the mouse go";
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("http://www.example.com")));
 }

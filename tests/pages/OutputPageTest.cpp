@@ -251,6 +251,21 @@ TEST_F(OutputPageTest, ABandGainTypedAndDraggedReachesTheDeviceAsItsBandItem)
     EXPECT_EQ(page->SelectedBand(), 7);
 }
 
+// A band's number label has the notify style: a click on it is its own and
+// reaches neither the page nor the view as a press.
+TEST_F(OutputPageTest, AClickOnABandNumberIsTheLabelsOwn)
+{
+    auto* label = Ctrl<CFontStatic>(COutputDlg::IDC_BAND_LABEL);
+    ASSERT_TRUE(label->isVisible());
+    int pressesAtPage = 0, pressesAtView = 0;
+    EventCounter atPage(page, QEvent::MouseButtonPress, pressesAtPage);
+    EventCounter atView(view.get(), QEvent::MouseButtonPress, pressesAtView);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    EXPECT_EQ(pressesAtPage, 0);
+    EXPECT_EQ(pressesAtView, 0);
+    EXPECT_TRUE(Pending().empty());
+}
+
 TEST_F(OutputPageTest, TypedValuesOutsideARowAreClampedAndZeroGainBypassesTheLinkedBandsToo)
 {
     g_linkGroup[2] = 0;
