@@ -113,7 +113,5 @@ void CChEnEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (!m_bAllowDoubleByte)
         return;
-    const QString aligned = AlignDoubleBytes(text());
-    if (aligned != text())
-        setText(aligned);
+    setText(AlignDoubleBytes(text()));
 }

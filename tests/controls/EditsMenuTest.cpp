@@ -121,6 +121,20 @@ TEST(ChEnEditTest, LeavingPutsASpaceBeforeEachMisplacedDoubleByteCharacter)
     EXPECT_EQ(refusing.text().toStdString(), "a中");
 }
 
+// The text is set again on leaving even when nothing moved: what was typed
+// can no longer be undone. A field refusing double bytes leaves it alone.
+TEST(ChEnEditTest, LeavingSetsTheTextAgainWhileDoubleBytesAreAllowed)
+{
+    for (const bool allow : {true, false}) {
+        CChEnEdit edit(allow);
+        QTest::keyClicks(&edit, QStringLiteral("ab"));
+        ASSERT_TRUE(edit.isUndoAvailable());
+        LoseFocus(&edit);
+        EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+        EXPECT_EQ(edit.isUndoAvailable(), !allow) << allow;
+    }
+}
+
 // ---- CPassWordEdit
 
 TEST(PassWordEditTest, OnlyDigitsAndLettersAreAccepted)
