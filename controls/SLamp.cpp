@@ -49,7 +49,7 @@ void CSLamp::SetLevel(int flags)
     }
     if (!std::exchange(m_bRepaintPending, false))
         return;
-    update();
+    repaint();
 }
 
 void CSLamp::Clear()
@@ -57,7 +57,7 @@ void CSLamp::Clear()
     m_requested.fill(0);
     m_shown.fill(0);
     m_bRepaintPending = true;
-    update();
+    repaint();
 }
 
 void CSLamp::paintEvent(QPaintEvent*)

@@ -3,23 +3,13 @@
 #pragma once
 
 #include "Colors.h"
+#include "SxLogFont.h"
 
 #include <QFont>
 #include <QGroupBox>
 #include <QString>
 
 #include <utility>
-
-// A point-font description for the group box's title.
-struct CSxLogFont {
-    CSxLogFont(int tenthsOfPoint, int weight, bool italic, const QString& face);
-    QFont Font() const;
-
-    int height;   // tenths of a point
-    int weight;
-    bool italic;
-    QString face;   // fewer than 32 characters
-};
 
 class CSxGroupBox : public QGroupBox {
 public:

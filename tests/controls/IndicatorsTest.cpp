@@ -96,7 +96,7 @@ TEST(SLamp, StartsAllLitAndClearTurnsEverySegmentOff)
     EXPECT_EQ(image.pixel(10, 4), qRgb(127, 127, 127)) << "one-pixel gap";
 }
 
-TEST(SLamp, RepaintsOnlyWhenASegmentChanges)
+TEST(SLamp, RepaintsAtOnceOnlyWhenASegmentChanges)
 {
     CountingLamp lamp;
     lamp.resize(kLampWidth, 8);
@@ -113,15 +113,17 @@ TEST(SLamp, RepaintsOnlyWhenASegmentChanges)
     EXPECT_EQ(lamp.paints, paints);
 
     lamp.SetLevel(4);
+    EXPECT_EQ(lamp.paints, paints + 1) << "painted before SetLevel returns";
     QCoreApplication::processEvents();
     EXPECT_EQ(lamp.paints, paints + 1);
 
-    // A clear leaves the next level to paint, even one that changes nothing.
+    // A clear paints at once and leaves the next level to paint, even one
+    // that changes nothing.
     lamp.Clear();
+    EXPECT_EQ(lamp.paints, paints + 2) << "painted before Clear returns";
     QCoreApplication::processEvents();
     const int cleared = lamp.paints;
     lamp.SetLevel(0);
-    QCoreApplication::processEvents();
     EXPECT_EQ(lamp.paints, cleared + 1);
     lamp.SetLevel(0);
     QCoreApplication::processEvents();
