@@ -60,8 +60,10 @@ void CxSkinButton::SetSkin(int normal, int pressed, int hover, int disabled, int
             m_bmpMask = MaskFromPicture(picture);
             m_region = RegionFromMask(m_bmpMask);
             m_hasRegion = true;
-            // Qt treats an empty mask as none; hitButton and the paint clip keep it empty.
+            // Qt treats an empty mask as none; hitButton and the paint clip keep
+            // it empty, and a button without area takes no mouse at all.
             setMask(m_region);
+            setAttribute(Qt::WA_TransparentForMouseEvents, m_region.isEmpty());
             if (m_drawMode == DrawOwnSize)
                 resize(m_bmpMask.size());
         }
@@ -124,7 +126,6 @@ COLORREF CxSkinButton::SetTextColor(COLORREF colour)
 {
     const COLORREF previous = m_textColor;
     m_textColor = colour;
-    update();
     return previous;
 }
 
@@ -311,7 +312,8 @@ void CxSkinButton::leaveEvent(QEvent* event)
 
 void CxSkinButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    // Every key-down of the space bar, the repeated ones too.
+    if (event->key() == Qt::Key_Space) {
         if (m_kind == CheckBox)
             SetCheck(!m_check);
         else if (m_kind == RadioButton)

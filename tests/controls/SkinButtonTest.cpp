@@ -5,6 +5,7 @@
 #include "Skins.h"
 
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -171,14 +172,18 @@ TEST_F(SkinButtonTest, SpaceTogglesACheckBoxAndSetsARadioButton)
         unsigned style;
         int afterOne;
         int afterTwo;
+        int afterHeld;   // one more key-down, repeated as a held key gives it
     };
-    const Case cases[] = {{BS_AUTOCHECKBOX, 1, 0}, {BS_AUTORADIOBUTTON, 1, 1}, {0, 0, 0}};
+    const Case cases[] = {{BS_AUTOCHECKBOX, 1, 0, 1}, {BS_AUTORADIOBUTTON, 1, 1, 1}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         CxSkinButton* button = AddButton({10, 10}, c.style);
         QTest::keyClick(button, Qt::Key_Space);
         EXPECT_EQ(button->GetCheck(), c.afterOne) << c.style;
         QTest::keyClick(button, Qt::Key_Space);
         EXPECT_EQ(button->GetCheck(), c.afterTwo) << c.style;
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(button, &held);
+        EXPECT_EQ(button->GetCheck(), c.afterHeld) << c.style;
         delete button;
     }
 }
@@ -241,6 +246,11 @@ TEST_F(SkinButtonTest, HoverTextColourWhileHoveredOrPressed)
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
     SendLeave(button);
     EXPECT_EQ(textPixels(RGB(255, 0, 0)), 0);
+
+    // A new text colour waits for the next paint.
+    PaintRecorder paints;
+    EXPECT_EQ(button->SetTextColor(RGB(0, 150, 0)), RGB(0, 0, 200));
+    EXPECT_EQ(paints.Count(button), 0);
 }
 
 }
