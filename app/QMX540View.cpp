@@ -415,6 +415,11 @@ void CQMX540View::DeliverQueuedMessages()
     QCoreApplication::sendPostedEvents(this, WindowEvent::EventType());
 }
 
+bool CQMX540View::OutputPageInSight() const
+{
+    return g_curPage == 1 && m_outputPage && m_outputPage->isVisible();
+}
+
 void CQMX540View::customEvent(QEvent* event)
 {
     if (event->type() != WindowEvent::EventType()) {

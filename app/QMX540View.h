@@ -182,6 +182,7 @@ public:
     intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override;
     // The messages waiting in the view's queue, handled now (the input page's flush).
     void DeliverQueuedMessages() override;
+    bool OutputPageInSight() const override;
 
     // --- Connection lifecycle (LinkControl) ---
     void OnViewStartup();

@@ -11,6 +11,7 @@
 #include "Drawing.h"
 #include "FrameRequest.h"
 #include "GainDlg.h"
+#include "InputPagesHost.h"
 #include "INIT.h"
 #include "KTV_Data.h"
 #include "Language.h"
@@ -515,8 +516,8 @@ bool ViewCommands::PreTranslateMessage(QKeyEvent* key)
     if (IsTabKey(key)) {
         // Only a page in sight walks: the walk would otherwise put the focus
         // into a hidden edit.
-        if (COutputDlg* page = m_view.OutputPage(); g_curPage == 1 && page && page->isVisible())
-            page->BeginKeyNavigation();
+        if (m_inputPages.OutputPageInSight())
+            m_view.OutputPage()->BeginKeyNavigation();
         return false;
     }
     // The form view lets its frames' accelerators go before its own

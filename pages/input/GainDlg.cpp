@@ -16,6 +16,7 @@
 #include "Sync.h"
 #include "WindowEvent.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -77,6 +78,8 @@ void CGainDlg::CreateControls()
     SetCtrlId(m_spinLevel, IDC_LEVEL_SPIN);
     m_sliderLevel = new CBitmapSlider(this);
     m_sliderLevel->setGeometry(DluToPixels(kSliderRect, font));
+    // A static on the template: no tab stop, it takes the focus when pressed.
+    m_sliderLevel->setFocusPolicy(Qt::ClickFocus);
     SetCtrlId(m_sliderLevel, IDC_LEVEL_SLIDER);
     m_btnUnit = new CComBoxBtn(this);
     m_btnUnit->setGeometry(DluToPixels(kUnitRect, font));
@@ -299,8 +302,11 @@ bool CGainDlg::PreTranslateMessage(QKeyEvent* key)
         setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // Tab goes on to the view, which starts the output page's band walk.
-    if (IsTabKey(key))
+    // Tab in the level field goes on to the view, which starts the output
+    // page's band walk while that page is in sight; any other Tab moves
+    // among the strip's own controls.
+    if (IsTabKey(key) && m_pView && m_pView->OutputPageInSight()
+        && QApplication::focusWidget() == m_editLevel)
         return false;
     return DialogKeys(this, key);
 }

@@ -77,7 +77,8 @@ public:
     CBitmapSlider* LevelSlider() const { return m_sliderLevel; }
     CBitButton* MuteButton() const { return m_btnMute; }
 
-    // Enter and Escape focus the strip; Tab goes on to the view.
+    // Enter and Escape focus the strip; Tab in the level field goes on to
+    // the view while the output page is in sight.
     bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:

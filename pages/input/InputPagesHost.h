@@ -25,6 +25,8 @@ public:
     virtual void StartInputChangeGuard() = 0;
     // Runs the view's handlers of the messages waiting for it now.
     virtual void DeliverQueuedMessages() = 0;
+    // The output page is the page shown (not hidden behind the mixer page).
+    virtual bool OutputPageInSight() const = 0;
 
 protected:
     ~InputPagesHost() = default;

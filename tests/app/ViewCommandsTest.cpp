@@ -548,6 +548,64 @@ TEST_F(ViewCommandsTest, TabDoesNotWalkTheFormsControls)
     EXPECT_EQ(view->focusWidget(), source);
 }
 
+TEST_F(ViewCommandsTest, TabInTheMasterStripWalksTheBandsFromItsLevelFieldOnTheOutputPageAndElseItsOwnControls)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    CGainDlg* master = view->GainStrip();
+    CNumEdit* field = master->LevelEdit();
+    QWidget* mute = master->MuteButton();
+    // Each case: the page shown, the control, the key; whether the output
+    // page's band walk starts (else the focus stays among the strip's own
+    // controls, off the one it was on).
+    const struct {
+        bool mixer;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bandWalk;
+    } cases[] = {
+        {false, field, Qt::Key_Tab, {}, true},
+        {true, field, Qt::Key_Tab, {}, false},
+        {true, field, Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {false, mute, Qt::Key_Tab, {}, false},
+        {true, mute, Qt::Key_Tab, {}, false},
+    };
+    int level = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mixer ? "mixer page " : "output page ") << CtrlId(c.from) << " key "
+                                        << c.key);
+        if (view->MixPage()->isVisibleTo(view.get()) != c.mixer)
+            Click(CQMX540View::IDC_MIXER);
+        ASSERT_EQ(view->MixPage()->isVisibleTo(view.get()), c.mixer);
+        view->OutputPage()->SelectBandLabel(-1);
+        QApplication::setActiveWindow(view.get());
+        if (c.from == field) {
+            // A typed level goes to the device when the field lets go of it.
+            ++level;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(level - 60));
+        } else {
+            c.from->setFocus();
+            ASSERT_TRUE(c.from->hasFocus());
+        }
+        QTest::keyClick(c.from, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        if (c.bandWalk) {
+            EXPECT_EQ(CtrlId(focus), 5200);
+            EXPECT_EQ(view->OutputPage()->SelectedBand(), 0);
+        } else {
+            EXPECT_NE(focus, c.from);
+            EXPECT_TRUE(master->isAncestorOf(focus));
+            EXPECT_EQ(view->OutputPage()->SelectedBand(), -1);
+        }
+        EXPECT_EQ(master->GetLevel(), level);
+    }
+}
+
 // --- Window drag ------------------------------------------------------------------------
 
 // A point of the view no control covers.

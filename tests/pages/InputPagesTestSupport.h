@@ -72,6 +72,7 @@ public:
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { posted.push_back({msg, wParam, lParam}); }
     void StartInputChangeGuard() override { ++guards; }
     void DeliverQueuedMessages() override { ++deliveries; }
+    bool OutputPageInSight() const override { return outputPageInSight; }
 
     // The frames queued since the last call, in order.
     std::vector<Sent> Queued()
@@ -94,6 +95,7 @@ public:
     std::vector<Message> posted;
     int guards = 0;
     int deliveries = 0;
+    bool outputPageInSight = true;
 };
 
 // A window that keeps every private message posted or sent to it.
