@@ -337,6 +337,12 @@ void CQMX540View::CreateMenus()
 {
     m_menuPresets = new QMenu(this);
     FillMenu(m_menuPresets, kPresetsMenu);
+    // The device items are disabled without being greyed: they read as the
+    // others do and cannot be chosen.
+    QPalette palette = m_menuPresets->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    m_menuPresets->setPalette(palette);
     m_menuTools = new QMenu(this);
     FillMenu(m_menuTools, kToolsMenu);
     m_menuLink = new QMenu(this);

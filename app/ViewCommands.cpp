@@ -57,9 +57,6 @@ constexpr int kProcessorAmpByte = 15;
 constexpr int kModeSlotByte = 96;
 // The presets menu's items by position that need a device.
 constexpr int kDeviceItems[] = {0, 1, 2, 7, 8};
-constexpr int kDeviceCommands[] = {ViewForm::ID_LOAD_MACHINE_PRESET, ViewForm::ID_SAVE_MACHINE_PRESET,
-                                   ViewForm::ID_DELETE_MACHINE_PRESET, ViewForm::ID_LOAD_ALL_PRESETS,
-                                   ViewForm::ID_SAVE_ALL_PRESETS};
 // The box of a missing help file.
 constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
@@ -183,11 +180,6 @@ void ViewCommands::OnToolsMenu()
 
 void ViewCommands::OnMenuCommand(int id)
 {
-    // The menu may have been opened before the link went; a device command
-    // without a device is not run.
-    for (int deviceId : kDeviceCommands)
-        if (id == deviceId && !m_view.IsConnected())
-            return;
     switch (id) {
     case ViewForm::ID_SAVE_ALL_PRESETS:
         m_view.ReadAllPresets();
