@@ -464,7 +464,8 @@ void ViewCommands::ShowReceivedPresetName()
 // The advanced settings: the input noise gate, run modally; its switch sends itself.
 void ViewCommands::OnAdvancedSettings()
 {
-    CInputNoiseDlg dlg(nullptr);
+    // No parent of its own: the main window owns it.
+    CInputNoiseDlg dlg(m_form.window());
     dlg.m_pView = &m_inputPages;
     dlg.exec();
 }

@@ -239,6 +239,21 @@ TEST_F(FactoryResetTest, TheToolsMenusAboutItemOpensTheAboutBox)
     EXPECT_EQ(caption, QStringLiteral("About"));
 }
 
+TEST_F(FactoryResetTest, TheToolsMenusAdvancedItemOpensTheNoiseGateDialogOwnedByTheMainWindow)
+{
+    QString caption;
+    QWidget* owner = nullptr;
+    shelltest::AnswerNextModal([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        owner = dialog.parentWidget();
+        dialog.reject();
+    });
+    g_bChinese = 0;
+    view->Commands().OnMenuCommand(CQMX540View::ID_ADVANCED);
+    EXPECT_EQ(caption, QStringLiteral("Advanced settings"));
+    EXPECT_EQ(owner, view->window());
+}
+
 TEST_F(FactoryResetTest, TheViewOpensTheReportOnItsDataWithAnEmptyList)
 {
     QString title;
