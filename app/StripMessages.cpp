@@ -314,7 +314,7 @@ void StripMessages::OnOutputMapReceived(int half)
     m_sends.SendPositionFrames(receipt.corrected);
     if (receipt.sourceType)
         SetInputSource(*receipt.sourceType, false);
-    m_sends.SendSystemCommand(SYS_PRESET_NAME, 0);
+    m_sends.AddSystemFrame(SYS_PRESET_NAME, 0);
 }
 
 void StripMessages::RecheckOutputMap(bool keepLock)
