@@ -386,6 +386,18 @@ TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
     EXPECT_EQ(data->GetOut(3).GetGain(), gain);
     EXPECT_EQ(data->GetOut(5).GetOn(), 0);
 
+    // A strip's input toggle: inputs 1 to 6 through the output page's
+    // pending level, the others straight to the model; the column shows it.
+    for (int input : {3, 12}) {
+        SCOPED_TRACE(input);
+        view->MixPage()->SetRememberedLevel(4, input, 0);
+        view->Post(WM_OUTSTRIP_INPUT1 + input - 1, 4, 1);
+        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+        EXPECT_EQ(data->GetOut(4).GetMixInLevel(input), 100);
+        EXPECT_EQ(view->MixPage()->ColumnLevel(4, input), 100);
+        EXPECT_EQ(view->OutputPage()->PendingMixLevel(input), input <= 6 ? 100 : 0);
+    }
+
     // A preset whose output block carries the lock marker.
     {
         CommandLock lock(g_csCommand);
