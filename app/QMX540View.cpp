@@ -525,6 +525,7 @@ void CQMX540View::OnOutStripGain(int output, int gain) { m_strips->OnOutStripGai
 void CQMX540View::OnOutStripPolarity(int output, int polarity) { m_strips->OnOutStripPolarity(output, polarity); }
 void CQMX540View::OnOutStripDelay(int output, int stripDelay) { m_strips->OnOutStripDelay(output, stripDelay); }
 void CQMX540View::OnOutStripInput(int input, int output, int on) { m_strips->OnOutStripInput(input, output, on); }
+void CQMX540View::ApplyReceivedLockState() { m_strips->ApplyReceivedLockState(); }
 void CQMX540View::OnOutStripPosition(int output, int position) { m_strips->OnOutStripPosition(output, position); }
 void CQMX540View::OnOutputDefaultMix(int output, int position) { m_strips->OnOutputDefaultMix(output, position); }
 void CQMX540View::SelectOutput(int output) { m_strips->SelectOutput(output); }
