@@ -60,12 +60,16 @@ int CQMX540App::Run(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    if (!InitInstance()) {
+    int code = 1;
+    if (InitInstance()) {
+        m_nExitCode = QApplication::exec();
+        code = ExitInstance();
+    } else {
         ExitInstance();
-        return 1;
     }
-    m_nExitCode = QApplication::exec();
-    return ExitInstance();
+    // The shared start-up objects go with the program, while Qt is still there.
+    DestroySpeakerMenu();
+    return code;
 }
 
 bool CQMX540App::InitATL(const QString& commandLine)
@@ -234,4 +238,5 @@ void ResetAppGlobals()
     ResetLevelDelayGlobals();
     ResetSharedStartUpObjects();
     ResetShellGlobals();
+    DestroySpeakerMenu();
 }

@@ -32,7 +32,6 @@
 #include "ShellGlobals.h"
 #include "Show_Link.h"
 #include "Skins.h"
-#include "SpeakerMenu.h"
 #include "StdAfx.h"
 #include "StripLinkGroups.h"
 #include "StripMessages.h"
@@ -99,7 +98,6 @@ CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid)
 CQMX540View::~CQMX540View()
 {
     OnDestroy();
-    DestroySpeakerMenu();
 }
 
 void CQMX540View::OnDestroy()
@@ -115,6 +113,8 @@ void CQMX540View::OnDestroy()
     }
     if (g_pDisplayDlg == m_pDisplayDlg)
         g_pDisplayDlg = nullptr;
+    if (g_pLockDataDlg == m_pLockDataDlg)
+        g_pLockDataDlg = nullptr;
     MessageTarget* self = this;
     g_pNotifyView.compare_exchange_strong(self, nullptr);
     if (g_pView == this)
@@ -162,6 +162,7 @@ void CQMX540View::OnInitialUpdate()
     UpdateTitle();
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();
+    g_pLockDataDlg = m_pLockDataDlg;
     m_msgBox.CreateOnce(this);
     LoadDspMcuSettings();
     // The in-use marks' group; the settings store makes it with its first

@@ -53,6 +53,7 @@ class CBitButton;
 class CComBoxBtn;
 class CDeviceLink;
 class CEncryption;
+class CFStatic;
 class CEnTabCtrl;
 class CGainDlg;
 class CGradientProgressCtrl;
@@ -439,6 +440,7 @@ private:
     CXPButton* m_btnConnect = nullptr;
     CGradientProgressCtrl* m_progress = nullptr;
     CEnTabCtrl* m_tabPages = nullptr;             // holds the pages; no tab items
+    CFStatic* m_stcGraph = nullptr;               // the form's own response graph: never created
     CComBoxBtn* m_cmbSource = nullptr;
 
     // Backgrounds by language, and while the data are locked.

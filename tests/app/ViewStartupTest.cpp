@@ -220,6 +220,21 @@ TEST_F(ViewStartup, OnlyTheExactWordChineseSelectsChinese)
     }
 }
 
+TEST_F(ViewStartup, StoredValuesAreReadBackWholeWhateverWasReadBefore)
+{
+    // A long firmware name, and a language left empty: the start-up decides
+    // the language, stores it and reads it back with the second read.
+    const std::string longName = "/firmware/" + std::string(400, 'n') + ".bin";
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Name"), QString::fromStdString(longName));
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Language"), QString());
+    g_bChinese = 0;
+    Start();
+    EXPECT_EQ(g_strFirmwareFile, longName);
+    EXPECT_EQ(g_strLanguage, "English");
+    EXPECT_EQ(Setting("DspMcu/Language"), QStringLiteral("English"));
+    EXPECT_EQ(Setting("DspMcu/Name"), QString::fromStdString(longName));
+}
+
 TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFallsBack)
 {
     const QString existing = QDir::tempPath();
