@@ -271,8 +271,6 @@ void CQMX540View::CreateChildWindows()
     m_mixPage->hide();
     m_mixPage->SetData(m_pKtvData);
     m_mixPage->CreateColumns();
-    for (int i = 0; i < kOutStrips; ++i)
-        m_rcColumns[i] = m_mixPage->ColumnRect(i);
 
     CreateStrips();
     // The strips' position buttons follow the map lock from the start.
@@ -420,6 +418,12 @@ intptr_t CQMX540View::Send(unsigned msg, intptr_t wParam, intptr_t lParam)
 void CQMX540View::DeliverQueuedMessages()
 {
     QCoreApplication::sendPostedEvents(this, WindowEvent::EventType());
+}
+
+void CQMX540View::SetMixColumnRect(int column, const QRect& rect)
+{
+    if (column >= 0 && column < kOutStrips)
+        m_rcColumns[column] = rect;
 }
 
 bool CQMX540View::OutputPageInSight() const

@@ -184,6 +184,7 @@ public:
     // The messages waiting in the view's queue, handled now (the input page's flush).
     void DeliverQueuedMessages() override;
     bool OutputPageInSight() const override;
+    void SetMixColumnRect(int column, const QRect& rect) override;
 
     // --- Connection lifecycle (LinkControl) ---
     void OnViewStartup();
