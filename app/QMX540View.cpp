@@ -299,8 +299,10 @@ void CQMX540View::CreateStrips()
     for (const char* unit : kUnitTexts)
         m_gainStrip->AddUnitText(QString::fromUtf8(unit));
     m_gainStrip->SelectUnit(0);
-    m_gainStrip->SetSliderChannelBitmaps(kMasterSliderChannel);
-    m_gainStrip->SetSliderThumbBitmaps(kMasterSliderThumb);
+    const SliderSkin& channel = kMasterSliderChannel;
+    const SliderSkin& thumb = kMasterSliderThumb;
+    m_gainStrip->SetSliderChannelBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+    m_gainStrip->SetSliderThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
     m_gainStrip->SetLevelRange(0, MASTER_LEVEL_MAX, false);
     m_gainStrip->setGeometry(kMasterStripRect);
     m_gainStrip->show();
