@@ -6,6 +6,7 @@
 #include "DeviceLink.h"
 
 #include "BitButton.h"
+#include "BitmapSlider.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
@@ -21,10 +22,12 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "MixInPutCom.h"
+#include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
 #include "Settings.h"
+#include "Skins.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "ViewGlobals.h"
@@ -390,6 +393,45 @@ TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
 
 // The strips' and master strip's messages go through the view's one table to
 // the model and back to the strips; a locked preset hides the editing windows.
+TEST_F(ViewStartup, TheMasterStripShowsItsScaleAndItsLevelFieldsFrameAndTheMixerButtonItsPictureSize)
+{
+    for (int chinese : {0, 1}) {
+        SCOPED_TRACE(chinese);
+        g_bChinese = chinese;
+        ResetViewGlobals();
+        Start();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        CGainDlg* master = view->GainStrip();
+        // The level field stands in a frame the background draws around it:
+        // a line of the frame's colour just above and just below the field.
+        const QImage strip = master->grab().toImage();
+        const QRect field = master->LevelEdit()->geometry();
+        auto framed = [&](int fromY, int toY) {
+            for (int y = fromY; y <= toY; ++y)
+                if (strip.pixelColor(field.center().x(), y) == FromColorref(SKIN_DARK_FRAME))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(framed(field.top() - 3, field.top() - 1));
+        EXPECT_TRUE(framed(field.bottom() + 1, field.bottom() + 3));
+        // The slider's channel carries its scale left of the thumb's track,
+        // from 6 dB at the top down to OFF at the bottom.
+        const QImage slider = master->LevelSlider()->grab().toImage();
+        const QColor channel = slider.pixelColor(2, 2);
+        for (const QRect mark : {QRect(2, 0, 28, 12), QRect(2, slider.height() - 14, 28, 12)}) {
+            bool seen = false;
+            for (int y = mark.top(); y <= mark.bottom() && !seen; ++y)
+                for (int x = mark.left(); x <= mark.right() && !seen; ++x)
+                    seen = slider.pixelColor(x, y).lightness() > channel.lightness() + 60;
+            EXPECT_TRUE(seen) << mark.y();
+        }
+        // The mixer button takes the size of its pictures.
+        EXPECT_EQ(FindCtrl(view.get(), CQMX540View::IDC_MIXER)->size(), QSize(70, 24));
+        view.reset();
+    }
+}
+
 TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
 {
     Start();
