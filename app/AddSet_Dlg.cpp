@@ -110,8 +110,10 @@ void AddSet_Dlg::OnInitDialog()
     SetLanguageBitmaps();
     for (CBitButton* b : m_buttons)
         b->SetCheck(0);
-    // A window of its own, without a caption; it can be minimised.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    // A window of its own, without a caption, with the minimise and
+    // maximise boxes.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QString::fromUtf8(g_strProductTitle));
     ShowModeButtons();
     Button(IDC_LANGUAGE)->SetCheck(g_bChinese ? 1 : 0);
@@ -205,7 +207,6 @@ void AddSet_Dlg::OnLanguage()
     SetLanguageBitmaps();
     if (m_pView)
         m_pView->ApplyLanguageTexts();
-    update();
 }
 
 void AddSet_Dlg::customEvent(QEvent* event)

@@ -11,7 +11,6 @@
 #include "Skins.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -58,7 +57,9 @@ void Add_PW_Dlg::OnInitDialog()
         m_btnOK->SetBitmaps(942, 943, 943, 0, 0, 0);
     for (CBitButton* b : {m_btnClose, m_btnMinimize, m_btnOK})
         b->SetCheck(0);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A window of its own, without a caption, as the panel is.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QString::fromUtf8(g_strProductTitle));
     m_edtPassword->setFocus();
 }
@@ -81,17 +82,6 @@ void Add_PW_Dlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_bmpBack);
-}
-
-void Add_PW_Dlg::mousePressEvent(QMouseEvent* event)
-{
-    m_ptDrag = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void Add_PW_Dlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - m_ptDrag);
 }
 
 bool Add_PW_Dlg::PreTranslateMessage(QKeyEvent* key)

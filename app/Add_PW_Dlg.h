@@ -35,8 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     CBitButton* m_btnClose = nullptr;
@@ -44,5 +42,4 @@ private:
     CPassWordEdit* m_edtPassword = nullptr;
     CBitButton* m_btnOK = nullptr;
     QPixmap m_bmpBack;
-    QPoint m_ptDrag;
 };

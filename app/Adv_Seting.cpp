@@ -34,6 +34,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +58,11 @@ constexpr int kPortLimit = 5;
 constexpr int kPortKind = 20;
 constexpr int kRowHeight = 18;
 constexpr COLORREF kListBack = RGB(128, 128, 128);
+// The background behind the rows' texts.
+constexpr COLORREF kListTextBack = RGB(247, 247, 255);
+// The template's band of the hidden spin buttons: y 152 to 173.
+constexpr int kSpinBandTop = 152;
+constexpr int kSpinBandHeight = 21;
 constexpr COLORREF kLinkMark = RGB(255, 0, 0);
 constexpr int kColumnPosition = 1;
 constexpr int kColumnEdit = 2;
@@ -191,7 +198,8 @@ void Adv_Seting::CreateControls()
     for (size_t i = 0; i < std::size(kPairs); ++i) {
         const ValuePair& p = kPairs[i];
         m_edits[i] = place(new CNumEdit(this), p.edit, p.editRect);
-        const TemplateRect spinRect = {p.editRect.x + p.editRect.cx, p.editRect.y, 8, p.editRect.cy};
+        // The hidden spins stand in the band the template gives them, below their edits' x.
+        const TemplateRect spinRect = {p.editRect.x + p.editRect.cx, kSpinBandTop, 8, kSpinBandHeight};
         m_spins[i] = place(new CNumSpin(this), p.spin, spinRect);
         m_spins[i]->hide();
         m_edits[i]->setVisible(p.shown);
@@ -268,9 +276,12 @@ void Adv_Seting::SetUpChannelList()
     m_lstChannels->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstChannels->setShowGrid(true);
     m_lstChannels->SetRowHeight(kRowHeight);
+    // The rows stand on the text background; the list's own shows below them.
     QPalette pal = m_lstChannels->palette();
-    pal.setColor(QPalette::Base, FromColorref(kListBack));
+    pal.setColor(QPalette::Base, FromColorref(kListTextBack));
+    pal.setColor(QPalette::Window, FromColorref(kListBack));
     m_lstChannels->setPalette(pal);
+    m_lstChannels->viewport()->setBackgroundRole(QPalette::Window);
     m_lstChannels->SetTextColor(RGB(255, 255, 255));
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         m_lstChannels->InsertColumn(c, Shown(kColumns[c].text), CListCtrlCl::LVCFMT_CENTER, kColumns[c].width);
@@ -297,28 +308,21 @@ void Adv_Seting::ShowSourceBitmaps()
         m_btnSource->SetBitmaps(3220 + n, 3230 + n, 3230 + n, 0, 0, 0);
 }
 
-namespace {
-// A spin's position within its range: the bytes may hold anything.
-void SetSpin(CNumSpin* spin, int value)
-{
-    int lower = 0;
-    int upper = 0;
-    spin->GetRange32(lower, upper);
-    spin->SetPos(std::clamp(value, lower, upper));
-}
-}
-
 void Adv_Seting::LoadShownValues()
 {
     ShowSourceBitmaps();
+    // The bytes are read under the lock; a byte outside its spin's range is
+    // reported by the spin, with no lock held while its box is up.
+    std::array<int, 5> bytes{};
     {
         CommandLock lock(g_csCommand);
-        SetSpin(m_spins[kPairSourceLevel], g_sysMisc[3]);
-        SetSpin(m_spins[1], g_sysMisc[4]);
-        SetSpin(m_spins[2], g_sysMisc[5]);
-        SetSpin(m_spins[kPairMasterTime], g_sysMaster[2]);
-        SetSpin(m_spins[kPairSystemLevel], g_sysMaster[3]);
+        bytes = {g_sysMisc[3], g_sysMisc[4], g_sysMisc[5], g_sysMaster[2], g_sysMaster[3]};
     }
+    m_spins[kPairSourceLevel]->SetPos(bytes[0]);
+    m_spins[1]->SetPos(bytes[1]);
+    m_spins[2]->SetPos(bytes[2]);
+    m_spins[kPairMasterTime]->SetPos(bytes[3]);
+    m_spins[kPairSystemLevel]->SetPos(bytes[4]);
     m_btnAuxDisplay->SetCheck(g_bAuxDisplay ? 1 : 0);
     ShowAddress();
 }
@@ -330,8 +334,13 @@ void Adv_Seting::EnableLinkButton(bool enable)
 
 void Adv_Seting::ShowAddress()
 {
-    m_ipAddress->setText(QString::fromStdString(GetDeviceIp()));
     m_btnApply->setEnabled(false);
+    LoadAddress();
+}
+
+void Adv_Seting::LoadAddress()
+{
+    m_ipAddress->setText(QString::fromStdString(GetDeviceIp()));
     m_nPort = g_nDevicePort;
     m_edtPort->SetValue(m_nPort);
     m_edtPort->setText(QString::number(m_nPort));
@@ -340,16 +349,19 @@ void Adv_Seting::ShowAddress()
 void Adv_Seting::RefreshAll()
 {
     ShowSourceBitmaps();
+    bool sourceLevel = false;
+    std::array<int, 3> bytes{};
     {
         CommandLock lock(g_csCommand);
-        const bool sourceLevel = g_sysMaster[SYS_MASTER_MUTE_ALL] != 0;
-        m_spins[kPairSourceLevel]->setEnabled(sourceLevel);
-        m_edits[kPairSourceLevel]->setEnabled(sourceLevel);
-        SetSpin(m_spins[kPairMasterTime], g_sysMaster[2]);
-        // The same byte the dialog showed when it opened.
-        SetSpin(m_spins[kPairSourceLevel], g_sysMisc[3]);
-        SetSpin(m_spins[kPairSystemLevel], g_sysMaster[3]);
+        sourceLevel = g_sysMaster[SYS_MASTER_MUTE_ALL] != 0;
+        // The source level shows the same byte the dialog showed when it opened.
+        bytes = {g_sysMaster[2], g_sysMisc[3], g_sysMaster[3]};
     }
+    m_spins[kPairSourceLevel]->setEnabled(sourceLevel);
+    m_edits[kPairSourceLevel]->setEnabled(sourceLevel);
+    m_spins[kPairMasterTime]->SetPos(bytes[0]);
+    m_spins[kPairSourceLevel]->SetPos(bytes[1]);
+    m_spins[kPairSystemLevel]->SetPos(bytes[2]);
     for (int r = 0; r < m_lstChannels->GetItemCount(); ++r) {
         m_lstChannels->SetItemText(r, kColumnEdit, QString());
         m_lstChannels->SetItemText(r, kColumnLink, QString());
@@ -359,7 +371,7 @@ void Adv_Seting::RefreshAll()
     m_nChannel = -1;
     SelectChannel(0);
     ShowPositionNames();
-    ShowAddress();
+    LoadAddress();
 }
 
 void Adv_Seting::ShowPositionNames()
@@ -370,6 +382,8 @@ void Adv_Seting::ShowPositionNames()
 
 void Adv_Seting::OnChannelClick(int row)
 {
+    if (row == m_nChannel)
+        return;
     m_edits[kPairThreshold]->SetHighlight(false);
     m_edits[kPairThreshold2]->SetHighlight(false);
     SelectChannel(row);
@@ -411,10 +425,10 @@ void Adv_Seting::ShowLimiterValues()
     m_nThreshold = m_pOut->GetLimThreshold();
     m_nAttack = m_pOut->GetLimAttack();
     m_nRelease = m_pOut->GetLimRelease();
-    SetSpin(m_spins[kPairThreshold], m_nThreshold);
-    SetSpin(m_spins[kPairThreshold2], m_nThreshold);
-    SetSpin(m_spins[kPairAttack], m_nAttack);
-    SetSpin(m_spins[kPairRelease], m_nRelease);
+    m_spins[kPairThreshold]->SetPos(m_nThreshold);
+    m_spins[kPairThreshold2]->SetPos(m_nThreshold);
+    m_spins[kPairAttack]->SetPos(m_nAttack);
+    m_spins[kPairRelease]->SetPos(m_nRelease);
     m_stcLimiter->SelectChannel(m_nChannel);
 }
 
@@ -431,7 +445,7 @@ void Adv_Seting::SetThreshold(int value, int mirrorSpin)
     if (m_pOut)
         m_pOut->SetLimThreshold(static_cast<int16_t>(value));
     m_nThreshold = value;
-    SetSpin(m_spins[mirrorSpin], value);
+    m_spins[mirrorSpin]->SetPos(value);
     m_stcLimiter->Refresh();
 }
 
@@ -508,15 +522,12 @@ void Adv_Seting::OnApply()
     }
     m_nPort = port;
     SaveDeviceAddress(ip, static_cast<uint16_t>(port));
-    m_btnApply->setEnabled(false);
 }
 
 void Adv_Seting::OnPortChanged(const QString& text)
 {
-    bool ok = false;
-    int port = text.trimmed().toInt(&ok);
-    if (!ok)
-        return;
+    // Read as a decimal number: leading digits, none read as 0.
+    long port = std::strtol(text.toStdString().c_str(), nullptr, 10);
     if (port > kPortMax) {
         port = kPortMax;
         m_edtPort->setText(QString::number(port));

@@ -106,6 +106,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The address and port in force, into their controls and m_nPort.
+    void LoadAddress();
     void CreateControls();
     void SetUpValuePairs();
     void SetUpChannelList();

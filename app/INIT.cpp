@@ -51,8 +51,11 @@ INIT::INIT(QWidget* parent) : QDialog(parent)
 void INIT::OnInitDialog()
 {
     // The dialog's own font reaches none of its controls, which keep the
-    // template's; only the warning gets a font of its own.
-    const QFont templateFont = font();
+    // template's; only the warning gets a font of its own. Each property is
+    // set, so none of the bold font's is inherited.
+    QFont templateFont = font();
+    templateFont.setWeight(templateFont.weight());
+    templateFont.setItalic(templateFont.italic());
     for (QWidget* control : {static_cast<QWidget*>(m_btnOK), static_cast<QWidget*>(m_btnCancel),
                              static_cast<QWidget*>(m_stcText)})
         control->setFont(templateFont);

@@ -74,6 +74,8 @@ void CMainFrame::OnCommand(int id)
         OnShowStartPage();
         break;
     default:
+        if (m_pDocuments)
+            m_pDocuments->OnAppCommand(id);
         break;
     }
 }

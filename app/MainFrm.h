@@ -25,6 +25,8 @@ public:
     virtual void CloseActiveDocument() = 0;
     // initialUpdate: the view's initial update runs before it is shown.
     virtual void OpenDocument(ViewKind kind, bool initialUpdate) = 0;
+    // A command the frame has no handler for goes on to the application.
+    virtual void OnAppCommand(int id) = 0;
 
 protected:
     ~FrameDocuments() = default;

@@ -171,8 +171,9 @@ void CMessageBoxDlg::CenterCancelButton()
     CenterButton(m_btnCancel);
 }
 
-// Centred on the box's outer width, frame included, as the box has always
-// placed its one button.
+// Centred on the box's outer width. The box is arranged before it is shown,
+// when the window manager has given it no frame yet, so that width is its
+// client width.
 void CMessageBoxDlg::CenterButton(QPushButton* button)
 {
     button->move((frameGeometry().width() - button->width()) / 2, button->y());

@@ -3,6 +3,7 @@
 #include "Drawing.h"
 #include "MessageBox.h"
 #include "Prompt.h"
+#include "QMX540App.h"
 #include "SharedTexts.h"
 
 #include <QApplication>
@@ -61,7 +62,13 @@ void ShowErrorBoxOnWindowThread(const std::string& text, const std::string& capt
 
 int AfxMessageBox(const QString& text, unsigned type, int code)
 {
-    return CaptionedMessageBox(text, type, QString::fromUtf8(g_strProductName), code);
+    // Every box passes the application's hook.
+    return theApp.DoMessageBox(text, type, code);
+}
+
+int AfxMessageBox(unsigned stringId, unsigned type, int helpId)
+{
+    return AfxMessageBox(QString(), type, helpId == -1 ? static_cast<int>(stringId) : helpId);
 }
 
 int CaptionedMessageBox(const QString& text, unsigned type, const QString& caption, int code)

@@ -16,6 +16,10 @@ class CMessageBoxDlg;
 // IDCANCEL, IDYES or IDNO. Without a code's caption the box shows the product
 // name. Window thread only.
 int AfxMessageBox(const QString& text, unsigned type = 0, int code = 0);
+// The string-id form: the box of string stringId; with helpId left at -1 the
+// string id is the code. The program keeps its texts where it shows them, so
+// no id names a string here and the box is empty.
+int AfxMessageBox(unsigned stringId, unsigned type, int helpId = -1);
 // A box with a caption of its own, which a code of 0 keeps (the Help command's).
 int CaptionedMessageBox(const QString& text, unsigned type, const QString& caption, int code);
 

@@ -12,12 +12,17 @@
 #include "MsgBox.h"
 #include "StripLinkGroups.h"
 #include "QMX540View.h"
+#include "Settings.h"
 #include "ShellGlobals.h"
+#include "SharedTexts.h"
 #include "SpeakerMenu.h"
 #include "SplashWnd.h"
 #include "StdAfx.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
 #include <QStringList>
 
 #include <chrono>
@@ -42,6 +47,21 @@ QString JoinArguments(int argc, char** argv)
         words << QString::fromLocal8Bit(argv[i]);
     return words.join(QLatin1Char(' '));
 }
+
+// A start by another program (the switches Embedding and Automation, after
+// a '-' or '/') asks for no splash; any other command line does.
+bool ShowsSplash(const QString& commandLine)
+{
+    for (const QString& word : commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!kSwitchSeparators.contains(word.front()))
+            continue;
+        const QStringView flag = QStringView(word).mid(1);
+        if (flag.compare(u"Embedding", Qt::CaseInsensitive) == 0
+            || flag.compare(u"Automation", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 CQMX540App::CQMX540App() = default;
@@ -60,12 +80,16 @@ int CQMX540App::Run(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    if (!InitInstance()) {
+    int code = 1;
+    if (InitInstance()) {
+        m_nExitCode = QApplication::exec();
+        code = ExitInstance();
+    } else {
         ExitInstance();
-        return 1;
     }
-    m_nExitCode = QApplication::exec();
-    return ExitInstance();
+    // The shared start-up objects go with the program, while Qt is still there.
+    DestroySpeakerMenu();
+    return code;
 }
 
 bool CQMX540App::InitATL(const QString& commandLine)
@@ -97,12 +121,12 @@ qsizetype CQMX540App::FindOneOf(QStringView text, QStringView separators)
 bool CQMX540App::InitInstance()
 {
     // A start from the desktop asks for a splash; nothing shows one.
-    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::EnableSplashScreen(ShowsSplash(m_strCmdLine));
     // Every box, the start-up's own included, is the skinned dialog.
     InstallMessageBoxService();
     // Windows are laid out in pixels at 96 DPI and Qt scales the whole window
-    // on high-DPI screens, so no system function needs patching. Settings are
-    // read where they are used; there is no profile to load here.
+    // on high-DPI screens, so no system function needs patching.
+    LoadStdProfileSettings(kRecentFiles);
     using Clock = std::chrono::steady_clock;
     g_perfFreq = Clock::period::den / Clock::period::num;
     ZeroGroupTables();
@@ -136,7 +160,7 @@ int CQMX540App::ExitInstance()
 
 int CQMX540App::DoMessageBox(const QString& text, unsigned type, int code)
 {
-    return AfxMessageBox(text, type, code);
+    return CaptionedMessageBox(text, type, QString::fromUtf8(g_strProductName), code);
 }
 
 int CQMX540App::FindFreeSlot() const
@@ -152,6 +176,32 @@ void CQMX540App::OnAppAbout()
 {
     CAboutDlg about(m_pMainWnd.get());
     about.exec();
+}
+
+void CQMX540App::OnFilePrintSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog setup(&printer, m_pMainWnd.get());
+    setup.exec();
+}
+
+void CQMX540App::OnAppCommand(int id)
+{
+    if (id == ID_APP_ABOUT)
+        OnAppAbout();
+    else if (id == ID_FILE_PRINT_SETUP)
+        OnFilePrintSetup();
+}
+
+void CQMX540App::LoadStdProfileSettings(int maxFiles)
+{
+    // Read, as the profile's list is; nothing shows or keeps it.
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    QStringList recentFiles;
+    for (int i = 1; i <= maxFiles; ++i)
+        if (const QString file = settings->value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+            !file.isEmpty())
+            recentFiles << file;
 }
 
 void CQMX540App::ResetLinkTables()
@@ -234,4 +284,5 @@ void ResetAppGlobals()
     ResetLevelDelayGlobals();
     ResetSharedStartUpObjects();
     ResetShellGlobals();
+    DestroySpeakerMenu();
 }

@@ -19,6 +19,10 @@ class CQMX540App : public FrameDocuments {
 public:
     static constexpr int kOutputs = 12;
     static constexpr int kLinkGroups = 12;
+    static constexpr int ID_FILE_PRINT_SETUP = 57606;
+    static constexpr int ID_APP_ABOUT = 57664;
+    // The entries of the recent-file list the profile keeps.
+    static constexpr int kRecentFiles = 4;
 
     // An output clicked out of its link group, waiting to join the group.
     using LinkPending = LinkPendingEntry;
@@ -55,6 +59,11 @@ public:
 
     // The About dialog; nothing in the program opens it.
     void OnAppAbout();
+    // The print setup dialog of the framework's command; nothing sends it.
+    void OnFilePrintSetup();
+    // The application's commands (ID_APP_ABOUT, ID_FILE_PRINT_SETUP); other
+    // ids do nothing. Nothing in the program sends them.
+    void OnAppCommand(int id) override;
 
     // All five link tables back to 0.
     void ResetLinkTables();
@@ -99,6 +108,8 @@ protected:
 private:
     // The edit marks and the group tables; the pending table stays as it is.
     void ZeroGroupTables();
+    // The profile's recent-file list of maxFiles entries; nothing shows it.
+    void LoadStdProfileSettings(int maxFiles);
 
     // The one document, owner of the preset data set the view works on.
     // Declared before the main frame so that the view, which stops the

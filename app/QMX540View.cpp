@@ -32,7 +32,6 @@
 #include "ShellGlobals.h"
 #include "Show_Link.h"
 #include "Skins.h"
-#include "SpeakerMenu.h"
 #include "StdAfx.h"
 #include "StripLinkGroups.h"
 #include "StripMessages.h"
@@ -99,7 +98,6 @@ CQMX540View::CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid)
 CQMX540View::~CQMX540View()
 {
     OnDestroy();
-    DestroySpeakerMenu();
 }
 
 void CQMX540View::OnDestroy()
@@ -115,6 +113,8 @@ void CQMX540View::OnDestroy()
     }
     if (g_pDisplayDlg == m_pDisplayDlg)
         g_pDisplayDlg = nullptr;
+    if (g_pLockDataDlg == m_pLockDataDlg)
+        g_pLockDataDlg = nullptr;
     MessageTarget* self = this;
     g_pNotifyView.compare_exchange_strong(self, nullptr);
     if (g_pView == this)
@@ -162,6 +162,7 @@ void CQMX540View::OnInitialUpdate()
     UpdateTitle();
     m_pLockDataDlg = new CLockDataDlg(this);
     m_pLockDataDlg->hide();
+    g_pLockDataDlg = m_pLockDataDlg;
     m_msgBox.CreateOnce(this);
     LoadDspMcuSettings();
     // The in-use marks' group; the settings store makes it with its first
@@ -270,8 +271,6 @@ void CQMX540View::CreateChildWindows()
     m_mixPage->hide();
     m_mixPage->SetData(m_pKtvData);
     m_mixPage->CreateColumns();
-    for (int i = 0; i < kOutStrips; ++i)
-        m_rcColumns[i] = m_mixPage->ColumnRect(i);
 
     CreateStrips();
     // The strips' position buttons follow the map lock from the start.
@@ -300,8 +299,10 @@ void CQMX540View::CreateStrips()
     for (const char* unit : kUnitTexts)
         m_gainStrip->AddUnitText(QString::fromUtf8(unit));
     m_gainStrip->SelectUnit(0);
-    m_gainStrip->SetSliderChannelBitmaps(kMasterSliderChannel);
-    m_gainStrip->SetSliderThumbBitmaps(kMasterSliderThumb);
+    const SliderSkin& channel = kMasterSliderChannel;
+    const SliderSkin& thumb = kMasterSliderThumb;
+    m_gainStrip->SetSliderChannelBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+    m_gainStrip->SetSliderThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
     m_gainStrip->SetLevelRange(0, MASTER_LEVEL_MAX, false);
     m_gainStrip->setGeometry(kMasterStripRect);
     m_gainStrip->show();
@@ -337,6 +338,12 @@ void CQMX540View::CreateMenus()
 {
     m_menuPresets = new QMenu(this);
     FillMenu(m_menuPresets, kPresetsMenu);
+    // The device items are disabled without being greyed: they read as the
+    // others do and cannot be chosen.
+    QPalette palette = m_menuPresets->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    m_menuPresets->setPalette(palette);
     m_menuTools = new QMenu(this);
     FillMenu(m_menuTools, kToolsMenu);
     m_menuLink = new QMenu(this);
@@ -413,6 +420,17 @@ intptr_t CQMX540View::Send(unsigned msg, intptr_t wParam, intptr_t lParam)
 void CQMX540View::DeliverQueuedMessages()
 {
     QCoreApplication::sendPostedEvents(this, WindowEvent::EventType());
+}
+
+void CQMX540View::SetMixColumnRect(int column, const QRect& rect)
+{
+    if (column >= 0 && column < kOutStrips)
+        m_rcColumns[column] = rect;
+}
+
+bool CQMX540View::OutputPageInSight() const
+{
+    return g_curPage == 1 && m_outputPage && m_outputPage->isVisible();
 }
 
 void CQMX540View::customEvent(QEvent* event)
@@ -514,6 +532,7 @@ void CQMX540View::OnOutStripGain(int output, int gain) { m_strips->OnOutStripGai
 void CQMX540View::OnOutStripPolarity(int output, int polarity) { m_strips->OnOutStripPolarity(output, polarity); }
 void CQMX540View::OnOutStripDelay(int output, int stripDelay) { m_strips->OnOutStripDelay(output, stripDelay); }
 void CQMX540View::OnOutStripInput(int input, int output, int on) { m_strips->OnOutStripInput(input, output, on); }
+void CQMX540View::ApplyReceivedLockState() { m_strips->ApplyReceivedLockState(); }
 void CQMX540View::OnOutStripPosition(int output, int position) { m_strips->OnOutStripPosition(output, position); }
 void CQMX540View::OnOutputDefaultMix(int output, int position) { m_strips->OnOutputDefaultMix(output, position); }
 void CQMX540View::SelectOutput(int output) { m_strips->SelectOutput(output); }

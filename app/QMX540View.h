@@ -53,6 +53,7 @@ class CBitButton;
 class CComBoxBtn;
 class CDeviceLink;
 class CEncryption;
+class CFStatic;
 class CEnTabCtrl;
 class CGainDlg;
 class CGradientProgressCtrl;
@@ -182,6 +183,8 @@ public:
     intptr_t Send(unsigned msg, intptr_t wParam, intptr_t lParam) override;
     // The messages waiting in the view's queue, handled now (the input page's flush).
     void DeliverQueuedMessages() override;
+    bool OutputPageInSight() const override;
+    void SetMixColumnRect(int column, const QRect& rect) override;
 
     // --- Connection lifecycle (LinkControl) ---
     void OnViewStartup();
@@ -268,6 +271,22 @@ public:
     void OnOutStripDelay(int output, int stripDelay);
     // WM_OUTSTRIP_INPUT1..16: input 1..16 of the output switched on or off.
     void OnOutStripInput(int input, int output, int on);
+    void OnOutStripInput1(int output, int on) { OnOutStripInput(1, output, on); }
+    void OnOutStripInput2(int output, int on) { OnOutStripInput(2, output, on); }
+    void OnOutStripInput3(int output, int on) { OnOutStripInput(3, output, on); }
+    void OnOutStripInput4(int output, int on) { OnOutStripInput(4, output, on); }
+    void OnOutStripInput5(int output, int on) { OnOutStripInput(5, output, on); }
+    void OnOutStripInput6(int output, int on) { OnOutStripInput(6, output, on); }
+    void OnOutStripInput7(int output, int on) { OnOutStripInput(7, output, on); }
+    void OnOutStripInput8(int output, int on) { OnOutStripInput(8, output, on); }
+    void OnOutStripInput9(int output, int on) { OnOutStripInput(9, output, on); }
+    void OnOutStripInput10(int output, int on) { OnOutStripInput(10, output, on); }
+    void OnOutStripInput11(int output, int on) { OnOutStripInput(11, output, on); }
+    void OnOutStripInput12(int output, int on) { OnOutStripInput(12, output, on); }
+    void OnOutStripInput13(int output, int on) { OnOutStripInput(13, output, on); }
+    void OnOutStripInput14(int output, int on) { OnOutStripInput(14, output, on); }
+    void OnOutStripInput15(int output, int on) { OnOutStripInput(15, output, on); }
+    void OnOutStripInput16(int output, int on) { OnOutStripInput(16, output, on); }
     void OnOutStripPosition(int output, int position);
     void OnOutputDefaultMix(int output, int position);
     void SelectOutput(int output);
@@ -276,6 +295,8 @@ public:
     void OnMixPageToggle(int controlId, bool showMixer) override;
     void OnMixLevelRelay(int output, int input, int level);
     void OnApplyLockState();
+    // The lock state of a received preset's image; the caller holds g_csCommand.
+    void ApplyReceivedLockState();
     void OnEffectReceived();
     void SetStripsDelayUnit(int controlId, int unit);
     void RefreshGroupStrips(int source, int group);
@@ -420,6 +441,7 @@ private:
     CXPButton* m_btnConnect = nullptr;
     CGradientProgressCtrl* m_progress = nullptr;
     CEnTabCtrl* m_tabPages = nullptr;             // holds the pages; no tab items
+    CFStatic* m_stcGraph = nullptr;               // the form's own response graph: never created
     CComBoxBtn* m_cmbSource = nullptr;
 
     // Backgrounds by language, and while the data are locked.

@@ -4,12 +4,18 @@
 #include "ShellGlobals.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
 
 #include <cstdio>
+
+namespace {
+// The splash file is a bitmap file.
+constexpr const char* kPictureFormat = "BMP";
+}
 
 CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -31,43 +37,44 @@ bool CSplashWnd::ShowSplashScreen(int milliseconds, const char* fileName, QWidge
 {
     if (milliseconds <= 0 || !g_bSplashEnabled || g_pSplashWnd || !fileName)
         return false;
-    QPixmap picture(QString::fromLocal8Bit(fileName));
-    if (picture.isNull())
-        return false;
     auto* splash = new CSplashWnd(parent);
     g_pSplashWnd = splash;
-    splash->m_bitmap = picture;
-    splash->resize(picture.size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        splash->move(screen->geometry().center() - splash->rect().center());
+    if (!splash->m_bitmap.load(QString::fromLocal8Bit(fileName), kPictureFormat)) {
+        delete splash;
+        return false;
+    }
+    splash->resize(splash->m_bitmap.size());
+    // Centred over its owner's window, or on the screen without one.
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (owner || screen)
+        splash->move((owner ? owner->frameGeometry() : screen->geometry()).center() - splash->rect().center());
     splash->show();
     splash->repaint();
     splash->m_timer.start(milliseconds, splash);
     return true;
 }
 
-bool CSplashWnd::ChangeBitmap(const char* fileName)
+void CSplashWnd::ChangeBitmap(const char* fileName)
 {
     if (!g_pSplashWnd || !g_pSplashWnd->m_bitmap.isNull() || !fileName)
-        return false;
-    g_pSplashWnd->m_bitmap = QPixmap(QString::fromLocal8Bit(fileName));
+        return;
+    g_pSplashWnd->m_bitmap.load(QString::fromLocal8Bit(fileName), kPictureFormat);
     g_pSplashWnd->update();
-    return !g_pSplashWnd->m_bitmap.isNull();
 }
 
 bool CSplashWnd::PreTranslateAppMessage(const QEvent* event)
 {
     if (!g_pSplashWnd)
         return false;
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonPress:
-        g_pSplashWnd->HideSplashScreen();
-        return true;
-    default:
-        return false;
+    bool press = event->type() == QEvent::KeyPress;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::NonClientAreaMouseButtonPress) {
+        const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+        press = button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
     }
+    if (press)
+        g_pSplashWnd->HideSplashScreen();
+    return press;
 }
 
 void CSplashWnd::HideSplashScreen()
@@ -78,7 +85,7 @@ void CSplashWnd::HideSplashScreen()
     close();
     // The main window paints again what the splash covered.
     if (CMainFrame* main = theApp.MainFrame())
-        main->update();
+        main->repaint();
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)

@@ -19,8 +19,8 @@ public:
     // False when disabled, already shown, without a file name or a time, or
     // when the file is no picture; otherwise shows it for milliseconds.
     static bool ShowSplashScreen(int milliseconds, const char* fileName, QWidget* parent);
-    // The picture of the shown splash, when it has none yet.
-    static bool ChangeBitmap(const char* fileName);
+    // The picture of the shown splash, which must have none yet.
+    static void ChangeBitmap(const char* fileName);
     // For the application's event filter: a key or mouse press hides the
     // splash and is eaten.
     static bool PreTranslateAppMessage(const QEvent* event);

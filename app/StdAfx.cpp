@@ -1,9 +1,5 @@
 #include "StdAfx.h"
 
-#include "Skins.h"
-
-#include <QPixmap>
-
 int64_t g_perfFreq = 0;
 int g_nProductVariant = 1;
 
@@ -31,15 +27,4 @@ QString FormatDelayText(const int64_t* interval)
     const double seconds = static_cast<double>(*interval) / static_cast<double>(g_perfFreq);
     // Six decimals with a point, whatever number format the desktop's locale uses.
     return QStringLiteral("延时(秒)=") + QString::number(seconds, 'f', 6) + QLatin1Char(' ');
-}
-
-bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out)
-{
-    if (!type || !*type || !out)
-        return false;
-    const QPixmap picture = LoadBitmap(static_cast<int>(id & 0xFFFF));
-    if (picture.isNull())
-        return false;
-    *out = std::make_unique<QImage>(picture.toImage());
-    return true;
 }

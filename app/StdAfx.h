@@ -1,14 +1,14 @@
 // The shared start-up objects that are not drawing objects, and the small
 // helpers kept beside them. Window thread unless a function says otherwise.
 // The fourth helper, ClearCommFlags, lives with the flags it clears in the
-// link (KTVCommand.h), so that pages including this header reach no link header.
+// link (KTVCommand.h), so that pages including this header reach no link
+// header; LoadResourceImage lives with the pictures (Skins.h), where the
+// pages that load a resource reach it.
 #pragma once
 
-#include <QImage>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 // Ticks per second of the clock that times transfers; read once at start-up.
 extern int64_t g_perfFreq;
@@ -26,8 +26,3 @@ QString FormatRadix(int value, int radix);
 
 // "延时(秒)=<seconds with six decimals> " for an interval of clock ticks.
 QString FormatDelayText(const int64_t* interval);
-
-// A new image of the picture with the low 16 bits of id. Our pictures are
-// drawn by code, not stored by type, so every non-empty type text names the
-// same catalogue. False, and out untouched, when there is no such picture.
-bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out);

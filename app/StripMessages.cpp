@@ -20,6 +20,8 @@ namespace {
 
 constexpr int DELAY_UNIT_FIRST = 1;   // ms
 constexpr int DELAY_UNIT_LAST = 3;    // inch
+// The mix inputs the output page keeps a pending level for.
+constexpr int kPageMixInputs = 6;
 
 int Int(intptr_t value)
 {
@@ -110,10 +112,15 @@ void StripMessages::OnOutStripInput(int input, int output, int on)
     if (EditsRefused() || !IsOutputIndex(output) || !IsMixInput(input) || !IsSwitchValue(on))
         return;
     const int remembered = m_surface.RememberedMixLevel(output, input);
-    const int level = m_edits.ToggleMixInput(output, input, on != 0, remembered);
+    const int level = StripEdits::ToggledMixLevel(on != 0, remembered);
     if (level != remembered)
         m_surface.SetRememberedMixLevel(output, input, level);
     m_surface.ShowMixRow(output, input, on ? level : 0);
+    // Inputs 1 to 6 reach the model through the output page's pending level.
+    if (input <= kPageMixInputs)
+        m_surface.SetPageMixLevel(output, input, level, on != 0);
+    else
+        m_edits.ToggleMixInput(output, input, on != 0, remembered);
 }
 
 void StripMessages::OnOutStripPosition(int output, int position)
@@ -314,7 +321,7 @@ void StripMessages::OnOutputMapReceived(int half)
     m_sends.SendPositionFrames(receipt.corrected);
     if (receipt.sourceType)
         SetInputSource(*receipt.sourceType, false);
-    m_sends.SendSystemCommand(SYS_PRESET_NAME, 0);
+    m_sends.AddSystemFrame(SYS_PRESET_NAME, 0);
 }
 
 void StripMessages::RecheckOutputMap(bool keepLock)

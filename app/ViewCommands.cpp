@@ -11,6 +11,7 @@
 #include "Drawing.h"
 #include "FrameRequest.h"
 #include "GainDlg.h"
+#include "InputPagesHost.h"
 #include "INIT.h"
 #include "KTV_Data.h"
 #include "Language.h"
@@ -56,9 +57,6 @@ constexpr int kProcessorAmpByte = 15;
 constexpr int kModeSlotByte = 96;
 // The presets menu's items by position that need a device.
 constexpr int kDeviceItems[] = {0, 1, 2, 7, 8};
-constexpr int kDeviceCommands[] = {ViewForm::ID_LOAD_MACHINE_PRESET, ViewForm::ID_SAVE_MACHINE_PRESET,
-                                   ViewForm::ID_DELETE_MACHINE_PRESET, ViewForm::ID_LOAD_ALL_PRESETS,
-                                   ViewForm::ID_SAVE_ALL_PRESETS};
 // The box of a missing help file.
 constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
@@ -182,11 +180,6 @@ void ViewCommands::OnToolsMenu()
 
 void ViewCommands::OnMenuCommand(int id)
 {
-    // The menu may have been opened before the link went; a device command
-    // without a device is not run.
-    for (int deviceId : kDeviceCommands)
-        if (id == deviceId && !m_view.IsConnected())
-            return;
     switch (id) {
     case ViewForm::ID_SAVE_ALL_PRESETS:
         m_view.ReadAllPresets();
@@ -471,7 +464,8 @@ void ViewCommands::ShowReceivedPresetName()
 // The advanced settings: the input noise gate, run modally; its switch sends itself.
 void ViewCommands::OnAdvancedSettings()
 {
-    CInputNoiseDlg dlg(nullptr);
+    // No parent of its own: the main window owns it.
+    CInputNoiseDlg dlg(m_form.window());
     dlg.m_pView = &m_inputPages;
     dlg.exec();
 }
@@ -515,8 +509,8 @@ bool ViewCommands::PreTranslateMessage(QKeyEvent* key)
     if (IsTabKey(key)) {
         // Only a page in sight walks: the walk would otherwise put the focus
         // into a hidden edit.
-        if (COutputDlg* page = m_view.OutputPage(); g_curPage == 1 && page && page->isVisible())
-            page->BeginKeyNavigation();
+        if (m_inputPages.OutputPageInSight())
+            m_view.OutputPage()->BeginKeyNavigation();
         return false;
     }
     // The form view lets its frames' accelerators go before its own

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+class CLockDataDlg;
 class CQMX540View;
 
 // The one view, set first in its initial update.
 extern CQMX540View* g_pView;
+// The view's hidden communication log window while the view exists.
+extern CLockDataDlg* g_pLockDataDlg;
 
 // The free USB devices the connect button (and the update dialog) offer.
 extern std::vector<std::string> g_freeHidPaths;

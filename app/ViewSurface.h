@@ -23,6 +23,9 @@ public:
     virtual int RememberedMixLevel(int output, int input) const = 0;          // m_rowLevel
     virtual void SetRememberedMixLevel(int output, int input, int level) = 0; // m_rowLevel
     virtual void ShowMixRow(int output, int input, int level) = 0;   // the row's edit, spin and slider
+    // Inputs 1..6 through the output page: its pending level of the input,
+    // then SetMixLevel1..6 stores it (on) or 0 (off) as the output's level.
+    virtual void SetPageMixLevel(int output, int input, int level, bool on) = 0;
     virtual void SetColumnDefaultMix(int output, int position) = 0;  // SetDefaultMix
     virtual void ClearSliderSkins(int output) = 0;                   // ClearSliderSkins
     virtual void ApplySliderSkins(int output) = 0;                   // ApplySliderSkins

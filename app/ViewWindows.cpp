@@ -87,6 +87,13 @@ void ViewWindows::ShowMixRow(int output, int input, int level)
     m_view.MixPage()->ShowRowLevel(output, input, level);
 }
 
+void ViewWindows::SetPageMixLevel(int output, int input, int level, bool on)
+{
+    COutputDlg* page = m_view.OutputPage();
+    page->SetPendingMixLevel(input, level);
+    page->SetMixLevel(input, output, on);
+}
+
 void ViewWindows::SetColumnDefaultMix(int output, int position)
 {
     m_view.MixPage()->SetDefaultMix(output, position);

@@ -28,6 +28,7 @@ public:
     int RememberedMixLevel(int output, int input) const override;
     void SetRememberedMixLevel(int output, int input, int level) override;
     void ShowMixRow(int output, int input, int level) override;
+    void SetPageMixLevel(int output, int input, int level, bool on) override;
     void SetColumnDefaultMix(int output, int position) override;
     void ClearSliderSkins(int output) override;
     void ApplySliderSkins(int output) override;

@@ -35,7 +35,7 @@ CBtnPng::~CBtnPng() = default;
 
 void CBtnPng::LoadImage(Image slot, int id)
 {
-    m_images[slot] = LoadBitmap(id);   // null when the id is unknown: the state has no image
+    m_images[slot] = LoadPng(id);   // null when the id is unknown: the state has no image
     m_imageIds[slot] = id;
 }
 

@@ -283,6 +283,13 @@ void SendSequences::RequestDeviceInfo(bool all)
 
 // --- System commands --------------------------------------------------------------------
 
+void SendSequences::AddSystemFrame(int subType, int preset)
+{
+    CommandLock lock(g_csCommand);
+    if (std::unique_ptr<CSendData> frame = BuildSystemFrame(subType, preset))
+        Queue(std::move(frame));
+}
+
 void SendSequences::SendSystemCommand(int subType, int preset)
 {
     if (!IsConnected() || !InRange(preset, 0, LAST_PRESET))

@@ -60,6 +60,8 @@ public:
 
     // --- System commands ---
     void SendSystemCommand(int subType, int preset);
+    // The system frame at the end of the queue, whether or not a device listens.
+    void AddSystemFrame(int subType, int preset);
     // The position frames marked in frames, in frame order.
     void SendPositionFrames(const PositionFrames& frames);
     // false: the master enable byte is saved and cleared; true: put back.

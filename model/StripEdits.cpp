@@ -58,12 +58,16 @@ int StripEdits::ToggleMixInput(int output, int input, bool on, int remembered)
 {
     if (!IsOutputIndex(output) || !IsMixInput(input))
         return -1;
-    // A remembered level the column should never hold counts as none.
-    int level = remembered >= 0 && remembered <= MIX_LEVEL_MAX ? remembered : 0;
-    if (on && level == 0)
-        level = MIX_LEVEL_MAX;
+    const int level = ToggledMixLevel(on, remembered);
     m_data.GetOut(output).SetMixInLevel(input, static_cast<uint8_t>(on ? level : 0));
     return level;
+}
+
+int StripEdits::ToggledMixLevel(bool on, int remembered)
+{
+    // A remembered level the column should never hold counts as none.
+    const int level = remembered >= 0 && remembered <= MIX_LEVEL_MAX ? remembered : 0;
+    return on && level == 0 ? MIX_LEVEL_MAX : level;
 }
 
 bool StripEdits::IsMixInputOn(int output, int input) const

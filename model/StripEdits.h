@@ -53,6 +53,8 @@ public:
     // when it was 0), off mixes 0 and keeps it. Returns the level to remember;
     // -1 when refused.
     int ToggleMixInput(int output, int input, bool on, int remembered);
+    // The level to remember after such a toggle, the model untouched.
+    static int ToggledMixLevel(bool on, int remembered);
     // The mix level of input k as a strip's toggle shows it.
     bool IsMixInputOn(int output, int input) const;
 

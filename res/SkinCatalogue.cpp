@@ -26,14 +26,37 @@ constexpr std::array kSkins = {
     SkinEntry{285, 1280, 730, K::Panel, S::Normal, "DSP 调音", "DSP 调音"},
     SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{287, 1280, 665, K::Panel, S::Normal, "输出", "输出"},
-    SkinEntry{357, 80, 116, K::Channel, S::Normal, "dB", "dB"},
+    // The master level's scale: its caption is the word at its bottom.
+    SkinEntry{357, 80, 116, K::LevelScale, S::Normal, "OFF", "关闭"},
     SkinEntry{358, 20, 10, K::Button, S::Normal, nullptr, nullptr},
 
     // The output page's equaliser reset (English; the Chinese pair is 7003, 7004).
     SkinEntry{359, 47, 16, K::Button, S::Normal, "RESET", "RESET"},
     SkinEntry{360, 47, 16, K::Button, S::Hover, "RESET", "RESET"},
+
+    // The input page's English background.
+    SkinEntry{383, 1248, 652, K::Panel, S::Normal, "Input", "Input"},
+
     SkinEntry{387, 30, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{388, 70, 112, K::Channel, S::Normal, nullptr, nullptr},
+
+    // The input page's Chinese background.
+    SkinEntry{389, 1248, 652, K::Panel, S::Normal, "输入", "输入"},
+
+    // The input page's source picture by input kind, English then Chinese.
+    SkinEntry{452, 47, 16, K::Button, S::Disabled, "SPDIF", "SPDIF"},
+    SkinEntry{453, 47, 16, K::Button, S::Disabled, "Hi.Level", "Hi.Level"},
+    SkinEntry{454, 47, 16, K::Button, S::Disabled, "Bluetooth", "Bluetooth"},
+    SkinEntry{455, 47, 16, K::Button, S::Disabled, "AUX1", "AUX1"},
+    SkinEntry{456, 47, 16, K::Button, S::Disabled, "AUX2", "AUX2"},
+    SkinEntry{457, 47, 16, K::Button, S::Disabled, "AUX3", "AUX3"},
+    SkinEntry{459, 47, 16, K::Button, S::Disabled, "数字", "数字"},
+    SkinEntry{460, 47, 16, K::Button, S::Disabled, "高电平", "高电平"},
+    SkinEntry{461, 47, 16, K::Button, S::Disabled, "蓝牙", "蓝牙"},
+    SkinEntry{462, 47, 16, K::Button, S::Disabled, "低电平1", "低电平1"},
+    SkinEntry{463, 47, 16, K::Button, S::Disabled, "低电平2", "低电平2"},
+    SkinEntry{464, 47, 16, K::Button, S::Disabled, "低电平3", "低电平3"},
+
     SkinEntry{523, 1248, 652, K::DarkPanel, S::Normal, nullptr, nullptr},
     SkinEntry{526, 37, 16, K::Button, S::Normal, "ON", "开"},
     SkinEntry{527, 37, 16, K::Button, S::Hover, "ON", "开"},
@@ -66,7 +89,32 @@ constexpr std::array kSkins = {
     SkinEntry{612, 22, 10, K::Button, S::Disabled, nullptr, nullptr},
     SkinEntry{613, 22, 10, K::Button, S::Hover, nullptr, nullptr},
     SkinEntry{615, 26, 96, K::Channel, S::Normal, nullptr, nullptr},
+
+    // The input page's gain bars: graphic channels (first, middle, last band),
+    // parametric channels, and the thumbs.
+    SkinEntry{620, 50, 121, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{621, 33, 121, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{622, 33, 121, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{623, 50, 83, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{624, 33, 83, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{625, 33, 83, K::Channel, S::Normal, nullptr, nullptr},
+    SkinEntry{626, 22, 10, K::Button, S::Normal, nullptr, nullptr},
+    SkinEntry{627, 22, 10, K::Button, S::Hover, nullptr, nullptr},
+    SkinEntry{628, 22, 10, K::Button, S::Disabled, nullptr, nullptr},
+
     SkinEntry{641, 75, 16, K::DarkButton, S::Disabled, nullptr, nullptr},
+
+    // The input page's input-mode buttons in English: three AUX pairs, four and
+    // two, six.
+    SkinEntry{679, 47, 16, K::Button, S::Normal, "2+2+2", "2+2+2"},
+    SkinEntry{680, 47, 16, K::Button, S::Hover, "2+2+2", "2+2+2"},
+    SkinEntry{681, 47, 16, K::Button, S::Pressed, "2+2+2", "2+2+2"},
+    SkinEntry{682, 47, 16, K::Button, S::Normal, "4+2", "4+2"},
+    SkinEntry{683, 47, 16, K::Button, S::Hover, "4+2", "4+2"},
+    SkinEntry{684, 47, 16, K::Button, S::Pressed, "4+2", "4+2"},
+    SkinEntry{685, 47, 16, K::Button, S::Normal, "6", "6"},
+    SkinEntry{686, 47, 16, K::Button, S::Hover, "6", "6"},
+    SkinEntry{687, 47, 16, K::Button, S::Pressed, "6", "6"},
 
     // The view's input-source drop-down.
     SkinEntry{701, 79, 16, K::DropList, S::Normal, nullptr, nullptr},
@@ -83,6 +131,10 @@ constexpr std::array kSkins = {
     SkinEntry{716, 75, 15, K::Button, S::DisabledChecked, nullptr, nullptr},
     SkinEntry{718, 75, 15, K::Button, S::Disabled, nullptr, nullptr},
 
+    // The input page's route button before its language is applied.
+    SkinEntry{722, 47, 16, K::Button, S::Normal, "Route", "路由"},
+    SkinEntry{723, 47, 16, K::Button, S::Hover, "Route", "路由"},
+
     // Master strip backgrounds.
     SkinEntry{739, 94, 203, K::DarkPanel, S::Normal, "总音量", "总音量"},
 
@@ -96,6 +148,12 @@ constexpr std::array kSkins = {
     SkinEntry{746, 47, 16, K::Button, S::Checked, "图示", "图示"},
     SkinEntry{747, 47, 16, K::Button, S::Hover, "参量", "参量"},
 
+    // The input page's equaliser mode while disabled, English then Chinese.
+    SkinEntry{749, 47, 16, K::Button, S::Disabled, "PEQ", "PEQ"},
+    SkinEntry{751, 47, 16, K::Button, S::DisabledChecked, "GEQ", "GEQ"},
+    SkinEntry{753, 47, 16, K::Button, S::Disabled, "参量", "参量"},
+    SkinEntry{755, 47, 16, K::Button, S::DisabledChecked, "图示", "图示"},
+
     // The advanced settings' backgrounds and Quit.
     SkinEntry{788, 888, 284, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
     SkinEntry{789, 888, 284, K::Panel, S::Normal, "高级", "高级"},
@@ -105,6 +163,11 @@ constexpr std::array kSkins = {
     SkinEntry{793, 58, 16, K::Button, S::Normal, "退出", "退出"},
     SkinEntry{794, 58, 16, K::Button, S::Pressed, "退出", "退出"},
     SkinEntry{795, 58, 16, K::Button, S::Hover, "退出", "退出"},
+
+    // The input page's gain-row caption, Chinese and English.
+    SkinEntry{796, 47, 16, K::Button, S::DisabledChecked, "增益", "增益"},
+    SkinEntry{797, 47, 16, K::Button, S::Disabled, "GAIN", "GAIN"},
+
     // Delay step buttons: none, the left, the middle and the right zone lit;
     // the level page's, then the output page's.
     SkinEntry{800, 64, 17, K::StepField, S::Normal, nullptr, nullptr},
@@ -266,14 +329,14 @@ constexpr std::array kSkins = {
     SkinEntry{1009, 38, 22, K::Button, S::CheckedHover, "Mute", "静音"},
 
     // The mixer / equaliser toggle.
-    SkinEntry{1010, 57, 16, K::Button, S::Hover, "混音", "混音"},
-    SkinEntry{1011, 57, 16, K::Button, S::Normal, "混音", "混音"},
-    SkinEntry{1012, 57, 16, K::Button, S::Checked, "混音", "混音"},
-    SkinEntry{1013, 57, 16, K::Button, S::Normal, "Mixer", "Mixer"},
-    SkinEntry{1014, 57, 16, K::Button, S::Hover, "Mixer", "Mixer"},
-    SkinEntry{1015, 57, 16, K::Button, S::Checked, "Mixer", "Mixer"},
-    SkinEntry{1016, 57, 16, K::Button, S::CheckedHover, "混音", "混音"},
-    SkinEntry{1017, 57, 16, K::Button, S::CheckedHover, "Mixer", "Mixer"},
+    SkinEntry{1010, 70, 24, K::Button, S::Hover, "混音", "混音"},
+    SkinEntry{1011, 70, 24, K::Button, S::Normal, "混音", "混音"},
+    SkinEntry{1012, 70, 24, K::Button, S::Checked, "混音", "混音"},
+    SkinEntry{1013, 70, 24, K::Button, S::Normal, "Mixer", "Mixer"},
+    SkinEntry{1014, 70, 24, K::Button, S::Hover, "Mixer", "Mixer"},
+    SkinEntry{1015, 70, 24, K::Button, S::Checked, "Mixer", "Mixer"},
+    SkinEntry{1016, 70, 24, K::Button, S::CheckedHover, "混音", "混音"},
+    SkinEntry{1017, 70, 24, K::Button, S::CheckedHover, "Mixer", "Mixer"},
     SkinEntry{1018, 30, 16, K::Button, S::Normal, "联调", "联调"},
     SkinEntry{1019, 30, 16, K::Button, S::Normal, "Link", "Link"},
     SkinEntry{1020, 30, 16, K::Button, S::Checked, "组1", "组1"},
@@ -396,6 +459,51 @@ constexpr std::array kSkins = {
     SkinEntry{1212, 94, 203, K::DarkPanel, S::Disabled, "Master", "Master"},
     SkinEntry{1215, 46, 22, K::Button, S::Normal, "OFF", "关"},
     SkinEntry{1216, 46, 22, K::Button, S::Checked, "ON", "开"},
+
+    // The input page's route button by route variant: Chinese, then English;
+    // normal, then hover.
+    SkinEntry{3100, 47, 16, K::Button, S::Normal, "数字", "数字"},
+    SkinEntry{3101, 47, 16, K::Button, S::Normal, "高电平", "高电平"},
+    SkinEntry{3102, 47, 16, K::Button, S::Normal, "蓝牙", "蓝牙"},
+    SkinEntry{3103, 47, 16, K::Button, S::Normal, "AUX1", "AUX1"},
+    SkinEntry{3104, 47, 16, K::Button, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{3105, 47, 16, K::Button, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{3106, 47, 16, K::Button, S::Normal, "关闭", "关闭"},
+    SkinEntry{3110, 47, 16, K::Button, S::Hover, "数字", "数字"},
+    SkinEntry{3111, 47, 16, K::Button, S::Hover, "高电平", "高电平"},
+    SkinEntry{3112, 47, 16, K::Button, S::Hover, "蓝牙", "蓝牙"},
+    SkinEntry{3113, 47, 16, K::Button, S::Hover, "AUX1", "AUX1"},
+    SkinEntry{3114, 47, 16, K::Button, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{3115, 47, 16, K::Button, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{3116, 47, 16, K::Button, S::Hover, "关闭", "关闭"},
+    SkinEntry{3120, 47, 16, K::Button, S::Normal, "SPDIF", "SPDIF"},
+    SkinEntry{3121, 47, 16, K::Button, S::Normal, "Hi.Level", "Hi.Level"},
+    SkinEntry{3122, 47, 16, K::Button, S::Normal, "Bluetooth", "Bluetooth"},
+    SkinEntry{3123, 47, 16, K::Button, S::Normal, "AUX1", "AUX1"},
+    SkinEntry{3124, 47, 16, K::Button, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{3125, 47, 16, K::Button, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{3126, 47, 16, K::Button, S::Normal, "OFF", "OFF"},
+    SkinEntry{3130, 47, 16, K::Button, S::Hover, "SPDIF", "SPDIF"},
+    SkinEntry{3131, 47, 16, K::Button, S::Hover, "Hi.Level", "Hi.Level"},
+    SkinEntry{3132, 47, 16, K::Button, S::Hover, "Bluetooth", "Bluetooth"},
+    SkinEntry{3133, 47, 16, K::Button, S::Hover, "AUX1", "AUX1"},
+    SkinEntry{3134, 47, 16, K::Button, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{3135, 47, 16, K::Button, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{3136, 47, 16, K::Button, S::Hover, "OFF", "OFF"},
+
+    // The input page's 1-way and 2-way buttons, Chinese then English.
+    SkinEntry{3140, 47, 16, K::Button, S::Normal, "单路", "单路"},
+    SkinEntry{3141, 47, 16, K::Button, S::Hover, "单路", "单路"},
+    SkinEntry{3142, 47, 16, K::Button, S::Pressed, "单路", "单路"},
+    SkinEntry{3143, 47, 16, K::Button, S::Normal, "双路", "双路"},
+    SkinEntry{3144, 47, 16, K::Button, S::Hover, "双路", "双路"},
+    SkinEntry{3145, 47, 16, K::Button, S::Pressed, "双路", "双路"},
+    SkinEntry{3150, 47, 16, K::Button, S::Normal, "1-WAY", "1-WAY"},
+    SkinEntry{3151, 47, 16, K::Button, S::Hover, "1-WAY", "1-WAY"},
+    SkinEntry{3152, 47, 16, K::Button, S::Pressed, "1-WAY", "1-WAY"},
+    SkinEntry{3153, 47, 16, K::Button, S::Normal, "2-WAY", "2-WAY"},
+    SkinEntry{3154, 47, 16, K::Button, S::Hover, "2-WAY", "2-WAY"},
+    SkinEntry{3155, 47, 16, K::Button, S::Pressed, "2-WAY", "2-WAY"},
 
     // The advanced settings' input-source button, by source: normal and hover, both languages.
     SkinEntry{3200, 100, 14, K::Button, S::Normal, "数字", "数字"},
@@ -540,6 +648,18 @@ constexpr std::array kSkins = {
     SkinEntry{4403, 58, 16, K::Button, S::Normal, "输出复位", "输出复位"},
     SkinEntry{4406, 58, 16, K::Button, S::Hover, "Reset Map", "Reset Map"},
     SkinEntry{4407, 58, 16, K::Button, S::Normal, "Reset Map", "Reset Map"},
+
+    // The input page's input-mode buttons in Chinese.
+    SkinEntry{4420, 47, 16, K::Button, S::Normal, "2+2+2", "2+2+2"},
+    SkinEntry{4421, 47, 16, K::Button, S::Hover, "2+2+2", "2+2+2"},
+    SkinEntry{4422, 47, 16, K::Button, S::Pressed, "2+2+2", "2+2+2"},
+    SkinEntry{4423, 47, 16, K::Button, S::Normal, "4+2", "4+2"},
+    SkinEntry{4424, 47, 16, K::Button, S::Hover, "4+2", "4+2"},
+    SkinEntry{4425, 47, 16, K::Button, S::Pressed, "4+2", "4+2"},
+    SkinEntry{4426, 47, 16, K::Button, S::Normal, "6", "6"},
+    SkinEntry{4427, 47, 16, K::Button, S::Hover, "6", "6"},
+    SkinEntry{4428, 47, 16, K::Button, S::Pressed, "6", "6"},
+
     SkinEntry{4810, 61, 17, K::Button, S::Normal, "SPDIF", "SPDIF"},
     SkinEntry{4811, 61, 17, K::Button, S::Normal, "Hi-Level", "Hi-Level"},
     SkinEntry{4812, 61, 17, K::Button, S::Normal, "BT", "BT"},
@@ -598,6 +718,17 @@ constexpr std::array kSkins = {
     SkinEntry{7003, 47, 16, K::Button, S::Hover, "重置", "重置"},
     SkinEntry{7004, 47, 16, K::Button, S::Normal, "重置", "重置"},
     SkinEntry{7005, 47, 16, K::Button, S::Hover, "全部直通", "全部直通"},
+
+    // The input page's all-bypass and reset while disabled, Chinese then English.
+    SkinEntry{7010, 47, 16, K::Button, S::Disabled, "全部直通", "全部直通"},
+    SkinEntry{7011, 47, 16, K::Button, S::DisabledChecked, "全部直通", "全部直通"},
+    SkinEntry{7012, 47, 16, K::Button, S::Disabled, "重置", "重置"},
+    SkinEntry{7013, 47, 16, K::Button, S::DisabledChecked, "重置", "重置"},
+    SkinEntry{7020, 47, 16, K::Button, S::Disabled, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{7021, 47, 16, K::Button, S::DisabledChecked, "ALLBYPASS", "ALLBYPASS"},
+    SkinEntry{7022, 47, 16, K::Button, S::Disabled, "RESET", "RESET"},
+    SkinEntry{7023, 47, 16, K::Button, S::DisabledChecked, "RESET", "RESET"},
+
     SkinEntry{7030, 1248, 652, K::DarkPanel, S::Normal, nullptr, nullptr},
 
     // The car picture's speaker-position buttons: normal, hover, pressed; the
@@ -721,6 +852,58 @@ constexpr std::array kSkins = {
     SkinEntry{7444, 15, 15, K::RoundPng, S::CheckedHover, "RM", "RM"},
     SkinEntry{7445, 15, 15, K::RoundPng, S::CheckedPressed, "RM", "RM"},
 
+    // The input page's source buttons by input kind: English and Chinese, normal,
+    // hover and pressed; then the checked look while the input flag holds the
+    // source, Chinese and English.
+    SkinEntry{8100, 47, 16, K::Button, S::Normal, "SPDIF", "SPDIF"},
+    SkinEntry{8101, 47, 16, K::Button, S::Normal, "Hi.Level", "Hi.Level"},
+    SkinEntry{8102, 47, 16, K::Button, S::Normal, "Bluetooth", "Bluetooth"},
+    SkinEntry{8103, 47, 16, K::Button, S::Normal, "AUX1", "AUX1"},
+    SkinEntry{8104, 47, 16, K::Button, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{8105, 47, 16, K::Button, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{8110, 47, 16, K::Button, S::Hover, "SPDIF", "SPDIF"},
+    SkinEntry{8111, 47, 16, K::Button, S::Hover, "Hi.Level", "Hi.Level"},
+    SkinEntry{8112, 47, 16, K::Button, S::Hover, "Bluetooth", "Bluetooth"},
+    SkinEntry{8113, 47, 16, K::Button, S::Hover, "AUX1", "AUX1"},
+    SkinEntry{8114, 47, 16, K::Button, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{8115, 47, 16, K::Button, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{8120, 47, 16, K::Button, S::Pressed, "SPDIF", "SPDIF"},
+    SkinEntry{8121, 47, 16, K::Button, S::Pressed, "Hi.Level", "Hi.Level"},
+    SkinEntry{8122, 47, 16, K::Button, S::Pressed, "Bluetooth", "Bluetooth"},
+    SkinEntry{8123, 47, 16, K::Button, S::Pressed, "AUX1", "AUX1"},
+    SkinEntry{8124, 47, 16, K::Button, S::Pressed, "AUX2", "AUX2"},
+    SkinEntry{8125, 47, 16, K::Button, S::Pressed, "AUX3", "AUX3"},
+    SkinEntry{8130, 47, 16, K::Button, S::Normal, "数字", "数字"},
+    SkinEntry{8131, 47, 16, K::Button, S::Normal, "高电平", "高电平"},
+    SkinEntry{8132, 47, 16, K::Button, S::Normal, "蓝牙", "蓝牙"},
+    SkinEntry{8133, 47, 16, K::Button, S::Normal, "低电平1", "低电平1"},
+    SkinEntry{8134, 47, 16, K::Button, S::Normal, "低电平2", "低电平2"},
+    SkinEntry{8135, 47, 16, K::Button, S::Normal, "低电平3", "低电平3"},
+    SkinEntry{8140, 47, 16, K::Button, S::Hover, "数字", "数字"},
+    SkinEntry{8141, 47, 16, K::Button, S::Hover, "高电平", "高电平"},
+    SkinEntry{8142, 47, 16, K::Button, S::Hover, "蓝牙", "蓝牙"},
+    SkinEntry{8143, 47, 16, K::Button, S::Hover, "低电平1", "低电平1"},
+    SkinEntry{8144, 47, 16, K::Button, S::Hover, "低电平2", "低电平2"},
+    SkinEntry{8145, 47, 16, K::Button, S::Hover, "低电平3", "低电平3"},
+    SkinEntry{8150, 47, 16, K::Button, S::Pressed, "数字", "数字"},
+    SkinEntry{8151, 47, 16, K::Button, S::Pressed, "高电平", "高电平"},
+    SkinEntry{8152, 47, 16, K::Button, S::Pressed, "蓝牙", "蓝牙"},
+    SkinEntry{8153, 47, 16, K::Button, S::Pressed, "低电平1", "低电平1"},
+    SkinEntry{8154, 47, 16, K::Button, S::Pressed, "低电平2", "低电平2"},
+    SkinEntry{8155, 47, 16, K::Button, S::Pressed, "低电平3", "低电平3"},
+    SkinEntry{8200, 47, 16, K::Button, S::CheckedPressed, "数字", "数字"},
+    SkinEntry{8201, 47, 16, K::Button, S::CheckedPressed, "高电平", "高电平"},
+    SkinEntry{8202, 47, 16, K::Button, S::CheckedPressed, "蓝牙", "蓝牙"},
+    SkinEntry{8203, 47, 16, K::Button, S::CheckedPressed, "低电平1", "低电平1"},
+    SkinEntry{8204, 47, 16, K::Button, S::CheckedPressed, "低电平2", "低电平2"},
+    SkinEntry{8205, 47, 16, K::Button, S::CheckedPressed, "低电平3", "低电平3"},
+    SkinEntry{8210, 47, 16, K::Button, S::CheckedPressed, "SPDIF", "SPDIF"},
+    SkinEntry{8211, 47, 16, K::Button, S::CheckedPressed, "Hi.Level", "Hi.Level"},
+    SkinEntry{8212, 47, 16, K::Button, S::CheckedPressed, "Bluetooth", "Bluetooth"},
+    SkinEntry{8213, 47, 16, K::Button, S::CheckedPressed, "AUX1", "AUX1"},
+    SkinEntry{8214, 47, 16, K::Button, S::CheckedPressed, "AUX2", "AUX2"},
+    SkinEntry{8215, 47, 16, K::Button, S::CheckedPressed, "AUX3", "AUX3"},
+
     // The presets and tools menu buttons: Chinese normal, Chinese other
     // states, English normal, English other states.
     SkinEntry{8701, 57, 16, K::Button, S::Normal, "预设", "预设"},
@@ -809,6 +992,75 @@ constexpr std::array kSkins = {
     SkinEntry{9090, 240, 120, K::Panel, S::Normal, nullptr, nullptr},
 };
 
+// The PNG resources, an id space of their own: the input-mode selector's
+// connector panel (654) and its buttons, English then (4430 on) Chinese, each
+// normal, hover and pressed. In id order.
+constexpr std::array kPngSkins = {
+    SkinEntry{654, 860, 175, K::Panel, S::Normal, nullptr, nullptr},
+    SkinEntry{655, 114, 100, K::PillPng, S::Normal, "AUX1", "AUX1"},
+    SkinEntry{656, 114, 100, K::PillPng, S::Hover, "AUX1", "AUX1"},
+    SkinEntry{657, 114, 100, K::PillPng, S::Pressed, "AUX1", "AUX1"},
+    SkinEntry{658, 114, 100, K::PillPng, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{659, 114, 100, K::PillPng, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{660, 114, 100, K::PillPng, S::Pressed, "AUX2", "AUX2"},
+    SkinEntry{661, 114, 100, K::PillPng, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{662, 114, 100, K::PillPng, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{663, 114, 100, K::PillPng, S::Pressed, "AUX3", "AUX3"},
+    SkinEntry{667, 229, 100, K::PillPng, S::Normal, "AUX1 4CH", "AUX1 4CH"},
+    SkinEntry{668, 229, 100, K::PillPng, S::Hover, "AUX1 4CH", "AUX1 4CH"},
+    SkinEntry{669, 229, 100, K::PillPng, S::Pressed, "AUX1 4CH", "AUX1 4CH"},
+    SkinEntry{670, 343, 100, K::PillPng, S::Normal, "AUX1 6CH", "AUX1 6CH"},
+    SkinEntry{671, 343, 100, K::PillPng, S::Hover, "AUX1 6CH", "AUX1 6CH"},
+    SkinEntry{672, 343, 100, K::PillPng, S::Pressed, "AUX1 6CH", "AUX1 6CH"},
+    SkinEntry{673, 120, 100, K::PillPng, S::Normal, "SPDIF", "SPDIF"},
+    SkinEntry{674, 120, 100, K::PillPng, S::Hover, "SPDIF", "SPDIF"},
+    SkinEntry{675, 120, 100, K::PillPng, S::Pressed, "SPDIF", "SPDIF"},
+    SkinEntry{676, 194, 120, K::PillPng, S::Normal, "Hi.Level", "Hi.Level"},
+    SkinEntry{677, 194, 120, K::PillPng, S::Hover, "Hi.Level", "Hi.Level"},
+    SkinEntry{678, 194, 120, K::PillPng, S::Pressed, "Hi.Level", "Hi.Level"},
+    SkinEntry{688, 114, 100, K::PillPng, S::Normal, "Bluetooth", "Bluetooth"},
+    SkinEntry{689, 114, 100, K::PillPng, S::Hover, "Bluetooth", "Bluetooth"},
+    SkinEntry{690, 114, 100, K::PillPng, S::Pressed, "Bluetooth", "Bluetooth"},
+    SkinEntry{700, 114, 100, K::PillPng, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{701, 114, 100, K::PillPng, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{702, 114, 100, K::PillPng, S::Pressed, "AUX2", "AUX2"},
+    SkinEntry{703, 114, 100, K::PillPng, S::Normal, "AUX3", "AUX3"},
+    SkinEntry{704, 114, 100, K::PillPng, S::Hover, "AUX3", "AUX3"},
+    SkinEntry{705, 114, 100, K::PillPng, S::Pressed, "AUX3", "AUX3"},
+    SkinEntry{710, 114, 100, K::PillPng, S::Normal, "AUX2", "AUX2"},
+    SkinEntry{711, 114, 100, K::PillPng, S::Hover, "AUX2", "AUX2"},
+    SkinEntry{712, 114, 100, K::PillPng, S::Pressed, "AUX2", "AUX2"},
+    SkinEntry{4430, 114, 100, K::PillPng, S::Normal, "低电平1", "低电平1"},
+    SkinEntry{4431, 114, 100, K::PillPng, S::Hover, "低电平1", "低电平1"},
+    SkinEntry{4432, 114, 100, K::PillPng, S::Pressed, "低电平1", "低电平1"},
+    SkinEntry{4433, 114, 100, K::PillPng, S::Normal, "低电平2", "低电平2"},
+    SkinEntry{4434, 114, 100, K::PillPng, S::Hover, "低电平2", "低电平2"},
+    SkinEntry{4435, 114, 100, K::PillPng, S::Pressed, "低电平2", "低电平2"},
+    SkinEntry{4436, 114, 100, K::PillPng, S::Normal, "低电平3", "低电平3"},
+    SkinEntry{4437, 114, 100, K::PillPng, S::Hover, "低电平3", "低电平3"},
+    SkinEntry{4438, 114, 100, K::PillPng, S::Pressed, "低电平3", "低电平3"},
+    SkinEntry{4439, 229, 100, K::PillPng, S::Normal, "低电平1 四声道", "低电平1 四声道"},
+    SkinEntry{4440, 229, 100, K::PillPng, S::Hover, "低电平1 四声道", "低电平1 四声道"},
+    SkinEntry{4441, 229, 100, K::PillPng, S::Pressed, "低电平1 四声道", "低电平1 四声道"},
+    SkinEntry{4442, 114, 100, K::PillPng, S::Normal, "低电平2", "低电平2"},
+    SkinEntry{4443, 114, 100, K::PillPng, S::Hover, "低电平2", "低电平2"},
+    SkinEntry{4444, 114, 100, K::PillPng, S::Pressed, "低电平2", "低电平2"},
+    SkinEntry{4445, 343, 100, K::PillPng, S::Normal, "低电平1 六声道", "低电平1 六声道"},
+    SkinEntry{4446, 343, 100, K::PillPng, S::Hover, "低电平1 六声道", "低电平1 六声道"},
+    SkinEntry{4447, 343, 100, K::PillPng, S::Pressed, "低电平1 六声道", "低电平1 六声道"},
+    SkinEntry{4448, 120, 100, K::PillPng, S::Normal, "数字", "数字"},
+    SkinEntry{4449, 120, 100, K::PillPng, S::Hover, "数字", "数字"},
+    SkinEntry{4450, 120, 100, K::PillPng, S::Pressed, "数字", "数字"},
+    SkinEntry{4451, 194, 120, K::PillPng, S::Normal, "高电平", "高电平"},
+    SkinEntry{4452, 194, 120, K::PillPng, S::Hover, "高电平", "高电平"},
+    SkinEntry{4453, 194, 120, K::PillPng, S::Pressed, "高电平", "高电平"},
+    SkinEntry{4454, 114, 100, K::PillPng, S::Normal, "蓝牙", "蓝牙"},
+    SkinEntry{4455, 114, 100, K::PillPng, S::Hover, "蓝牙", "蓝牙"},
+    SkinEntry{4456, 114, 100, K::PillPng, S::Pressed, "蓝牙", "蓝牙"},
+};
+
+static_assert(std::ranges::is_sorted(kPngSkins, {}, &SkinEntry::id), "PNG rows stay in id order");
+
 // Where the light pictures carry light texts: the output page's crossover and
 // channel-setting column and its band rows (template 136, Arial 7), and the
 // mixer page's column of input names (pixels).
@@ -822,7 +1074,8 @@ constexpr std::array kDarkAreas = {
 
 // The level and delay page (template 522, Arial 8): its logo area, the
 // inputs, the speaker delays around the car and the outputs with the numbers
-// of their eight columns under them.
+// of their eight columns under them. The master strip's pictures (template
+// 737, 8 points): the frame of the level field.
 constexpr std::array kMarks = {
     SkinMark{523, 8, M::Frame, {6, 6, 196, 116}, nullptr},
     SkinMark{523, 8, M::Label, {6, 6, 196, 116}, "Level & Delay"},
@@ -838,6 +1091,10 @@ constexpr std::array kMarks = {
     SkinMark{523, 8, M::Label, {635, 359, 40, 10}, "6"},
     SkinMark{523, 8, M::Label, {697, 359, 40, 10}, "7"},
     SkinMark{523, 8, M::Label, {760, 359, 40, 10}, "8"},
+    SkinMark{739, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    SkinMark{1153, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    SkinMark{1211, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    SkinMark{1212, 8, M::Frame, {17, 19, 27, 11}, nullptr},
     SkinMark{7030, 8, M::Frame, {6, 6, 196, 116}, nullptr},
     SkinMark{7030, 8, M::Label, {6, 6, 196, 116}, "电平与延时"},
     SkinMark{7030, 8, M::Frame, {206, 6, 612, 116}, "输入"},
@@ -876,6 +1133,12 @@ std::span<const SkinMark> SkinMarks(int id)
 {
     const auto [first, last] = std::ranges::equal_range(kMarks, id, {}, &SkinMark::id);
     return {first, last};
+}
+
+const SkinEntry* FindPngSkin(int id)
+{
+    const auto* it = std::ranges::lower_bound(kPngSkins, id, {}, &SkinEntry::id);
+    return it != kPngSkins.end() && it->id == id ? it : nullptr;
 }
 
 const SkinEntry* FindSkin(int id)

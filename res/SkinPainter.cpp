@@ -338,6 +338,30 @@ void DrawMarks(QPainter& painter, int id)
     }
 }
 
+// The master level's scale, beside the track of the master strip's thumb:
+// 6 dB (level 66) at the top, the word for OFF (level 0) at the bottom, every
+// 10 dB between.
+void DrawLevelScale(QPainter& painter, const QRect& rect, const QString& off)
+{
+    // The strip's slider: its thumb is 10 high, its margins -1 above and 1
+    // below, its track starts 33 from the left; level 66 stands at the top.
+    constexpr int kThumb = 10;
+    constexpr int kMarginTop = -1;
+    constexpr int kMarginBottom = 1;
+    constexpr int kTrackLeft = 33;
+    constexpr int kTop = 66;
+    constexpr int kZeroDb = 60;
+    const int travel = rect.height() - kMarginTop - kMarginBottom - kThumb;
+    painter.setFont(ArialFont(9, 400));
+    painter.setPen(FromColorref(SKIN_DARK_TITLE));
+    for (int level = kTop; level >= 0; level -= level == kTop ? kTop - kZeroDb : 10) {
+        const int y = rect.top() + kMarginTop + kThumb / 2 + travel * (kTop - level) / kTop;
+        painter.drawLine(kTrackLeft - 4, y, kTrackLeft - 1, y);
+        const QString mark = level == 0 ? off : QString::number(level - kZeroDb);
+        painter.drawText(QRect(rect.left() + 1, y - 6, kTrackLeft - 7, 12), Qt::AlignRight | Qt::AlignVCenter, mark);
+    }
+}
+
 void DrawGroove(QPainter& painter, const QRect& rect, COLORREF accent)
 {
     painter.fillRect(rect, FromColorref(accent));
@@ -385,6 +409,10 @@ void DrawEntry(QPainter& painter, const QRect& rect, SkinKind kind, SkinState st
         DrawPanel(painter, rect, kDarkPanelLook, state, caption);
         DrawMarks(painter, id);
         break;
+    case SkinKind::LevelScale:
+        DrawBox(painter, rect, kChannelLook.fill, kChannelLook.frame, 1);
+        DrawLevelScale(painter, rect, caption);
+        break;
     case SkinKind::Channel: {
         Look look = kChannelLook;
         if (state == SkinState::Highlight)
@@ -428,20 +456,34 @@ QPixmap Render(const SkinEntry& entry)
     return pixmap;
 }
 
-// One cache per language; emptied before the application's end so that no
-// pixmap outlives the GUI.
-std::array<QHash<int, QPixmap>, 2>& Cache()
+// One cache per language, for bitmaps and for PNGs; emptied before the
+// application's end so that no pixmap outlives the GUI.
+using Caches = std::array<QHash<int, QPixmap>, 2>;
+
+// 0 the bitmaps', 1 the PNGs'.
+Caches& CacheOf(int space)
 {
-    static std::array<QHash<int, QPixmap>, 2> cache;
+    static std::array<Caches, 2> caches;
     static const bool cleanupRegistered = [] {
         qAddPostRoutine([] {
-            for (auto& language : Cache())
-                language.clear();
+            for (Caches& space : caches)
+                for (auto& language : space)
+                    language.clear();
         });
         return true;
     }();
     (void)cleanupRegistered;
-    return cache;
+    return caches[static_cast<size_t>(space)];
+}
+
+Caches& Cache()
+{
+    return CacheOf(0);
+}
+
+Caches& PngCache()
+{
+    return CacheOf(1);
 }
 
 }
@@ -484,14 +526,39 @@ void DrawSkinButton(QPainter& painter, const QRect& rect, SkinState state, const
     DrawSkin(painter, rect, SkinKind::Button, state, caption);
 }
 
+namespace {
+QPixmap Cached(Caches& caches, const SkinEntry& entry)
+{
+    QHash<int, QPixmap>& cache = caches[g_bChinese ? 1 : 0];
+    auto it = cache.find(entry.id);
+    if (it == cache.end())
+        it = cache.insert(entry.id, Render(entry));
+    return *it;
+}
+}
+
 QPixmap LoadBitmap(int id)
 {
     const SkinEntry* entry = FindSkin(id);
-    if (!entry)
-        return QPixmap();
-    QHash<int, QPixmap>& cache = Cache()[g_bChinese ? 1 : 0];
-    auto it = cache.find(id);
-    if (it == cache.end())
-        it = cache.insert(id, Render(*entry));
-    return *it;
+    return entry ? Cached(Cache(), *entry) : QPixmap();
+}
+
+QPixmap LoadPng(int id)
+{
+    if (const SkinEntry* entry = FindPngSkin(id))
+        return Cached(PngCache(), *entry);
+    return LoadBitmap(id);
+}
+
+bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out)
+{
+    // The program's typed resources are its PNGs.
+    const int resource = static_cast<int>(id & 0xFFFF);
+    if (!type || QByteArray(type).compare("png", Qt::CaseInsensitive) != 0 || !out || !FindPngSkin(resource))
+        return false;
+    const QPixmap picture = LoadPng(resource);
+    if (picture.isNull())
+        return false;
+    *out = std::make_unique<QImage>(picture.toImage());
+    return true;
 }

@@ -12,11 +12,13 @@
 #include "Drawing.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <span>
 
 class QPainter;
@@ -34,6 +36,9 @@ enum class SkinKind {
                  // its dark areas (SkinDarkAreas) lie under light texts
     DarkPanel,   // background under light texts, in the dark family
     Channel,     // a slider's channel: a dark inset the thumb runs on
+    LevelScale,  // the master level's channel: a Channel with its scale, 6 dB at the
+                 // top down to the caption (the word for OFF) at the bottom, left
+                 // of the thumb's track
     Groove,      // a mixer slider's channel: the accent band with a groove of half its brightness
     MixColumn,   // a mixer column: bands in the mixer's colours, Checked for the current output
     ChannelTag,  // a curve-strip button: dark face, caption grey, blue on hover, the accent when set
@@ -106,6 +111,9 @@ std::span<const SkinEntry> SkinCatalogue();
 
 // The entry of an id, nullptr when the id is not catalogued.
 const SkinEntry* FindSkin(int id);
+// The entry of a PNG resource id (an id space apart from the bitmaps'),
+// nullptr when there is none.
+const SkinEntry* FindPngSkin(int id);
 
 // The dark areas of a picture (empty for most).
 std::span<const SkinArea> SkinDarkAreas(int id);
@@ -117,6 +125,15 @@ std::span<const SkinMark> SkinMarks(int id);
 // caption follows g_bChinese at the moment of loading) and cached. A null
 // pixmap for an id that is not catalogued, as a missing resource would be.
 QPixmap LoadBitmap(int id);
+// The picture of a PNG id, cached as the bitmaps are. A PNG button catalogued
+// among the bitmaps (the output page's) is found there when the PNG
+// catalogue has no such id.
+QPixmap LoadPng(int id);
+
+// A new image of the resource with the low 16 bits of id and that type; the
+// program's typed resources are its PNGs ("png"). False, and out untouched,
+// when there is no such resource.
+bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* out);
 
 // The caption of a picture in the current language; empty when it has none.
 QString SkinCaption(const SkinEntry& entry);

@@ -16,6 +16,7 @@
 #include "Sync.h"
 #include "WindowEvent.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -53,17 +54,17 @@ void SetSixBitmaps(CBitButton* button, const int (&ids)[6])
 }
 } // namespace
 
-CGainDlg::CGainDlg(QWidget* parent)
-    : QWidget(parent), m_bmpBackCn(LoadBitmap(kBackCn)), m_bmpBackEn(LoadBitmap(kBackEn)),
-      m_bmpLockedCn(LoadBitmap(kLockedCn)), m_bmpLockedEn(LoadBitmap(kLockedEn))
+CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     CreateControls();
+    OnInitDialog();
 }
 
+// The template's controls, as the window's creation makes them.
 void CGainDlg::CreateControls()
 {
     const QFont font = DialogFont(kTemplate.fontPoints);
@@ -77,6 +78,8 @@ void CGainDlg::CreateControls()
     SetCtrlId(m_spinLevel, IDC_LEVEL_SPIN);
     m_sliderLevel = new CBitmapSlider(this);
     m_sliderLevel->setGeometry(DluToPixels(kSliderRect, font));
+    // A static on the template: no tab stop, it takes the focus when pressed.
+    m_sliderLevel->setFocusPolicy(Qt::ClickFocus);
     SetCtrlId(m_sliderLevel, IDC_LEVEL_SLIDER);
     m_btnUnit = new CComBoxBtn(this);
     m_btnUnit->setGeometry(DluToPixels(kUnitRect, font));
@@ -92,6 +95,16 @@ void CGainDlg::CreateControls()
     m_btnPageToggle->setEnabled(false);
     SetCtrlId(m_btnPageToggle, IDC_PAGE_TOGGLE);
 
+    QObject::connect(m_btnMute, &CBitButton::clicked, this, [this] { OnMasterMute(); });
+    QObject::connect(m_btnPageToggle, &CBitButton::clicked, this, [this] { OnPageToggle(); });
+}
+
+void CGainDlg::OnInitDialog()
+{
+    m_bmpBackCn = LoadBitmap(kBackCn);
+    m_bmpBackEn = LoadBitmap(kBackEn);
+    m_bmpLockedCn = LoadBitmap(kLockedCn);
+    m_bmpLockedEn = LoadBitmap(kLockedEn);
     m_spinLevel->SetBuddy(m_editLevel);
     m_spinLevel->SetRange(0, MASTER_LEVEL_MAX);
     m_editLevel->SetScale(1.0);
@@ -106,9 +119,6 @@ void CGainDlg::CreateControls()
     m_btnUnit->CreateDropList(this, IDC_UNIT);
     m_btnUnit->EnableMouseNotify(true);
     SetSixBitmaps(m_btnPageToggle, kPageToggleCn);
-
-    QObject::connect(m_btnMute, &CBitButton::clicked, this, [this] { OnMasterMute(); });
-    QObject::connect(m_btnPageToggle, &CBitButton::clicked, this, [this] { OnPageToggle(); });
 }
 
 void CGainDlg::SetBackgroundBitmap(int id)
@@ -130,8 +140,7 @@ void CGainDlg::AddUnitText(const QString& text)
 
 void CGainDlg::SelectUnit(int index)
 {
-    if (index >= 0 && index < m_unitTexts.size())
-        m_btnUnit->SetCurSel(index);
+    m_btnUnit->SetCurSel(index);
 }
 
 int CGainDlg::GetUnitSel() const
@@ -145,16 +154,15 @@ void CGainDlg::ResetUnits()
     m_btnUnit->ResetContent();
 }
 
-void CGainDlg::SetSliderChannelBitmaps(const SliderSkin& channel)
+void CGainDlg::SetSliderChannelBitmaps(int channel, int active, bool transparent, COLORREF keyColour, int keyX,
+                                       int keyY)
 {
-    m_channel = channel;
-    m_sliderLevel->SetChannelBitmaps(channel.normal, channel.active, channel.transparent, channel.keyColour, 0, 0);
+    m_sliderLevel->SetChannelBitmaps(channel, active, transparent, keyColour, keyX, keyY);
 }
 
-void CGainDlg::SetSliderThumbBitmaps(const SliderSkin& thumb)
+void CGainDlg::SetSliderThumbBitmaps(int thumb, int active, bool transparent, COLORREF keyColour, int keyX, int keyY)
 {
-    m_thumb = thumb;
-    m_sliderLevel->SetThumbBitmaps(thumb.normal, thumb.active, thumb.transparent, thumb.keyColour, 0, 0);
+    m_sliderLevel->SetThumbBitmaps(thumb, active, transparent, keyColour, keyX, keyY);
 }
 
 void CGainDlg::SetSliderDisabledThumb(int id)
@@ -216,8 +224,11 @@ void CGainDlg::customEvent(QEvent* event)
             OnLevelEdit();
         break;
     }
-    case WM_SLIDER_MOVED:
     case WM_SLIDER_MOVING:
+        OnSliderMoving(static_cast<int>(message->WParam()));
+        message->SetResult(1);
+        break;
+    case WM_SLIDER_MOVED:
         OnSliderMoved(static_cast<int>(message->WParam()));
         message->SetResult(1);
         break;
@@ -235,6 +246,11 @@ void CGainDlg::OnLevelEdit()
     const int level = m_spinLevel->GetValue();
     m_sliderLevel->SetPos(level);
     PostToView(WM_MASTER_LEVEL, level);
+}
+
+void CGainDlg::OnSliderMoving(int id)
+{
+    OnSliderMoved(id);
 }
 
 void CGainDlg::OnSliderMoved(int id)
@@ -299,8 +315,11 @@ bool CGainDlg::PreTranslateMessage(QKeyEvent* key)
         setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // Tab goes on to the view, which starts the output page's band walk.
-    if (IsTabKey(key))
+    // Tab in the level field goes on to the view, which starts the output
+    // page's band walk while that page is in sight; any other Tab moves
+    // among the strip's own controls.
+    if (IsTabKey(key) && m_pView && m_pView->OutputPageInSight()
+        && QApplication::focusWidget() == m_editLevel)
         return false;
     return DialogKeys(this, key);
 }

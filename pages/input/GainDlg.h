@@ -10,7 +10,7 @@
 
 #include "KeyWalk.h"
 
-#include "SliderSkin.h"
+#include "Colors.h"
 
 #include <QPixmap>
 #include <QString>
@@ -54,12 +54,10 @@ public:
     QStringList UnitTexts() const { return m_unitTexts; }
     int UnitSel() const { return GetUnitSel(); }
 
-    // The level slider.
-    void SetSliderChannelBitmaps(const SliderSkin& channel);
-    void SetSliderThumbBitmaps(const SliderSkin& thumb);
+    // The level slider; the arguments go on to the slider as they are.
+    void SetSliderChannelBitmaps(int channel, int active, bool transparent, COLORREF keyColour, int keyX, int keyY);
+    void SetSliderThumbBitmaps(int thumb, int active, bool transparent, COLORREF keyColour, int keyX, int keyY);
     void SetSliderDisabledThumb(int id);
-    SliderSkin SliderChannelBitmaps() const { return m_channel; }
-    SliderSkin SliderThumbBitmaps() const { return m_thumb; }
     void SetLevelRange(int first, int last, bool redraw);
     // Shows the level, brought into the range; posts nothing.
     void SetLevel(int level);
@@ -77,7 +75,8 @@ public:
     CBitmapSlider* LevelSlider() const { return m_sliderLevel; }
     CBitButton* MuteButton() const { return m_btnMute; }
 
-    // Enter and Escape focus the strip; Tab goes on to the view.
+    // Enter and Escape focus the strip; Tab in the level field goes on to
+    // the view while the output page is in sight.
     bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
@@ -86,7 +85,11 @@ protected:
 
 private:
     void CreateControls();
+    // The backgrounds, and the controls' ranges, kinds, buddies and pictures.
+    void OnInitDialog();
     void OnLevelEdit();
+    // During a drag and at its end alike: the level to the field and the view.
+    void OnSliderMoving(int id);
     void OnSliderMoved(int id);
     void OnMasterMute();
     void OnPageToggle();
@@ -107,8 +110,6 @@ private:
     QPixmap m_bmpLockedEn;
     int m_nBackground = 0;
     QStringList m_unitTexts;
-    SliderSkin m_channel;
-    SliderSkin m_thumb;
     int m_nFirst = 0;
     int m_nLast = 0;
 };

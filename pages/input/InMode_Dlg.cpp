@@ -94,7 +94,8 @@ CInMode_Dlg::CInMode_Dlg(QWidget* parent) : QWidget(parent)
 
 void CInMode_Dlg::OnInitDialog()
 {
-    m_pImage = LoadBitmap(kBackgroundPng);
+    if (std::unique_ptr<QImage> image; LoadResourceImage(kBackgroundPng, "png", &image))
+        m_pImage = QPixmap::fromImage(*image);
     m_nHeight = m_pImage.height();
     m_nWidth = m_pImage.width();
     if (!m_pImage.isNull())

@@ -387,7 +387,12 @@ void CInPutDlg::RefreshBands()
     Button(IDC_EQ_MODE)->SetCheck(m_nEqMode);
     SetEqLayout(m_nEqMode);
     m_rows.ShowRows();
-    EnableEqControls(m_pInput && !IsInputFlagSet());
+    // Kinds without a music input have no equaliser; a music input's come
+    // back unless the input flag holds them, which ApplyInputFlag decides.
+    if (!m_pInput)
+        EnableEqControls(false);
+    else if (!IsInputFlagSet())
+        EnableEqControls(true);
     ShowSourcePicture();
     ShowRouteVariant();
     m_graph->ShowMusicInput(m_pInput ? g_curInput : -1);
@@ -545,7 +550,7 @@ void CInPutDlg::UpdateRoutePicture(int, int)
 
 void CInPutDlg::SetRouteVariant(int v)
 {
-    if (v < 0 || v > ROUTE_VARIANT_OFF || !StoreRouteVariant(v))
+    if (!StoreRouteVariant(v))
         return;
     ShowRouteVariant();
     if (m_pView)

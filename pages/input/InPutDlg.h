@@ -189,6 +189,7 @@ private:
     void BypassAllBands(int on) override;
     int UpdateAllBypassed() override;
     void SendAllBypassed(int bypassed) override;
+    bool BarSetsUnchangedGain() const override { return false; }
 
     InputPagesHost* m_pView = nullptr;
     std::array<CBitButton*, 17> m_buttons{};

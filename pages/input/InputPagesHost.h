@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QRect;
+
 class InputPagesHost {
 public:
     // Queues the system frame of the sub-type now, when connected.
@@ -25,6 +27,11 @@ public:
     virtual void StartInputChangeGuard() = 0;
     // Runs the view's handlers of the messages waiting for it now.
     virtual void DeliverQueuedMessages() = 0;
+    // The output page is the page shown (not hidden behind the mixer page).
+    virtual bool OutputPageInSight() const = 0;
+    // Where the mixer page put its column `column` (0..9, page coordinates),
+    // for the view's repaints of one column.
+    virtual void SetMixColumnRect(int column, const QRect& rect) = 0;
 
 protected:
     ~InputPagesHost() = default;

@@ -6,11 +6,15 @@
 #include "KTV_Data.h"
 #include "Language.h"
 #include "MixRowNames.h"
+#include "Prompt.h"
 #include "RouteMixCom.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
 #include <QPainter>
+#include <QPushButton>
+
+#include <utility>
 
 namespace {
 // Template 965: 10 pt, 559 x 323 dialog units; the view fits it to its container.
@@ -47,6 +51,13 @@ CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
     SetCtrlId(this, IDD);
     // The background covers the page; nothing is erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The template's OK and Cancel, which nothing shows or enables.
+    for (auto [button, id] : {std::pair{&m_btnOK, IDOK}, std::pair{&m_btnCancel, IDCANCEL}}) {
+        *button = new QPushButton(this);
+        SetCtrlId(*button, id);
+        (*button)->hide();
+        (*button)->setEnabled(false);
+    }
 }
 
 void CMixInPutCom::CreateColumns()
@@ -62,9 +73,11 @@ void CMixInPutCom::CreateColumns()
         column.m_pOutData = m_pKtvData ? &m_pKtvData->GetOut(i) : nullptr;
         column.InitColumn();
         if (i < kVisibleColumns) {
-            m_rcColumn[i] = QRect(kColumnFirstX + kColumnStep * i, kColumnY, kColumnWidth, kColumnHeight);
-            column.setGeometry(m_rcColumn[i]);
+            const QRect place(kColumnFirstX + kColumnStep * i, kColumnY, kColumnWidth, kColumnHeight);
+            column.setGeometry(place);
             column.show();
+            if (m_pView)
+                m_pView->SetMixColumnRect(i, place);
         } else {
             column.hide();
         }
@@ -75,11 +88,6 @@ void CMixInPutCom::CreateColumns()
 bool CMixInPutCom::HasColumn(int column) const
 {
     return column >= 0 && column < kColumns && m_column[column];
-}
-
-QRect CMixInPutCom::ColumnRect(int column) const
-{
-    return column >= 0 && column < kColumns ? m_rcColumn[column] : QRect();
 }
 
 void CMixInPutCom::LoadColumns()
@@ -140,34 +148,39 @@ void CMixInPutCom::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_MIX_HILITE_INPUT:
-        OnMixHiliteInput(message->WParam());
+        message->SetResult(OnMixHiliteInput(message->WParam()));
         break;
     case WM_MIX_COLUMN_CLICK:
-        OnMixColumnClick(message->WParam(), message->LParam());
+        message->SetResult(OnMixColumnClick(message->WParam(), message->LParam()));
         break;
     case WM_MIX_LEVEL:
-        OnMixLevel(message->WParam(), message->LParam());
+        message->SetResult(OnMixLevel(message->WParam(), message->LParam()));
         break;
     default:
         break;
     }
 }
 
-void CMixInPutCom::OnMixHiliteInput(intptr_t wParam)
+intptr_t CMixInPutCom::OnMixHiliteInput(intptr_t wParam)
 {
     SetHiliteInput(static_cast<int>(wParam));
+    return 1;
 }
 
-void CMixInPutCom::OnMixColumnClick(intptr_t wParam, intptr_t lParam)
+intptr_t CMixInPutCom::OnMixColumnClick(intptr_t wParam, intptr_t lParam)
 {
-    if (m_pView)
-        m_pView->Post(WM_MIX_COLUMN_RELAY, wParam, lParam);
+    if (!m_pView)
+        return 0;
+    m_pView->Post(WM_MIX_COLUMN_RELAY, wParam, lParam);
+    return 1;
 }
 
-void CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
+intptr_t CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
 {
-    if (m_pView)
-        m_pView->Post(WM_MIX_LEVEL_RELAY, wParam, lParam);
+    if (!m_pView)
+        return 0;
+    m_pView->Post(WM_MIX_LEVEL_RELAY, wParam, lParam);
+    return 1;
 }
 
 void CMixInPutCom::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@
 
 class CKTV_Data;
 class CRouteMixCom;
+class QPushButton;
 class InputPagesHost;
 
 class CMixInPutCom : public QWidget {
@@ -33,11 +34,9 @@ public:
     void SetView(InputPagesHost* view) { m_pView = view; }
     void SetData(CKTV_Data* data) { m_pKtvData = data; }
 
-    // Creates, places and loads the twelve columns (ten in view).
+    // Creates, places and loads the twelve columns (ten in view); the view
+    // learns where the ten stand.
     void CreateColumns();
-    // Page coordinates of column i; empty for the two columns out of view
-    // and before CreateColumns.
-    QRect ColumnRect(int column) const;
     // Every column's sixteen levels from the channel objects.
     void LoadColumns();
     // Level shown on row `input` (1..16) of `column`; 0 outside the ranges.
@@ -65,9 +64,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void OnMixHiliteInput(intptr_t wParam);
-    void OnMixColumnClick(intptr_t wParam, intptr_t lParam);
-    void OnMixLevel(intptr_t wParam, intptr_t lParam);
+    // Each answers what its post (or the highlight's repaint) answered.
+    intptr_t OnMixHiliteInput(intptr_t wParam);
+    intptr_t OnMixColumnClick(intptr_t wParam, intptr_t lParam);
+    intptr_t OnMixLevel(intptr_t wParam, intptr_t lParam);
     bool HasColumn(int column) const;
 
     InputPagesHost* m_pView = nullptr;
@@ -75,6 +75,7 @@ private:
     QPixmap m_bmpBackCn;   // both loaded by CreateColumns
     QPixmap m_bmpBackEn;
     std::array<CRouteMixCom*, kColumns> m_column{};   // children of the page
-    std::array<QRect, kColumns> m_rcColumn{};
+    QPushButton* m_btnOK = nullptr;       // the template's 1 and 2: hidden and disabled
+    QPushButton* m_btnCancel = nullptr;
     int m_nHiliteInput = 0;
 };

@@ -265,8 +265,11 @@ void CRouteMixCom::customEvent(QEvent* event)
     case WM_COMMAND:
         OnCommand(static_cast<int>(LowWord(message->WParam())));
         break;
-    case WM_SLIDER_MOVED:
     case WM_SLIDER_MOVING:
+        OnSliderMoving(static_cast<int>(message->WParam()));
+        message->SetResult(1);
+        break;
+    case WM_SLIDER_MOVED:
         OnSliderMoved(static_cast<int>(message->WParam()));
         message->SetResult(1);
         break;
@@ -302,6 +305,11 @@ void CRouteMixCom::OnRowSpin(int k)
     row.edit->SetValue(m_nLevel);
     row.slider->SetPos(m_nLevel);
     ApplyLevel(k, m_nLevel);
+}
+
+void CRouteMixCom::OnSliderMoving(int id)
+{
+    OnSliderMoved(id);
 }
 
 void CRouteMixCom::OnSliderMoved(int id)

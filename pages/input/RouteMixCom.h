@@ -102,6 +102,8 @@ private:
     void OnRowSpin(int k);
     void OnRowSliderClick(int k);
     void OnRowButton(int k);
+    // During a drag and at its end alike.
+    void OnSliderMoving(int id);
     void OnSliderMoved(int id);
     void OnLButtonDown();
     // Stores the level of row k in the channel and tells the page.

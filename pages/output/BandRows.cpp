@@ -353,10 +353,12 @@ void BandRows::OnGain(int b)
 
 void BandRows::OnBar(int b)
 {
-    if (!BandAt(b))
+    CFilter* band = BandAt(b);
+    if (!band)
         return;
     const int s = m_rows[b].bar->GetPos();
-    ShowSpinValue(m_rows[b].gainSpin, s);
+    if (m_page.BarSetsUnchangedGain() || band->GetGainIndex() != s)
+        ShowSpinValue(m_rows[b].gainSpin, s);
     ApplyGain(b, std::clamp(s, kGainMin, kGainMax));
 }
 

@@ -45,6 +45,9 @@ public:
     virtual void CopyToLinked(Value /*what*/, int /*b*/) {}
     // After every band edit, whether it changed a value or not.
     virtual void MarkEdited() {}
+    // A bar's step goes into the gain spin only when it is not the band's
+    // step already (the input page); otherwise every time.
+    virtual bool BarSetsUnchangedGain() const { return true; }
     // The channel's temporary bypass of every band, its all-bypassed state
     // read back, and the channel's send after the user confirmed.
     virtual void BypassAllBands(int on) = 0;

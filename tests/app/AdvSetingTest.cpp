@@ -18,6 +18,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputMap.h"
+#include "MsgBox.h"
 #include "Prompt.h"
 #include "ShellGlobals.h"
 #include "ShellTestSupport.h"
@@ -162,6 +163,7 @@ TEST_F(AdvSetingTest, ApplyStoresOnlyADottedAddressAndAPortOfOneTo65535)
         boxes.Clear();
         Ctrl<QLineEdit>(Adv_Seting::IDC_ADDRESS)->setText(QString::fromLatin1(c.ip));
         Ctrl<QLineEdit>(Adv_Seting::IDC_PORT)->setText(QString::fromLatin1(c.port));
+        Ctrl(Adv_Seting::IDC_APPLY)->setEnabled(true);
         dialog->OnApply();
         if (c.stored) {
             EXPECT_EQ(GetDeviceIp(), c.ip);
@@ -169,7 +171,8 @@ TEST_F(AdvSetingTest, ApplyStoresOnlyADottedAddressAndAPortOfOneTo65535)
             EXPECT_EQ(OpenSettings()->value(QStringLiteral("Net/DeviceIp")).toString(), QString::fromLatin1(c.ip));
             EXPECT_EQ(OpenSettings()->value(QStringLiteral("Net/DevicePort")).toString(), QString::fromLatin1(c.port));
             EXPECT_TRUE(boxes.Texts().isEmpty());
-            EXPECT_FALSE(Ctrl(Adv_Seting::IDC_APPLY)->isEnabled());
+            // Apply only stores: the button stays as it was.
+            EXPECT_TRUE(Ctrl(Adv_Seting::IDC_APPLY)->isEnabled());
         } else {
             EXPECT_EQ(GetDeviceIp(), "10.10.100.254");
             EXPECT_EQ(g_nDevicePort, 8899);
@@ -281,9 +284,12 @@ TEST_F(AdvSetingTest, AChannelClickShowsItsLimiterAndTheSameChannelChangesNothin
     EXPECT_EQ(Ctrl<CNumEdit>(Adv_Seting::IDC_RELEASE)->GetValue(), 900);
     EXPECT_EQ(dialog->Limiter()->GetChannel(), 2);
     EXPECT_EQ(dialog->Limiter()->ShownThreshold(), 250);
+    // A click on the channel already selected changes nothing.
     data->GetOut(2).SetLimThreshold(100);
+    Ctrl<CNumEdit>(Adv_Seting::IDC_THRESHOLD)->SetHighlight(true);
     dialog->OnChannelClick(2);
     EXPECT_EQ(Ctrl<CNumEdit>(Adv_Seting::IDC_THRESHOLD)->GetValue(), 250);
+    EXPECT_TRUE(Ctrl<CNumEdit>(Adv_Seting::IDC_THRESHOLD)->IsHighlight());
 }
 
 TEST_F(AdvSetingTest, LinkedOutputsAreMarkedWhileLeftRightLinkingIsOn)
@@ -351,9 +357,20 @@ TEST_F(AdvSetingTest, RefreshAllReadsTheBytesTheDialogOpenedWithAndGoesBackToCha
     dialog->OnChannelClick(6);
     g_sysMisc[3] = 80;
     g_sysMaster[3] = 30;
+    Ctrl(Adv_Seting::IDC_APPLY)->setEnabled(true);
     dialog->RefreshAll();
     EXPECT_EQ(Ctrl<CNumEdit>(Adv_Seting::IDC_SOURCE_LEVEL)->GetValue(), 80);
     EXPECT_EQ(Ctrl<CNumEdit>(Adv_Seting::IDC_SYSTEM_LEVEL)->GetValue(), 30);
+    EXPECT_TRUE(Ctrl(Adv_Seting::IDC_APPLY)->isEnabled()) << "Apply stays as it was";
+    // A byte beyond its spin's range is reported in the program's box, and
+    // shown at the range's end.
+    InstallMessageBoxService();
+    data->GetOut(0).SetLimRelease(500);
+    boxes.Clear();
+    g_sysMaster[3] = 200;
+    dialog->RefreshAll();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Set Pos Error!")});
+    EXPECT_EQ(Ctrl<CNumEdit>(Adv_Seting::IDC_SYSTEM_LEVEL)->GetValue(), 100);
     EXPECT_EQ(dialog->SelectedChannel(), 0);
     EXPECT_EQ(Cell(6, 2), QString());
     EXPECT_EQ(Cell(0, 2), QString::fromUtf8(Tr("编辑", "Edit")));

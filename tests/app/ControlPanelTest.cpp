@@ -147,6 +147,20 @@ TEST_F(ControlPanelTest, EnterInThePasswordBoxChecksTheCodeAndTheBoxAlwaysEndsAs
     }
 }
 
+TEST_F(ControlPanelTest, EnterOnTheFocusedOkButtonChecksTheCodeAsTheButtonDoes)
+{
+    g_bChinese = 0;
+    Add_PW_Dlg box;
+    box.show();
+    QTest::keyClicks(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD), QStringLiteral("qk2718"));
+    QWidget* ok = FindCtrl(&box, Add_PW_Dlg::IDC_OK);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(box.m_bCodeOk, 1);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
 TEST_F(ControlPanelTest, ControlKeysTypeNothingInThePasswordBox)
 {
     Add_PW_Dlg box;

@@ -209,6 +209,36 @@ protected:
     CQMX540App app;
 };
 
+TEST_F(MainFrameDocuments, KeysThatReachAFrameMoveNoFocus)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    app.View()->DeviceLink().m_netSocket.StopPolling(true);
+    // Each case: the frame the key goes to, the key.
+    const struct {
+        QWidget* to;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {frame, Qt::Key_Tab, {}},
+        {frame, Qt::Key_Backtab, Qt::ShiftModifier},
+        {frame->ChildFrame(), Qt::Key_Tab, {}},
+        {frame->ChildFrame(), Qt::Key_Backtab, Qt::ShiftModifier},
+        {frame, Qt::Key_Down, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to->metaObject()->className() << " key " << c.key);
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(c.to, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    }
+}
+
 TEST_F(MainFrameDocuments, TheStartPageReplacesTheViewAndItsButtonsOpenTheViewAgainWithNothingLeftOnTheOldOne)
 {
     ASSERT_TRUE(app.InitInstance());

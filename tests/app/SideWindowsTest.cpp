@@ -38,13 +38,13 @@ protected:
         g_bChinese = 0;
     }
 
-    // A picture file in the test's own folder.
-    QByteArray WritePicture(const QSize& size)
+    // A picture file in the test's own folder, a bitmap file unless named otherwise.
+    QByteArray WritePicture(const QSize& size, const char* format = "BMP")
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(10, 120, 200));
-        const QString path = dir.filePath(QStringLiteral("splash.png"));
-        image.save(path);
+        const QString path = dir.filePath(QStringLiteral("splash.") + QString::fromLatin1(format).toLower());
+        image.save(path, format);
         return path.toLocal8Bit();
     }
 
@@ -56,6 +56,7 @@ protected:
 TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
 {
     const QByteArray picture = WritePicture({120, 80});
+    const QByteArray png = WritePicture({120, 80}, "PNG");
     const QByteArray missing = dir.filePath(QStringLiteral("none.bmp")).toLocal8Bit();
     const QByteArray notAPicture = dir.filePath(QStringLiteral("text.bmp")).toLocal8Bit();
     QFile text(QString::fromLocal8Bit(notAPicture));
@@ -74,6 +75,7 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
         {"no file name", true, 500, nullptr},
         {"missing file", true, 500, missing.constData()},
         {"not a picture", true, 500, notAPicture.constData()},
+        {"not a bitmap file", true, 500, png.constData()},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -88,8 +90,10 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
     EXPECT_EQ(g_pSplashWnd->size(), QSize(120, 80));
     // One at a time.
     EXPECT_FALSE(CSplashWnd::ShowSplashScreen(500, picture.constData(), nullptr));
-    // Its picture is set already.
-    EXPECT_FALSE(CSplashWnd::ChangeBitmap(picture.constData()));
+    // Its picture is set already and stays.
+    const QByteArray other = WritePicture({30, 20}, "BMP");
+    CSplashWnd::ChangeBitmap(other.constData());
+    EXPECT_EQ(g_pSplashWnd->Picture().size(), QSize(120, 80));
 }
 
 TEST_F(SideWindowsTest, AKeyOrMouseFromTheFilterOrItsTimeEndsTheSplash)
@@ -100,9 +104,13 @@ TEST_F(SideWindowsTest, AKeyOrMouseFromTheFilterOrItsTimeEndsTheSplash)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QEvent paint(QEvent::Paint);
+    // The left, right and middle buttons end it; a side button does not.
+    QMouseEvent side(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::XButton1, Qt::XButton1,
+                     Qt::NoModifier);
     for (const QEvent* event : {static_cast<const QEvent*>(&key), static_cast<const QEvent*>(&press)}) {
         ASSERT_TRUE(CSplashWnd::ShowSplashScreen(60000, picture.constData(), nullptr));
         EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&paint));
+        EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&side));
         EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(event));
         EXPECT_EQ(g_pSplashWnd, nullptr);
         EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(event));

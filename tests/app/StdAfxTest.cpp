@@ -64,27 +64,35 @@ TEST_F(SharedHelpers, ClearCommFlagsAlsoClearsBothCounters)
         EXPECT_EQ(g_commFlags[i], 0) << i;
 }
 
-TEST_F(SharedHelpers, LoadResourceImageGivesACataloguedPictureAndLeavesOutAloneOtherwise)
+TEST_F(SharedHelpers, LoadResourceImageGivesAPngOfThatTypeAndLeavesOutAloneOtherwise)
 {
-    const SkinEntry& known = SkinCatalogue().front();
+    // The input-mode selector's connector panel.
+    constexpr unsigned kPanel = 654;
     std::unique_ptr<QImage> image;
-    ASSERT_TRUE(LoadResourceImage(static_cast<unsigned>(known.id), "png", &image));
+    ASSERT_TRUE(LoadResourceImage(kPanel, "png", &image));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->size(), QSize(known.width, known.height));
+    EXPECT_EQ(image->size(), QSize(860, 175));
 
     // The high 16 bits of an id are not part of it.
     std::unique_ptr<QImage> high;
-    EXPECT_TRUE(LoadResourceImage(0x10000u | static_cast<unsigned>(known.id), "png", &high));
+    EXPECT_TRUE(LoadResourceImage(0x10000u | kPanel, "png", &high));
 
     int missing = 1;
-    while (FindSkin(missing))
+    while (FindPngSkin(missing))
         ++missing;
+    const auto bitmap = static_cast<unsigned>(SkinCatalogue().front().id);
+    ASSERT_EQ(FindPngSkin(static_cast<int>(bitmap)), nullptr);
     auto untouched = std::make_unique<QImage>(3, 3, QImage::Format_ARGB32);
     QImage* before = untouched.get();
-    EXPECT_FALSE(LoadResourceImage(static_cast<unsigned>(missing), "png", &untouched));
-    EXPECT_EQ(untouched.get(), before);
-    EXPECT_FALSE(LoadResourceImage(static_cast<unsigned>(known.id), "", &untouched));
-    EXPECT_EQ(untouched.get(), before);
+    // No resource of that id, a bitmap asked for as a PNG, another type, none.
+    const struct {
+        unsigned id;
+        const char* type;
+    } refused[] = {{static_cast<unsigned>(missing), "png"}, {bitmap, "png"}, {kPanel, "bmp"}, {kPanel, ""}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(LoadResourceImage(r.id, r.type, &untouched)) << r.id << " " << r.type;
+        EXPECT_EQ(untouched.get(), before);
+    }
 }
 
 TEST(SharedTexts, HoldTheProgramsWordsOnceForEveryTableThatShowsThem)

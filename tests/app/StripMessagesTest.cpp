@@ -88,6 +88,7 @@ public:
         Log("SetRememberedMixLevel", o, k, l);
     }
     void ShowMixRow(int o, int k, int l) override { Log("ShowMixRow", o, k, l); }
+    void SetPageMixLevel(int o, int k, int l, bool on) override { Log("SetPageMixLevel", o, k, l, on); }
     void SetColumnDefaultMix(int o, int p) override { Log("SetColumnDefaultMix", o, p); }
     void ClearSliderSkins(int o) override { Log("ClearSliderSkins", o); }
     void ApplySliderSkins(int o) override { Log("ApplySliderSkins", o); }
@@ -246,10 +247,12 @@ TEST_F(StripMessagesTest, InputTogglesUseTheColumnsRememberedLevel)
         int mixed;
         Calls calls;
     };
+    // Inputs 1 to 6 go to the model through the output page's pending level.
     const Case cases[] = {
-        {1, 1, 0, 100, {"SetRememberedMixLevel(5,1,100)", "ShowMixRow(5,1,100)"}},
-        {1, 0, 100, 0, {"ShowMixRow(5,1,0)"}},
-        {1, 1, 100, 100, {"ShowMixRow(5,1,100)"}},   // switched on again: restored
+        {1, 1, 0, -1, {"SetRememberedMixLevel(5,1,100)", "ShowMixRow(5,1,100)", "SetPageMixLevel(5,1,100,1)"}},
+        {1, 0, 100, -1, {"ShowMixRow(5,1,0)", "SetPageMixLevel(5,1,100,0)"}},
+        {6, 1, 70, -1, {"ShowMixRow(5,6,70)", "SetPageMixLevel(5,6,70,1)"}},   // switched on again: restored
+        {7, 1, 0, 100, {"SetRememberedMixLevel(5,7,100)", "ShowMixRow(5,7,100)"}},
         {12, 1, 40, 40, {"ShowMixRow(5,12,40)"}},
         {16, 0, 40, 0, {"ShowMixRow(5,16,0)"}},
     };
@@ -258,7 +261,9 @@ TEST_F(StripMessagesTest, InputTogglesUseTheColumnsRememberedLevel)
         surface.calls.clear();
         surface.remembered[{5, c.input}] = c.remembered;
         EXPECT_TRUE(Run(WM_OUTSTRIP_INPUT1 + c.input - 1, 5, c.on));
-        EXPECT_EQ(Out(5).GetMixInLevel(c.input), c.mixed);
+        if (c.mixed >= 0) {
+            EXPECT_EQ(Out(5).GetMixInLevel(c.input), c.mixed);
+        }
         EXPECT_EQ(surface.calls, c.calls);
     }
     EXPECT_EQ(surface.remembered[std::make_pair(5, 1)], 100);

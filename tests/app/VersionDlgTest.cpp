@@ -5,6 +5,7 @@
 
 #include "DataDefine.h"
 #include "DataViewDlg.h"
+#include "Drawing.h"
 #include "FrameRequest.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,34 @@ TEST_F(FactoryResetTest, TheNoDeviceBoxFollowsTheLanguage)
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("没有连接可以打开")});
 }
 
+TEST_F(FactoryResetTest, TheFactoryResetQuestionKeepsItsTemplateFontOnTheSentenceAndButtonsAndTheSmallFontOnTheWarning)
+{
+    for (int chinese : {1, 0}) {
+        SCOPED_TRACE(chinese);
+        g_bChinese = chinese;
+        std::vector<QFont> fonts;
+        QFont dialogFont;
+        shelltest::AnswerNextModal([&](QDialog& dialog) {
+            dialogFont = dialog.font();
+            for (int id : {static_cast<int>(INIT::IDC_TEXT), IDOK, IDCANCEL, static_cast<int>(INIT::IDC_WARNING)})
+                fonts.push_back(FindCtrl(&dialog, id)->font());
+            dialog.reject();
+        });
+        view->Commands().OnMenuCommand(CQMX540View::ID_FACTORY_RESET);
+        ASSERT_EQ(fonts.size(), 4u);
+        EXPECT_TRUE(dialogFont.bold());
+        const QFont templateFont = DialogFont(9);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(fonts[i].bold());
+            EXPECT_EQ(fonts[i].family(), templateFont.family());
+            EXPECT_EQ(fonts[i].pointSizeF(), templateFont.pointSizeF());
+        }
+        EXPECT_FALSE(fonts[3].bold());
+        EXPECT_EQ(fonts[3].pixelSize(), g_font14.pixelSize());
+    }
+}
+
 TEST_F(FactoryResetTest, TheToolsMenusAboutItemOpensTheAboutBox)
 {
     QString caption;
@@ -207,6 +237,21 @@ TEST_F(FactoryResetTest, TheToolsMenusAboutItemOpensTheAboutBox)
     g_bChinese = 0;
     view->Commands().OnMenuCommand(CQMX540View::ID_ABOUT);
     EXPECT_EQ(caption, QStringLiteral("About"));
+}
+
+TEST_F(FactoryResetTest, TheToolsMenusAdvancedItemOpensTheNoiseGateDialogOwnedByTheMainWindow)
+{
+    QString caption;
+    QWidget* owner = nullptr;
+    shelltest::AnswerNextModal([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        owner = dialog.parentWidget();
+        dialog.reject();
+    });
+    g_bChinese = 0;
+    view->Commands().OnMenuCommand(CQMX540View::ID_ADVANCED);
+    EXPECT_EQ(caption, QStringLiteral("Advanced settings"));
+    EXPECT_EQ(owner, view->window());
 }
 
 TEST_F(FactoryResetTest, TheViewOpensTheReportOnItsDataWithAnEmptyList)

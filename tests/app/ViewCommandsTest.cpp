@@ -51,6 +51,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,10 +71,18 @@ public:
     QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override
     {
         std::vector<ShownItem> items;
-        for (QAction* a : menu.actions())
+        menu.adjustSize();
+        std::vector<QRect> rects;
+        for (QAction* a : menu.actions()) {
             items.push_back({a->data().toInt(), a->text(), a->isEnabled()});
+            rects.push_back(menu.actionGeometry(a));
+        }
+        itemRects.push_back(rects);
         menus.push_back(items);
         shownAt.push_back(at);
+        if (whileOpen)
+            whileOpen();
+        rendered.push_back(menu.grab().toImage());
         for (QAction* a : menu.actions())
             if (a->data().toInt() == choice)
                 return a;
@@ -83,6 +92,9 @@ public:
     std::vector<std::vector<ShownItem>> menus;
     std::vector<QPoint> shownAt;
     int choice = 0;   // the item id the user picks; 0 closes the menu
+    std::function<void()> whileOpen;   // what happens while the menu is open
+    std::vector<QImage> rendered;      // each menu as it was drawn
+    std::vector<std::vector<QRect>> itemRects;
 };
 
 class ViewCommandsTest : public viewtest::ViewTest<TestView> {
@@ -125,6 +137,18 @@ TEST_F(ViewCommandsTest, PresetsMenuOffersDeviceItemsOnlyWhileConnected)
                 continue;
             EXPECT_EQ(items[i].enabled, connected || !needsDevice(order[i])) << "item " << order[i];
         }
+        // An item that cannot be chosen reads as the others do: not greyed.
+        const QImage& shown = view->rendered.back();
+        auto darkest = [&shown](const QRect& r) {
+            int d = 255;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    d = std::min(d, qGray(shown.pixel(x, y)));
+            return d;
+        };
+        const std::vector<QRect>& rects = view->itemRects.back();
+        for (size_t i : {0u, 1u, 2u, 7u, 8u})
+            EXPECT_EQ(darkest(rects[i]), darkest(rects[4])) << "item " << order[i];
     }
     // Placed 2 pixels below its button, left-aligned with it.
     const QWidget* button = Ctrl(CQMX540View::IDC_PRESET_MENU);
@@ -175,13 +199,18 @@ TEST_F(ViewCommandsTest, TheFirmwareItemOpensTheUpdateDialog)
     EXPECT_TRUE(opened);
 }
 
-TEST_F(ViewCommandsTest, ADeviceItemChosenAfterTheLinkWentRunsNothing)
+TEST_F(ViewCommandsTest, ADeviceItemChosenAfterTheLinkWentRunsItsCommandWhichFindsNoDevice)
 {
-    // Saving all presets reads them from the device first; without a device
-    // no frame may be queued whatever the menu showed.
-    view->DeviceLink().m_bConnected = 0;
+    // The menu opened with the device there; the link goes while it is open.
+    PretendConnected();
     view->DeviceLink().m_ktvCommand.ClearQueue();
-    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_ALL_PRESETS);
+    view->whileOpen = [this] { view->DeviceLink().m_bConnected = 0; };
+    view->choice = CQMX540View::ID_SAVE_ALL_PRESETS;
+    Click(CQMX540View::IDC_PRESET_MENU);
+    view->whileOpen = nullptr;
+    ASSERT_FALSE(view->menus.empty());
+    // The read of all presets says there is no device and reads nothing.
+    EXPECT_EQ(boxes.Texts().size(), 1);
     EXPECT_EQ(Queued(), 0);
     EXPECT_EQ(g_bTransferActive, 0);
 }
@@ -546,6 +575,64 @@ TEST_F(ViewCommandsTest, TabDoesNotWalkTheFormsControls)
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Tab);
     EXPECT_EQ(view->focusWidget(), source);
+}
+
+TEST_F(ViewCommandsTest, TabInTheMasterStripWalksTheBandsFromItsLevelFieldOnTheOutputPageAndElseItsOwnControls)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    CGainDlg* master = view->GainStrip();
+    CNumEdit* field = master->LevelEdit();
+    QWidget* mute = master->MuteButton();
+    // Each case: the page shown, the control, the key; whether the output
+    // page's band walk starts (else the focus stays among the strip's own
+    // controls, off the one it was on).
+    const struct {
+        bool mixer;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bandWalk;
+    } cases[] = {
+        {false, field, Qt::Key_Tab, {}, true},
+        {true, field, Qt::Key_Tab, {}, false},
+        {true, field, Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {false, mute, Qt::Key_Tab, {}, false},
+        {true, mute, Qt::Key_Tab, {}, false},
+    };
+    int level = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mixer ? "mixer page " : "output page ") << CtrlId(c.from) << " key "
+                                        << c.key);
+        if (view->MixPage()->isVisibleTo(view.get()) != c.mixer)
+            Click(CQMX540View::IDC_MIXER);
+        ASSERT_EQ(view->MixPage()->isVisibleTo(view.get()), c.mixer);
+        view->OutputPage()->SelectBandLabel(-1);
+        QApplication::setActiveWindow(view.get());
+        if (c.from == field) {
+            // A typed level goes to the device when the field lets go of it.
+            ++level;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(level - 60));
+        } else {
+            c.from->setFocus();
+            ASSERT_TRUE(c.from->hasFocus());
+        }
+        QTest::keyClick(c.from, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        if (c.bandWalk) {
+            EXPECT_EQ(CtrlId(focus), 5200);
+            EXPECT_EQ(view->OutputPage()->SelectedBand(), 0);
+        } else {
+            EXPECT_NE(focus, c.from);
+            EXPECT_TRUE(master->isAncestorOf(focus));
+            EXPECT_EQ(view->OutputPage()->SelectedBand(), -1);
+        }
+        EXPECT_EQ(master->GetLevel(), level);
+    }
 }
 
 // --- Window drag ------------------------------------------------------------------------

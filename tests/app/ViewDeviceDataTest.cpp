@@ -174,8 +174,10 @@ TEST_F(ViewDeviceData, ThePositionsOfOutputs9To12ChangeOnlyWithTheirOwnFrame)
     const Positions settled = {22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
     EXPECT_EQ(MapPositions(), settled);
     EXPECT_EQ(SystemPositions(), settled);
-    // Without a link the corrections and the name frame wait for nothing.
-    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
+    // Without a link the corrections are not sent; the name frame joins the
+    // queue, once for each half.
+    EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 2);
+    EXPECT_EQ(viewtest::HeadSubType(*view), SYS_PRESET_NAME);
     CommandLock lock(g_csCommand);
     for (int k = 0; k < MAP_OUTPUTS; ++k)
         EXPECT_EQ(data->GetOut(k).GetOutputMapPosition(), settled[k]) << "output " << k + 1;

@@ -6,6 +6,7 @@
 #include "DeviceLink.h"
 
 #include "BitButton.h"
+#include "BitmapSlider.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
@@ -21,10 +22,12 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "MixInPutCom.h"
+#include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "OutputMap.h"
 #include "Settings.h"
+#include "Skins.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "ViewGlobals.h"
@@ -220,6 +223,21 @@ TEST_F(ViewStartup, OnlyTheExactWordChineseSelectsChinese)
     }
 }
 
+TEST_F(ViewStartup, StoredValuesAreReadBackWholeWhateverWasReadBefore)
+{
+    // A long firmware name, and a language left empty: the start-up decides
+    // the language, stores it and reads it back with the second read.
+    const std::string longName = "/firmware/" + std::string(400, 'n') + ".bin";
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Name"), QString::fromStdString(longName));
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Language"), QString());
+    g_bChinese = 0;
+    Start();
+    EXPECT_EQ(g_strFirmwareFile, longName);
+    EXPECT_EQ(g_strLanguage, "English");
+    EXPECT_EQ(Setting("DspMcu/Language"), QStringLiteral("English"));
+    EXPECT_EQ(Setting("DspMcu/Name"), QString::fromStdString(longName));
+}
+
 TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFallsBack)
 {
     const QString existing = QDir::tempPath();
@@ -375,6 +393,45 @@ TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
 
 // The strips' and master strip's messages go through the view's one table to
 // the model and back to the strips; a locked preset hides the editing windows.
+TEST_F(ViewStartup, TheMasterStripShowsItsScaleAndItsLevelFieldsFrameAndTheMixerButtonItsPictureSize)
+{
+    for (int chinese : {0, 1}) {
+        SCOPED_TRACE(chinese);
+        g_bChinese = chinese;
+        ResetViewGlobals();
+        Start();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        CGainDlg* master = view->GainStrip();
+        // The level field stands in a frame the background draws around it:
+        // a line of the frame's colour just above and just below the field.
+        const QImage strip = master->grab().toImage();
+        const QRect field = master->LevelEdit()->geometry();
+        auto framed = [&](int fromY, int toY) {
+            for (int y = fromY; y <= toY; ++y)
+                if (strip.pixelColor(field.center().x(), y) == FromColorref(SKIN_DARK_FRAME))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(framed(field.top() - 3, field.top() - 1));
+        EXPECT_TRUE(framed(field.bottom() + 1, field.bottom() + 3));
+        // The slider's channel carries its scale left of the thumb's track,
+        // from 6 dB at the top down to OFF at the bottom.
+        const QImage slider = master->LevelSlider()->grab().toImage();
+        const QColor channel = slider.pixelColor(2, 2);
+        for (const QRect mark : {QRect(2, 0, 28, 12), QRect(2, slider.height() - 14, 28, 12)}) {
+            bool seen = false;
+            for (int y = mark.top(); y <= mark.bottom() && !seen; ++y)
+                for (int x = mark.left(); x <= mark.right() && !seen; ++x)
+                    seen = slider.pixelColor(x, y).lightness() > channel.lightness() + 60;
+            EXPECT_TRUE(seen) << mark.y();
+        }
+        // The mixer button takes the size of its pictures.
+        EXPECT_EQ(FindCtrl(view.get(), CQMX540View::IDC_MIXER)->size(), QSize(70, 24));
+        view.reset();
+    }
+}
+
 TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
 {
     Start();
@@ -385,6 +442,18 @@ TEST_F(ViewStartup, StripMessagesReachTheModelAndTheStripsThroughTheView)
     // The strip shows its own edit already; the model follows it.
     EXPECT_EQ(data->GetOut(3).GetGain(), gain);
     EXPECT_EQ(data->GetOut(5).GetOn(), 0);
+
+    // A strip's input toggle: inputs 1 to 6 through the output page's
+    // pending level, the others straight to the model; the column shows it.
+    for (int input : {3, 12}) {
+        SCOPED_TRACE(input);
+        view->MixPage()->SetRememberedLevel(4, input, 0);
+        view->Post(WM_OUTSTRIP_INPUT1 + input - 1, 4, 1);
+        QCoreApplication::sendPostedEvents(view.get(), WindowEvent::EventType());
+        EXPECT_EQ(data->GetOut(4).GetMixInLevel(input), 100);
+        EXPECT_EQ(view->MixPage()->ColumnLevel(4, input), 100);
+        EXPECT_EQ(view->OutputPage()->PendingMixLevel(input), input <= 6 ? 100 : 0);
+    }
 
     // A preset whose output block carries the lock marker.
     {

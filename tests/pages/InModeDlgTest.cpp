@@ -23,6 +23,22 @@ protected:
     CInMode_Dlg selector{nullptr};
 };
 
+TEST_F(InModeDlg, TakesItsPanelsSizeAndEachButtonItsFirstImagesSize)
+{
+    using D = CInMode_Dlg;
+    EXPECT_EQ(selector.size(), QSize(860, 175));
+    const struct {
+        int id;
+        QSize size;
+    } cases[] = {
+        {D::IDC_HI_LEVEL, {194, 120}},  {D::IDC_DIGITAL, {120, 100}},   {D::IDC_BLUETOOTH, {114, 100}},
+        {D::IDC_AUX1, {114, 100}},      {D::IDC_AUX1_FOUR, {229, 100}}, {D::IDC_AUX2_OF_FOUR, {114, 100}},
+        {D::IDC_AUX1_SIX, {343, 100}},  {D::IDC_AUX3_SPARE, {114, 100}}, {D::IDC_AUX2_SPARE, {114, 100}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selector.Button(c.id)->size(), c.size) << c.id;
+}
+
 TEST_F(InModeDlg, EachModeShowsItsAuxButtonsAndChecksTheCurrentKind)
 {
     using D = CInMode_Dlg;

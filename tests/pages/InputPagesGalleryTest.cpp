@@ -47,8 +47,8 @@ TEST_F(InputPagesGallery, GalleryMixerPageMasterStripAndNoiseGateInBothLanguages
         CGainDlg strip{nullptr};
         strip.resize(94, 203);
         // As the view sets the strip up.
-        strip.SetSliderChannelBitmaps({357, 357, false, 0});
-        strip.SetSliderThumbBitmaps({358, 282, false, 0});
+        strip.SetSliderChannelBitmaps(357, 357, false, 0, 0, 0);
+        strip.SetSliderThumbBitmaps(358, 282, false, 0, 0, 0);
         strip.SetLevelRange(0, 66, false);
         strip.SetLevel(54);
         strip.SetMuteCheck(false);

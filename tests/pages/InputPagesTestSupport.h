@@ -17,10 +17,12 @@
 #include "WindowEvent.h"
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
 #include <ostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,8 @@ public:
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { posted.push_back({msg, wParam, lParam}); }
     void StartInputChangeGuard() override { ++guards; }
     void DeliverQueuedMessages() override { ++deliveries; }
+    bool OutputPageInSight() const override { return outputPageInSight; }
+    void SetMixColumnRect(int column, const QRect& rect) override { columnRects[column] = rect; }
 
     // The frames queued since the last call, in order.
     std::vector<Sent> Queued()
@@ -94,6 +98,8 @@ public:
     std::vector<Message> posted;
     int guards = 0;
     int deliveries = 0;
+    bool outputPageInSight = true;
+    std::map<int, QRect> columnRects;   // what the mixer page told of its columns
 };
 
 // A window that keeps every private message posted or sent to it.

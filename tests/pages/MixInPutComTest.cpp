@@ -7,8 +7,10 @@
 #include "InputPagesTestSupport.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "Prompt.h"
 #include "RouteMixCom.h"
 #include "TestReset.h"
+#include "WindowEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +29,26 @@ TEST_F(MixInPutCom, ColumnsTakeTheirPlacesAndTheirLevelsFromTheChannelObjects)
     g_curPresetImage[OutputOffset(0) + OUT_MIX_1_8] = 100;
     g_curPresetImage[OutputOffset(11) + OUT_MIX_9_16 + 7] = 35;
     data.LoadFromImage(g_curPresetImage, 0);
+    inputpages::SendingHost host{data};
+    page.SetView(&host);
     page.SetData(&data);
     page.CreateColumns();
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(page.ColumnRect(i), i < 10 ? QRect(112 + 117 * i, 4, 92, 441) : QRect()) << i;
+    // The view learns the places of the ten columns in view, and only theirs.
+    EXPECT_EQ(host.columnRects.size(), 10u);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(page.Column(i).geometry(), i < 10 ? QRect(112 + 117 * i, 4, 92, 441) : page.Column(i).geometry()) << i;
+        EXPECT_EQ(page.Column(i).isHidden(), i >= 10) << i;
+        if (i < 10) {
+            EXPECT_EQ(host.columnRects[i], QRect(112 + 117 * i, 4, 92, 441)) << i;
+        }
+    }
+    // The template's OK and Cancel are there, hidden and disabled.
+    for (int id : {IDOK, IDCANCEL}) {
+        QWidget* button = FindCtrl(&page, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isHidden());
+        EXPECT_FALSE(button->isEnabled());
+    }
     EXPECT_EQ(page.ColumnLevel(0, 1), 100);
     EXPECT_EQ(page.ColumnLevel(11, 16), 35);
     EXPECT_EQ(page.ColumnLevel(11, 17), 0);
@@ -68,6 +86,10 @@ TEST_F(MixInPutCom, ColumnReportsAreRelayedToTheViewUnchanged)
         EXPECT_EQ(host.TakePosted(), c.toView) << c.fromColumn;
         EXPECT_EQ(page.HiliteInput(), c.hilite) << c.fromColumn;
     }
+    // Each handler answers that its post or repaint was made.
+    for (const auto& c : cases)
+        EXPECT_EQ(SendWindowMessage(&page, c.fromColumn.msg, c.fromColumn.wParam, c.fromColumn.lParam), 1)
+            << c.fromColumn;
 }
 
 // The name column: the highlighted input's name in red, the others grey;
