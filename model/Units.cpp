@@ -285,11 +285,12 @@ int SnapRatioIndexB(int n)
     return SnapRatioIndex(n);
 }
 
-std::string FormatDelayStepsText(int steps)
+std::string FormatDelayStepsText(std::string out, int steps)
 {
     const double ms = steps > DELAY_TEXT_STEP_LIMIT ? steps - DELAY_TEXT_MS_OFFSET
                                                     : steps * DELAY_TEXT_MS_PER_STEP;
-    return FormatFixed(ms, ms >= DELAY_TEXT_COARSE_FROM_MS ? 1 : 3) + "ms";
+    out = FormatFixed(ms, ms >= DELAY_TEXT_COARSE_FROM_MS ? 1 : 3) + "ms";
+    return out;
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -52,8 +52,9 @@ int StepDelayIndexInch(int index, int step);
 int SnapRatioIndex(int n);
 int SnapRatioIndexB(int n);
 
-// A delay in steps as text, e.g. "2.100ms" or "11.0ms".
-std::string FormatDelayStepsText(int steps);
+// A delay in steps as text, e.g. "2.100ms" or "11.0ms": formatted into out,
+// which is returned.
+std::string FormatDelayStepsText(std::string out, int steps);
 
 // Fixed-point text of a number, always with '.' whatever the process locale.
 std::string FormatFixed(double value, int decimals);

@@ -260,7 +260,7 @@ TEST_F(UnitsTest, FormatDelayStepsTextShowsMilliseconds)
         { 960, "494.0ms" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatDelayStepsText(c.steps), c.text) << c.steps << " steps";
+        EXPECT_EQ(FormatDelayStepsText("old text", c.steps), c.text) << c.steps << " steps";
 }
 
 TEST_F(UnitsTest, FormatFixedRoundsLikePrintfWithAPoint)
