@@ -7,6 +7,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 CKTV_OutData* g_linkOutputs[OUTPUT_COUNT] = {};
@@ -452,6 +453,30 @@ void CKTV_OutData::SetAllPending(int value)
 CFilter* CKTV_OutData::GetBand(int index)
 {
     return index >= 0 && index < m_eq.GetCount() ? &m_eq.GetAt(index) : nullptr;
+}
+
+CFilter* CKTV_OutData::GetHpf()
+{
+    return &m_eq.GetAt(GetHpfIndex());
+}
+
+CFilter* CKTV_OutData::GetLpf()
+{
+    return &m_eq.GetAt(GetLpfIndex());
+}
+
+int CKTV_OutData::GetHpfIndex() const
+{
+    const int index = m_eq.GetCount() - 2;
+    assert(m_eq.GetAt(index).GetType() == FILTER_HIGH_PASS);
+    return index;
+}
+
+int CKTV_OutData::GetLpfIndex() const
+{
+    const int index = m_eq.GetCount() - 1;
+    assert(m_eq.GetAt(index).GetType() == FILTER_LOW_PASS);
+    return index;
 }
 
 void CKTV_OutData::BypassAllBands(int on)

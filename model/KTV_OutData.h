@@ -265,10 +265,11 @@ public:
     int GetFilterCount() const { return m_eq.GetCount(); }
     // Band 0..30, 31 the high-pass, 32 the low-pass; null for any other index.
     CFilter* GetBand(int index);
-    CFilter* GetHpf() { return &m_eq.GetHpf(); }
-    CFilter* GetLpf() { return &m_eq.GetLpf(); }
-    int GetHpfIndex() const { return m_eq.GetCount() - 2; }
-    int GetLpfIndex() const { return m_eq.GetCount() - 1; }
+    // The last two filters; each must be of its crossover type (checked in debug builds).
+    CFilter* GetHpf();
+    CFilter* GetLpf();
+    int GetHpfIndex() const;
+    int GetLpfIndex() const;
     // Bypass-all: on saves each filter's temporary bypass and sets it, off
     // restores it. No pending flag.
     void BypassAllBands(int on);
