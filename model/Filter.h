@@ -100,9 +100,6 @@ public:
     int IsEqBand() const { return m_bEqBand; }
     int GetHandleMode() const { return m_nHandleMode; }
     int GetFixedFreqMode() const { return m_bFixedFreq; }
-    int GetTwoSlopeMode() const { return m_bTwoSlopes; }
-    int GetOwnBypass() const { return m_bBypass; }
-    int GetTempBypass() const { return m_bTempBypass; }
     int GetGainIndex() const;       // 0..400; 200 while bypassed
     int GetBandwidthIndex() const;  // 0..295
     int GetShelfIndex() const;      // 0 peaking, 1..2 low shelf, 3..4 high shelf

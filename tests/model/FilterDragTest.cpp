@@ -1,5 +1,6 @@
 #include "DataDefine.h"
 #include "Filter.h"
+#include "ModelTestSupport.h"
 #include "TestReset.h"
 #include "Units.h"
 
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+using modeltest::StoredOwnBypass;
+using modeltest::StoredTempBypass;
 
 // A plot of 600 x 240 pixels: a decade is 200 pixels, a dB 10 pixels.
 constexpr PlotRect kPlot = {40, 10, 640, 250};
@@ -133,15 +137,15 @@ TEST_F(FilterDragTest, DraggingABandSetsWholeDecibelsAndTheBypass)
     // The middle of the plot is 0 dB: bypassed.
     EXPECT_TRUE(f.DragBand(At(XOf(1000), H / 2)));
     EXPECT_EQ(f.GetGain(), 0.0);
-    EXPECT_EQ(f.GetOwnBypass(), 1);
+    EXPECT_EQ(StoredOwnBypass(f), 1);
     EXPECT_EQ(f.GetFreq(), 990);   // the pixel's frequency
 
     // One whole-dB row up is +1.0 dB and clears both bypass flags.
     EXPECT_TRUE(f.DragBand(At(XOf(1000), H / 2 - H / 24)));
     EXPECT_NEAR(f.GetGain(), 1.0, 1e-9);
     EXPECT_EQ(f.GetGainIndex(), 210);
-    EXPECT_EQ(f.GetOwnBypass(), 0);
-    EXPECT_EQ(f.GetTempBypass(), 0);
+    EXPECT_EQ(StoredOwnBypass(f), 0);
+    EXPECT_EQ(StoredTempBypass(f), 0);
     EXPECT_EQ(f.GetPending(), 1);
     EXPECT_FALSE(f.DragBand(At(XOf(1000), H / 2 - H / 24)));   // the same spot again
 

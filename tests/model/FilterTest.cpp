@@ -17,6 +17,8 @@
 namespace {
 
 using modeltest::Stored;
+using modeltest::StoredOwnBypass;
+using modeltest::StoredTempBypass;
 
 class FilterTest : public modeltest::StartUpState {
 protected:
@@ -183,8 +185,8 @@ TEST_F(FilterTest, GainIndexRoundTripsAndZeroDecibelsMeansBypassed)
         f.SetGainIndex(step);
         ASSERT_EQ(f.GetGainIndex(), step) << step;
         EXPECT_NEAR(f.GetGain(), step * 0.1 - 20, 1e-9) << step;
-        EXPECT_EQ(f.GetOwnBypass(), step == GAIN_INDEX_0DB ? 1 : 0) << step;
-        EXPECT_EQ(f.GetTempBypass(), step == GAIN_INDEX_0DB ? 1 : 0) << step;
+        EXPECT_EQ(StoredOwnBypass(f), step == GAIN_INDEX_0DB ? 1 : 0) << step;
+        EXPECT_EQ(StoredTempBypass(f), step == GAIN_INDEX_0DB ? 1 : 0) << step;
         EXPECT_EQ(f.GetPending(), 1);
     }
     CFilter f;
@@ -236,8 +238,8 @@ TEST_F(FilterTest, BypassFollowsItsRules)
     band.SetBypass(1);
     band.SetTempBypass(1);
     band.SetBypass(0);
-    EXPECT_EQ(band.GetTempBypass(), 0);
-    EXPECT_EQ(band.GetOwnBypass(), 0);
+    EXPECT_EQ(StoredTempBypass(band), 0);
+    EXPECT_EQ(StoredOwnBypass(band), 0);
     EXPECT_FALSE(IsFlat(band));
 
     // Setting the bypass it already has changes nothing.
@@ -264,7 +266,7 @@ TEST_F(FilterTest, BypassAllOnThenOffRestoresEachBandsTemporaryFlag)
         EXPECT_EQ(f.GetBypass(), 1);
         EXPECT_TRUE(IsFlat(f));
         f.SetTempBypass(0);    // bypass-all off
-        EXPECT_EQ(f.GetTempBypass(), before);
+        EXPECT_EQ(StoredTempBypass(f), before);
         EXPECT_EQ(IsFlat(f), before == 1);
         EXPECT_EQ(f.GetPending(), 0);
     }
@@ -545,7 +547,7 @@ TEST_F(FilterTest, CorruptArchiveRecordLoadsWithinTheTables)
     EXPECT_EQ(f.GetFreq(), 20);
     EXPECT_EQ(f.GetSentFreq(), 20);
     EXPECT_EQ(f.GetGain(), 0.0);
-    EXPECT_EQ(f.GetTempBypass(), 1);
+    EXPECT_EQ(StoredTempBypass(f), 1);
     EXPECT_DOUBLE_EQ(f.GetBandwidth(), 3.0);
     EXPECT_EQ(f.GetFamily(), 2);
     EXPECT_EQ(f.GetSlope(), 8);

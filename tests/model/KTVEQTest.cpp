@@ -38,7 +38,9 @@ struct BuilderCase {
     const char* name;
     std::function<void(CKTVEQ&)> build;
     std::vector<int> bandFreqs;
-    int hpFamily, hpSlope, twoSlopes, hpMode, lpMode, slot;
+    int hpFamily, hpSlope;
+    const char* slopeText;   // two-slope mode shows only 12 and 24 dB/oct
+    int hpMode, lpMode, slot;
 };
 
 const std::vector<int> kIsoFreqs(g_isoBandFreq, g_isoBandFreq + ISO_BAND_COUNT);
@@ -48,11 +50,12 @@ const std::vector<int> kMusicFreqs = {20,  32,   53,   87,   143,   235,  386,  
 
 const BuilderCase kBuilders[] = {
     {"mic", [](CKTVEQ& eq) { eq.BuildMicEq(8, 10, 20000); },
-     {20, 32, 53, 87, 143, 235, 386, 632, 1035}, FAMILY_BESSEL, 0, 1, 0, 0, 10},
-    {"music", [](CKTVEQ& eq) { eq.BuildMusicEq(30, 32, 20000); }, kMusicFreqs, FAMILY_BESSEL, 0, 1, 0, 0, 32},
-    {"effect", [](CKTVEQ& eq) { eq.BuildEffectEq(2, 8, 20000); }, {100, 1000, 10000}, FAMILY_BESSEL, 2, 1, 8, 8, 8},
+     {20, 32, 53, 87, 143, 235, 386, 632, 1035}, FAMILY_BESSEL, 0, "", 0, 0, 10},
+    {"music", [](CKTVEQ& eq) { eq.BuildMusicEq(30, 32, 20000); }, kMusicFreqs, FAMILY_BESSEL, 0, "", 0, 0, 32},
+    {"effect", [](CKTVEQ& eq) { eq.BuildEffectEq(2, 8, 20000); }, {100, 1000, 10000}, FAMILY_BESSEL, 2,
+     "24dB/Oct", 8, 8, 8},
     {"output", [](CKTVEQ& eq) { eq.BuildOutputEq(30, 32, 11, 20, 20000); }, kIsoFreqs,
-     FAMILY_LINKWITZ_RILEY, 2, 0, 11, 12, 32},
+     FAMILY_LINKWITZ_RILEY, 2, "18dB/Oct", 11, 12, 32},
 };
 
 TEST_F(BandSet, BuildersGiveBandsAtTheirTableFrequenciesFollowedByHighAndLowPass)
@@ -83,7 +86,7 @@ TEST_F(BandSet, BuildersGiveBandsAtTheirTableFrequenciesFollowedByHighAndLowPass
             EXPECT_FALSE(f->IsEqBand());
             EXPECT_EQ(f->GetFamily(), c.hpFamily);
             EXPECT_EQ(f->GetSlope(), c.hpSlope);
-            EXPECT_EQ(f->GetTwoSlopeMode(), c.twoSlopes);
+            EXPECT_EQ(f->GetSlopeText(), c.slopeText);
             EXPECT_EQ(f->GetBandNumber(), c.slot);
             EXPECT_EQ(f->GetSentFreq(), f->GetFreq());
         }

@@ -313,12 +313,12 @@ TEST_F(Microphone, BypassAllCoversEveryFilterAndRestoresEach)
 
     mic.BypassAllBands(1);
     EXPECT_EQ(mic.UpdateAllBypassed(), 1);
-    EXPECT_EQ(mic.GetHpf().GetTempBypass(), 1);
+    EXPECT_EQ(modeltest::StoredTempBypass(mic.GetHpf()), 1);
 
     mic.BypassAllBands(0);
     EXPECT_EQ(mic.UpdateAllBypassed(), 0);
     EXPECT_EQ(mic.GetBand(2).GetBypass(), 0);
-    EXPECT_EQ(mic.GetHpf().GetTempBypass(), 0);
+    EXPECT_EQ(modeltest::StoredTempBypass(mic.GetHpf()), 0);
 }
 
 // --- Texts ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "Archive.h"
 #include "DataDefine.h"
+#include "Filter.h"
 #include "Language.h"
 #include "Prompt.h"
 #include "TestReset.h"
@@ -46,5 +47,15 @@ std::vector<uint8_t> Stored(Record& record)
     EXPECT_TRUE(record.Serialize(ar));
     return ar.Data();
 }
+
+// A band's temporary and own bypass flags, as its 48-byte archive record
+// carries them (LONGs at bytes 20 and 24).
+inline int32_t StoredLong(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
+                                static_cast<uint32_t>(bytes.at(at + 3)) << 24);
+}
+inline int StoredTempBypass(CFilter& band) { return StoredLong(Stored(band), 20); }
+inline int StoredOwnBypass(CFilter& band) { return StoredLong(Stored(band), 24); }
 
 } // namespace modeltest

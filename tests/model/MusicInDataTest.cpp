@@ -410,7 +410,7 @@ TEST_F(MusicInput, BypassAllCoversTheBandsButNotTheCrossoverFilters)
 
     in.BypassAllBands(1);
     EXPECT_EQ(in.UpdateAllBypassed(), 1);
-    EXPECT_EQ(in.GetHpf().GetTempBypass(), 0);
+    EXPECT_EQ(modeltest::StoredTempBypass(in.GetHpf()), 0);
     EXPECT_DOUBLE_EQ(in.GetHpf().GetResponse()[0], hpBefore);
 
     in.BypassAllBands(0);
