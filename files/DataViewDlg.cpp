@@ -129,9 +129,9 @@ std::vector<Column> ReportColumns(CKTV_Data& data)
     CMIC_InData& mic = data.GetMic(0);
     Column& c1 = columns[0];
     for (int b = 0; b < kMicBands; ++b)
-        FillBand(c1, b, mic.GetBand(b), true);
-    FillPass(c1, HPF_TYPE, mic.GetBand(kMicBands), true);
-    FillPass(c1, LPF_TYPE, mic.GetBand(kMicBands + 1), true);
+        FillBand(c1, b, *mic.GetBand(b), true);
+    FillPass(c1, HPF_TYPE, *mic.GetBand(kMicBands), true);
+    FillPass(c1, LPF_TYPE, *mic.GetBand(kMicBands + 1), true);
     c1[GAIN] = mic.GetVolumeText();
     c1[ON] = mic.GetOnText();
     c1[LEVEL] = mic.GetLevelText();
@@ -141,7 +141,7 @@ std::vector<Column> ReportColumns(CKTV_Data& data)
         CMusic_InData& music = data.GetMusic(i);
         Column& c = columns[static_cast<size_t>(1 + i)];
         for (int b = 0; b < kMusicBands; ++b)
-            FillBand(c, b, music.GetBand(b), true);
+            FillBand(c, b, *music.GetBand(b), true);
         c[GAIN] = music.GetGainText();
         c[ON] = music.GetOnText();
         c[NOISE_GATE] = music.GetNoiseGateText();

@@ -478,7 +478,7 @@ void SendSequences::ResetMusicInputEq(int input)
     // The lower half spreads over the axis' log-spaced points, the upper half
     // keeps the third-octave frequencies.
     for (int band = 0; band < MUSIC_BAND_COUNT; ++band)
-        music.GetBand(band).ResetBand(band < AXIS_FREQ_COUNT ? g_axisFreq[band] : g_isoBandFreq[band]);
+        music.GetBand(band)->ResetBand(band < AXIS_FREQ_COUNT ? g_axisFreq[band] : g_isoBandFreq[band]);
     if (!IsConnected())
         return;
     MuteMaster(false);

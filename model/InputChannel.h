@@ -47,10 +47,8 @@ public:
     bool CrossoverPending();
 
     // --- Filters -------------------------------------------------------------------
-    CKTVEQ& GetEq() { return m_eq; }
-    const CKTVEQ& GetEq() const { return m_eq; }
-    CFilter& GetHpf() { return m_eq.GetHpf(); }
-    CFilter& GetLpf() { return m_eq.GetLpf(); }
+    CKTVEQ* GetEq() { return &m_eq; }
+    const CKTVEQ* GetEq() const { return &m_eq; }
     int GetAllBypassed() const { return m_bAllBypassed; }
 
     // --- Curve ---------------------------------------------------------------------

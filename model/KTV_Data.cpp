@@ -70,11 +70,11 @@ void CKTV_Data::SettleChannels()
     SettleFilters(m_effect.GetEQ());
     m_effect.SetAllPending(0);
     for (int k = 0; k < m_micRoute.GetCount(); ++k) {
-        SettleFilters(m_micRoute.GetAt(k).GetEq());
+        SettleFilters(*m_micRoute.GetAt(k).GetEq());
         m_micRoute.GetAt(k).SetAllPending(0);
     }
     for (int k = 0; k < m_musicRoute.GetCount(); ++k) {
-        SettleFilters(m_musicRoute.GetAt(k).GetEq());
+        SettleFilters(*m_musicRoute.GetAt(k).GetEq());
         m_musicRoute.GetAt(k).SetAllPending(0);
     }
     for (int k = 0; k < m_outRoute.GetCount(); ++k)

@@ -8,6 +8,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -53,6 +54,20 @@ void CMIC_InData::BuildEq(int lastBand, int crossoverSlot)
 void CMIC_InData::SetChannelIndex(int index)
 {
     m_nChannelIndex = std::clamp(index, 0, MIC_COUNT - 1);
+}
+
+CFilter* CMIC_InData::GetHpf()
+{
+    CFilter& f = m_eq.GetAt(MIC_BAND_COUNT);
+    assert(f.GetType() == FILTER_HIGH_PASS);
+    return &f;
+}
+
+CFilter* CMIC_InData::GetLpf()
+{
+    CFilter& f = m_eq.GetAt(MIC_BAND_COUNT + 1);
+    assert(f.GetType() == FILTER_LOW_PASS);
+    return &f;
 }
 
 // --- Values -----------------------------------------------------------------------------

@@ -33,13 +33,12 @@ public:
     void SetChannelIndex(int index);                 // held within the one block
 
     // Device parameter ids of the groups; an id outside the block's 14 items
-    // is refused. The crossover's is fixed by the block layout.
+    // is refused.
     void SetBasicSlot(uint8_t slot) { StoreSlot(m_nBasicSlot, slot, MIC_SIZE); }
     void SetNoiseGateSlot(uint8_t slot) { StoreSlot(m_nNoiseGateSlot, slot, MIC_SIZE); }
     void SetGroupSlot(uint8_t slot) { StoreSlot(m_nGroupSlot, slot, MIC_SIZE); }
     void SetNameSlot(uint8_t slot) { StoreSlot(m_nNameSlot, slot, MIC_SIZE); }
     int GetBasicSlot() const { return m_nBasicSlot; }
-    int GetCrossoverSlot() const { return MIC_XOVER_ITEM; }
     int GetNoiseGateSlot() const { return m_nNoiseGateSlot; }
     int GetGroupSlot() const { return m_nGroupSlot; }
     int GetNameSlot() const { return m_nNameSlot; }
@@ -77,7 +76,10 @@ public:
 
     // --- Filters -------------------------------------------------------------------
     int GetFilterCount() const { return m_eq.GetCount(); }
-    CFilter& GetBand(int index) { return m_eq.GetAt(index); }   // 0..8 bands, 9 HP, 10 LP
+    CFilter* GetBand(int index) { return &m_eq.GetAt(index); }   // 0..8 bands, 9 HP, 10 LP
+    // Filters 9 and 10; each must be of its crossover type (checked in debug builds).
+    CFilter* GetHpf();
+    CFilter* GetLpf();
     int GetEqSpare() const { return m_eq.GetSpare(); }
     // Bypass-all of all eleven filters, crossover filters included.
     void BypassAllBands(int on) { BypassFilters(GetFilterCount(), on); }

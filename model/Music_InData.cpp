@@ -10,6 +10,7 @@
 #include "Units.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,20 @@ void CMusic_InData::BuildEq(int lastBand, int crossoverSlot, int lpHz)
 void CMusic_InData::SetChannelIndex(int index)
 {
     m_nChannelIndex = std::clamp(index, 0, MUSIC_COUNT - 1);
+}
+
+CFilter* CMusic_InData::GetHpf()
+{
+    CFilter& f = m_eq.GetAt(MUSIC_BAND_COUNT);
+    assert(f.GetType() == FILTER_HIGH_PASS);
+    return &f;
+}
+
+CFilter* CMusic_InData::GetLpf()
+{
+    CFilter& f = m_eq.GetAt(MUSIC_BAND_COUNT + 1);
+    assert(f.GetType() == FILTER_LOW_PASS);
+    return &f;
 }
 
 void CMusic_InData::ApplyEqMode()

@@ -33,8 +33,6 @@ public:
     // Device parameter ids of the groups; fixed by the block layout but the
     // name's, which a caller may set to another item of the block.
     int GetBasicSlot() const { return MUSIC_BASIC_ITEM; }
-    int GetCrossoverSlot() const { return MUSIC_XOVER_ITEM; }
-    int GetNoiseGateSlot() const { return MUSIC_NOISE_GATE_ITEM; }
     int GetGroupSlot() const { return MUSIC_GROUP_ITEM; }
     void SetNameSlot(uint8_t slot) { StoreSlot(m_nNameSlot, slot, MUSIC_SIZE); }
     int GetNameSlot() const { return m_nNameSlot; }
@@ -71,7 +69,10 @@ public:
 
     // --- Filters -------------------------------------------------------------------
     int GetBandCount() const { return m_eq.GetCount() - 2; }
-    CFilter& GetBand(int index) { return m_eq.GetAt(index); }   // 0..30 bands, 31 HP, 32 LP
+    CFilter* GetBand(int index) { return &m_eq.GetAt(index); }   // 0..30 bands, 31 HP, 32 LP
+    // Filters 31 and 32; each must be of its crossover type (checked in debug builds).
+    CFilter* GetHpf();
+    CFilter* GetLpf();
     // Bypass-all of the 31 bands; the crossover filters stay as they are.
     void BypassAllBands(int on) { BypassFilters(GetBandCount(), on); }
     int UpdateAllBypassed() { return AllBypassed(GetBandCount()); }

@@ -323,7 +323,7 @@ CFontStatic* CInPutDlg::HighlightedLabel() const
 
 CFilter* CInPutDlg::Band(int b) const
 {
-    return m_pInput && b >= 0 && b < kBands ? &m_pInput->GetBand(b) : nullptr;
+    return m_pInput && b >= 0 && b < kBands ? m_pInput->GetBand(b) : nullptr;
 }
 
 void CInPutDlg::SkinSourceButtons(bool flagged, bool chinese)

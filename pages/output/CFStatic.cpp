@@ -252,7 +252,7 @@ void CFStatic::ShowMusicInput(int n)
     if (!m_pData || n < 0 || n >= MUSIC_COUNT)
         return;
     m_pMusic = m_pMusicRoute[n];
-    m_pEq = &m_pMusic->GetEq();
+    m_pEq = m_pMusic->GetEq();
     m_pHitFilter = nullptr;
     m_nChannelClass = CLASS_MUSIC;
     m_nGraphKind = KIND_MUSIC;
@@ -265,7 +265,7 @@ void CFStatic::ShowMic(int n)
     if (!m_pData || n < 0 || n >= static_cast<int>(m_pMicRoute.size()))
         return;
     m_pMic = m_pMicRoute[n];
-    m_pEq = &m_pMic->GetEq();
+    m_pEq = m_pMic->GetEq();
     m_pHitFilter = nullptr;
     m_nChannelClass = CLASS_MIC;
     m_nGraphKind = KIND_MIC;

@@ -145,8 +145,8 @@ TEST_F(DataViewDlgTest, TheRowsShowTheModelsTextsUnderLabelsThatDescribeThem)
     // A known preset: a shelving band on the microphone, values changed on
     // an input and the outputs.
     CMIC_InData& mic = data->GetMic(0);
-    mic.GetBand(0).SetType(0);
-    mic.GetBand(1).SetType(1);
+    mic.GetBand(0)->SetType(0);
+    mic.GetBand(1)->SetType(1);
     data->GetOut(0).SetLimThreshold(250);
     data->GetOut(2).SetLimRelease(700);
     CMusic_InData& music = data->GetMusic(2);
@@ -174,16 +174,16 @@ TEST_F(DataViewDlgTest, TheRowsShowTheModelsTextsUnderLabelsThatDescribeThem)
             std::function<std::string()> value;
         };
         const Row rows[] = {
-            {0, 1, "均衡1类型", "EQ1 Type", [&] { return mic.GetBand(0).GetTypeText(); }},
-            {3, 1, "均衡1宽度", "EQ1 Width", [&] { return mic.GetBand(0).GetBandwidthText(); }},
-            {4, 1, "均衡1Q值", "EQ1 Q", [&] { return mic.GetBand(0).GetQText(); }},
-            {9, 1, "均衡2宽度", "EQ2 Width", [&] { return mic.GetBand(1).GetShelfSlopeText(); }},
+            {0, 1, "均衡1类型", "EQ1 Type", [&] { return mic.GetBand(0)->GetTypeText(); }},
+            {3, 1, "均衡1宽度", "EQ1 Width", [&] { return mic.GetBand(0)->GetBandwidthText(); }},
+            {4, 1, "均衡1Q值", "EQ1 Q", [&] { return mic.GetBand(0)->GetQText(); }},
+            {9, 1, "均衡2宽度", "EQ2 Width", [&] { return mic.GetBand(1)->GetShelfSlopeText(); }},
             {10, 1, "均衡2Q值", "EQ2 Q", [] { return std::string(); }},
-            {50, 1, "均衡9频率", "EQ9 Freq", [&] { return mic.GetBand(8).GetFreqText(); }},
-            {59, 1, "低切频率", "HPF_Freq", [&] { return mic.GetBand(9).GetFreqText(); }},
-            {64, 1, "高切斜率", "LPF_Oct", [&] { return mic.GetBand(10).GetSlopeText(); }},
+            {50, 1, "均衡9频率", "EQ9 Freq", [&] { return mic.GetBand(8)->GetFreqText(); }},
+            {59, 1, "低切频率", "HPF_Freq", [&] { return mic.GetBand(9)->GetFreqText(); }},
+            {64, 1, "高切斜率", "LPF_Oct", [&] { return mic.GetBand(10)->GetSlopeText(); }},
             {74, 1, "电平", "Level", [&] { return mic.GetLevelText(); }},
-            {37, 4, "均衡7增益", "EQ7 Gain", [&] { return music.GetBand(6).GetGainText(); }},
+            {37, 4, "均衡7增益", "EQ7 Gain", [&] { return music.GetBand(6)->GetGainText(); }},
             {43, 4, "均衡8增益", "EQ8 Gain", [] { return std::string(); }},
             {79, 4, "噪声门", "Noise Gate", [&] { return music.GetNoiseGateText(); }},
             {16, 6, "均衡3Q值", "EQ3 Q", [&] { return effect.GetFilter(2).GetQText(); }},

@@ -45,9 +45,9 @@ inline void VaryState(CKTV_Data& data, int seed)
     }
     for (int k = 0; k < MUSIC_COUNT; ++k)
         for (int j = 0; j < MUSIC_BAND_COUNT; ++j)
-            data.GetMusic(k).GetBand(j).SetFreq(200 + 30 * j + k + seed, 1);
+            data.GetMusic(k).GetBand(j)->SetFreq(200 + 30 * j + k + seed, 1);
     for (int j = 0; j < MIC_BAND_COUNT; ++j)
-        data.GetMic(0).GetBand(j).SetFreq(300 + 40 * j + seed, 1);
+        data.GetMic(0).GetBand(j)->SetFreq(300 + 40 * j + seed, 1);
     CommandLock lock(g_csCommand);
     for (size_t i = 0; i < sizeof g_presetStore; ++i)
         g_presetStore[i] = static_cast<uint8_t>(i * 31 + seed);

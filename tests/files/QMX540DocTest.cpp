@@ -71,7 +71,7 @@ TEST_F(QMX540DocTest, PresetFileIsTheTagAndTheImageAndLoadsIntoAnotherStateUncha
     ASSERT_EQ(Load(Format::Preset, file), 1);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), g_curPresetImage));
     EXPECT_EQ(doc->m_ktvData.GetOut(3).GetGain(), 100 + 10 * 3 + 1);
-    EXPECT_EQ(doc->m_ktvData.GetMusic(2).GetBand(4).GetFreq(), 200 + 30 * 4 + 2 + 1);
+    EXPECT_EQ(doc->m_ktvData.GetMusic(2).GetBand(4)->GetFreq(), 200 + 30 * 4 + 2 + 1);
     EXPECT_EQ(Save(Format::Preset), file);
 }
 

@@ -517,10 +517,10 @@ TEST_F(BulkSequences, ResettingAMusicInputEqualiserSpreadsTheLowerBandsOverTheAx
                         System(W, 0, SYS_SYSTEM_DATA)});
     CommandLock lock(g_csCommand);
     CMusic_InData& music = data->GetMusic(2);
-    EXPECT_EQ(music.GetBand(0).GetFreq(), 20);
-    EXPECT_EQ(music.GetBand(14).GetFreq(), 20000);
-    EXPECT_EQ(music.GetBand(15).GetFreq(), 630);
-    EXPECT_EQ(music.GetBand(30).GetFreq(), 20000);
+    EXPECT_EQ(music.GetBand(0)->GetFreq(), 20);
+    EXPECT_EQ(music.GetBand(14)->GetFreq(), 20000);
+    EXPECT_EQ(music.GetBand(15)->GetFreq(), 630);
+    EXPECT_EQ(music.GetBand(30)->GetFreq(), 20000);
 }
 
 TEST_F(BulkSequences, SystemCommandsRecallAndSpeakerPositions)

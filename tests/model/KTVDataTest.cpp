@@ -441,12 +441,12 @@ TEST_F(PresetDataSet, ScanServesEveryGroupInTheFixedOrderAcrossAllChannels)
     d.GetOut(4).SetDelay(96);
     d.GetOut(4).SetName("Sub");
     d.GetOut(0).GetBand(3)->SetGainIndex(150);
-    d.GetMusic(2).GetBand(5).SetGainIndex(300);
+    d.GetMusic(2).GetBand(5)->SetGainIndex(300);
     d.GetMusic(2).SetNoiseGate(60);
     d.GetMusic(2).SetPolarity(1);
     d.GetMusic(0).SetOn(0);
     // These reach the device only inside whole blocks.
-    d.GetMusic(1).GetHpf().SetFreq(25, 1);
+    d.GetMusic(1).GetHpf()->SetFreq(25, 1);
     d.GetMusic(3).SetGroupLevel(123);
     d.GetMusic(3).SetName("Aux");
     d.GetMic(0).SetVolume(321);
@@ -604,7 +604,7 @@ TEST_F(PresetDataSet, LargeFrequencyChangesTravelAnOctavePerFrameAndEndTwice)
          32, XO_LP_FREQ, 20000, 300, {10000, 5000, 2500, 1250, 625, 312, 300, 300}},
         {"output band down", [](CKTV_Data& d) -> CFilter& { return *d.GetOut(8).GetBand(30); }, BLOCK_OUTPUT, 8,
          30, BAND_FREQ, 20000, 100, {10000, 5000, 2500, 1250, 625, 312, 156, 100, 100}},
-        {"music band up", [](CKTV_Data& d) -> CFilter& { return d.GetMusic(1).GetBand(10); }, BLOCK_MUSIC_IN, 1,
+        {"music band up", [](CKTV_Data& d) -> CFilter& { return *d.GetMusic(1).GetBand(10); }, BLOCK_MUSIC_IN, 1,
          10, BAND_FREQ, 100, 1000, {200, 400, 800, 1000, 1000}},
     };
     for (const auto& c : cases) {
@@ -660,8 +660,8 @@ TEST_F(PresetDataSet, SetAllPendingEndsEveryWalkingBandAtItsSetFrequencyWithoutA
     const Walk walks[] = {
         {"output band", *data->GetOut(4).GetBand(6)},
         {"output low-pass", *data->GetOut(9).GetLpf()},
-        {"music band", data->GetMusic(2).GetBand(12)},
-        {"microphone band", data->GetMic(0).GetBand(3)},
+        {"music band", *data->GetMusic(2).GetBand(12)},
+        {"microphone band", *data->GetMic(0).GetBand(3)},
         {"effect filter", data->GetEffect().GetFilter(1)},
     };
     for (const Walk& w : walks) {
@@ -781,7 +781,7 @@ TEST_F(PresetDataSet, EditsDuringTheScanAllReachTheDeviceWhole)
                 const int gain = gainOf(round, 50 + k);
                 m.SetGain(gain);
                 m.SetDelay(delayOf(gain));
-                m.GetBand(BAND).SetFreq(freqOf(round, 50 + k), 1);
+                m.GetBand(BAND)->SetFreq(freqOf(round, 50 + k), 1);
             }
         }
         editsDone = true;

@@ -83,13 +83,13 @@ TEST_F(Microphone, RouteBuildsMic1WithItsSettingsAndNothingPending)
     EXPECT_EQ(mic.GetGroupLevel(), 500);
     EXPECT_EQ(mic.GetLevelText(), " OFF ");
     ASSERT_EQ(mic.GetFilterCount(), MIC_FILTER_COUNT);
-    EXPECT_EQ(mic.GetBand(0).GetType(), FILTER_LOW_SHELF);
-    EXPECT_EQ(mic.GetBand(MIC_LAST_BAND).GetType(), FILTER_HIGH_SHELF);
-    EXPECT_EQ(mic.GetHpf().GetType(), FILTER_HIGH_PASS);
-    EXPECT_EQ(mic.GetLpf().GetFreq(), 20000);
+    EXPECT_EQ(mic.GetBand(0)->GetType(), FILTER_LOW_SHELF);
+    EXPECT_EQ(mic.GetBand(MIC_LAST_BAND)->GetType(), FILTER_HIGH_SHELF);
+    EXPECT_EQ(mic.GetHpf()->GetType(), FILTER_HIGH_PASS);
+    EXPECT_EQ(mic.GetLpf()->GetFreq(), 20000);
     EXPECT_EQ(mic.GetBasicPending() + mic.GetNamePending() + mic.GetNoiseGatePending() + mic.GetGroupPending(), 0);
     for (int i = 0; i < MIC_FILTER_COUNT; ++i)
-        EXPECT_EQ(mic.GetBand(i).GetPending(), 0) << "filter " << i;
+        EXPECT_EQ(mic.GetBand(i)->GetPending(), 0) << "filter " << i;
 }
 
 // --- Image round trip -------------------------------------------------------------------
@@ -192,7 +192,6 @@ TEST_F(Microphone, SlotIdsStartAtTheirItemsAndRefuseIdsOutsideTheBlock)
             EXPECT_EQ((mic.*c.get)(), 13) << int(bad);
         }
     }
-    EXPECT_EQ(Mic().GetCrossoverSlot(), 10);
 }
 
 // Copy takes name, volume, delay and the filters; the copy keeps its own mute.
@@ -206,14 +205,14 @@ TEST_F(Microphone, CopyTakesNameVolumeDelayAndFiltersOnly)
     from.SetDelay(30);
     from.SetLevel(4);
     from.SetNoiseGate(0);
-    from.GetBand(2).SetGainIndex(260);
+    from.GetBand(2)->SetGainIndex(260);
 
     Mic().Copy(from);
     EXPECT_EQ(Mic().GetName(), "Vox");
     EXPECT_EQ(Mic().GetMute(), 0);
     EXPECT_EQ(Mic().GetVolume(), 350);
     EXPECT_EQ(Mic().GetDelay(), 30);
-    EXPECT_EQ(Mic().GetBand(2).GetGainIndex(), 260);
+    EXPECT_EQ(Mic().GetBand(2)->GetGainIndex(), 260);
     EXPECT_EQ(Mic().GetLevel(), 0);
     EXPECT_EQ(Mic().GetNoiseGate(), 40);
 }
@@ -221,11 +220,11 @@ TEST_F(Microphone, CopyTakesNameVolumeDelayAndFiltersOnly)
 TEST_F(Microphone, WholeImageCarriesTheCrossoverAsSetWhileConnected)
 {
     g_editFlag = 1;
-    Mic().GetHpf().SetFreq(1000, 1);
-    ASSERT_EQ(Mic().GetHpf().GetSentFreq(), 20);
+    Mic().GetHpf()->SetFreq(1000, 1);
+    ASSERT_EQ(Mic().GetHpf()->GetSentFreq(), 20);
     Mic().WriteAllToImage();
     EXPECT_EQ(ReadU16LE(ImageBlock() + MIC_XOVER + XO_HP_FREQ), 1000);
-    EXPECT_EQ(Mic().GetHpf().GetPending(), 0);
+    EXPECT_EQ(Mic().GetHpf()->GetPending(), 0);
 }
 
 // --- Setters and pending flags ---------------------------------------------------------
@@ -308,17 +307,17 @@ TEST_F(Microphone, NameKeepsAtMostEightBytesAndWholeCharacters)
 TEST_F(Microphone, BypassAllCoversEveryFilterAndRestoresEach)
 {
     CMIC_InData& mic = Mic();
-    mic.GetBand(2).SetGainIndex(260);
+    mic.GetBand(2)->SetGainIndex(260);
     EXPECT_EQ(mic.UpdateAllBypassed(), 0);
 
     mic.BypassAllBands(1);
     EXPECT_EQ(mic.UpdateAllBypassed(), 1);
-    EXPECT_EQ(modeltest::StoredTempBypass(mic.GetHpf()), 1);
+    EXPECT_EQ(modeltest::StoredTempBypass(*mic.GetHpf()), 1);
 
     mic.BypassAllBands(0);
     EXPECT_EQ(mic.UpdateAllBypassed(), 0);
-    EXPECT_EQ(mic.GetBand(2).GetBypass(), 0);
-    EXPECT_EQ(modeltest::StoredTempBypass(mic.GetHpf()), 0);
+    EXPECT_EQ(mic.GetBand(2)->GetBypass(), 0);
+    EXPECT_EQ(modeltest::StoredTempBypass(*mic.GetHpf()), 0);
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -375,8 +374,8 @@ TEST_F(Microphone, ArchiveRestoresEveryRecordedValueAndAFullName)
     a.SetGroupLevel(-200);
     a.SetGroupValue2(8);
     a.SetGroupValue3(250);
-    a.GetBand(6).SetGainIndex(90);
-    a.GetLpf().SetFreq(9000, 0);
+    a.GetBand(6)->SetGainIndex(90);
+    a.GetLpf()->SetFreq(9000, 0);
     CArchive out;
     ASSERT_TRUE(route.Serialize(out));
 
@@ -398,7 +397,7 @@ TEST_F(Microphone, ArchiveRestoresEveryRecordedValueAndAFullName)
     EXPECT_EQ(b.GetGroupValue2(), 8);
     EXPECT_EQ(b.GetGroupValue3(), 250);
     for (int i = 0; i < MIC_FILTER_COUNT; ++i)
-        EXPECT_EQ(b.GetEq().PackBand(i), a.GetEq().PackBand(i)) << "filter " << i;
+        EXPECT_EQ(b.GetEq()->PackBand(i), a.GetEq()->PackBand(i)) << "filter " << i;
 }
 
 TEST_F(Microphone, ArchivedNameIsCutToEightBytesAndShortRecordChangesNothing)
@@ -411,7 +410,7 @@ TEST_F(Microphone, ArchivedNameIsCutToEightBytesAndShortRecordChangesNothing)
     for (int i = 0; i < 3; ++i)
         out << int32_t{0};
     CKTV_MicRoute source;
-    source.GetAt(0).GetEq().Serialize(out);
+    source.GetAt(0).GetEq()->Serialize(out);
 
     std::vector<uint8_t> whole = out.Data();
     std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);

@@ -99,14 +99,14 @@ TEST_F(MusicInput, RouteBuildsFourInputsWithTheirSettingsAndNothingPending)
         EXPECT_EQ(in.GetGroupValue2(), 0);
         EXPECT_EQ(in.GetGroupValue3(), 0);
         EXPECT_EQ(in.GetBandCount(), MUSIC_BAND_COUNT);
-        EXPECT_EQ(in.GetHpf().GetType(), FILTER_HIGH_PASS);
-        EXPECT_EQ(in.GetLpf().GetType(), FILTER_LOW_PASS);
+        EXPECT_EQ(in.GetHpf()->GetType(), FILTER_HIGH_PASS);
+        EXPECT_EQ(in.GetLpf()->GetType(), FILTER_LOW_PASS);
         EXPECT_EQ(in.GetBasicPending() + in.GetNamePending() + in.GetNoiseGatePending() + in.GetGroupPending(), 0);
         for (int i = 0; i < MUSIC_FILTER_COUNT; ++i)
-            EXPECT_EQ(in.GetBand(i).GetPending(), 0) << "filter " << i;
+            EXPECT_EQ(in.GetBand(i)->GetPending(), 0) << "filter " << i;
         // Graphic from the start: the bands' frequencies cannot be dragged.
         for (int j = 0; j < MUSIC_BAND_COUNT; ++j)
-            EXPECT_EQ(in.GetBand(j).GetFixedFreqMode(), 1) << "band " << j;
+            EXPECT_EQ(in.GetBand(j)->GetFixedFreqMode(), 1) << "band " << j;
     }
     EXPECT_FALSE(route.NextPendingFrame().has_value());
 }
@@ -176,7 +176,7 @@ const SetterCase kSetters[] = {
     {"on", [](CMusic_InData& m) { m.SetOn(0); }, [](const CMusic_InData& m) { return m.GetOn() == 0; }, BASIC},
     {"polarity", [](CMusic_InData& m) { m.SetPolarity(1); }, [](const CMusic_InData& m) { return m.GetPolarity() == 1; }, BASIC},
     {"eq mode", [](CMusic_InData& m) { m.SetEqMode(0); },
-     [](const CMusic_InData& m) { return m.GetEqMode() == 0 && !m.GetEq().GetAt(5).GetFixedFreqMode(); }, BASIC},
+     [](const CMusic_InData& m) { return m.GetEqMode() == 0 && !m.GetEq()->GetAt(5).GetFixedFreqMode(); }, BASIC},
     {"delay", [](CMusic_InData& m) { m.SetDelay(55); }, [](const CMusic_InData& m) { return m.GetDelay() == 55; }, BASIC},
     {"noise gate", [](CMusic_InData& m) { m.SetNoiseGate(0); }, [](const CMusic_InData& m) { return m.GetNoiseGate() == 0; }, NOISE_GATE},
     {"group level", [](CMusic_InData& m) { m.SetGroupLevel(300); }, [](const CMusic_InData& m) { return m.GetGroupLevel() == 300; }, GROUP34},
@@ -220,7 +220,7 @@ TEST_F(MusicInput, EachSetterStoresItsValueAndRaisesOnlyItsGroupWhileEditsAreSen
             for (int g = BASIC; g <= NAME; ++g)
                 EXPECT_EQ(flags[g], g == c.group ? editFlag : 0) << "group " << g;
             for (int i = 0; i < MUSIC_FILTER_COUNT; ++i)
-                EXPECT_EQ(in.GetBand(i).GetPending(), 0) << "filter " << i;
+                EXPECT_EQ(in.GetBand(i)->GetPending(), 0) << "filter " << i;
         }
     }
 }
@@ -259,9 +259,9 @@ TEST_F(MusicInput, ScanSendsBasicThenNoiseGateThenBandsInOctaveStepsWithTheFinal
     CKTV_MusicRoute route;
     g_editFlag = 1;
     CMusic_InData& in = route.GetAt(1);
-    in.GetBand(4).SetGainIndex(250);   // +5 dB at 143 Hz: one frame
+    in.GetBand(4)->SetGainIndex(250);   // +5 dB at 143 Hz: one frame
     in.SetNoiseGate(0);
-    in.GetBand(0).SetFreq(3400, 1);    // from 20 Hz: sent an octave at a time
+    in.GetBand(0)->SetFreq(3400, 1);    // from 20 Hz: sent an octave at a time
     in.SetGain(300);
 
     const std::vector<SentItem> sent = Drain(route);
@@ -284,7 +284,7 @@ TEST_F(MusicInput, ScanSendsBasicThenNoiseGateThenBandsInOctaveStepsWithTheFinal
     EXPECT_EQ(band4.item, 4);
     EXPECT_EQ(ReadU16LE(band4.payload.data() + BAND_FREQ), 143);
     EXPECT_EQ(ReadU16LE(band4.payload.data() + BAND_GAIN), 650);
-    EXPECT_EQ(in.GetBand(0).GetPending(), 0);
+    EXPECT_EQ(in.GetBand(0)->GetPending(), 0);
 }
 
 TEST_F(MusicInput, ScanServesTheInputsInOrder)
@@ -292,7 +292,7 @@ TEST_F(MusicInput, ScanServesTheInputsInOrder)
     CKTV_MusicRoute route;
     g_editFlag = 1;
     route.GetAt(3).SetGain(100);
-    route.GetAt(0).GetBand(30).SetGainIndex(100);
+    route.GetAt(0).GetBand(30)->SetGainIndex(100);
     route.GetAt(2).SetNoiseGate(9);
 
     const std::vector<SentItem> sent = Drain(route);
@@ -316,11 +316,11 @@ TEST_F(MusicInput, PendingCrossoverGroupAndNameProduceNoFrame)
     }();
 
     g_editFlag = 1;
-    in.GetHpf().SetFreq(200, 1);
-    in.GetLpf().SetFreq(5000, 1);
+    in.GetHpf()->SetFreq(200, 1);
+    in.GetLpf()->SetFreq(5000, 1);
     in.SetGroupLevel(100);
     in.SetName("Bass");
-    ASSERT_TRUE(in.GetHpf().GetPending());
+    ASSERT_TRUE(in.GetHpf()->GetPending());
 
     EXPECT_FALSE(route.NextPendingFrame().has_value());
     EXPECT_EQ(std::memcmp(ImageBlock(0), before.data(), MUSIC_SIZE), 0) << "nothing was packed";
@@ -335,17 +335,17 @@ TEST_F(MusicInput, WholeBlockCarriesTheCrossoverAsSetWhileConnected)
     g_editFlag = 1;
     // Connected, a move of more than an octave leaves the sent frequency
     // behind; no scan ever steps an input's crossover.
-    in.GetHpf().SetFreq(3400, 1);
-    in.GetLpf().SetFreq(600, 1);
-    ASSERT_EQ(in.GetHpf().GetSentFreq(), 20);
-    ASSERT_EQ(in.GetLpf().GetSentFreq(), 20000);
+    in.GetHpf()->SetFreq(3400, 1);
+    in.GetLpf()->SetFreq(600, 1);
+    ASSERT_EQ(in.GetHpf()->GetSentFreq(), 20);
+    ASSERT_EQ(in.GetLpf()->GetSentFreq(), 20000);
 
     const FrameRequest block = in.WriteAllToBlockFrame(0);
     EXPECT_EQ(block, FrameRequest::BlockWrite(BLOCK_MUSIC_IN, 2));
     EXPECT_EQ(ReadU16LE(ImageBlock(2) + MUS_XOVER + XO_HP_FREQ), 3400);
     EXPECT_EQ(ReadU16LE(ImageBlock(2) + MUS_XOVER + XO_LP_FREQ), 600);
-    EXPECT_EQ(in.GetHpf().GetPending(), 0);
-    EXPECT_EQ(in.GetLpf().GetPending(), 0);
+    EXPECT_EQ(in.GetHpf()->GetPending(), 0);
+    EXPECT_EQ(in.GetLpf()->GetPending(), 0);
 }
 
 TEST_F(MusicInput, EditsDuringTheScanAllReachTheImageInOrderAndWhole)
@@ -401,21 +401,21 @@ TEST_F(MusicInput, BypassAllCoversTheBandsButNotTheCrossoverFilters)
 {
     CKTV_MusicRoute route;
     CMusic_InData& in = route.GetAt(0);
-    in.GetBand(3).SetGainIndex(260);
-    in.GetHpf().SetSlope(2, 0);
-    in.GetHpf().SetFreq(100, 0);
-    const double hpBefore = in.GetHpf().GetResponse()[0];
+    in.GetBand(3)->SetGainIndex(260);
+    in.GetHpf()->SetSlope(2, 0);
+    in.GetHpf()->SetFreq(100, 0);
+    const double hpBefore = in.GetHpf()->GetResponse()[0];
     ASSERT_LT(hpBefore, -1.0);
     EXPECT_EQ(in.UpdateAllBypassed(), 0);
 
     in.BypassAllBands(1);
     EXPECT_EQ(in.UpdateAllBypassed(), 1);
-    EXPECT_EQ(modeltest::StoredTempBypass(in.GetHpf()), 0);
-    EXPECT_DOUBLE_EQ(in.GetHpf().GetResponse()[0], hpBefore);
+    EXPECT_EQ(modeltest::StoredTempBypass(*in.GetHpf()), 0);
+    EXPECT_DOUBLE_EQ(in.GetHpf()->GetResponse()[0], hpBefore);
 
     in.BypassAllBands(0);
     EXPECT_EQ(in.UpdateAllBypassed(), 0);
-    EXPECT_EQ(in.GetBand(3).GetBypass(), 0);
+    EXPECT_EQ(in.GetBand(3)->GetBypass(), 0);
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -491,8 +491,8 @@ TEST_F(MusicInput, ArchiveRestoresEveryRecordedValueAndKeepsTheEqMode)
     a.SetGroupValue2(5);
     a.SetGroupValue3(6);
     a.SetEqMode(0);
-    a.GetBand(9).SetGainIndex(123);
-    a.GetHpf().SetFreq(80, 0);
+    a.GetBand(9)->SetGainIndex(123);
+    a.GetHpf()->SetFreq(80, 0);
     CArchive out;
     ASSERT_TRUE(source.Serialize(out));
 
@@ -512,7 +512,7 @@ TEST_F(MusicInput, ArchiveRestoresEveryRecordedValueAndKeepsTheEqMode)
     EXPECT_EQ(b.GetGroupValue3(), 6);
     EXPECT_EQ(b.GetEqMode(), 1) << "the mode is not in the record";
     for (int i = 0; i < MUSIC_FILTER_COUNT; ++i)
-        EXPECT_EQ(b.GetEq().PackBand(i), a.GetEq().PackBand(i)) << "filter " << i;
+        EXPECT_EQ(b.GetEq()->PackBand(i), a.GetEq()->PackBand(i)) << "filter " << i;
 }
 
 TEST_F(MusicInput, ShortArchiveLeavesTheInputAsItWas)

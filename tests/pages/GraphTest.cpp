@@ -310,7 +310,7 @@ TEST_F(Graph, OtherKindsCarryTheirIdsAndAMusicInputOffersOnlyFifteenBands)
     } bands[] = {{3, true}, {14, true}, {15, false}, {25, false}};
     for (const auto& b : bands) {
         SCOPED_TRACE(b.band);
-        CFilter& f = data->GetMusic(0).GetBand(b.band);
+        CFilter& f = *data->GetMusic(0).GetBand(b.band);
         f.SetGain(-9.0);
         f.SetBypass(0);
         music.m_pHitFilter = nullptr;

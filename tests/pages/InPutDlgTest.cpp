@@ -360,7 +360,7 @@ TEST_F(InPutDlg, ABandEditChangesTheInputsBandAndMarksItForTheDevice)
     };
     for (const Case& c : cases) {
         EnterBand(c.spin, c.value);
-        EXPECT_EQ(c.read(input.GetBand(c.band)), c.value) << c.spin;
+        EXPECT_EQ(c.read(*input.GetBand(c.band)), c.value) << c.spin;
         EXPECT_EQ(page.HighlightedLabel(), page.Label(c.band));
         const std::vector<std::pair<int, int>> items = PendingInputItems();
         EXPECT_FALSE(items.empty()) << c.spin;
@@ -378,7 +378,7 @@ TEST_F(InPutDlg, ABandEditChangesTheInputsBandAndMarksItForTheDevice)
     for (const auto& c : clicks) {
         page.BypassButton(5)->click();
         EXPECT_EQ(page.BypassButton(5)->GetCheck(), c.bypass);
-        EXPECT_EQ(input.GetBand(5).GetBypass(), c.bypass);
+        EXPECT_EQ(input.GetBand(5)->GetBypass(), c.bypass);
         EXPECT_EQ(page.Spin(D::IDC_GAIN_SPIN_FIRST + 5)->GetValue(), c.shownStep);
         EXPECT_EQ(page.Edit(D::IDC_GAIN_FIRST + 5)->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(page.Slider(5)->GetPos(), c.shownStep);
@@ -386,7 +386,7 @@ TEST_F(InPutDlg, ABandEditChangesTheInputsBandAndMarksItForTheDevice)
     // 0 dB typed bypasses the band.
     EnterBand(D::IDC_GAIN_SPIN_FIRST + 5, 200);
     EXPECT_EQ(page.BypassButton(5)->GetCheck(), 1);
-    EXPECT_EQ(input.GetBand(5).GetBypass(), 1);
+    EXPECT_EQ(input.GetBand(5)->GetBypass(), 1);
     EXPECT_TRUE(host.Queued().empty()) << "band edits travel through the pending flags only";
 }
 
@@ -394,19 +394,19 @@ TEST_F(InPutDlg, ARefreshShowsABandOutsideTheRowsRangeClampedWithoutAMessage)
 {
     {
         CommandLock lock(g_csCommand);
-        data.GetMusic(1).GetBand(3).SetGainIndex(50);   // -15 dB
+        data.GetMusic(1).GetBand(3)->SetGainIndex(50);   // -15 dB
     }
     page.RefreshBands();
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(page.Spin(D::IDC_GAIN_SPIN_FIRST + 3)->GetPos(), 80);
     EXPECT_EQ(page.Slider(3)->GetPos(), 80);
-    EXPECT_EQ(data.GetMusic(1).GetBand(3).GetGainIndex(), 50);
+    EXPECT_EQ(data.GetMusic(1).GetBand(3)->GetGainIndex(), 50);
 }
 
 TEST_F(InPutDlg, ResetAndModeSwitchAskFirstAndShowTheResultAtOnce)
 {
     CMusic_InData& input = data.GetMusic(1);
-    const int defaultFreq = input.GetBand(3).GetFreq();
+    const int defaultFreq = input.GetBand(3)->GetFreq();
     auto blockSent = [this] {
         for (const Sent& s : host.Queued())
             if (s.block == BLOCK_MUSIC_IN && s.channel == 1)
@@ -418,13 +418,13 @@ TEST_F(InPutDlg, ResetAndModeSwitchAskFirstAndShowTheResultAtOnce)
     prompts.answer = IDNO;
     page.OnResetEq();
     EXPECT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(input.GetBand(3).GetFreq(), defaultFreq + 100);
+    EXPECT_EQ(input.GetBand(3)->GetFreq(), defaultFreq + 100);
     EXPECT_FALSE(blockSent());
 
     prompts.answer = IDYES;
     page.OnResetEq();
-    EXPECT_NE(input.GetBand(3).GetFreq(), defaultFreq + 100);
-    EXPECT_EQ(page.Spin(D::IDC_FREQ_SPIN_FIRST + 3)->GetValue(), input.GetBand(3).GetFreq());
+    EXPECT_NE(input.GetBand(3)->GetFreq(), defaultFreq + 100);
+    EXPECT_EQ(page.Spin(D::IDC_FREQ_SPIN_FIRST + 3)->GetValue(), input.GetBand(3)->GetFreq());
     EXPECT_TRUE(blockSent());
 
     const int graphic = input.GetEqMode() ? 0 : 1;
@@ -445,7 +445,7 @@ TEST_F(InPutDlg, AllBypassAsksAndRestoresOnNo)
     ASSERT_EQ(input.UpdateAllBypassed(), 0);
     prompts.answer = IDNO;
     page.OnAllBypass();
-    EXPECT_EQ(input.GetBand(2).GetGainIndex(), 250);
+    EXPECT_EQ(input.GetBand(2)->GetGainIndex(), 250);
     EXPECT_EQ(input.UpdateAllBypassed(), 0);
     EXPECT_EQ(Check(D::IDC_ALL_BYPASS), 0);
     EXPECT_TRUE(host.Queued().empty());

@@ -264,7 +264,7 @@ TEST_F(InputPageInView, BandEditsRaceTheWorkerOverTcpAndTheDeviceEndsWithWhatThe
     for (int b = 0; b < D::kShownBands; ++b) {
         SCOPED_TRACE(b);
         CommandLock lock(g_csCommand);
-        const CFilter& band = data->GetMusic(1).GetBand(b);
+        const CFilter& band = *data->GetMusic(1).GetBand(b);
         EXPECT_EQ(band.GetFreq(), page->Spin(D::IDC_FREQ_SPIN_FIRST + b)->GetPos());
         EXPECT_EQ(band.GetBandwidthIndex(), page->Spin(D::IDC_Q_SPIN_FIRST + b)->GetPos());
         EXPECT_EQ(band.GetBypass(), page->BypassButton(b)->GetCheck());
