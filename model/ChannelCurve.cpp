@@ -4,10 +4,15 @@ void ChannelCurve::SetPlot(const PlotRect& rect)
 {
     m_nPlotHeight = rect.Height();
     m_nPlotWidth = rect.Width();
-    for (int i = 0; i < FREQ_POINTS; ++i) {
+    for (int i = 0; i < FREQ_POINTS; ++i)
         m_curve[i] = {PLOT_LEFT + FreqToX(g_freqTable[i], m_nPlotWidth), m_nPlotHeight / 2};
+    LaySmoothX();
+}
+
+void ChannelCurve::LaySmoothX()
+{
+    for (int i = 0; i < FREQ_POINTS; ++i)
         m_curveF[i].x = static_cast<float>(PLOT_LEFT + FreqToXExact(g_freqTable[i], m_nPlotWidth));
-    }
 }
 
 void ChannelCurve::UpdateZeroLine()

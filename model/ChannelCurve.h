@@ -10,6 +10,8 @@ public:
     // Stores the plot size and lays the x positions; y at mid-height until a
     // curve is taken.
     void SetPlot(const PlotRect& rect);
+    // The smooth points' x over the stored plot width.
+    void LaySmoothX();
     void UpdateZeroLine();
     // The y values of the set's integer curve (its sum or one band alone).
     void TakePoints(const CKTVEQ& eq);

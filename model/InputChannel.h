@@ -70,6 +70,7 @@ protected:
     void SetAndMark(int& member, int value, int& pending);
     // Stores a parameter id when it names an item of a block of blockSize bytes.
     static void StoreSlot(uint8_t& field, uint8_t slot, int blockSize);
+    void LaySmoothX() { m_plot.LaySmoothX(); }
     // Bypass-all and the all-bypassed test over the first count filters.
     void BypassFilters(int count, int on);
     int AllBypassed(int count);

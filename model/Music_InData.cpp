@@ -63,6 +63,12 @@ CFilter* CMusic_InData::GetLpf()
     return &f;
 }
 
+void CMusic_InData::RecalcCurve()
+{
+    CInputChannel::RecalcCurve();
+    LaySmoothX();
+}
+
 void CMusic_InData::ApplyEqMode()
 {
     for (int j = 0; j < GetBandCount(); ++j)
@@ -253,7 +259,6 @@ void CMusic_InData::Copy(const CMusic_InData& from)
     CommandLock lock(g_csCommand);
     m_strName = from.m_strName;
     m_nGain = from.m_nGain;
-    m_bMuted = from.m_bMuted;
     m_nGroupLevel = from.m_nGroupLevel;
     m_nGroupValue2 = from.m_nGroupValue2;
     m_nGroupValue3 = from.m_nGroupValue3;

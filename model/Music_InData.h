@@ -77,6 +77,10 @@ public:
     void BypassAllBands(int on) { BypassFilters(GetBandCount(), on); }
     int UpdateAllBypassed() { return AllBypassed(GetBandCount()); }
 
+    // --- Curve ---------------------------------------------------------------------
+    // The summed curve; the smooth points' x are laid over the plot each time.
+    void RecalcCurve();
+
     // --- Device image (block = channel index) -----------------------------------------
     // Each packs its item into the current image; with send it returns the
     // item's frame.
@@ -100,7 +104,8 @@ public:
     // Both crossover filters from an item; they end not pending.
     void SetCrossover(const uint8_t* item);
 
-    // Name, gain, group 34, on, polarity, delay and every filter.
+    // Name, gain, group 34, on, polarity, delay and every filter; the mute
+    // stays the copy's own.
     void Copy(const CMusic_InData& from);
 
     // The archive record: name, eight values, then the 33 filters. A load that

@@ -395,6 +395,57 @@ TEST_F(MusicInput, EditsDuringTheScanAllReachTheImageInOrderAndWhole)
     }
 }
 
+// --- Copy and curve ----------------------------------------------------------------------------
+
+// Copy takes name, gain, group 34, on, polarity, delay and the filters; the copy keeps
+// its own mute, noise gate and EQ mode.
+TEST_F(MusicInput, CopyTakesItsValuesAndFiltersButNotTheMute)
+{
+    CKTV_MusicRoute routes[2];
+    CMusic_InData& from = routes[0].GetAt(1);
+    from.SetName("Bass");
+    from.SetGain(450);
+    from.SetGroupLevel(300);
+    from.SetGroupValue2(5);
+    from.SetGroupValue3(7);
+    from.SetOn(0);
+    from.SetPolarity(1);
+    from.SetDelay(30);
+    from.SetNoiseGate(0);
+    from.SetEqMode(0);
+    from.GetBand(2)->SetGainIndex(260);
+    CMusic_InData& to = routes[1].GetAt(1);
+    to.SetGain(0);
+
+    to.Copy(from);
+    EXPECT_EQ(to.GetName(), "Bass");
+    EXPECT_EQ(to.GetGain(), 0) << "still muted";
+    EXPECT_EQ(to.GetGroupLevel(), 300);
+    EXPECT_EQ(to.GetGroupValue2(), 5);
+    EXPECT_EQ(to.GetGroupValue3(), 7);
+    EXPECT_EQ(to.GetOn(), 0);
+    EXPECT_EQ(to.GetPolarity(), 1);
+    EXPECT_EQ(to.GetDelay(), 30);
+    EXPECT_EQ(to.GetBand(2)->GetGainIndex(), 260);
+    EXPECT_EQ(to.GetNoiseGate(), 40);
+    EXPECT_EQ(to.GetEqMode(), 1);
+}
+
+TEST_F(MusicInput, RecalcCurveLaysTheSmoothPointsOverThePlotEvenBeforeOneIsGiven)
+{
+    CKTV_MusicRoute route;
+    CMusic_InData& in = route.GetAt(0);
+    in.RecalcCurve();
+    for (int i = 0; i < FREQ_POINTS; ++i)
+        EXPECT_FLOAT_EQ(in.GetSmoothCurve()[i].x, 40.0f) << i;   // a plot 0 wide
+
+    in.SetCurveRect({0, 0, 600, 240});
+    in.RecalcCurve();
+    for (int i = 0; i < FREQ_POINTS; ++i)
+        EXPECT_FLOAT_EQ(in.GetSmoothCurve()[i].x, static_cast<float>(40.0 + FreqToXExact(g_freqTable[i], 600)))
+            << i;
+}
+
 // --- Bypass ----------------------------------------------------------------------------------
 
 TEST_F(MusicInput, BypassAllCoversTheBandsButNotTheCrossoverFilters)
