@@ -333,6 +333,44 @@ TEST_F(PresetDataSet, ImageRoundTripReproducesEveryChannelByteAndLeavesTheLockIt
         EXPECT_EQ(g_curPresetImage[b], FILL) << "the preset name is not the channels'";
 }
 
+// An input's channel index picks its block of the image; an index past the
+// inputs of its kind is held at the last, so packing never writes into
+// another channel's block or past the image.
+TEST_F(PresetDataSet, AnInputIndexPastItsBlocksPacksIntoItsOwnRegionOnly)
+{
+    const struct {
+        const char* what;
+        int index;
+        int held;
+        int blockOffset, blockSize;
+        std::function<void(CKTV_Data&, int)> setIndex;
+        std::function<int(CKTV_Data&)> getIndex;
+        std::function<void(CKTV_Data&)> pack;
+    } cases[] = {
+        {"music", 7, MUSIC_COUNT - 1, MusicOffset(MUSIC_COUNT - 1), MUSIC_SIZE,
+         [](CKTV_Data& d, int i) { d.GetMusic(1).SetChannelIndex(i); },
+         [](CKTV_Data& d) { return d.GetMusic(1).GetChannelIndex(); },
+         [](CKTV_Data& d) { d.GetMusic(1).WriteAllToImage(); }},
+        {"microphone", 5, 0, MIC_OFFSET, MIC_SIZE, [](CKTV_Data& d, int i) { d.GetMic(0).SetChannelIndex(i); },
+         [](CKTV_Data& d) { return d.GetMic(0).GetChannelIndex(); },
+         [](CKTV_Data& d) { d.GetMic(0).WriteAllToImage(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKTV_Data set;
+        c.setIndex(set, c.index);
+        EXPECT_EQ(c.getIndex(set), c.held);
+        constexpr uint8_t FILL = 0xEE;
+        std::memset(g_curPresetImage, FILL, IMAGE_SIZE);
+        c.pack(set);
+        for (int b = 0; b < IMAGE_SIZE; ++b) {
+            if (b < c.blockOffset || b >= c.blockOffset + c.blockSize) {
+                ASSERT_EQ(g_curPresetImage[b], FILL) << "byte " << b << " outside the block";
+            }
+        }
+    }
+}
+
 TEST_F(PresetDataSet, LoadFromImageTakesTheEffectOnlyForTheCurrentDataAndPresetSix)
 {
     const Image varied = VariedImage();
