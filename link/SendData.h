@@ -44,7 +44,6 @@ public:
     bool IsLongWait() const { return m_bLongWait; }
     void SetRefused(bool on) { m_bRefused = on; }
     bool IsRefused() const { return m_bRefused; }
-    int GetCursor() const { return m_nCursor; }
 
     // Copies the next at most 64 frame bytes into g_hidOutReport[1..64], the
     // rest of the report zero; 0 when the whole frame has been copied.

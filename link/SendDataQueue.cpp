@@ -8,13 +8,6 @@ void CSendDataQueue::Add(std::unique_ptr<CSendData> frame)
         m_frames.push_back(std::move(frame));
 }
 
-CSendData* CSendDataQueue::GetAt(int i) const
-{
-    if (i < 0 || i >= GetSize())
-        return nullptr;
-    return m_frames[i].get();
-}
-
 void CSendDataQueue::RemoveHead()
 {
     if (!m_frames.empty())

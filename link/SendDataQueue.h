@@ -13,7 +13,6 @@ public:
     int GetSize() const { return static_cast<int>(m_frames.size()); }
     bool IsEmpty() const { return m_frames.empty(); }
     CSendData* GetHead() const { return m_frames.empty() ? nullptr : m_frames.front().get(); }
-    CSendData* GetAt(int i) const;
     // Deletes the head frame; nothing when empty.
     void RemoveHead();
     void RemoveAll();

@@ -132,4 +132,14 @@ inline bool ConnectToEmulator(CDeviceLink& link, uint16_t port)
     return true;
 }
 
+// Whether the frame's next report starts at its first byte, that is whether
+// its send cursor stands at the start. Copies that chunk into g_hidOutReport.
+inline bool NextChunkStartsTheFrame(CSendData& frame)
+{
+    if (!frame.CopyNextChunk())
+        return false;
+    const int n = std::min(frame.GetLength(), HID_CHUNK_SIZE);
+    return std::equal(frame.GetBuffer(), frame.GetBuffer() + n, g_hidOutReport + 1);
+}
+
 } // namespace linktest

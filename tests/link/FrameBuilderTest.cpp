@@ -1,6 +1,7 @@
 #include "DataDefine.h"
 #include "FrameBuilder.h"
 #include "LinkFlags.h"
+#include "LinkTestSupport.h"
 #include "Prompt.h"
 #include "SendDataQueue.h"
 #include "TestReset.h"
@@ -77,12 +78,12 @@ TEST_F(FrameBuilderTest, StatusPollIsTheKnownReadRequest)
     EXPECT_EQ(FrameBytes(*f), expected);
     EXPECT_EQ(g_pLastBuiltFrame, f.get());
     // A builder sets nothing but the bytes.
-    EXPECT_EQ(f->GetCursor(), 0);
     EXPECT_EQ(f->GetRetryCount(), 0);
     EXPECT_EQ(f->GetProgress(), 0);
     EXPECT_EQ(f->GetFirmwareCode(), 0);
     EXPECT_FALSE(f->GetBulkMark());
     EXPECT_FALSE(f->IsLongWait());
+    EXPECT_TRUE(linktest::NextChunkStartsTheFrame(*f)) << "the send cursor at the start";
 }
 
 TEST_F(FrameBuilderTest, ItemFramesCarryTheItemBytesAndTheLinkFlagOfTheItem)

@@ -524,13 +524,13 @@ TEST_F(KTVCommandTest, AReplyOfABlockTypeNobodyKnowsIsReadAndLetGoWithTheHeadSta
 TEST_F(KTVCommandTest, RefusedFrameStaysQueuedRewoundAndMarked)
 {
     CSendData* head = Queue(2);
-    head->CopyNextChunk();   // sent
-    ASSERT_GT(head->GetCursor(), 0);
+    ASSERT_EQ(head->CopyNextChunk(), 1);   // sent whole
+    ASSERT_EQ(head->CopyNextChunk(), 0);
 
     EXPECT_EQ(Feed(Nak()), 0);
 
     EXPECT_EQ(cmd.GetHead(), head);
-    EXPECT_EQ(head->GetCursor(), 0);
+    EXPECT_TRUE(linktest::NextChunkStartsTheFrame(*head));
     EXPECT_TRUE(head->IsRefused());
     EXPECT_TRUE(view.Messages().empty());
 }
@@ -675,7 +675,7 @@ TEST_F(KTVCommandTest, QueueOperations)
     CSendData* first = Queue(3);
     first->CopyNextChunk();
     cmd.RewindHead();
-    EXPECT_EQ(first->GetCursor(), 0);
+    EXPECT_TRUE(linktest::NextChunkStartsTheFrame(*first));
 
     g_commFlags[CF_FRAME_BAD] = 1;
     g_statusFlags[SF_SERIAL_IN_FLIGHT] = 1;

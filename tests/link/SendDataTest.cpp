@@ -62,7 +62,7 @@ TEST_F(SendDataTest, FrameGoesOutIn64ByteChunksWithTheLastReportZeroFilled)
         Bytes expected(f->GetBuffer(), f->GetBuffer() + c.length);
         expected.resize(c.reports * HID_CHUNK_SIZE, 0);
         EXPECT_EQ(sent, expected);
-        EXPECT_EQ(f->GetCursor(), c.length);
+        EXPECT_FALSE(f->HasMore()) << "the cursor stands at the frame's end";
     }
 }
 
@@ -85,10 +85,9 @@ TEST_F(SendDataTest, NothingMoreIsCopiedAfterTheLastChunkUntilRewind)
     EXPECT_EQ(f->CopyNextChunk(), 0);
     EXPECT_EQ(Bytes(g_hidOutReport, g_hidOutReport + HID_REPORT_SIZE), Bytes(HID_REPORT_SIZE, 0xEE))
         << "an exhausted frame leaves the report alone";
-    EXPECT_EQ(f->GetCursor(), 24);
 
     f->Rewind();
-    EXPECT_EQ(f->GetCursor(), 0);
+    EXPECT_TRUE(f->HasMore());
     const std::vector<Bytes> again = SendAll(*f);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(Bytes(again[0].begin() + 1, again[0].begin() + 25), Bytes(f->GetBuffer(), f->GetBuffer() + 24));
@@ -164,16 +163,16 @@ TEST_F(SendDataTest, QueueKeepsItsFramesInOrderAndDropsTheHead)
     }
     queue.Add(nullptr);   // a refused build adds nothing
     ASSERT_EQ(queue.GetSize(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(queue.GetAt(i), added[i]);
-    EXPECT_EQ(queue.GetAt(3), nullptr);
-    EXPECT_EQ(queue.GetAt(-1), nullptr);
     EXPECT_EQ(queue.GetHead(), added[0]);
 
     queue.RemoveHead();
     ASSERT_EQ(queue.GetSize(), 2);
     EXPECT_EQ(queue.GetHead(), added[1]);
     EXPECT_EQ(queue.GetHead()->GetProgress(), 2);
+    queue.RemoveHead();
+    ASSERT_EQ(queue.GetSize(), 1);
+    EXPECT_EQ(queue.GetHead(), added[2]);
+    queue.Add(FrameOf(24));
 
     queue.RemoveAll();
     EXPECT_TRUE(queue.IsEmpty());
