@@ -566,8 +566,7 @@ void LinkControl::OnUsbReopen()
 void LinkControl::OnRxBytes(intptr_t count)
 {
     if (count > 0)
-        m_deviceLink.m_ktvCommand.OnNetworkData(g_netRecvBuf,
-                                                static_cast<int>(std::min<intptr_t>(count, NET_RECV_BUFFER_SIZE)));
+        m_deviceLink.m_ktvCommand.OnNetworkData(static_cast<int>(std::min<intptr_t>(count, NET_RECV_BUFFER_SIZE)));
 }
 
 void LinkControl::OnDeviceVersion()

@@ -41,7 +41,7 @@ IoResult CClientSocket::OnReceive()
 {
     IoResult r = ReceiveSome(m_socket, g_netRecvBuf, NET_RECV_BUFFER_SIZE, WaitLimitMs());
     if (r.status == IoResult::Ok && g_netLinkOpen && m_pCommand)
-        m_pCommand->OnNetworkData(g_netRecvBuf, r.count);
+        m_pCommand->OnNetworkData(r.count);
     return r;
 }
 

@@ -334,7 +334,7 @@ int CDeviceLink::UsbReadStep()
             PostToOwner(WM_LINK_LOST, 0, 0);
             return 0;
         }
-        if (m_ktvCommand.OnUsbReport(g_hidInReport, r.io.count))
+        if (m_ktvCommand.OnUsbReport(r.io.count))
             return 1;
         // Reports that never complete a reply (a refusal is not one).
         if (SinceCycleStart() > overall) {
@@ -442,7 +442,7 @@ int CDeviceLink::NetReceiveStep()
             break;
         }
         m_nRecvLength = r.io.count;
-        if (m_ktvCommand.OnNetworkData(g_netRecvBuf, r.io.count))
+        if (m_ktvCommand.OnNetworkData(r.io.count))
             return 1;
         if (SinceCycleStart() >= m_timings.netGiveUp)
             break;

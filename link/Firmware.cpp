@@ -533,7 +533,7 @@ bool CFirmware::UsbReadPart()
         if (g_bLinkPaused)
             return true;
         // Report byte 9 is the reply's sub-type: the step it answers.
-        if (g_hidInReport[9] == m_nFwCode && m_link.m_ktvCommand.OnUsbReport(g_hidInReport, r.count))
+        if (g_hidInReport[9] == m_nFwCode && m_link.m_ktvCommand.OnUsbReport(r.count))
             return m_nFwCode == FW_START ? RestartAfterStart() : true;
         if (HeadRefused()) {
             // A refused erase goes out again with the next step, within its attempts.
@@ -626,7 +626,7 @@ bool CFirmware::NetReadPart()
             return ReconnectOrFail();
         if (g_bLinkPaused)
             return true;
-        if (m_link.m_ktvCommand.OnNetworkData(g_netRecvBuf, r.count))
+        if (m_link.m_ktvCommand.OnNetworkData(r.count))
             return true;
         if (HeadRefused()) {
             if (m_nFwCode != FW_DSP_ERASE)

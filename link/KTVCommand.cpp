@@ -5,6 +5,7 @@
 #include "HidDevice.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "Net_Socket.h"
 #include "Settings.h"
 #include "Sync.h"
 #include "TransferProgress.h"
@@ -208,26 +209,26 @@ int CKTVCommand::WriteUsbReport(CHidDevice& hid)
 
 // --- Receiving ----------------------------------------------------------------
 
-int CKTVCommand::OnUsbReport(uint8_t* report, int length)
+int CKTVCommand::OnUsbReport(int length)
 {
-    if (!report || length <= 0)
+    if (length <= 0)
         return 1;
     std::unique_lock lock(g_csCommand);
     // Byte 0 is the report id; the frame bytes follow.
     const int count = std::min(length, HID_REPORT_SIZE) - 1;
-    std::memcpy(m_rx, report + 1, count);
-    std::memset(report + 1, 0, count);
+    std::memcpy(m_rx, g_hidInReport + 1, count);
+    std::memset(g_hidInReport + 1, 0, count);
     return ScanReceived(lock, count);
 }
 
-int CKTVCommand::OnNetworkData(uint8_t* data, int length)
+int CKTVCommand::OnNetworkData(int length)
 {
-    if (!data || length <= 0)
+    if (length <= 0)
         return 0;
     std::unique_lock lock(g_csCommand);
-    const int count = std::min(length, RX_BUFFER_SIZE);
-    std::memcpy(m_rx, data, count);
-    std::memset(data, 0, count);
+    const int count = std::min({length, RX_BUFFER_SIZE, NET_RECV_BUFFER_SIZE});
+    std::memcpy(m_rx, g_netRecvBuf, count);
+    std::memset(g_netRecvBuf, 0, count);
     return ScanReceived(lock, count);
 }
 

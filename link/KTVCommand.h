@@ -90,11 +90,11 @@ public:
     // bounds checks drop). Handled is an answer to the frame in flight, or a
     // data reply read and let go (passed over by the handshake gate, or of a
     // block type the program does not know): the read ends, the head stays.
-    // report: one 65-byte HID input report (report id first), null while the
-    // read handle is closed; the frame bytes are consumed (zeroed).
-    int OnUsbReport(uint8_t* report, int length);
-    // data: bytes of one network receive, consumed (zeroed); at most 400 count.
-    int OnNetworkData(uint8_t* data, int length);
+    // The HID input report g_hidInReport, length bytes with the report id
+    // first; its frame bytes are consumed (zeroed). A length of 0 is done.
+    int OnUsbReport(int length);
+    // The first length bytes of g_netRecvBuf, consumed (zeroed); at most 400 count.
+    int OnNetworkData(int length);
     int OnSerialByte(uint8_t byte);
     // Back to hunting for a frame start; the partial frame is dropped.
     void ResetReceiver();

@@ -6,8 +6,10 @@
 // bounds.
 #include "DataDefine.h"
 #include "FrameBuilder.h"
+#include "HidDevice.h"
 #include "KTVCommand.h"
 #include "LinkFlags.h"
+#include "Net_Socket.h"
 #include "Sync.h"
 #include "TransferProgress.h"
 
@@ -106,22 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (transport % 3) {
     case 0: {
         // Network receives of one size, up to the receive buffer's 400 bytes.
-        const size_t chunk = 1 + transport % 400;
-        uint8_t buffer[RX_BUFFER_SIZE];
+        const size_t chunk = 1 + transport % NET_RECV_BUFFER_SIZE;
         for (size_t at = 0; at < size; at += chunk) {
             const size_t n = std::min(chunk, size - at);
-            std::memcpy(buffer, data + at, n);
-            g_command->OnNetworkData(buffer, static_cast<int>(n));
+            std::memcpy(g_netRecvBuf, data + at, n);
+            g_command->OnNetworkData(static_cast<int>(n));
         }
         break;
     }
     case 1: {
         // HID input reports: report id, then 64 bytes.
-        uint8_t report[HID_REPORT_SIZE];
         for (size_t at = 0; at < size; at += HID_CHUNK_SIZE) {
-            std::memset(report, 0, sizeof report);
-            std::memcpy(report + 1, data + at, std::min<size_t>(HID_CHUNK_SIZE, size - at));
-            g_command->OnUsbReport(report, HID_REPORT_SIZE);
+            std::memset(g_hidInReport, 0, sizeof g_hidInReport);
+            std::memcpy(g_hidInReport + 1, data + at, std::min<size_t>(HID_CHUNK_SIZE, size - at));
+            g_command->OnUsbReport(HID_REPORT_SIZE);
         }
         break;
     }

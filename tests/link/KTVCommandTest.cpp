@@ -211,16 +211,22 @@ protected:
             cmd.AddCommand(Request());
         return cmd.GetHead();
     }
-    int Feed(Bytes bytes) { return cmd.OnNetworkData(bytes.data(), static_cast<int>(bytes.size())); }
+    // The bytes as one network receive.
+    int Feed(const Bytes& bytes)
+    {
+        const size_t n = std::min<size_t>(bytes.size(), NET_RECV_BUFFER_SIZE);
+        std::memcpy(g_netRecvBuf, bytes.data(), n);
+        return cmd.OnNetworkData(static_cast<int>(n));
+    }
     // The bytes as consecutive 65-byte HID input reports.
     std::vector<int> FeedReports(const Bytes& bytes)
     {
         std::vector<int> results;
-        for (size_t at = 0; at < bytes.size(); at += 64) {
-            uint8_t report[65] = {};
-            const size_t n = std::min<size_t>(64, bytes.size() - at);
-            std::memcpy(report + 1, bytes.data() + at, n);
-            results.push_back(cmd.OnUsbReport(report, 65));
+        for (size_t at = 0; at < bytes.size(); at += HID_CHUNK_SIZE) {
+            std::memset(g_hidInReport, 0, sizeof g_hidInReport);
+            const size_t n = std::min<size_t>(HID_CHUNK_SIZE, bytes.size() - at);
+            std::memcpy(g_hidInReport + 1, bytes.data() + at, n);
+            results.push_back(cmd.OnUsbReport(HID_REPORT_SIZE));
         }
         return results;
     }
@@ -313,19 +319,22 @@ TEST_F(KTVCommandTest, WholeOutputBlockOverFiveReportsIsHandledOnceWhenComplete)
 TEST_F(KTVCommandTest, ReceivedBytesAreConsumedFromTheTransportBuffer)
 {
     Queue();
-    Bytes net = Ack();
-    cmd.OnNetworkData(net.data(), static_cast<int>(net.size()));
-    EXPECT_EQ(net, Bytes(net.size(), 0));
+    const Bytes ack = Ack();
+    std::memset(g_netRecvBuf, 0x33, sizeof g_netRecvBuf);
+    std::memcpy(g_netRecvBuf, ack.data(), ack.size());
+    cmd.OnNetworkData(static_cast<int>(ack.size()));
+    EXPECT_EQ(Bytes(g_netRecvBuf, g_netRecvBuf + ack.size()), Bytes(ack.size(), 0));
+    EXPECT_EQ(g_netRecvBuf[ack.size()], 0x33) << "only the bytes received";
 
-    uint8_t report[65];
-    std::memset(report, 0x11, sizeof report);
-    cmd.OnUsbReport(report, 65);
-    EXPECT_EQ(report[0], 0x11);   // the report id is not a frame byte
-    EXPECT_EQ(Bytes(report + 1, report + 65), Bytes(64, 0));
+    std::memset(g_hidInReport, 0x11, sizeof g_hidInReport);
+    cmd.OnUsbReport(HID_REPORT_SIZE);
+    EXPECT_EQ(g_hidInReport[0], 0x11);   // the report id is not a frame byte
+    EXPECT_EQ(Bytes(g_hidInReport + 1, g_hidInReport + HID_REPORT_SIZE), Bytes(64, 0));
 
-    // A closed read handle or an empty report does nothing and counts as done.
-    EXPECT_EQ(cmd.OnUsbReport(nullptr, 65), 1);
-    EXPECT_EQ(cmd.OnUsbReport(report, 0), 1);
+    // An empty report does nothing and counts as done.
+    std::memset(g_hidInReport, 0x11, sizeof g_hidInReport);
+    EXPECT_EQ(cmd.OnUsbReport(0), 1);
+    EXPECT_EQ(Bytes(g_hidInReport, g_hidInReport + HID_REPORT_SIZE), Bytes(HID_REPORT_SIZE, 0x11));
 }
 
 TEST_F(KTVCommandTest, SerialBytesAssembleAReply)
@@ -807,7 +816,9 @@ bool RunQueue(CKTVCommand& cmd, devsim::DevsimClient& client)
             std::optional<Bytes> got = client.ReadSome(RX_BUFFER_SIZE);
             if (!got || got->empty())
                 return false;
-            handled = cmd.OnNetworkData(got->data(), static_cast<int>(got->size()));
+            const size_t n = std::min<size_t>(got->size(), NET_RECV_BUFFER_SIZE);
+            std::memcpy(g_netRecvBuf, got->data(), n);
+            handled = cmd.OnNetworkData(static_cast<int>(n));
         }
     }
     return true;
