@@ -367,6 +367,7 @@ CKTVCommand::Check CKTVCommand::HandleFrame()
         }
         return Check::Handled;
     case REPLY_NAK:
+        ResetReceiver();
         // A refusal moves no progress: the frame goes out again in full.
         if (head) {
             head->Rewind();

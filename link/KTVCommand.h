@@ -63,9 +63,6 @@ public:
     CKTVCommand(const CKTVCommand&) = delete;
     CKTVCommand& operator=(const CKTVCommand&) = delete;
 
-    void SetHandshakeAnswer(uint8_t answer) { m_handshakeAnswer = answer; }
-    uint8_t GetHandshakeAnswer() const { return m_handshakeAnswer; }
-
     // --- The queue ---
     // Appends a frame; the queue owns it from then on. A null frame is ignored.
     void AddCommand(std::unique_ptr<CSendData> frame);
@@ -99,7 +96,6 @@ public:
     // Back to hunting for a frame start; the partial frame is dropped.
     void ResetReceiver();
 
-    int GetFirmwareReplyCount() const { return m_nFwReplies; }
     // The network update's end: the WiFi module passes the end frame on and
     // the device restarts without answering it, so the update is done once
     // the frame is out. Shows the done text and the full bar, posts
@@ -133,18 +129,16 @@ private:
 
     MessageTarget* const m_pOwner;
     [[maybe_unused]] MessageTarget* m_pAuxWnd = nullptr;   // nothing uses it
-    std::atomic<uint8_t> m_handshakeAnswer{HANDSHAKE_ANSWER_DEFAULT};
 
-    // All below under g_csCommand.
-    CSendDataQueue m_queue;
+    // All below but the handshake answer under g_csCommand.
+    int m_nFrameLength = 0;
     uint8_t m_frame[RX_BUFFER_SIZE] = {};
     uint8_t m_rx[RX_BUFFER_SIZE] = {};
-    int m_nFrameLength = 0;
+    CSendDataQueue m_queue;
     int m_nSyncCount = 0;
     int m_nCollected = 0;
     // Where the payload of the frame being applied is read from.
     int m_nReadPos = 0;
-    bool m_bInFrame = false;
     // Fields of the last frame that passed the check.
     int m_nPayloadLength = 0;
     int m_nReplyCode = 0;
@@ -154,7 +148,9 @@ private:
     int m_nItem = 0;
     [[maybe_unused]] int m_nReserved = 1;   // nothing uses it
     uint8_t m_xor = 0;                       // checksum of the frame being checked
+    bool m_bInFrame = false;
     bool m_bFwDataPhase = false;
-    int m_nFwReplies = 0;
+    [[maybe_unused]] int m_nFwReplies = 0;   // counted, read by nothing
+    const uint8_t m_handshakeAnswer;         // from the settings, fixed for the object's life
     std::vector<ViewNotice> m_notices;
 };

@@ -645,22 +645,28 @@ TEST_F(KTVCommandTest, WhileTheHandshakeIsPendingOnlyTheRightAnswerCounts)
 
 TEST_F(KTVCommandTest, HandshakeAnswerComesFromTheSettings)
 {
+    // nullptr: the setting removed, the default answer.
     for (auto [stored, expected] : {std::pair{"0x5A", 0x5A}, std::pair{"90", 90}, std::pair{"junk", 0x55},
-                                    std::pair{"300", 0x55}}) {
-        SCOPED_TRACE(stored);
-        OpenSettings()->setValue("Device/HandshakeAnswer", stored);
-        EXPECT_EQ(CKTVCommand(nullptr).GetHandshakeAnswer(), expected);
+                                    std::pair{"300", 0x55}, std::pair{(const char*)nullptr, 0x55}}) {
+        SCOPED_TRACE(stored ? stored : "removed");
+        if (stored)
+            OpenSettings()->setValue("Device/HandshakeAnswer", stored);
+        else
+            OpenSettings()->remove("Device/HandshakeAnswer");
+        CKTVCommand command(&view);
+        const auto feed = [&command](uint8_t answer) {
+            const Bytes reply = Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {answer});
+            std::memcpy(g_netRecvBuf, reply.data(), reply.size());
+            return command.OnNetworkData(static_cast<int>(reply.size()));
+        };
+        g_statusFlags[SF_HANDSHAKE_PENDING] = 1;
+        command.AddCommand(Request());
+        feed(static_cast<uint8_t>(expected ^ 1));
+        EXPECT_EQ(command.GetCount(), 1) << "another answer is not the handshake";
+        EXPECT_EQ(feed(static_cast<uint8_t>(expected)), 1);
+        EXPECT_EQ(command.GetCount(), 0);
+        EXPECT_EQ(g_statusFlags[SF_HANDSHAKE_PENDING], 0);
     }
-    OpenSettings()->remove("Device/HandshakeAnswer");
-    EXPECT_EQ(CKTVCommand(nullptr).GetHandshakeAnswer(), HANDSHAKE_ANSWER_DEFAULT);
-
-    cmd.SetHandshakeAnswer(0x5A);
-    g_statusFlags[SF_HANDSHAKE_PENDING] = 1;
-    Queue(1);
-    Feed(Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x55}));
-    EXPECT_EQ(cmd.GetCount(), 1) << "the default answer is not the one set";
-    EXPECT_EQ(Feed(Data(0, BLOCK_SYSTEM, SYS_HANDSHAKE, 0, {0x5A})), 1);
-    EXPECT_EQ(cmd.GetCount(), 0);
 }
 
 TEST_F(KTVCommandTest, RepliesWithAnEmptyQueueStoreButChangeNoFrame)
@@ -740,7 +746,6 @@ TEST_F(KTVCommandTest, FirmwareRepliesMoveTheUpdateDialog)
         bar.upper = c.upper;
         g_statusFlags[SF_FW_HAS_MCU] = c.mcuFollows;
         g_bUpdateDone = 0;
-        const int repliesBefore = cmd.GetFirmwareReplyCount();
         for (const FirmwareStep& s : c.steps) {
             SCOPED_TRACE(s.code);
             view.Clear();
@@ -755,7 +760,6 @@ TEST_F(KTVCommandTest, FirmwareRepliesMoveTheUpdateDialog)
                                               : std::vector<Message>{});
             EXPECT_EQ(g_bUpdateDone, s.done && s.code == '9');
         }
-        EXPECT_EQ(cmd.GetFirmwareReplyCount() - repliesBefore, static_cast<int>(c.steps.size()));
     }
 }
 
@@ -789,7 +793,6 @@ TEST_F(KTVCommandTest, TheNetworkUpdateFinishesWithoutAReplyToItsEndFrame)
     EXPECT_EQ(g_bUpdateDone, 1);
     EXPECT_EQ(view.Messages(), std::vector<Message>{Posted(WM_FWUPDATE_DONE, 0, 57)});
     ASSERT_EQ(cmd.GetCount(), 1) << "the end frame alone leaves the queue";
-    EXPECT_EQ(cmd.GetFirmwareReplyCount(), 1) << "no reply is counted for it";
     // The data phase ended with the update: the next data reply shows its text again.
     ASSERT_EQ(Feed(Ack()), 1);
     EXPECT_EQ(dialog.tip.texts.back(), "Programming Do not interrupt");
