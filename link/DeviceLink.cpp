@@ -131,6 +131,11 @@ int CDeviceLink::StopTransfer(bool release)
     }
     if (!release)
         return 0;
+    // Only a release forgets the ended worker and its events; the next
+    // StartTransfer then makes new ones.
+    m_pWorkerThread.reset();
+    for (ManualResetEvent& e : m_linkEvents)
+        e.Reset();
     g_bLinkRunning = 0;
     m_bConnected = 0;
     m_netSocket.StartPolling();
@@ -146,10 +151,9 @@ void CDeviceLink::EndWorker()
     while (!m_workerEnded.Wait(m_pump ? PUMP_STEP : WAIT_STEP))
         if (m_pump)
             m_pump();
-    m_pWorkerThread->join();
-    m_pWorkerThread.reset();
-    for (ManualResetEvent& e : m_linkEvents)
-        e.Reset();
+    // A worker already ended by a stop without release was joined then.
+    if (m_pWorkerThread->joinable())
+        m_pWorkerThread->join();
 }
 
 // --- The worker ---------------------------------------------------------------------

@@ -93,8 +93,10 @@ public:
     // g_bLinkRunning and m_bConnected. Returns 1.
     int StartTransfer();
     // Ends the worker and waits for it, serving its sends meanwhile. Without
-    // release returns 0 there (the program ends); with release also clears
-    // g_bLinkRunning and m_bConnected and restarts the reachability poll.
+    // release returns 0 there (the program ends): the ended worker and its
+    // events are kept, so a later StartTransfer starts nothing. With release
+    // also forgets them, clears g_bLinkRunning and m_bConnected and restarts
+    // the reachability poll.
     int StopTransfer(bool release);
     bool HasWorker() const { return m_pWorkerThread != nullptr; }
 
@@ -134,7 +136,7 @@ private:
         bool stopped = false;   // a stop request cut the wait short
     };
 
-    // Sets the end event and waits for the worker, pumping.
+    // Sets the end event and waits for the worker to end, pumping.
     void EndWorker();
     void DeviceWorkerProc();
     void Suspend();

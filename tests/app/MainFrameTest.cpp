@@ -306,7 +306,7 @@ public:
     {
         if (event->type() == QEvent::Hide && !seen) {
             seen = true;
-            worker = m_view.DeviceLink().HasWorker();
+            worker = m_view.DeviceLink().m_bWorkerAlive != 0;
             polling = m_view.DeviceLink().m_netSocket.IsPolling();
             socketOpen = m_view.DeviceLink().m_netSocket.IsOpen();
         }

@@ -404,6 +404,29 @@ TEST_F(NetWorker, ASuspendedWorkerSendsNothingUntilItIsResumed)
     link->SuspendWorker();   // no worker: nothing to suspend
 }
 
+// A stop without release (the program ending) ends the worker but keeps it:
+// a start then starts nothing until a stop with release has forgotten it.
+TEST_F(NetWorker, AStopWithoutReleaseKeepsTheEndedWorkerUntilAStopWithRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    link->StartTransfer();
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience)) << "the idle link polls the status";
+
+    EXPECT_EQ(link->StopTransfer(false), 0);
+    EXPECT_EQ(link->m_bWorkerAlive.load(), 0);
+    EXPECT_TRUE(link->HasWorker());
+    const size_t seen = sim.ReceivedFrames().size();
+    link->StartTransfer();
+    std::this_thread::sleep_for(kQuietWatch);
+    EXPECT_EQ(sim.ReceivedFrames().size(), seen) << "the ended worker is left as it is";
+
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_FALSE(link->HasWorker());
+    link->StartTransfer();
+    EXPECT_TRUE(sim.WaitForFrames(seen + 1, kPatience)) << "a new worker";
+    EXPECT_EQ(link->StopTransfer(true), 1);
+}
+
 TEST_F(UsbWorker, ThePumpWritesAFrameOneReportPerCallAndNothingOnceItIsOut)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(true, FastTimings()));
