@@ -534,6 +534,9 @@ TEST_P(AnEndFrame, EndsTheUpdateOnceSentOverTheNetworkAndOnceAnsweredOverUsb)
     ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", mcu)));
     ASSERT_NO_FATAL_FAILURE(RunUpdate());
 
+    // Over the network the update ends once the frame is sent, which may be
+    // before the emulator has taken it in.
+    WaitUntil([&] { return CountCode(sim, FW_END) >= c.endFramesSent; }, kPatience);
     EXPECT_EQ(CountCode(sim, FW_END), c.endFramesSent);
     if (c.succeeds) {
         ExpectSucceeded();
