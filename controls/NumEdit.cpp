@@ -157,7 +157,10 @@ void CNumEdit::SetValue(int value)
 int CNumEdit::GetValue()
 {
     if (m_bPending) {
-        if (const std::optional<int> typed = ParseNumKind(m_nKind, text().toStdString(), Settings(), NumRead::Quiet))
+        const std::optional<int> typed = NumKindGetValueReads(m_nKind)
+                                             ? ParseNumKind(m_nKind, text().toStdString(), Settings(), NumRead::Quiet)
+                                             : std::nullopt;
+        if (typed)
             m_nValue = *typed;
         m_bPending = false;
     }
@@ -362,7 +365,10 @@ void CNumEdit::ParseOnFocusLoss()
         return;
     if (!m_bPending && !NumKindReadsUntyped(m_nKind))
         return;
-    if (const std::optional<int> typed = ParseNumKind(m_nKind, text().toStdString(), Settings(), NumRead::FocusLoss))
+    const std::string shown = text().toStdString();
+    if (NumKindIgnoresText(m_nKind, shown))
+        return;
+    if (const std::optional<int> typed = ParseNumKind(m_nKind, shown, Settings(), NumRead::FocusLoss))
         m_nValue = *typed;
     if (!m_bPending)
         return;

@@ -83,6 +83,8 @@ struct KindRow {
     Reads reads = Reads::Both;
     bool quietLimits = false;   // the quiet read limits to the range instead of refusing
     bool readsUntyped = false;  // the focus-loss read takes the text even when nothing was typed
+    bool quietUnasked = false;  // the quiet read exists, but the field's GetValue does not use it
+    double quietTopMs = 0;      // delay kinds: a wider quiet read, up to this many ms
     ShownLimit shownLimit = ShownLimit::None;
 };
 
@@ -94,6 +96,12 @@ constexpr Look kWithUnit{0, "", "", true};
 
 constexpr KindRow kDelayMsRow{
     .rule = Rule::DelayMs, .look = {3}, .unitLook = kMsWord, .unitPick = UnitPick::SecondWhenSet};
+// Kind 0's row whose quiet read goes up to 60 ms.
+constexpr KindRow kDelayMs60Row = [] {
+    KindRow row = kDelayMsRow;
+    row.quietTopMs = 60;
+    return row;
+}();
 constexpr KindRow kUnchangedRow{.rule = Rule::Unchanged, .reads = Reads::None};
 
 // One row per kind, in kind order. Levels show v x scale - offset.
@@ -117,7 +125,7 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     /* 16 */ {.rule = Rule::FineDelay, .look = {4}},
     /* 17 */ {.step = Step::FineCm, .look = {3}, .shownLow = 0},
     /* 18 */ {.step = Step::FineFeet, .look = {3}, .shownLow = 0},
-    /* 19 */ kDelayMsRow,
+    /* 19 */ kDelayMs60Row,
     /* 20 */ {.step = Step::Scale, .look = kWithUnit},
     /* 21 */ {.step = Step::Fixed, .fixedStep = 0.1, .look = {1, "", "", true}},
     /* 22 */ {.step = Step::Fixed, .fixedStep = 2, .look = kWithUnit, .shownLimit = ShownLimit::AtMostMax},
@@ -142,7 +150,7 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     /* 31 */ {.rule = Rule::Balance, .reads = Reads::None},
     /* 32 */
     {.rule = Rule::Voltage, .step = Step::Scale, .minusOffset = true, .look = {3, "Vpp", "Vpp"},
-     .offAt = OffAt::Max, .offRead = OffRead::OffValue, .reads = Reads::FocusLossOnly,
+     .offAt = OffAt::Max, .offRead = OffRead::OffValue, .quietLimits = true, .quietUnasked = true,
      .shownLimit = ShownLimit::Range},
     /* 33 */ {.look = {0}, .quietLimits = true, .shownLimit = ShownLimit::Range},
     /* 34 */
@@ -392,12 +400,16 @@ std::optional<double> StepsOf(const KindRow& row, double x, const NumFieldSettin
     case Rule::DelayMs:
     case Rule::DelayCm:
     case Rule::DelayInch: {
-        // Up to the number the maximum's own text shows.
-        const double top = RoundHalfUp(DelayShown(row, field.max, field), LookFor(row, field.unit).decimals);
+        // Up to the number the maximum's own text shows, or the kind's wider quiet top.
+        const bool wide = !limit && row.quietTopMs > 0;
+        const double top =
+            wide ? row.quietTopMs : RoundHalfUp(DelayShown(row, field.max, field), LookFor(row, field.unit).decimals);
         if (!Limit(x, 0, top, limit))
             return std::nullopt;
         const double ms = DelayMsOf(row, x, field);
-        return ms >= kDelayCeilingMs ? field.max : ms * DELAY_STEPS_PER_MS;
+        if (wide ? ms == kDelayCeilingMs : ms >= kDelayCeilingMs)
+            return field.max;
+        return ms * DELAY_STEPS_PER_MS;
     }
     case Rule::ShortDelay:
         if (limit)
@@ -590,15 +602,11 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
     const KindRow* row = Row(kind);
     if (!row || !HasRead(*row, read))
         return std::nullopt;
+    if (NumKindIgnoresText(kind, text) && read == NumRead::FocusLoss)
+        return std::nullopt;
     const bool limit = read == NumRead::FocusLoss || row->quietLimits;
     std::optional<double> steps;
-    // The fields that refuse the OFF word (kind 4 and the Hz fields) refuse it
-    // only when they are left; asked for their value they read it as any text
-    // without a number.
-    const bool refuseOff = row->offRead == OffRead::Refuse && read == NumRead::FocusLoss;
-    if (IsOffWord(text) && (refuseOff || row->offRead == OffRead::OffValue)) {
-        if (refuseOff)
-            return std::nullopt;
+    if (IsOffWord(text) && row->offRead == OffRead::OffValue) {
         steps = row->offAt != OffAt::Never ? OffShownValue(*row, field) : StepsOf(*row, row->offValue, field, limit);
     } else if (row->minText && text == row->minText) {
         steps = field.min;
@@ -608,6 +616,18 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
         steps = StepsOf(*row, ReadLeadingNumber(text).value_or(0.0), field, limit);
     }
     return IntoRange(*row, steps, field, read);
+}
+
+bool NumKindIgnoresText(int kind, std::string_view text)
+{
+    const KindRow* row = Row(kind);
+    return row && row->offRead == OffRead::Refuse && text == "OFF";
+}
+
+bool NumKindGetValueReads(int kind)
+{
+    const KindRow* row = Row(kind);
+    return row && HasRead(*row, NumRead::Quiet) && !row->quietUnasked;
 }
 
 bool NumKindHasRead(int kind, NumRead read)

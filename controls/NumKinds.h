@@ -42,6 +42,15 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
 
 bool NumKindHasRead(int kind, NumRead read);
 
+// Whether the field's GetValue reads pending text quietly (kind 32 offers the
+// read but its field does not use it).
+bool NumKindGetValueReads(int kind);
+
+// "OFF" left in a field that never shows it (kind 4 and the Hz fields): the
+// field changes nothing, not even its text. Asked for its value quietly, such
+// a field reads it as any text without a number.
+bool NumKindIgnoresText(int kind, std::string_view text);
+
 // Kinds whose focus-loss read takes the field's text even when nothing was
 // typed (storing the same value back, without telling the owner).
 bool NumKindReadsUntyped(int kind);

@@ -186,7 +186,7 @@ TEST_F(NumEditTest, TypedDigitsSignAndPointBecomeTheValueLimitedToTheRange)
         {kHz, 1000, "1e3", 1000, "1000Hz"},
         {kQ, 0, "2.2", 60, "2.201"},
         {kGainOff, 60, "OFF", 0, "OFF"},
-        {kHz, 1000, "OFF", 1000, "1000Hz"},   // refused: the field shows its value again
+        {kHz, 1000, "OFF", 1000, "OFF"},   // a Hz field leaves the OFF word alone
     };
     for (const TypingCase& c : cases) {
         CNumEdit* edit = MakeEdit(c.field, c.value);

@@ -141,9 +141,11 @@ TEST_F(NumKindsTest, OnlyTheShowingKindsHaveNoRead)
         EXPECT_FALSE(NumKindHasRead(kind, NumRead::FocusLoss)) << kind;
         EXPECT_FALSE(NumKindHasRead(kind, NumRead::Quiet)) << kind;
     }
-    // The voltage is read when the field is left, not when the owner asks.
+    // The voltage has both reads, but its field reads it only when it is left.
     EXPECT_TRUE(NumKindHasRead(32, NumRead::FocusLoss));
-    EXPECT_FALSE(NumKindHasRead(32, NumRead::Quiet));
+    EXPECT_TRUE(NumKindHasRead(32, NumRead::Quiet));
+    EXPECT_FALSE(NumKindGetValueReads(32));
+    EXPECT_TRUE(NumKindGetValueReads(30));
     EXPECT_FALSE(NumKindHasRead(41, NumRead::FocusLoss));
     EXPECT_FALSE(FormatNumKind(-1, 0, {}));
 }
@@ -170,8 +172,10 @@ TEST_F(NumKindsTest, TypedTextIsLimitedOnFocusLossAndRefusedByTheQuietRead)
         {5, "0.1", 0, std::nullopt},
         {5, "99", 26, std::nullopt},
         {5, "2.6ms", 9, 9},
-        {4, "OFF", std::nullopt, 0},   // refused on leaving; asked for, no number reads 0
+        {4, "OFF", std::nullopt, 0},   // ignored on leaving; asked for, no number reads 0
+        {4, "关闭", 0, 0},             // not a word of these kinds: no number
         {8, "OFF", std::nullopt, std::nullopt},
+        {8, "关闭", 20, std::nullopt},
         {8, "12.7", 20, std::nullopt},
         {8, "1000.4Hz", 1000, 1000},
         {9, "20000Hz", 20000, 20000},
@@ -186,9 +190,9 @@ TEST_F(NumKindsTest, TypedTextIsLimitedOnFocusLossAndRefusedByTheQuietRead)
         {25, "OFF", 0, 0},
         {28, "abc", 20, std::nullopt},
         {30, "OFF", 48, 48},
-        {32, "OFF", 12, std::nullopt},
-        {32, "0", -20, std::nullopt},
-        {32, "1.1", -6, std::nullopt},
+        {32, "OFF", 12, 12},
+        {32, "0", -20, -20},
+        {32, "1.1", -6, -6},
         {33, "9", 5, 5},
         {34, "400", 200, 200},
         {34, "3", 22, 22},
@@ -203,6 +207,16 @@ TEST_F(NumKindsTest, TypedTextIsLimitedOnFocusLossAndRefusedByTheQuietRead)
                 << "kind " << t.kind << " typed " << t.typed;
         }
     }
+}
+
+TEST_F(NumKindsTest, KindNineteensQuietReadGoesUpTo60Milliseconds)
+{
+    const NumFieldSettings wide{0, 2880, 0, 0, 75, ""};
+    EXPECT_EQ(ParseNumKind(19, "30", wide, NumRead::Quiet), 1440);
+    EXPECT_EQ(ParseNumKind(19, "20", wide, NumRead::Quiet), 2880);   // 20 ms stands for the maximum
+    EXPECT_EQ(ParseNumKind(19, "61", wide, NumRead::Quiet), std::nullopt);
+    EXPECT_EQ(ParseNumKind(19, "30", wide, NumRead::FocusLoss), 2880);
+    EXPECT_EQ(ParseNumKind(0, "30", wide, NumRead::Quiet), std::nullopt);
 }
 
 TEST_F(NumKindsTest, NoTypedTextGivesAValueOutsideTheRange)

@@ -588,6 +588,26 @@ TEST_F(OutputPageTest, ArrowKeysOnEveryFrequencyFieldStepToTheNextGridFrequency)
     }
 }
 
+TEST_F(OutputPageTest, OffLeftInAFrequencyFieldChangesNothingNotEvenTheText)
+{
+    for (int id : {COutputDlg::IDC_BAND_FREQ, COutputDlg::IDC_HPF_FREQ}) {
+        SCOPED_TRACE(id);
+        auto* edit = Ctrl<CNumEdit>(id);
+        const int before = edit->GetValue();
+        QApplication::setActiveWindow(view.get());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("OFF"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QStringLiteral("OFF"));
+        EXPECT_TRUE(Pending().empty());
+        EXPECT_EQ(edit->GetValue(), before);   // the quiet read finds no frequency in it
+    }
+}
+
 TEST_F(OutputPageTest, EachLinkedOutputsCrossoverIsBoundedByItsOwnOtherFilter)
 {
     g_linkGroup[1] = 0;
