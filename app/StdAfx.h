@@ -1,17 +1,18 @@
 // The shared start-up objects that are not drawing objects, and the small
 // helpers kept beside them. Window thread unless a function says otherwise.
-// The fourth helper, ClearCommFlags, lives with the flags it clears in the
+// The delay text and the clock rate it divides by live with the data log that
+// writes it (DelayText.h). ClearCommFlags lives with the flags it clears in the
 // link (KTVCommand.h), so that pages including this header reach no link
 // header; LoadResourceImage lives with the pictures (Skins.h), where the
 // pages that load a resource reach it.
 #pragma once
 
+#include "DelayText.h"
+
 #include <QString>
 
 #include <cstdint>
 
-// Ticks per second of the clock that times transfers; read once at start-up.
-extern int64_t g_perfFreq;
 // The product variant the graph and the export follow: 1 from the start; only
 // the main frame's two start-page commands would change it.
 extern int g_nProductVariant;
@@ -24,5 +25,3 @@ void ResetSharedStartUpObjects();
 // a radix outside 2..36. Any thread.
 QString FormatRadix(int value, int radix);
 
-// "延时(秒)=<seconds with six decimals> " for an interval of clock ticks.
-QString FormatDelayText(const int64_t* interval);

@@ -1,8 +1,8 @@
 #include "LockDataDlg.h"
 
+#include "DelayText.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
-#include "Units.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,15 +26,6 @@ constexpr TemplateRect kReceivedLabelRect = {239, 10, 60, 10};
 constexpr TemplateRect kClearRect = {396, 198, 50, 14};
 constexpr TemplateRect kSmall1Rect = {8, 198, 40, 12};
 constexpr TemplateRect kSmall2Rect = {56, 198, 40, 12};
-
-
-// The performance counter's current value as seconds.
-QString DelayText()
-{
-    using Seconds = std::chrono::duration<double>;
-    const double seconds = std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return QStringLiteral("延时(秒)=") + QString::fromStdString(FormatFixed(seconds, 6)) + QLatin1Char(' ');
-}
 }
 
 CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent)
@@ -92,8 +83,11 @@ void CLockDataDlg::AppendReceived(const QString& text, int withTime, int newLine
 void CLockDataDlg::Append(QPlainTextEdit* edit, const QString& text, int withTime, int newLine)
 {
     QString whole = edit->toPlainText() + text;
-    if (withTime == 1)
-        whole += QStringLiteral(" (") + DelayText() + QLatin1Char(')');
+    if (withTime == 1) {
+        // The clock's ticks since its epoch, as the performance counter reads.
+        const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+        whole += QStringLiteral(" (") + FormatDelayText(&now) + QLatin1Char(')');
+    }
     if (newLine == 1)
         whole += QLatin1Char('\n');
     edit->setPlainText(whole);
