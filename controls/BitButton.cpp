@@ -200,18 +200,21 @@ void CBitButton::paintEvent(QPaintEvent*)
 
 bool CBitButton::event(QEvent* event)
 {
-    if (CtrlId(this) == kClickReportId)
-        ReportClick(event);
+    // The button's own messages pass its pre-translation before anything else;
+    // it takes none of them.
+    PreTranslateMessage(event);
     return QAbstractButton::event(event);
 }
 
 // Control 2830 tells its parent how it was clicked. A press waits for the
 // click timer so that a double click within it is reported once, as a double
-// click; a right press is reported at once.
-void CBitButton::ReportClick(QEvent* event)
+// click; a right press is reported at once. Every message goes on.
+bool CBitButton::PreTranslateMessage(QEvent* event)
 {
+    if (CtrlId(this) != kClickReportId)
+        return false;
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        return;
+        return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (!m_clickTimer)
         m_clickTimer = std::make_unique<QtControlTimer>();
@@ -228,6 +231,7 @@ void CBitButton::ReportClick(QEvent* event)
         m_clickTimer->Stop();
         PostWindowMessage(parentWidget(), WM_BITBTN_CLICK, WM_LBUTTONDBLCLK, 0);
     }
+    return false;
 }
 
 void CBitButton::mousePressEvent(QMouseEvent* event)

@@ -104,7 +104,7 @@ private:
     StateLook ChooseLook() const;
     void Refresh();
     void ChangeHover(bool hover);
-    void ReportClick(QEvent* event);
+    bool PreTranslateMessage(QEvent* event);
 
     ControlBehaviour m_behaviour;
     LinkedButtons<CBitButton> m_links;
