@@ -1076,40 +1076,45 @@ constexpr std::array kDarkAreas = {
 // inputs, the speaker delays around the car and the outputs with the numbers
 // of their eight columns under them. The master strip's pictures (template
 // 737, 8 points): the frame of the level field.
-constexpr std::array kMarks = {
-    SkinMark{523, 8, M::Frame, {6, 6, 196, 116}, nullptr},
-    SkinMark{523, 8, M::Label, {6, 6, 196, 116}, "Level & Delay"},
-    SkinMark{523, 8, M::Frame, {206, 6, 612, 116}, "Input"},
-    SkinMark{523, 8, M::Frame, {6, 138, 292, 236}, "Delay"},
-    SkinMark{523, 8, M::Car, {84, 166, 126, 176}, nullptr},
-    SkinMark{523, 8, M::Frame, {306, 138, 512, 236}, "Output"},
-    SkinMark{523, 8, M::Label, {322, 359, 40, 10}, "1"},
-    SkinMark{523, 8, M::Label, {384, 359, 40, 10}, "2"},
-    SkinMark{523, 8, M::Label, {447, 359, 40, 10}, "3"},
-    SkinMark{523, 8, M::Label, {510, 359, 40, 10}, "4"},
-    SkinMark{523, 8, M::Label, {572, 359, 40, 10}, "5"},
-    SkinMark{523, 8, M::Label, {635, 359, 40, 10}, "6"},
-    SkinMark{523, 8, M::Label, {697, 359, 40, 10}, "7"},
-    SkinMark{523, 8, M::Label, {760, 359, 40, 10}, "8"},
-    SkinMark{739, 8, M::Frame, {17, 19, 27, 11}, nullptr},
-    SkinMark{1153, 8, M::Frame, {17, 19, 27, 11}, nullptr},
-    SkinMark{1211, 8, M::Frame, {17, 19, 27, 11}, nullptr},
-    SkinMark{1212, 8, M::Frame, {17, 19, 27, 11}, nullptr},
-    SkinMark{7030, 8, M::Frame, {6, 6, 196, 116}, nullptr},
-    SkinMark{7030, 8, M::Label, {6, 6, 196, 116}, "电平与延时"},
-    SkinMark{7030, 8, M::Frame, {206, 6, 612, 116}, "输入"},
-    SkinMark{7030, 8, M::Frame, {6, 138, 292, 236}, "延时"},
-    SkinMark{7030, 8, M::Car, {84, 166, 126, 176}, nullptr},
-    SkinMark{7030, 8, M::Frame, {306, 138, 512, 236}, "输出"},
-    SkinMark{7030, 8, M::Label, {322, 359, 40, 10}, "1"},
-    SkinMark{7030, 8, M::Label, {384, 359, 40, 10}, "2"},
-    SkinMark{7030, 8, M::Label, {447, 359, 40, 10}, "3"},
-    SkinMark{7030, 8, M::Label, {510, 359, 40, 10}, "4"},
-    SkinMark{7030, 8, M::Label, {572, 359, 40, 10}, "5"},
-    SkinMark{7030, 8, M::Label, {635, 359, 40, 10}, "6"},
-    SkinMark{7030, 8, M::Label, {697, 359, 40, 10}, "7"},
-    SkinMark{7030, 8, M::Label, {760, 359, 40, 10}, "8"},
-};
+// The level and delay page's marks in one language; its two pictures differ
+// only in their texts.
+constexpr std::array<SkinMark, 14> LevelPageMarks(int id, const char* level, const char* input, const char* delay,
+                                                  const char* output)
+{
+    return {{
+        {id, 8, M::Frame, {6, 6, 196, 116}, nullptr},
+        {id, 8, M::Label, {6, 6, 196, 116}, level},
+        {id, 8, M::Frame, {206, 6, 612, 116}, input},
+        {id, 8, M::Frame, {6, 138, 292, 236}, delay},
+        {id, 8, M::Car, {84, 166, 126, 176}, nullptr},
+        {id, 8, M::Frame, {306, 138, 512, 236}, output},
+        {id, 8, M::Label, {322, 359, 40, 10}, "1"},
+        {id, 8, M::Label, {384, 359, 40, 10}, "2"},
+        {id, 8, M::Label, {447, 359, 40, 10}, "3"},
+        {id, 8, M::Label, {510, 359, 40, 10}, "4"},
+        {id, 8, M::Label, {572, 359, 40, 10}, "5"},
+        {id, 8, M::Label, {635, 359, 40, 10}, "6"},
+        {id, 8, M::Label, {697, 359, 40, 10}, "7"},
+        {id, 8, M::Label, {760, 359, 40, 10}, "8"},
+    }};
+}
+
+constexpr std::array<SkinMark, 4> kLevelFieldMarks = {{
+    {739, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    {1153, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    {1211, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+    {1212, 8, M::Frame, {17, 19, 27, 11}, nullptr},
+}};
+
+constexpr auto kMarks = [] {
+    constexpr auto english = LevelPageMarks(523, "Level & Delay", "Input", "Delay", "Output");
+    constexpr auto chinese = LevelPageMarks(7030, "电平与延时", "输入", "延时", "输出");
+    std::array<SkinMark, english.size() + kLevelFieldMarks.size() + chinese.size()> all{};
+    auto out = std::ranges::copy(english, all.begin()).out;
+    out = std::ranges::copy(kLevelFieldMarks, out).out;
+    std::ranges::copy(chinese, out);
+    return all;
+}();
 
 static_assert(std::ranges::is_sorted(kSkins, {}, &SkinEntry::id), "catalogue rows stay in id order");
 static_assert(std::ranges::is_sorted(kDarkAreas, {}, &SkinArea::id), "area rows stay in id order");

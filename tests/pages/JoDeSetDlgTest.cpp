@@ -55,14 +55,16 @@ protected:
         for (int o : outputs)
             strips[o]->SetMemberMask(mask);
     }
-    void Open(int channel, bool newGroup)
+    void Open(int channel, bool newGroup) { Open(dlg, channel, newGroup); }
+    // Sets a dialog up for an output as the strip opening it does.
+    void Open(CJoDeSet_Dlg& d, int channel, bool newGroup)
     {
-        dlg.m_pStrip = strips[channel];
-        dlg.m_nCurChannel = channel;
-        dlg.m_bNewGroup = newGroup ? 1 : 0;
-        dlg.m_bJoinGroup = newGroup ? 0 : 1;
-        dlg.m_pCopyTarget = &page;
-        dlg.OnInitDialog();
+        d.m_pStrip = strips[channel];
+        d.m_nCurChannel = channel;
+        d.m_bNewGroup = newGroup ? 1 : 0;
+        d.m_bJoinGroup = newGroup ? 0 : 1;
+        d.m_pCopyTarget = &page;
+        d.OnInitDialog();
     }
     static Rows RowsOf(const QTableWidget* list)
     {
@@ -136,10 +138,7 @@ TEST_F(JoDeSetDlgTest, ASelectedMemberOfAnotherGroupBringsAQuestionAboutItsPartn
         questions.clear();
         answer = c.answer;
         CJoDeSet_Dlg fresh(nullptr);
-        fresh.m_pStrip = strips[0];
-        fresh.m_nCurChannel = 0;
-        fresh.m_pCopyTarget = &page;
-        fresh.OnInitDialog();
+        Open(fresh, 0, true);
         QTableWidget* list = fresh.LeftList();
         list->selectionModel()->select(list->model()->index(0, 0),   // Channel2
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -218,10 +217,7 @@ TEST_F(JoDeSetDlgTest, OnlyALeftClickWithoutADragTellsWhatMoves)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CJoDeSet_Dlg fresh(nullptr);
-        fresh.m_pStrip = strips[2];
-        fresh.m_nCurChannel = 2;
-        fresh.m_pCopyTarget = &page;
-        fresh.OnInitDialog();
+        Open(fresh, 2, true);
         fresh.show();
         QTableWidget* list = fresh.LeftList();
         auto row = [&](int r) { return list->visualRect(list->model()->index(r, 1)).center(); };
@@ -251,10 +247,7 @@ TEST_F(JoDeSetDlgTest, EnterAppliesAsOkDoesAndEscapeClosesWithoutApplying)
         strips[2]->SetMemberMask(1 << 2);
         strips[6]->SetMemberMask(1 << 6);
         CJoDeSet_Dlg fresh(nullptr);
-        fresh.m_pStrip = strips[2];
-        fresh.m_nCurChannel = 2;
-        fresh.m_pCopyTarget = &page;
-        fresh.OnInitDialog();
+        Open(fresh, 2, true);
         fresh.show();
         fresh.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
