@@ -49,8 +49,8 @@ CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
-    // The background covers the page; nothing is erased under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The page draws its background and erases nothing; where the page area
+    // reaches below the background, the container's own colour shows.
     // The template's OK and Cancel, which nothing shows or enables.
     for (auto [button, id] : {std::pair{&m_btnOK, IDOK}, std::pair{&m_btnCancel, IDCANCEL}}) {
         *button = new QPushButton(this);

@@ -1206,6 +1206,35 @@ TEST_F(OutputPageTest, EnterAndEscapeOnACurveButtonDoNothingAndLeaveItTheFocus)
     EXPECT_EQ(ch2->GetCheck(), 0);
 }
 
+TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsBackground)
+{
+    QWidget* mixerButton = FindCtrl(view.get(), CQMX540View::IDC_MIXER);
+    QWidget* mixer = view->MixPage();
+    // The band of the page area under the mixer's background, where the car
+    // picture's lower buttons lie on the output page.
+    constexpr int kBackgroundHeight = 449;
+    const auto mixerBand = [&] {
+        QTest::mouseClick(mixerButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mixer->isVisible());
+        const QPoint at = mixer->mapTo(view.get(), QPoint(0, kBackgroundHeight));
+        const QImage band = mixer->screen()
+                                ->grabWindow(view->winId(), at.x(), at.y(), mixer->width(),
+                                             mixer->height() - kBackgroundHeight)
+                                .toImage();
+        QTest::mouseClick(mixerButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return band;
+    };
+    ASSERT_GT(mixer->height(), kBackgroundHeight);
+    const QImage before = mixerBand();
+    WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_DEFAULT), Qt::LeftButton); });
+    page->ResetOutputMap();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(FindCtrl(page, 4621)->isVisible());
+    EXPECT_EQ(mixerBand(), before);
+}
+
 TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)
 {
     constexpr int kOutput = 2;
