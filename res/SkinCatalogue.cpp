@@ -26,8 +26,9 @@ constexpr std::array kSkins = {
     SkinEntry{285, 1280, 730, K::Panel, S::Normal, "DSP 调音", "DSP 调音"},
     SkinEntry{286, 1280, 665, K::Panel, S::Normal, "Output", "Output"},
     SkinEntry{287, 1280, 665, K::Panel, S::Normal, "输出", "输出"},
-    // The master level's scale: its caption is the word at its bottom.
-    SkinEntry{357, 80, 116, K::LevelScale, S::Normal, "OFF", "关闭"},
+    // The master level's scale: its caption is the word at its bottom, one
+    // picture loaded once, so the same in both languages.
+    SkinEntry{357, 80, 116, K::LevelScale, S::Normal, "OFF", "OFF"},
     SkinEntry{358, 20, 10, K::Button, S::Normal, nullptr, nullptr},
 
     // The output page's equaliser reset (English; the Chinese pair is 7003, 7004).

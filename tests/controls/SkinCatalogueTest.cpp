@@ -57,6 +57,17 @@ TEST_F(SkinCatalogueTest, CaptionFollowsTheLanguageAtLoadAndEachLanguageIsCached
     }
 }
 
+TEST_F(SkinCatalogueTest, TheMasterScaleLoadedOnceReadsTheSameInBothLanguages)
+{
+    // The strip loads it once, so a language switch would leave the other word.
+    constexpr int kMasterScale = 357;
+    g_bChinese = 0;
+    const QImage english = LoadBitmap(kMasterScale).toImage();
+    g_bChinese = 1;
+    EXPECT_EQ(LoadBitmap(kMasterScale).toImage(), english);
+    g_bChinese = 0;
+}
+
 TEST_F(SkinCatalogueTest, StatesOfOneSetLookDifferent)
 {
     // A set: the rows of one kind, size and caption.
