@@ -176,11 +176,35 @@ TEST_F(ViewStartup, TheUsbDevicesAreListedByTheStartupMessageNotByTheInitialUpda
     view->DeviceLink().m_netSocket.StopPolling(true);
 }
 
+// HOME at a folder of the test's own, with a documents folder or without,
+// while it lives.
+class OwnHome {
+public:
+    explicit OwnHome(bool withDocuments)
+        : m_home(QDir(QDir::tempPath()).filePath(withDocuments ? QStringLiteral("home-with-documents")
+                                                               : QStringLiteral("home-without-documents"))),
+          m_realHome(qgetenv("HOME"))
+    {
+        EXPECT_TRUE(QDir().mkpath(withDocuments ? Documents() : m_home));
+        qputenv("HOME", m_home.toUtf8());
+    }
+    ~OwnHome() { qputenv("HOME", m_realHome); }
+    OwnHome(const OwnHome&) = delete;
+    OwnHome& operator=(const OwnHome&) = delete;
+    QString Path() const { return m_home; }
+    QString Documents() const { return m_home + QStringLiteral("/Documents"); }
+
+private:
+    QString m_home;
+    QByteArray m_realHome;
+};
+
 TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)
 {
     g_bChinese = 0;
+    const OwnHome home(true);
     Start();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = home.Documents();
     EXPECT_EQ(Setting("DspMcu/Name"), QString());
     EXPECT_EQ(Setting("DspMcu/Path"), documents);
     EXPECT_EQ(Setting("DspMcu/Language"), QStringLiteral("English"));
@@ -189,6 +213,14 @@ TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)
         EXPECT_EQ(Setting(key), documents) << key;
     EXPECT_EQ(g_strLanguage, "English");
     EXPECT_EQ(view->LineSet(), 1);
+}
+
+TEST_F(ViewStartup, WithoutADocumentsFolderTheFileFoldersStartAtHome)
+{
+    const OwnHome home(false);
+    Start();
+    for (const char* key : {"DspMcu/Path", "PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path"})
+        EXPECT_EQ(Setting(key), home.Path()) << key;
 }
 
 TEST_F(ViewStartup, ASecondStartKeepsTheStoredLanguageOverTheSystems)
@@ -240,6 +272,7 @@ TEST_F(ViewStartup, StoredValuesAreReadBackWholeWhateverWasReadBefore)
 
 TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFallsBack)
 {
+    const OwnHome home(true);
     const QString existing = QDir::tempPath();
     OpenSettings()->setValue(QStringLiteral("DspMcu/Name"), QStringLiteral("/fw/dsp.bin"));
     OpenSettings()->setValue(QStringLiteral("Line_Set/Line_Set"), QStringLiteral("  -7x"));
@@ -252,7 +285,7 @@ TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFalls
     view->LoadFolderSetting(1);
     view->LoadFolderSetting(2);
     EXPECT_EQ(view->LastFolder(0), existing.toStdString());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = home.Documents();
     EXPECT_EQ(view->LastFolder(1), documents.toStdString());
     EXPECT_EQ(Setting("PC_File/AllFile_Path"), documents);
     EXPECT_TRUE(CQMX540View::IsMissingFolder("/no/such/folder"));
