@@ -79,7 +79,7 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
     const QString path = QFileDialog::getOpenFileName(&m_window, QString(), QString::fromStdString(m_strFirmwareFolder),
-                                                      QStringLiteral("(*.bin)"));
+                                                      QStringLiteral(".bin (*.bin)"));
     if (path.isEmpty())
         return false;
     if (!AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder))

@@ -638,6 +638,7 @@ TEST_F(ViewLink, AChosenFirmwareFileIsTakenButRememberedOnlyWithALowerCaseBinExt
         QTimer::singleShot(0, [path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral(".bin (*.bin)")});
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept");
         });
