@@ -75,14 +75,23 @@ void CDropBtn::OpenList()
 
 void CDropBtn::mousePressEvent(QMouseEvent* event)
 {
+    if (mouseGrabber() == this)
+        releaseMouse();
     if (event->button() == Qt::LeftButton && m_dropList && !IsListShown())
         OpenList();
     CDropListOwner::mousePressEvent(event);
 }
 
+// Hover holds the mouse from the first move, so that the move that leaves
+// the button reaches it too: that one ends the hover and lets the mouse go.
 void CDropBtn::mouseMoveEvent(QMouseEvent* event)
 {
-    SetHover(rect().contains(event->position().toPoint()));
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside && mouseGrabber() != this)
+        grabMouse();
+    else if (!inside && mouseGrabber() == this)
+        releaseMouse();
+    SetHover(inside);
     CDropListOwner::mouseMoveEvent(event);
 }
 

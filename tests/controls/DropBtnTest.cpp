@@ -91,6 +91,17 @@ TEST_F(DropBtnTest, FillChangesWhileTheMouseIsOver)
     EXPECT_GT(CountNearColour(picture, Qt::blue, 0), 0) << "the arrow";
 }
 
+TEST_F(DropBtnTest, HoverHoldsTheMouseUntilAMoveLeavesTheButton)
+{
+    SendMove(button, QPoint(10, 10));
+    EXPECT_TRUE(button->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), button);
+    // Held, the button sees the move that leaves it even off its own area.
+    SendMove(button, QPoint(-30, 10));
+    EXPECT_FALSE(button->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST(DropBtnWithoutList, TakesNoListOperationAndCountsItsListAsHidden)
 {
     CDropBtn button;
