@@ -94,6 +94,9 @@ TEST_F(XPButtonTest, GrowsToItsBitmapInPlace)
     button->setGeometry(30, 40, 20, 8);
     button->SetBitmaps(9033, 9034, 9035, 9030, 9031, 9032);
     EXPECT_EQ(button->geometry(), QRect(30, 40, FindSkin(9033)->width, FindSkin(9033)->height));
+    // The whole bitmap at its own size, nothing of a stretch to the old size.
+    EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              LoadBitmap(9033).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(XPButtonTest, ReportsTheMouseOncePerEntry)
