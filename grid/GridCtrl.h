@@ -194,7 +194,7 @@ public:
     bool GetRedraw() const { return m_bRedraw; }
     void UpdateScrollBars();
     int GetScrollPosition(int nBar) const;
-    void SetScrollPosition(int nBar, int nPos);
+    void SetScrollPosition(int nBar, int nPos, bool bRedraw = true);
     int GetVertScrollMax() const { return m_nVertScrollMax; }
     int GetHorzScrollMax() const { return m_nHorzScrollMax; }
     // The scroll handlers, by scroll code.

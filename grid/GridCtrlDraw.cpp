@@ -264,9 +264,13 @@ int CGridCtrl::GetScrollPosition(int nBar) const
     return nBar == SB_HORZ ? horizontalScrollBar()->value() : verticalScrollBar()->value();
 }
 
-void CGridCtrl::SetScrollPosition(int nBar, int nPos)
+// With redraw the bar shows its new position at once; without, at its next paint.
+void CGridCtrl::SetScrollPosition(int nBar, int nPos, bool bRedraw)
 {
-    (nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar())->setValue(nPos);
+    QScrollBar* bar = nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    bar->setValue(nPos);
+    if (bRedraw)
+        bar->repaint();
 }
 
 void CGridCtrl::UpdateScrollBars()
