@@ -1,6 +1,7 @@
 // The transfer window (timer-driven blinking, progress creep and self-closing,
 // the disabled owner, the bar moved from the worker thread) and the data log
 // window.
+#include "DelayText.h"
 #include "DisplayDlg.h"
 #include "LockDataDlg.h"
 
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -360,6 +362,9 @@ TEST_F(DataLogTest, ShowLogStartsEmpty)
 
 TEST_F(DataLogTest, TimedLineCarriesTheElapsedTimeAndScrollsToTheEnd)
 {
+    // The clock's rate, as the program reads it at start-up.
+    using Clock = std::chrono::steady_clock;
+    g_perfFreq = Clock::period::den / Clock::period::num;
     m_log.ShowLog();
     m_log.AppendSent("x", 1, 1);
     const QRegularExpression timed(QStringLiteral("^x \\(延时\\(秒\\)=\\d+\\.\\d{6} \\)\\n$"));
@@ -370,6 +375,7 @@ TEST_F(DataLogTest, TimedLineCarriesTheElapsedTimeAndScrollsToTheEnd)
     const QScrollBar* bar = m_log.ReceivedEdit()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
+    g_perfFreq = 0;
 }
 
 }
