@@ -22,7 +22,7 @@ FirmwareUpdateHost::FirmwareUpdateHost(QWidget& window, MessageTarget& messages,
       m_messages(messages),
       m_link(link),
       m_firmware(link.Link(), &messages),
-      m_strFirmwareFolder(ViewSettings::DocumentsFolder())
+      m_szFirmwareFolder(ViewSettings::DocumentsFolder())
 {
 }
 
@@ -55,12 +55,13 @@ void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
         ShowLinkMessage(&m_window, LinkText::UpdateFailedExcl, WARNING_TIMED);
 }
 
-void FirmwareUpdateHost::StopLinkForUpdate()
+int FirmwareUpdateHost::StopLinkForUpdate()
 {
     if (m_link.IsConnected()) {
         m_link.StopLink();
         m_link.CloseLink();
     }
+    return 0;
 }
 
 std::vector<std::string> FirmwareUpdateHost::ListUsbDevices()
@@ -78,11 +79,15 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
-    const QString path = QFileDialog::getOpenFileName(&m_window, QString(), QString::fromStdString(m_strFirmwareFolder),
-                                                      QStringLiteral(".bin (*.bin)"));
-    if (path.isEmpty())
+    // The one filter reads ".bin"; a name typed without it gets it.
+    QFileDialog dialog(&m_window, QString(), QString::fromStdString(m_szFirmwareFolder), QStringLiteral(".bin (*.bin)"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    if (!AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder))
+    const QString path = dialog.selectedFiles().front();
+    if (!AcceptFirmwareFileChoice(path.toStdString(), m_szFirmwareFolder))
         return false;
     SaveDspMcuSettings();
     return true;
@@ -93,7 +98,7 @@ void FirmwareUpdateHost::SaveDspMcuSettings()
     const std::unique_ptr<QSettings> settings = OpenSettings();
     settings->beginGroup(QStringLiteral("DspMcu"));
     settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
-    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
+    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_szFirmwareFolder));
     settings->setValue(QStringLiteral("Language"), QString::fromStdString(g_strLanguage));
     settings->endGroup();
 }
@@ -108,16 +113,16 @@ void FirmwareUpdateHost::LoadDspMcuSettings()
     settings->beginGroup(QStringLiteral("DspMcu"));
     g_strFirmwareFile = settings->value(QStringLiteral("Name")).toString().toStdString();
     const QVariant folder = settings->value(QStringLiteral("Path"));
-    m_strFirmwareFolder = folder.toString().toStdString();
-    if (!folder.isValid() || ViewSettings::IsMissingFolder(m_strFirmwareFolder))
-        m_strFirmwareFolder = ViewSettings::DocumentsFolder();
+    m_szFirmwareFolder = folder.toString().toStdString();
+    if (!folder.isValid() || ViewSettings::IsMissingFolder(m_szFirmwareFolder))
+        m_szFirmwareFolder = ViewSettings::DocumentsFolder();
     g_strLanguage = settings->value(QStringLiteral("Language")).toString().toStdString();
     settings->endGroup();
 }
 
-bool FirmwareUpdateHost::LoadUpdateFile()
+bool FirmwareUpdateHost::LoadUpdateFile(int ignored)
 {
-    return m_firmware.LoadUpdateFile();
+    return m_firmware.LoadUpdateFile(ignored);
 }
 
 void FirmwareUpdateHost::StartUpdateTransfer()

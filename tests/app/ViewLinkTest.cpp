@@ -647,7 +647,7 @@ TEST_F(ViewLink, AChosenFirmwareFileIsTakenButRememberedOnlyWithALowerCaseBinExt
         const std::unique_ptr<QSettings> after = OpenSettings();
         EXPECT_EQ(after->value(QStringLiteral("DspMcu/Name")), c.remembered ? QVariant(path) : nameBefore);
         EXPECT_EQ(after->value(QStringLiteral("DspMcu/Path")), c.remembered ? QVariant(dir.path()) : folderBefore);
-        EXPECT_TRUE(view->LoadUpdateFile());
+        EXPECT_TRUE(view->LoadUpdateFile(0));
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
