@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -657,6 +658,26 @@ TEST_F(FirmwareUpdate, ARefusedEraseOverUsbIsSentFourTimesInAllThenTheUpdateIsLo
     ExpectFailed();
     EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 4);
     EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0);
+}
+
+// After the start frame the device leaves the bus until it is opened again:
+// meanwhile the worker waits for it between its turns rather than spinning.
+TEST_F(FirmwareUpdate, WhileTheUsbDeviceIsAwayTheWorkerWaitsForItRatherThanSpinning)
+{
+    MakeLink(devices.Backend());
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    g_linkType = LinkType::Usb;
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    const std::clock_t cpuBefore = std::clock();
+    std::this_thread::sleep_for(500ms);
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    link->StopTransfer(true);
+
+    EXPECT_EQ(devices.opened, 0);
+    EXPECT_LT(cpuSeconds, 0.2) << "the worker spun while the device was away";
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    EXPECT_TRUE(sim.ReceivedFrames().empty());
 }
 
 // --- The connection poll -------------------------------------------------------------
