@@ -45,7 +45,8 @@ void FirmwareUpdateHost::OnFirmwareMenu()
 
 void FirmwareUpdateHost::OnFirmwareDone(intptr_t result)
 {
-    m_firmware.OnFirmwareDone(result, [this] { m_link.CloseLink(); });
+    // Stopped as every link is, so an open advanced-settings dialog follows.
+    m_firmware.OnFirmwareDone(result, [this] { m_link.CloseLink(); }, [this] { m_link.StopLink(); });
 }
 
 void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
@@ -131,7 +132,7 @@ void FirmwareUpdateHost::StartUpdateTransfer()
     g_statusFlags[SF_FIRMWARE_MODE] = 1;
     if (g_linkType == LinkType::Network)
         g_netLinkOpen = 1;
-    m_link.Link().StartTransfer();
+    m_link.StartTransfer();
 }
 
 void FirmwareUpdateHost::CancelUpdateLink()

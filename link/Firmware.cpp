@@ -698,11 +698,15 @@ void CFirmware::Reconnect()
 
 // --- Completion -----------------------------------------------------------------------
 
-void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink)
+void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink,
+                               const std::function<void()>& stopLink)
 {
     if (lParam != FW_END)
         return;
-    m_link.StopTransfer(true);
+    if (stopLink)
+        stopLink();
+    else
+        m_link.StopTransfer(true);
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
     if (closeLink)
         closeLink();
