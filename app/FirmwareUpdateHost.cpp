@@ -22,7 +22,7 @@ FirmwareUpdateHost::FirmwareUpdateHost(QWidget& window, MessageTarget& messages,
       m_messages(messages),
       m_link(link),
       m_firmware(link.Link(), &messages),
-      m_strFirmwareFolder(ViewSettings::DocumentsFolder())
+      m_szFirmwareFolder(ViewSettings::DocumentsFolder())
 {
 }
 
@@ -45,7 +45,8 @@ void FirmwareUpdateHost::OnFirmwareMenu()
 
 void FirmwareUpdateHost::OnFirmwareDone(intptr_t result)
 {
-    m_firmware.OnFirmwareDone(result, [this] { m_link.CloseLink(); });
+    // Stopped as every link is, so an open advanced-settings dialog follows.
+    m_firmware.OnFirmwareDone(result, [this] { m_link.CloseLink(); }, [this] { m_link.StopLink(); });
 }
 
 void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
@@ -55,12 +56,13 @@ void FirmwareUpdateHost::OnUpdateLinkFailed(LinkType linkType)
         ShowLinkMessage(&m_window, LinkText::UpdateFailedExcl, WARNING_TIMED);
 }
 
-void FirmwareUpdateHost::StopLinkForUpdate()
+int FirmwareUpdateHost::StopLinkForUpdate()
 {
     if (m_link.IsConnected()) {
         m_link.StopLink();
         m_link.CloseLink();
     }
+    return 0;
 }
 
 std::vector<std::string> FirmwareUpdateHost::ListUsbDevices()
@@ -78,11 +80,15 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
-    const QString path = QFileDialog::getOpenFileName(&m_window, QString(), QString::fromStdString(m_strFirmwareFolder),
-                                                      QStringLiteral(".bin (*.bin)"));
-    if (path.isEmpty())
+    // The one filter reads ".bin"; a name typed without it gets it.
+    QFileDialog dialog(&m_window, QString(), QString::fromStdString(m_szFirmwareFolder), QStringLiteral(".bin (*.bin)"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    if (!AcceptFirmwareFileChoice(path.toStdString(), m_strFirmwareFolder))
+    const QString path = dialog.selectedFiles().front();
+    if (!AcceptFirmwareFileChoice(path.toStdString(), m_szFirmwareFolder))
         return false;
     SaveDspMcuSettings();
     return true;
@@ -93,7 +99,7 @@ void FirmwareUpdateHost::SaveDspMcuSettings()
     const std::unique_ptr<QSettings> settings = OpenSettings();
     settings->beginGroup(QStringLiteral("DspMcu"));
     settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
-    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_strFirmwareFolder));
+    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_szFirmwareFolder));
     settings->setValue(QStringLiteral("Language"), QString::fromStdString(g_strLanguage));
     settings->endGroup();
 }
@@ -108,16 +114,16 @@ void FirmwareUpdateHost::LoadDspMcuSettings()
     settings->beginGroup(QStringLiteral("DspMcu"));
     g_strFirmwareFile = settings->value(QStringLiteral("Name")).toString().toStdString();
     const QVariant folder = settings->value(QStringLiteral("Path"));
-    m_strFirmwareFolder = folder.toString().toStdString();
-    if (!folder.isValid() || ViewSettings::IsMissingFolder(m_strFirmwareFolder))
-        m_strFirmwareFolder = ViewSettings::DocumentsFolder();
+    m_szFirmwareFolder = folder.toString().toStdString();
+    if (!folder.isValid() || ViewSettings::IsMissingFolder(m_szFirmwareFolder))
+        m_szFirmwareFolder = ViewSettings::DocumentsFolder();
     g_strLanguage = settings->value(QStringLiteral("Language")).toString().toStdString();
     settings->endGroup();
 }
 
-bool FirmwareUpdateHost::LoadUpdateFile()
+bool FirmwareUpdateHost::LoadUpdateFile(int ignored)
 {
-    return m_firmware.LoadUpdateFile();
+    return m_firmware.LoadUpdateFile(ignored);
 }
 
 void FirmwareUpdateHost::StartUpdateTransfer()
@@ -126,7 +132,7 @@ void FirmwareUpdateHost::StartUpdateTransfer()
     g_statusFlags[SF_FIRMWARE_MODE] = 1;
     if (g_linkType == LinkType::Network)
         g_netLinkOpen = 1;
-    m_link.Link().StartTransfer();
+    m_link.StartTransfer();
 }
 
 void FirmwareUpdateHost::CancelUpdateLink()

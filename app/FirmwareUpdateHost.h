@@ -37,11 +37,11 @@ public:
     void LoadDspMcuSettings();
 
     // --- UpgradeHost; window thread ---
-    void StopLinkForUpdate() override;
+    int StopLinkForUpdate() override;
     std::vector<std::string> ListUsbDevices() override;
     bool IsNetworkReachable() override;
     bool ChooseFirmwareFile() override;
-    bool LoadUpdateFile() override;
+    bool LoadUpdateFile(int ignored) override;
     void StartUpdateTransfer() override;
     void CancelUpdateLink() override;
     // --- The update's poll thread: these open (or close) the transport
@@ -56,5 +56,5 @@ private:
     MessageTarget& m_messages;
     LinkControl& m_link;
     CFirmware m_firmware;             // installs its steps into the link
-    std::string m_strFirmwareFolder;  // where the firmware file dialog starts; window thread only
+    std::string m_szFirmwareFolder;   // where the firmware file dialog starts; window thread only
 };

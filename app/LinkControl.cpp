@@ -217,15 +217,15 @@ void LinkControl::OnNetConnectDone(intptr_t purpose, bool connected)
         if (connected) {
             if (g_pDisplayDlg)
                 g_pDisplayDlg->HideTransfer();
-            g_netLinkOpen = 1;
             m_deviceLink.m_ktvCommand.ResetReceiver();
             StartTransfer();
             return;
         }
+        // The close leaves no link type, so the failure text finds none to tell.
         StopLink();
         DisconnectNetwork();
         g_nLinkRetries = 0;
-        ShowConnectFailureFor(&m_window, LinkType::Network);
+        ShowConnectFailure();
         return;
     }
     if (!connected) {

@@ -119,9 +119,10 @@ public:
     // window thread; 0 does nothing. Nothing posts it.
     void OnRxBytes(intptr_t count);
 
-private:
     // The worker starts; an open advanced-settings dialog follows the link.
     void StartTransfer();
+
+private:
     enum class NetConnectPurpose { Connect, Retry };
     // Runs the reachability test and the connect on a thread of its own,
     // after pause; the result comes back as WM_NET_CONNECT_DONE.

@@ -649,12 +649,12 @@ void CQMX540View::ShowConnectFailure() { m_link->ShowConnectFailure(); }
 void CQMX540View::ShowUsbConnectFailure() { m_link->ShowUsbConnectFailure(); }
 
 void CQMX540View::OnFirmwareMenu() { m_update->OnFirmwareMenu(); }
-void CQMX540View::StopLinkForUpdate() { m_update->StopLinkForUpdate(); }
+int CQMX540View::StopLinkForUpdate() { return m_update->StopLinkForUpdate(); }
 std::vector<std::string> CQMX540View::ListUsbDevices() { return m_update->ListUsbDevices(); }
 bool CQMX540View::IsNetworkReachable() { return m_update->IsNetworkReachable(); }
 bool CQMX540View::ChooseFirmwareFile() { return m_update->ChooseFirmwareFile(); }
 void CQMX540View::SaveDspMcuSettings() { m_update->SaveDspMcuSettings(); }
-bool CQMX540View::LoadUpdateFile() { return m_update->LoadUpdateFile(); }
+bool CQMX540View::LoadUpdateFile(int ignored) { return m_update->LoadUpdateFile(ignored); }
 void CQMX540View::StartUpdateTransfer() { m_update->StartUpdateTransfer(); }
 void CQMX540View::CancelUpdateLink() { m_update->CancelUpdateLink(); }
 int CQMX540View::ConnectUsbForUpdate(const std::string& path) { return m_update->ConnectUsbForUpdate(path); }

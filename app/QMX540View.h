@@ -212,12 +212,12 @@ public:
 
     // --- Firmware update (FirmwareUpdateHost) ---
     void OnFirmwareMenu() override;
-    void StopLinkForUpdate();
+    int StopLinkForUpdate();
     std::vector<std::string> ListUsbDevices();
     bool IsNetworkReachable();
     bool ChooseFirmwareFile();
     void SaveDspMcuSettings() override;
-    bool LoadUpdateFile();
+    bool LoadUpdateFile(int ignored);
     void StartUpdateTransfer();
     void CancelUpdateLink();
     // The update's poll thread.

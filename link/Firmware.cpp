@@ -137,6 +137,12 @@ std::unique_ptr<CSendData> BuildFirmwareFrame(int code, const uint8_t* payload, 
     return frame;
 }
 
+// Frames take the images' bytes from the front: what is left is what is still to go.
+void TakeFront(std::vector<uint8_t>& image, size_t count)
+{
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(std::min(count, image.size())));
+}
+
 std::vector<uint8_t> PatternBytes(int count)
 {
     std::vector<uint8_t> pattern(count);
@@ -219,7 +225,7 @@ CFirmware::~CFirmware()
     m_link.SetFirmwareSteps(nullptr, nullptr);
 }
 
-bool CFirmware::LoadUpdateFile()
+bool CFirmware::LoadUpdateFile(int)
 {
     std::ifstream in(g_strFirmwareFile, std::ios::binary | std::ios::ate);
     if (!in) {
@@ -252,8 +258,6 @@ bool CFirmware::LoadUpdateFile()
         g_bUpdateDone = 0;
         m_dspImage.clear();
         m_mcuImage.clear();
-        m_nDspSent = 0;
-        m_nMcuSent = 0;
         // Without an MCU image the end frame carries the checksum of nothing.
         m_nFwChecksum = seed;
         if (file) {
@@ -286,9 +290,9 @@ void CFirmware::QueueNextFirmwareFrames()
         const std::vector<uint8_t> pattern = PatternBytes(kPreamblePayload);
         m_link.m_ktvCommand.AddCommand(BuildFirmwareFrame(FW_PREAMBLE, pattern.data(), kPreamblePayload, 0));
         g_bFwPreamble = 0;
-    } else if (m_nDspSent < m_dspImage.size()) {
+    } else if (!m_dspImage.empty()) {
         QueueDspFrames();
-    } else if (m_nMcuSent < m_mcuImage.size()) {
+    } else if (!m_mcuImage.empty()) {
         QueueMcuFrames();
     }
 }
@@ -306,17 +310,17 @@ void CFirmware::QueueDspFrames()
         g_fwDspStage = 1;
     }
     if (g_fwDspStage == 1) {
-        const size_t left = m_dspImage.size() - m_nDspSent;
+        const size_t left = m_dspImage.size();
         const size_t take = std::min<size_t>(FW_DSP_DATA_BYTES, left);
         uint8_t payload[kDspFrameEnd] = {};   // the last frame is zero-filled
         WriteU32LE(payload, g_fwAddress);
-        std::memcpy(payload + 4, m_dspImage.data() + m_nDspSent, take);
+        std::memcpy(payload + 4, m_dspImage.data(), take);
         add(FW_DSP_DATA, payload, kDspFrameEnd);
-        m_nDspSent += take;
+        TakeFront(m_dspImage, take);
         if (left > FW_DSP_DATA_BYTES)
             g_fwAddress += FW_DSP_DATA_BYTES;
         else
-            g_fwDspStage = m_nMcuSent < m_mcuImage.size() ? 3 : 2;
+            g_fwDspStage = m_mcuImage.empty() ? 2 : 3;
     }
     if (g_fwDspStage == 2) {
         add(FW_END, &m_nFwChecksum, 1);
@@ -337,19 +341,19 @@ void CFirmware::QueueMcuFrames()
     }
     if (g_fwMcuStage == 1) {
         // LoadUpdateFile takes no MCU image that ends within its header.
-        add(FW_MCU_HEADER, m_mcuImage.data() + m_nMcuSent, FW_MCU_HEADER_BYTES);
-        m_nMcuSent += FW_MCU_HEADER_BYTES;
+        add(FW_MCU_HEADER, m_mcuImage.data(), FW_MCU_HEADER_BYTES);
+        TakeFront(m_mcuImage, FW_MCU_HEADER_BYTES);
         g_fwMcuStage = 2;
     }
     if (g_fwMcuStage == 2) {
         // An image that is its header alone still gets one data frame, all fill.
-        const size_t left = m_mcuImage.size() - m_nMcuSent;
+        const size_t left = m_mcuImage.size();
         const size_t take = std::min<size_t>(FW_MCU_DATA_BYTES, left);
         uint8_t payload[FW_MCU_DATA_BYTES];
         std::fill_n(payload, FW_MCU_DATA_BYTES, 0xFF);   // erased flash
-        std::memcpy(payload, m_mcuImage.data() + m_nMcuSent, take);
+        std::memcpy(payload, m_mcuImage.data(), take);
         add(FW_MCU_DATA, payload, FW_MCU_DATA_BYTES);
-        m_nMcuSent += take;
+        TakeFront(m_mcuImage, take);
         if (left <= FW_MCU_DATA_BYTES)
             g_fwMcuStage = 3;
     }
@@ -392,11 +396,15 @@ std::optional<CFirmware::HeadFrame> CFirmware::TakeHead()
 
 std::optional<CFirmware::HeadFrame> CFirmware::NextAttempt(Link link)
 {
-    // The device away or the update being cancelled: the view decides.
-    const bool away = link == Link::Usb && !m_link.m_hidDevice.IsOpen();
-    std::optional<HeadFrame> head;
-    if (!away && !Halted(link))
-        head = TakeHead();
+    // A device that is away is waited for as for a frame, so the worker's
+    // turns do not spin until the view has dealt with it.
+    if (link == Link::Usb && !m_link.m_hidDevice.IsOpen()) {
+        WaitUnless(m_timings.noFrameWait, nullptr);
+        return std::nullopt;
+    }
+    if (Stopped(link))
+        return std::nullopt;
+    std::optional<HeadFrame> head = TakeHead();
     if (!head) {
         WaitUnless(m_timings.noFrameWait, nullptr);
         return std::nullopt;
@@ -422,6 +430,11 @@ bool CFirmware::Halted(Link link) const
     if (g_bLinkPaused)
         return true;
     return link == Link::Usb ? g_bLinkRunning == 0 : g_netLinkOpen == 0;
+}
+
+bool CFirmware::Stopped(Link link) const
+{
+    return link == Link::Usb ? g_bLinkRunning == 0 : !m_link.m_netSocket.IsReachable();
 }
 
 void CFirmware::Fail(Link link)
@@ -506,21 +519,30 @@ bool CFirmware::UsbWritePart()
         Fail(Link::Usb);
         return false;
     }
-    return !Halted(Link::Usb);
+    return g_bLinkRunning != 0;
 }
 
 bool CFirmware::UsbReadPart()
 {
+    if (!g_bLinkRunning)
+        return false;
     const FirmwareStepRule& rule = RuleOf(m_nFwCode);
     if (rule.waitTip)
         ShowTip(*rule.waitTip);
     const milliseconds limit = rule.usbSlices * m_timings.slice;
+    bool reported = false;   // reports came, none of them this step's reply
     for (;;) {
         if (Halted(Link::Usb))
-            return false;
+            return true;
         const milliseconds left = Left(limit);
         if (left <= milliseconds::zero()) {
-            Fail(Link::Usb);   // no answer in time
+            if (!reported) {
+                Fail(Link::Usb);   // no report at all in the step's time
+                return true;
+            }
+            WaitUnless(m_timings.beforeGivingUp, nullptr);
+            if (g_bLinkRunning)
+                Fail(Link::Usb);
             return false;
         }
         const IoResult r = m_link.m_hidDevice.Read(g_hidInReport, HID_REPORT_SIZE, std::min(left, m_timings.step));
@@ -541,6 +563,7 @@ bool CFirmware::UsbReadPart()
                 Fail(Link::Usb);
             return false;
         }
+        reported = true;
     }
 }
 
@@ -550,11 +573,9 @@ bool CFirmware::UsbReadPart()
 bool CFirmware::RestartAfterStart()
 {
     if (WaitUnless(m_timings.usbRestart, [] { return g_bLinkPaused != 0; }))
-        return false;
-    if (!m_link.m_hidDevice.ReopenUsb()) {
+        return true;
+    if (!m_link.m_hidDevice.ReopenUsb())
         Fail(Link::Usb);
-        return false;
-    }
     return true;
 }
 
@@ -584,20 +605,27 @@ bool CFirmware::NetWritePart()
 // it: 65-byte reports, report id 0 first, the last one zero-filled.
 bool CFirmware::SendNetReports(const std::vector<uint8_t>& frame)
 {
-    for (size_t at = 0; at < frame.size(); at += HID_CHUNK_SIZE) {
+    size_t at = 0;
+    while (at < frame.size()) {
         uint8_t report[HID_REPORT_SIZE] = {};
         std::memcpy(report + 1, frame.data() + at, std::min<size_t>(HID_CHUNK_SIZE, frame.size() - at));
-        if (m_link.m_netSocket.WriteFrame(report, HID_REPORT_SIZE).status == IoResult::Ok)
+        if (m_link.m_netSocket.WriteFrame(report, HID_REPORT_SIZE).status == IoResult::Ok) {
+            at += HID_CHUNK_SIZE;
             continue;
-        // The frame goes out again with the next step, which counts the attempt.
+        }
         m_link.m_netSocket.Close();
         if (WaitUnless(m_timings.netResendPause, [this] { return Halted(Link::Network); }))
             return false;
-        if (m_link.m_netSocket.IsReachable())
-            m_link.m_netSocket.Connect();
-        else
+        if (!m_link.m_netSocket.IsReachable()) {
             Fail(Link::Network);
-        return false;
+            return false;
+        }
+        // The frame goes out again whole on the new connection. One that
+        // cannot be made ends the step, and the next one counts the attempt:
+        // a module that no longer takes connections is given up.
+        if (!m_link.m_netSocket.Connect())
+            return false;
+        at = 0;
     }
     return true;
 }
@@ -611,19 +639,27 @@ bool CFirmware::NetReadPart()
     const FirmwareStepRule& rule = RuleOf(m_nFwCode);
     if (rule.waitTip)
         ShowTip(*rule.waitTip);
-    const milliseconds limit = rule.netSlices * m_timings.slice;
+    const milliseconds timeout = rule.netSlices * m_timings.slice;
     for (;;) {
+        // Each receive may wait the step's whole time-out; without a
+        // connection nothing is received, and the next step sends again.
+        if (!m_link.m_netSocket.SetReceiveTimeout(static_cast<int>(timeout.count())))
+            return false;
+        const IoResult r = ReceiveReply();
         if (Halted(Link::Network))
             return false;
-        const milliseconds left = Left(limit);
-        if (left <= milliseconds::zero())
-            return ReconnectOrFail();   // unanswered: sent again by the next step
-        // At most one reply: the bytes of a later one stay in the socket.
-        const IoResult r = m_link.m_netSocket.Read(g_netRecvBuf, 16, std::min(left, m_timings.step));
-        if (r.status == IoResult::Timeout)
-            continue;
+        if (r.status == IoResult::Reset) {
+            if (WaitUnless(m_timings.netReconnectPause, [this] { return Halted(Link::Network); }))
+                return false;
+            Reconnect();
+            return true;
+        }
+        if (r.status == IoResult::Timeout) {
+            Reconnect();   // unanswered: sent again by the next step
+            return true;
+        }
         if (r.status != IoResult::Ok)
-            return ReconnectOrFail();
+            return false;   // the module closed the connection
         if (g_bLinkPaused)
             return true;
         if (m_link.m_ktvCommand.OnNetworkData(r.count))
@@ -636,26 +672,41 @@ bool CFirmware::NetReadPart()
     }
 }
 
-bool CFirmware::ReconnectOrFail()
+IoResult CFirmware::ReceiveReply() const
+{
+    // The socket's receive time-out, waited in steps so a stop ends it.
+    const auto end = Clock::now() + milliseconds(m_link.m_netSocket.GetReceiveTimeout());
+    for (;;) {
+        const milliseconds left = std::chrono::ceil<milliseconds>(end - Clock::now());
+        if (left <= milliseconds::zero() || Halted(Link::Network))
+            return IoResult::TimedOut();
+        // At most one reply: the bytes of a later one stay in the socket.
+        IoResult r = m_link.m_netSocket.Read(g_netRecvBuf, 16, std::min(left, m_timings.step));
+        if (r.status != IoResult::Timeout)
+            return r;
+    }
+}
+
+void CFirmware::Reconnect()
 {
     m_link.m_netSocket.Close();
-    if (WaitUnless(m_timings.netReconnectPause, [this] { return Halted(Link::Network); }))
-        return false;
-    if (!m_link.m_netSocket.IsReachable()) {
+    if (m_link.m_netSocket.IsReachable())
+        m_link.m_netSocket.Connect();
+    else
         Fail(Link::Network);
-        return false;
-    }
-    m_link.m_netSocket.Connect();
-    return false;
 }
 
 // --- Completion -----------------------------------------------------------------------
 
-void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink)
+void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink,
+                               const std::function<void()>& stopLink)
 {
     if (lParam != FW_END)
         return;
-    m_link.StopTransfer(true);
+    if (stopLink)
+        stopLink();
+    else
+        m_link.StopTransfer(true);
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
     if (closeLink)
         closeLink();

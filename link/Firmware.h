@@ -12,6 +12,7 @@
 // generator state are under g_csCommand.
 #pragma once
 
+#include "Transport.h"
 #include "WindowMessage.h"
 
 #include <atomic>
@@ -120,7 +121,8 @@ struct FirmwareTimings {
     ms preamblePace{5};          // after every pattern report, over both links
     ms usbRestart{5000};         // the device leaves the bus after the start frame and comes back
     ms slice{1000};              // the unit of the per-code reply waits
-    ms noFrameWait{50};          // nothing to send
+    ms noFrameWait{50};          // nothing to send, or the USB device away
+    ms beforeGivingUp{10};       // a device that answered, but not the step, in time
     ms unreachableWait{100};     // the network device does not count as reachable
     ms netReconnectPause{2000};  // the connection was reset or timed out
     ms netResendPause{1000};     // a send failed
@@ -140,16 +142,19 @@ public:
 
     // Reads g_strFirmwareFile and prepares a new update. A missing file or
     // one that is no update file shows "Update file error!" and returns false
-    // (a missing one also clears the name). Window thread.
-    bool LoadUpdateFile();
+    // (a missing one also clears the name). The argument is not used. Window
+    // thread.
+    bool LoadUpdateFile(int ignored);
     // Queues the next frames: the preamble, else the DSP part, else the MCU part.
     void QueueNextFirmwareFrames();
     // One firmware step over USB or the network. Worker thread.
     bool FirmwareStepUsb();
     bool FirmwareStepNetwork();
-    // WM_FWUPDATE_DONE (lParam 57): stops the worker, leaves firmware mode,
-    // closes the link by its type (closeLink) and tells the user. Window thread.
-    void OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink);
+    // WM_FWUPDATE_DONE (lParam 57): stops the worker (stopLink, else the
+    // link's own stop), leaves firmware mode, closes the link by its type
+    // (closeLink) and tells the user. Window thread.
+    void OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink,
+                        const std::function<void()>& stopLink = {});
 
     uint8_t GetChecksum() const { return m_nFwChecksum; }
 
@@ -172,7 +177,11 @@ private:
     bool NetReadPart();
     bool SendPreambleBurst(Link link);
     bool SendNetReports(const std::vector<uint8_t>& frame);
-    bool ReconnectOrFail();
+    // One receive of at most 16 bytes within the socket's receive time-out.
+    IoResult ReceiveReply() const;
+    // Closes and connects again while the module counts as reachable; else
+    // the update is lost.
+    void Reconnect();
     void QueueDspFrames();
     void QueueMcuFrames();
     // Under g_csCommand: the preamble leaves the queue.
@@ -180,7 +189,11 @@ private:
     bool HeadRefused() const;
     // Reports the update lost and keeps the worker from further steps.
     void Fail(Link link);
+    // The worker's link flag is down, or an update is being cancelled: the
+    // steps' waits end.
     bool Halted(Link link) const;
+    // Nothing is to be written: USB stopped, or the module no longer reachable.
+    bool Stopped(Link link) const;
     // Sleeps up to wait in short steps; true when stop() came true meanwhile.
     bool WaitUnless(std::chrono::milliseconds wait, const std::function<bool()>& stop) const;
     std::chrono::milliseconds Left(std::chrono::milliseconds limit) const;
@@ -191,9 +204,7 @@ private:
 
     // Under g_csCommand: what is still to be sent; frames take bytes from the front.
     std::vector<uint8_t> m_dspImage;
-    size_t m_nDspSent = 0;
     std::vector<uint8_t> m_mcuImage;
-    size_t m_nMcuSent = 0;
     uint8_t m_nFwChecksum = FW_CHECKSUM_SEED_DEFAULT;
 
     int m_nFwCode = 0;   // worker only: code of the head frame of the current step

@@ -18,12 +18,23 @@
 uint8_t g_hidInReport[HID_REPORT_SIZE];
 std::vector<std::string> g_hidPaths;
 std::string g_strHidPath;
+std::atomic<HidPort*> g_hHidRead{nullptr};
+std::atomic<HidPort*> g_hHidWrite{nullptr};
+
+namespace {
+// Guards the handle globals and the port behind them: a read or write holds
+// it for its whole call, an open or close to change them.
+std::mutex g_handleMutex;
+}
 
 void ResetHidGlobals()
 {
     std::memset(g_hidInReport, 0, sizeof g_hidInReport);
     g_hidPaths.clear();
     g_strHidPath.clear();
+    std::lock_guard lock(g_handleMutex);
+    g_hHidRead = nullptr;
+    g_hHidWrite = nullptr;
 }
 
 namespace {
@@ -143,8 +154,7 @@ CHidDevice::CHidDevice(HidBackend backend) : m_backend(std::move(backend)) {}
 CHidDevice::~CHidDevice()
 {
     UnregisterHidNotification();
-    std::lock_guard lock(m_portMutex);
-    m_port.reset();
+    CloseHid();
 }
 
 // --- In-use marks ---------------------------------------------------------------
@@ -238,8 +248,11 @@ bool CHidDevice::OpenPath(const std::string& path)
     uint8_t stale[HID_CHUNK_SIZE];
     for (int n = 0; n < MAX_STALE_REPORTS && port->ReadTimeout(stale, sizeof stale, 0) > 0; ++n) {
     }
-    std::lock_guard lock(m_portMutex);
+    std::lock_guard lock(g_handleMutex);
     m_port = std::move(port);
+    // One handle serves both directions.
+    g_hHidRead = m_port.get();
+    g_hHidWrite = m_port.get();
     return true;
 }
 
@@ -294,7 +307,11 @@ int CHidDevice::ReopenUsb()
 
 void CHidDevice::CloseHid()
 {
-    std::lock_guard lock(m_portMutex);
+    std::lock_guard lock(g_handleMutex);
+    if (m_port && g_hHidRead == m_port.get())
+        g_hHidRead = nullptr;
+    if (m_port && g_hHidWrite == m_port.get())
+        g_hHidWrite = nullptr;
     m_port.reset();
     std::memset(g_hidInReport, 0, sizeof g_hidInReport);
     std::memset(g_hidOutReport, 0, sizeof g_hidOutReport);
@@ -302,24 +319,24 @@ void CHidDevice::CloseHid()
 
 bool CHidDevice::IsOpen() const
 {
-    std::lock_guard lock(m_portMutex);
-    return m_port != nullptr;
+    return g_hHidWrite.load() != nullptr;
 }
 
 // --- Transport --------------------------------------------------------------------
 
 IoResult CHidDevice::WriteFrame(const uint8_t* frame, int length)
 {
-    std::lock_guard lock(m_portMutex);
-    if (!m_port)
+    std::lock_guard lock(g_handleMutex);
+    HidPort* const port = g_hHidWrite;
+    if (!port)
         return IoResult::Failed(IoResult::Closed, "USB device not open");
     for (int at = 0; at < length; at += HID_CHUNK_SIZE) {
         // Report id 0, then up to 64 frame bytes; the last report is padded with zeros.
         std::memset(g_hidOutReport, 0, sizeof g_hidOutReport);
         std::memcpy(g_hidOutReport + 1, frame + at, std::min(HID_CHUNK_SIZE, length - at));
-        const int written = m_port->Write(g_hidOutReport, HID_REPORT_SIZE);
+        const int written = port->Write(g_hidOutReport, HID_REPORT_SIZE);
         if (written < 0)
-            return IoResult::Failed(IoResult::Error, m_port->Error());
+            return IoResult::Failed(IoResult::Error, port->Error());
         if (written != HID_REPORT_SIZE)
             return IoResult::Failed(IoResult::Error, "USB report only partly written");
     }
@@ -328,15 +345,16 @@ IoResult CHidDevice::WriteFrame(const uint8_t* frame, int length)
 
 IoResult CHidDevice::Read(uint8_t* buffer, int size, std::chrono::milliseconds timeout)
 {
-    std::lock_guard lock(m_portMutex);
-    if (!m_port)
+    std::lock_guard lock(g_handleMutex);
+    HidPort* const port = g_hHidRead;
+    if (!port)
         return IoResult::Failed(IoResult::Closed, "USB device not open");
     if (size < 2)
         return IoResult::Failed(IoResult::Error, "no room for a report");
     // hidraw hands over the report without its id; the report keeps byte 0 for it.
-    const int n = m_port->ReadTimeout(buffer + 1, static_cast<size_t>(size - 1), static_cast<int>(timeout.count()));
+    const int n = port->ReadTimeout(buffer + 1, static_cast<size_t>(size - 1), static_cast<int>(timeout.count()));
     if (n < 0)
-        return IoResult::Failed(IoResult::Error, m_port->Error());
+        return IoResult::Failed(IoResult::Error, port->Error());
     if (n == 0)
         return IoResult::TimedOut();
     buffer[0] = 0;

@@ -5,8 +5,8 @@
 //
 // The window thread lists, opens and closes the device; the worker writes and
 // reads it and reopens it when it finds it closed. Closing happens only after
-// the worker has been stopped; a lock inside keeps even a stray close from
-// pulling the handle out from under a read.
+// the worker has been stopped; a lock keeps even a stray close from pulling
+// the handle out from under a read.
 #pragma once
 
 #include "SendData.h"
@@ -37,6 +37,12 @@ extern std::vector<std::string> g_hidPaths;
 extern std::string g_strHidPath;
 // The report, the listing and the chosen path as at program load.
 void ResetHidGlobals();
+
+class HidPort;
+// The open device's one handle, by which it is read and written; null while
+// no device is open. Set and cleared under the handle lock of HidDevice.cpp.
+extern std::atomic<HidPort*> g_hHidRead;
+extern std::atomic<HidPort*> g_hHidWrite;
 
 // One open HID device as hidapi presents it; a stand-in device replaces it in
 // tests. Results as hidapi gives them: bytes moved, 0 for a read that timed
@@ -123,7 +129,6 @@ private:
     bool OpenPath(const std::string& path);
 
     HidBackend m_backend;
-    mutable std::mutex m_portMutex;
-    std::unique_ptr<HidPort> m_port;   // under m_portMutex
+    std::unique_ptr<HidPort> m_port;   // the handle's owner; under the handle lock
     std::unique_ptr<DeviceWatch> m_watch;
 };

@@ -6,6 +6,7 @@
 #include "KTVCommand.h"
 #include "Net_Socket.h"
 #include "SendData.h"
+#include "SerialPort.h"
 #include "Sync.h"
 #include "TransferProgress.h"
 
@@ -16,6 +17,7 @@ void ResetLinkGlobals()
     ResetSendDataGlobals();
     ResetHidGlobals();
     ResetNetGlobals();
+    ResetSerialGlobals();
     ClearCommFlags();
     ResetTransferProgressSinks();
     ResetFirmwareGlobals();

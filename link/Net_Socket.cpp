@@ -159,10 +159,8 @@ int CNet_Socket::SetReceiveTimeout(int milliseconds)
 {
     m_nRecvTimeout = milliseconds;
     const int fd = m_socket;
-    if (fd < 0)
-        return 1;
     const timeval limit = ToTimeval(milliseconds);
-    if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
+    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
         Close();
         return 0;
     }
@@ -235,10 +233,6 @@ int CNet_Socket::Ping()
 
 int CNet_Socket::PingWhile(const std::atomic<bool>* active)
 {
-    {
-        std::lock_guard lock(m_probeMutex);
-        m_pingOutput.fill(0);
-    }
     const std::string address = GetDeviceIp();
     if (!IsDottedIPv4(address))
         return 0;
@@ -248,15 +242,16 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
     // The output is kept for a reader; a read must never wait for it.
     fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
 
-    // ping -c 1 -W 1 -n <address>, no shell, its output and errors into the
+    // ping -c 1 -n <address>, no shell, its output and errors into the
     // pipe: the exit status says whether the module answered (the tool's
-    // wording of a reply differs between systems).
+    // wording of a reply differs between systems). The tool waits for the
+    // reply longer than the ping limit, so any answer within the limit counts.
     posix_spawn_file_actions_t streams;
     posix_spawn_file_actions_init(&streams);
     posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&streams, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&streams, out[1], STDERR_FILENO);
-    std::vector<std::string> args = {"ping", "-c", "1", "-W", "1", "-n", address};
+    std::vector<std::string> args = {"ping", "-c", "1", "-n", address};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -271,9 +266,11 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
     }
     ++m_nPingRuns;
 
+    // A ping that had to be killed leaves the last one's output in place.
     const int answered = WaitForPing(pid, active);
     if (answered >= 0) {
         std::lock_guard lock(m_probeMutex);
+        m_pingOutput.fill(0);
         const ssize_t n = read(out[0], m_pingOutput.data(), m_pingOutput.size() - 1);
         m_pingOutput[n > 0 ? static_cast<size_t>(n) : 0] = 0;
     }
@@ -337,7 +334,7 @@ int CNet_Socket::Poll(const std::atomic<bool>& active)
                 if (g_bUpdateDone)
                     PauseWhileActive(m_timings.afterUpdate, active);
                 g_bUpdateDone = 0;
-                if (active && m_pView)
+                if (m_pView)
                     m_pView->Post(WM_DEVICE_REACHABLE, 0, 0);
             }
         }

@@ -67,8 +67,8 @@ public:
     // Requires the module to be reachable and to answer a ping now; connects
     // with the send and receive time-outs set. 1 on success.
     int Connect();
-    // Receive time-out in ms; also applied to an open socket (0 and the socket
-    // closed when that fails).
+    // Receive time-out in ms, applied to the socket: 0 and the socket closed
+    // when that fails, as it does on a socket that is not open.
     int SetReceiveTimeout(int milliseconds);
     int GetReceiveTimeout() const { return m_nRecvTimeout; }
 
@@ -100,8 +100,8 @@ public:
     // Runs of the ping tool so far (a rejected address starts none).
     int GetPingRunCount() const { return m_nPingRuns; }
     // The adapter the last subnet test looked at (the matching one when it
-    // matched), and what the last ping printed (at most 1023 bytes; empty
-    // when it was not run or was abandoned).
+    // matched), and what the last ping that ended printed (at most 1023
+    // bytes; a rejected address or an abandoned ping leaves it as it was).
     std::string GetAdapterIp() const;
     std::string GetAdapterMask() const;
     std::string GetPingOutput() const;
@@ -128,7 +128,6 @@ private:
     int m_nPollState = 0;                    // polling thread only
     int m_nSendTimeout = 1000;
     std::atomic<int> m_nRecvTimeout{1000};
-    int m_bPollResult = 0;                   // polling thread only
     std::atomic<int> m_nPingRuns{0};
     PollTimings m_timings;                   // set before polling starts
     // Written by whichever thread tests reachability, under m_probeMutex.
@@ -137,4 +136,5 @@ private:
     std::array<char, kPingOutputSize> m_pingOutput{};   // zero-terminated
     std::string m_strAdapterMask;
     std::string m_strAdapterIp;
+    int m_bPollResult = 0;                   // polling thread only
 };

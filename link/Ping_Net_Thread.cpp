@@ -13,12 +13,14 @@ CPing_Net_Thread::~CPing_Net_Thread()
 
 void CPing_Net_Thread::StartTimer(CNet_Socket* socket, std::chrono::milliseconds period)
 {
+    // Like the system's timers, no two starts share an id.
+    static std::atomic<unsigned> lastTimerId{0};
     std::lock_guard lock(m_mutex);
     if (m_bQuit || !socket)
         return;
     m_pSocket = socket;
     m_period = period;
-    ++m_nTimerId;
+    m_nTimerId = ++lastTimerId;
     m_bActive = true;
     m_wake.notify_all();
 }
@@ -29,6 +31,7 @@ void CPing_Net_Thread::StopTimer()
     m_bActive = false;
     m_wake.notify_all();
     m_wake.wait(lock, [&] { return !m_bBusy; });
+    m_nTimerId = 0;
 }
 
 void CPing_Net_Thread::Quit()

@@ -36,7 +36,8 @@ private:
     std::chrono::milliseconds m_period{500};  // under m_mutex
     bool m_bBusy = false;                     // under m_mutex: a poll is running
     bool m_bQuit = false;                     // under m_mutex
-    // Under m_mutex: a new one for every start; a tick of an older timer is not acted on.
+    // Under m_mutex: the running timer's id, a new one for every start, 0
+    // while stopped; a tick of an older timer is not acted on.
     unsigned m_nTimerId = 0;
     std::atomic<bool> m_bActive{false};       // polling on; the poll watches it
     std::thread m_thread;

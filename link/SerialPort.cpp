@@ -229,21 +229,30 @@ ComPortChoice ChooseComPort(const std::vector<SerialPortEntry>& ports, const std
 
 // --- The monitor's events -------------------------------------------------------------
 
+std::atomic<SerialEvents*> g_serialEvents{nullptr};
+std::atomic<ManualResetEvent*> g_hSerialFrameDone{nullptr};
+
+void ResetSerialGlobals()
+{
+    g_serialEvents = nullptr;
+    g_hSerialFrameDone = nullptr;
+}
+
 // Manual-reset events that one thread waits on together with the port's
 // input: a set event wakes the wait through an eventfd. The comm event stands
 // for input arriving; when set by hand it is taken by the wait that sees it.
-class CSerialPort::Events {
+class SerialEvents {
 public:
     static constexpr int kTimedOut = -1;
 
-    Events() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~Events()
+    SerialEvents() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~SerialEvents()
     {
         if (m_wake >= 0)
             close(m_wake);
     }
-    Events(const Events&) = delete;
-    Events& operator=(const Events&) = delete;
+    SerialEvents(const SerialEvents&) = delete;
+    SerialEvents& operator=(const SerialEvents&) = delete;
 
     void Set(int index)
     {
@@ -327,7 +336,7 @@ private:
 // --- CSerialPort ------------------------------------------------------------------------
 
 CSerialPort::CSerialPort(CKTVCommand& command, MessageTarget* view)
-    : m_command(command), m_pView(view), m_events(std::make_unique<Events>())
+    : m_command(command), m_pView(view), m_events(std::make_unique<SerialEvents>())
 {
 }
 
@@ -336,12 +345,15 @@ CSerialPort::~CSerialPort()
     ClosePort();
 }
 
-bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits,
-                           uint32_t eventMask, int writeBufferSize)
+bool CSerialPort::InitPort(MessageTarget* owner, const std::string& portName, int baud, char parity, int dataBits,
+                           int stopBits, uint32_t eventMask, int writeBufferSize)
 {
     StopMonitor();
     m_events->ResetAll();
     m_frameDone.Reset();
+    g_serialEvents = m_events.get();
+    g_hSerialFrameDone = &m_frameDone;
+    m_pOwner = owner;
 
     struct Failure {
         const char* call;
@@ -380,13 +392,13 @@ bool CSerialPort::InitPort(const std::string& portName, int baud, char parity, i
 
 bool CSerialPort::StartMonitoring()
 {
-    if (m_thread.joinable() || !IsOpen())
+    if (m_pThread || !IsOpen())
         return false;
     m_bThreadAlive = 1;
     m_bCloseRequested = 0;
     m_monitorEnded.Reset();
     try {
-        m_thread = std::thread(&CSerialPort::MonitorProc, this);
+        m_pThread = std::make_unique<std::thread>(&CSerialPort::MonitorProc, this);
     } catch (const std::system_error&) {
         m_bThreadAlive = 0;
         return false;
@@ -410,7 +422,7 @@ bool CSerialPort::RestartMonitoring()
 
 void CSerialPort::StopMonitor()
 {
-    if (!m_thread.joinable())
+    if (!m_pThread)
         return;
     m_events->Set(SE_SHUTDOWN);
     m_events->Set(SE_NEXT);
@@ -420,7 +432,8 @@ void CSerialPort::StopMonitor()
         while (!m_monitorEnded.Wait(ms(50)))
             m_waitPump();
     }
-    m_thread.join();
+    m_pThread->join();
+    m_pThread.reset();
 }
 
 bool CSerialPort::ClosePort()
@@ -428,6 +441,10 @@ bool CSerialPort::ClosePort()
     StopMonitor();
     m_frameDone.Set();
     m_events->ResetAll();
+    SerialEvents* ours = m_events.get();
+    g_serialEvents.compare_exchange_strong(ours, nullptr);
+    ManualResetEvent* frameDone = &m_frameDone;
+    g_hSerialFrameDone.compare_exchange_strong(frameDone, nullptr);
     {
         std::lock_guard lock(m_csSync);
         CloseDevice();
@@ -460,8 +477,9 @@ std::string CSerialPort::GetPortName() const
 
 void CSerialPort::SignalEvent(int index)
 {
-    if (index >= 0 && index < SERIAL_EVENT_COUNT)
-        m_events->Set(index);
+    SerialEvents* events = g_serialEvents;
+    if (events && index >= 0 && index < SERIAL_EVENT_COUNT)
+        events->Set(index);
 }
 
 void CSerialPort::WriteToPort(const std::string& text)
@@ -760,7 +778,7 @@ bool CSerialLink::ConnectSerial(const std::string& portName)
 {
     StopDriver();
     m_bConnected = 0;
-    if (!m_serialPort.InitPort(portName, kBaudRate, kParity, kDataBits, kStopBits, EV_RXCHAR | EV_CTS,
+    if (!m_serialPort.InitPort(nullptr, portName, kBaudRate, kParity, kDataBits, kStopBits, EV_RXCHAR | EV_CTS,
                                SERIAL_WRITE_BUFFER_SIZE))
         return false;
     if (!m_serialPort.StartMonitoring()) {
@@ -812,7 +830,11 @@ bool CSerialLink::SerialLinkStep()
 
 void CSerialLink::DriverProc()
 {
-    ManualResetEvent& frameDone = m_serialPort.FrameDone();
+    // The port is open while the driver runs.
+    ManualResetEvent* const done = g_hSerialFrameDone;
+    if (!done)
+        return;
+    ManualResetEvent& frameDone = *done;
     while (!m_driverStop.IsSet()) {
         // After a failure the view closes the link; nothing more goes out.
         if (m_serialPort.IsCloseRequested())

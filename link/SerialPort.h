@@ -47,6 +47,17 @@ constexpr int SERIAL_WRITE_BUFFER_SIZE = 512;
 // The monitor's events, in the order it gives them priority.
 enum SerialEvent { SE_SHUTDOWN = 0, SE_WRITE = 1, SE_COMM = 2, SE_NEXT = 3, SERIAL_EVENT_COUNT = 4 };
 
+// The four manual-reset events of a port's monitor, indexed by SerialEvent.
+class SerialEvents;
+// The open port's events, which its monitor waits on and SignalEvent and the
+// link's driver signal; and the event that tells the driver the frame in
+// flight has been dealt with. Set when a port opens, null again when it
+// closes; the port object owns both.
+extern std::atomic<SerialEvents*> g_serialEvents;
+extern std::atomic<ManualResetEvent*> g_hSerialFrameDone;
+// Both as at program load.
+void ResetSerialGlobals();
+
 // Every wait of the serial link. Tests shorten or lengthen them.
 struct SerialTimings {
     using ms = std::chrono::milliseconds;
@@ -106,10 +117,11 @@ public:
     // Opens and configures the port (parity 'N', 'E' or 'O'). False when the
     // name names no terminal or it is in exclusive use; then the port is
     // closed. Other configuration failures are shown and the open goes on.
-    // Window thread. The event mask and the write buffer's size are kept
-    // for their getters and WriteToPort.
-    bool InitPort(const std::string& portName, int baud, char parity, int dataBits, int stopBits,
-                  uint32_t eventMask = EV_RXCHAR | EV_CTS, int writeBufferSize = SERIAL_WRITE_BUFFER_SIZE);
+    // Window thread. The owner is kept and not used; the event mask and the
+    // write buffer's size are kept for their getters and WriteToPort.
+    bool InitPort(MessageTarget* owner, const std::string& portName, int baud, char parity, int dataBits,
+                  int stopBits, uint32_t eventMask = EV_RXCHAR | EV_CTS,
+                  int writeBufferSize = SERIAL_WRITE_BUFFER_SIZE);
     bool StartMonitoring();
     // Hold the monitor at the start of its next pass, and let it go on.
     // Nothing calls them. Each returns true.
@@ -139,10 +151,10 @@ public:
     // valid while it is the queue's head. Caller holds g_csCommand.
     void SetFrameInFlight(CSendData* frame);
 
-    // Set when the frame in flight has been dealt with (answered, refused,
-    // or gone from the queue), and by ClosePort and ReportCommError, so the
-    // driver never waits for it in vain. The driver resets it before it
-    // hands a frame over.
+    // g_hSerialFrameDone while this port is open: set when the frame in
+    // flight has been dealt with (answered, refused, or gone from the
+    // queue), and by ClosePort and ReportCommError, so the driver never
+    // waits for it in vain. The driver resets it before it hands a frame over.
     ManualResetEvent& FrameDone() { return m_frameDone; }
 
     // Called while ClosePort waits for the monitor, which may be waiting for
@@ -160,8 +172,6 @@ public:
     std::string GetPortName() const;
 
 private:
-    class Events;
-
     void MonitorProc();
     void StopMonitor();
     // One pass of the monitor after its start-of-pass checks; false ends it.
@@ -185,12 +195,13 @@ private:
     std::function<void()> m_waitPump;
 
     std::atomic<int> m_bCloseRequested{0};
+    std::unique_ptr<std::thread> m_pThread;   // the monitor; window thread
     std::atomic<int> m_bThreadAlive{0};
-    std::thread m_thread;
     mutable std::mutex m_csSync;       // the device during configuration, one write, one read
     int m_hComm = -1;                  // under m_csSync; the monitor only runs while it is open
+    MessageTarget* m_pOwner = nullptr; // given to InitPort; nothing uses it
     std::string m_szPortName;          // under m_csSync
-    std::unique_ptr<Events> m_events;  // shutdown, write, comm, next
+    std::unique_ptr<SerialEvents> m_events;  // shutdown, write, comm, next
     ManualResetEvent m_frameDone;
     ManualResetEvent m_monitorEnded;
     CSendData* m_pFrameInFlight = nullptr;   // under g_csCommand, with g_statusFlags[SF_SERIAL_IN_FLIGHT]

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Repeats of the connection request before the connect fails.
+constexpr int kConnectRequestRepeats = 2;
+
 std::string ErrnoText(const char* what)
 {
     return std::string(what) + ": " + std::strerror(errno);
@@ -40,21 +43,25 @@ int ConnectTcp(const std::string& ip, uint16_t port, int sendTimeoutMs, int recv
     const timeval sendLimit = ToTimeval(sendTimeoutMs);
     const timeval recvLimit = ToTimeval(recvTimeoutMs);
     const int on = 1;
-    // One frame per send, each awaited: nothing to gain by holding bytes back.
-    bool ok = setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) == 0 &&
-              setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &recvLimit, sizeof recvLimit) == 0 &&
+    // A connection request still unanswered after two repeats fails the
+    // connect. The send time-out, which would bound the connect too, is set
+    // once connected. One frame per send, each awaited: nothing to gain by
+    // holding bytes back.
+    bool ok = setsockopt(fd, IPPROTO_TCP, TCP_SYNCNT, &kConnectRequestRepeats, sizeof kConnectRequestRepeats) == 0 &&
               setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 
     if (ok && connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         ok = errno == EINPROGRESS;
         pollfd p{fd, POLLOUT, 0};
         int r = 0;
-        while (ok && (r = poll(&p, 1, sendTimeoutMs)) < 0 && errno == EINTR) {
+        while (ok && (r = poll(&p, 1, -1)) < 0 && errno == EINTR) {
         }
         int error = 0;
         socklen_t len = sizeof error;
         ok = ok && r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
     }
+    ok = ok && setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) == 0 &&
+         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &recvLimit, sizeof recvLimit) == 0;
     const int flags = ok ? fcntl(fd, F_GETFL) : -1;
     ok = ok && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     if (!ok) {
@@ -101,6 +108,8 @@ IoResult ReceiveSome(int fd, uint8_t* buffer, int size, int timeoutMs)
         return IoResult::Failed(IoResult::Closed, "connection closed by the module");
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
         return IoResult::TimedOut();
-    const bool closed = errno == ECONNRESET || errno == ECONNABORTED || errno == ENOTCONN || errno == EPIPE;
+    if (errno == ECONNRESET || errno == ECONNABORTED)
+        return IoResult::Failed(IoResult::Reset, ErrnoText("recv"));
+    const bool closed = errno == ENOTCONN || errno == EPIPE;
     return IoResult::Failed(closed ? IoResult::Closed : IoResult::Error, ErrnoText("recv"));
 }

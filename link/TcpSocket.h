@@ -1,5 +1,5 @@
-// The POSIX socket calls both TCP clients of the link share: a connect
-// bounded in time, a send of every byte, and one receive with a time-out.
+// The POSIX socket calls both TCP clients of the link share: a connect, a
+// send of every byte, and one receive with a time-out.
 #pragma once
 
 #include "Transport.h"
@@ -8,8 +8,8 @@
 #include <string>
 
 // A connected blocking stream socket with both time-outs set, or -1. The
-// connect itself is bounded by the send time-out: an address that swallows
-// the request must not hold the caller for the system's minute of retries.
+// time-outs apply to sends and receives only: the connect takes as long as
+// the system needs for three tries of its connection request.
 int ConnectTcp(const std::string& ip, uint16_t port, int sendTimeoutMs, int recvTimeoutMs);
 // Every byte, or the error that stopped it.
 IoResult SendAll(int fd, const uint8_t* bytes, int length);

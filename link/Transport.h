@@ -14,6 +14,7 @@ struct IoResult {
         Ok,        // count bytes went out or came in
         Timeout,   // nothing within the time-out
         Closed,    // the peer closed the link or it is not open
+        Reset,     // the peer reset or aborted the connection
         Error,     // the system refused; error says why
     };
     Status status = Ok;

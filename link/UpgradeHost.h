@@ -10,7 +10,8 @@ class UpgradeHost {
 public:
     // --- Window thread ---
     // While connected: stops the worker and closes the link by its type.
-    virtual void StopLinkForUpdate() = 0;
+    // Answers 0.
+    virtual int StopLinkForUpdate() = 0;
     // Lists the HID devices and returns every one found, also those another
     // copy of the program marked (kept in g_freeHidPaths too).
     virtual std::vector<std::string> ListUsbDevices() = 0;
@@ -20,8 +21,9 @@ public:
     // chosen and accepted (g_strFirmwareFile holds it then; a refused
     // choice changes nothing).
     virtual bool ChooseFirmwareFile() = 0;
-    // Loads g_strFirmwareFile (CFirmware::LoadUpdateFile).
-    virtual bool LoadUpdateFile() = 0;
+    // Loads g_strFirmwareFile (CFirmware::LoadUpdateFile; the argument is
+    // not used).
+    virtual bool LoadUpdateFile(int ignored) = 0;
     // The device has been opened by an attempt: clear the queue, firmware
     // mode on, over the network mark the link open, start the worker.
     virtual void StartUpdateTransfer() = 0;

@@ -52,7 +52,8 @@ constexpr Text kBrowse = {"浏览文件", "Browse file"};
 constexpr Text kUpdate = {"更新", "Update"};
 constexpr Text kQuit = {"退出", "Quit"};
 constexpr Text kNothingToOpen = {"没有连接可以打开", "No connection can be opened"};
-constexpr Text kUpdateFailed = {"固件更新失败", "The firmware update failed"};
+// The poll's end tip has one text, whatever the language.
+constexpr char kUpdateFailedTip[] = "固件更新失败";
 constexpr Text kCancelQuestion = {"更新未完成，强行退出会损坏设备，是否退出?",
                                   "Update is not completed, will be forced to exit the damaged equipment, "
                                   "whether to exit?"};
@@ -303,7 +304,7 @@ bool CUpgradeDlg::PrepareUpdate(LinkType linkType)
     g_bLinkPaused = 0;
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     g_strFirmwareFile = m_editFile->text().toStdString();
-    if (!m_host.LoadUpdateFile())
+    if (!m_host.LoadUpdateFile(0))
         return false;   // the loader has told the user
     m_host.StopLinkForUpdate();
     g_linkType = linkType;
@@ -333,7 +334,7 @@ void CUpgradeDlg::OnPollResult(intptr_t result)
 {
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     if (!result) {
-        m_staticTip->SetText(Shown(kUpdateFailed));
+        m_staticTip->SetText(QString::fromUtf8(kUpdateFailedTip));
         return;
     }
     m_pThread->StopPolling();

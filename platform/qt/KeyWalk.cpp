@@ -117,8 +117,7 @@ bool IsRadioGroupMember(const QAbstractButton* b)
     return b->isCheckable() && (b->autoExclusive() || b->group());
 }
 
-// Arrows on a button move among the buttons beside it; a radio button's
-// own handling moves within its group and checks the one it reaches.
+// Arrows on a button move among the buttons beside it.
 void MoveAmongButtons(QAbstractButton* from, bool forward)
 {
     std::vector<QAbstractButton*> ring;
@@ -130,6 +129,26 @@ void MoveAmongButtons(QAbstractButton* from, bool forward)
     const size_t i = static_cast<size_t>(at - ring.begin());
     const size_t n = ring.size();
     ring[(forward ? i + 1 : i + n - 1) % n]->setFocus(Qt::OtherFocusReason);
+}
+
+// Within a radio group the arrows go to the next or previous member in the
+// group's order, whatever way the buttons are laid out, round at the ends;
+// the one reached is chosen as a click would choose it.
+void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
+{
+    std::vector<QAbstractButton*> ring;
+    const QList<QAbstractButton*> members =
+        from->group() ? from->group()->buttons()
+                      : from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    for (QAbstractButton* b : members)
+        if (b == from || (IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()))
+            ring.push_back(b);
+    const size_t i = static_cast<size_t>(std::find(ring.begin(), ring.end(), from) - ring.begin());
+    const size_t n = ring.size();
+    QAbstractButton* to = ring[(forward ? i + 1 : i + n - 1) % n];
+    to->setFocus(Qt::OtherFocusReason);
+    if (!to->isChecked())
+        to->click();
 }
 
 bool IsTabStop(const QWidget* dialog, const QWidget* w)
@@ -277,10 +296,11 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
         break;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(focus); button && IsArrowKey(key) && dialog->isAncestorOf(button)) {
+        const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
         if (IsRadioGroupMember(button))
-            SendTo(button, key);
+            MoveWithinRadioGroup(button, forward);
         else
-            MoveAmongButtons(button, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+            MoveAmongButtons(button, forward);
         return true;
     }
     Deliver(g_receiver, key);

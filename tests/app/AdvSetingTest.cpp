@@ -7,6 +7,7 @@
 #include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DisplayDlg.h"
+#include "Firmware.h"
 #include "HeaderCtrlCl.h"
 #include "FrameRequest.h"
 #include "InputRoute.h"
@@ -218,6 +219,23 @@ TEST_F(AdvSetingTest, LoadDefaultAsksFirstAndFollowsTransfers)
     EXPECT_FALSE(Ctrl(Adv_Seting::IDC_LOAD_DEFAULT)->isEnabledTo(dialog.get()));
     dialog->EnableLinkButton(true);
     EXPECT_TRUE(Ctrl(Adv_Seting::IDC_LOAD_DEFAULT)->isEnabledTo(dialog.get()));
+}
+
+// An update starts and stops the worker as every link does: the dialog's
+// link button follows.
+TEST_F(AdvSetingTest, TheLinkButtonFollowsTheWorkerOfAFirmwareUpdate)
+{
+    Open();
+    QWidget* button = Ctrl(Adv_Seting::IDC_LOAD_DEFAULT);
+    dialog->EnableLinkButton(false);
+    view->StartUpdateTransfer();
+    EXPECT_TRUE(button->isEnabledTo(dialog.get()));
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 1);
+
+    view->Post(WM_FWUPDATE_DONE, 0, FW_END);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(button->isEnabledTo(dialog.get()));
+    EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
 }
 
 TEST_F(AdvSetingTest, TheAuxiliaryDisplayToggleIsStoredInTheLineSetting)

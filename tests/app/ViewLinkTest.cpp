@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -647,9 +648,36 @@ TEST_F(ViewLink, AChosenFirmwareFileIsTakenButRememberedOnlyWithALowerCaseBinExt
         const std::unique_ptr<QSettings> after = OpenSettings();
         EXPECT_EQ(after->value(QStringLiteral("DspMcu/Name")), c.remembered ? QVariant(path) : nameBefore);
         EXPECT_EQ(after->value(QStringLiteral("DspMcu/Path")), c.remembered ? QVariant(dir.path()) : folderBefore);
-        EXPECT_TRUE(view->LoadUpdateFile());
+        EXPECT_TRUE(view->LoadUpdateFile(0));
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ViewLink, TheFirmwareFileDialogOffersBinFilesAndAddsBinToANameTypedWithoutIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("WMCU") + QByteArray(100, '\x5A'));
+    file.close();
+
+    QString shownFilter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            shownFilter = types->currentText();
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(QStringLiteral("fw"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible())
+            dialog->reject();   // "fw" alone named no file
+    });
+    EXPECT_TRUE(view->ChooseFirmwareFile());
+    EXPECT_EQ(shownFilter, QStringLiteral(".bin"));
+    EXPECT_EQ(g_strFirmwareFile, path.toStdString());
 }
 
 TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)

@@ -179,6 +179,8 @@ void DeviceSim::Answer(const Frame& request, Output& out)
         out.close = true;
         return;
     }
+    if (TakeFirmwareFault(request, Fault::Reset))
+        out.close = out.reset = true;
     const bool refuse = Take(Fault::Refuse) || TakeFirmwareFault(request, Fault::Refuse);
     Frame reply = refuse ? Refuse(request) : Respond(request);
     if (reply.command == kData && Take(Fault::EmptyData))

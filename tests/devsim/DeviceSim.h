@@ -44,6 +44,7 @@ enum class Fault {
     Close,         // close the connection instead of answering
     Silence,       // ignore the frame: no reply, nothing stored
     Restart,       // take the frame, then drop the connection without a reply (firmware steps only)
+    Reset,         // answer the frame, then reset the connection: the peer's next send fails (firmware steps only)
 };
 
 // The images a firmware update delivered, as the device rebuilt them from its
@@ -78,6 +79,7 @@ struct Write {
 struct Output {
     std::vector<Write> writes;
     bool close = false;
+    bool reset = false;   // after the writes, the connection is reset rather than closed
 };
 
 class DeviceSim {
@@ -116,7 +118,7 @@ public:
     // the wrong order or of the wrong size are refused.
     FirmwareImages Firmware() const;
     // Frames of one firmware step code get the fault (Refuse, Silence or
-    // Restart) instead of their answer; times as for SetFault.
+    // Restart instead of their answer, Reset after it); times as for SetFault.
     void SetFirmwareFault(uint8_t code, Fault fault, int times = -1);
 
     // Every whole frame received, in order, whatever the faults did with it.

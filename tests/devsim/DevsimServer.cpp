@@ -73,7 +73,7 @@ StreamEnd ServeStream(DeviceSim& sim, int fd, int stopFd)
                 return StreamEnd::PeerClosed;
         }
         if (out.close)
-            return StreamEnd::DeviceClosed;
+            return out.reset ? StreamEnd::DeviceReset : StreamEnd::DeviceClosed;
     }
 }
 
@@ -141,6 +141,11 @@ void DevsimServer::Run()
         ++m_connections;
         m_sim.ResetStream();
         const StreamEnd end = ServeStream(m_sim, client, m_stopPipe[0]);
+        if (end == StreamEnd::DeviceReset) {
+            // Closing at once, with nothing left to send, resets the connection.
+            const linger at_once{1, 0};
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+        }
         close(client);
         if (end == StreamEnd::Stopped)
             return;

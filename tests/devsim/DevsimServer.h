@@ -12,7 +12,7 @@
 
 namespace devsim {
 
-enum class StreamEnd { PeerClosed, DeviceClosed, Stopped, Error };
+enum class StreamEnd { PeerClosed, DeviceClosed, DeviceReset, Stopped, Error };
 
 // Writes all of data to a socket or terminal; false when the other end has
 // gone or the write failed.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -150,7 +151,7 @@ protected:
 TEST_F(FirmwareLoadTest, AMissingFileIsReportedAndForgotten)
 {
     g_strFirmwareFile = (dir / "absent.bin").string();
-    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_FALSE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
     EXPECT_TRUE(g_strFirmwareFile.empty());
 }
@@ -158,11 +159,11 @@ TEST_F(FirmwareLoadTest, AMissingFileIsReportedAndForgotten)
 TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend)
 {
     g_strFirmwareFile = Write("good.bin", Tagged("WMCU", Content(100, 3)));
-    ASSERT_TRUE(firmware.LoadUpdateFile());
+    ASSERT_TRUE(firmware.LoadUpdateFile(0));
     const std::string bad = Write("bad.bin", Tagged("WMCU", Content(3, 3)));
     g_strFirmwareFile = bad;
 
-    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_FALSE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
     EXPECT_EQ(g_strFirmwareFile, bad);
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
@@ -176,7 +177,7 @@ TEST_F(FirmwareLoadTest, AnMcuImageOfItsHeaderAloneGoesOutAsTheHeaderAndOneDataF
 {
     const Bytes mcu = Content(4, 5);
     g_strFirmwareFile = Write("header.bin", Tagged("WMCU", mcu));
-    ASSERT_TRUE(firmware.LoadUpdateFile());
+    ASSERT_TRUE(firmware.LoadUpdateFile(0));
     firmware.QueueNextFirmwareFrames();   // the preamble
     link.m_ktvCommand.SendNext();
     firmware.QueueNextFirmwareFrames();
@@ -214,7 +215,7 @@ TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromT
     OpenSettings()->setValue(QStringLiteral("Device/ChecksumSeed"), QStringLiteral("0x3C"));
     const Bytes mcu = Content(100, 3);
     g_strFirmwareFile = Write("both.bin", DspFile(kDsp, "WMCU", mcu));
-    ASSERT_TRUE(firmware.LoadUpdateFile());
+    ASSERT_TRUE(firmware.LoadUpdateFile(0));
     EXPECT_TRUE(prompts.texts.empty());
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_DSP], 1);
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
@@ -222,7 +223,7 @@ TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromT
     EXPECT_EQ(g_fwTotalSteps, (100 + 4) / 48 + 5957 + 6);
 
     g_strFirmwareFile = Write("dsp.bin", DspFile(kDsp));
-    ASSERT_TRUE(firmware.LoadUpdateFile());
+    ASSERT_TRUE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
     EXPECT_EQ(firmware.GetChecksum(), 0x3C) << "no MCU image: the checksum of nothing";
     EXPECT_EQ(g_fwTotalSteps, 5957 + 6);
@@ -234,7 +235,7 @@ TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
     std::ofstream(path, std::ios::binary).write("WMCU", 4);
     std::filesystem::resize_file(path, FW_MAX_FILE_SIZE + 1);
     g_strFirmwareFile = path.string();
-    EXPECT_FALSE(firmware.LoadUpdateFile());
+    EXPECT_FALSE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
 }
 
@@ -268,7 +269,7 @@ TEST_F(FirmwareLoadTest, AChosenFileWithAnUpperCaseExtensionIsLoaded)
     const std::string path = Write("update.BIN", Tagged("WMCU", Content(100, 4)));
     std::string folder = "/old";
     EXPECT_FALSE(AcceptFirmwareFileChoice(path, folder));
-    EXPECT_TRUE(firmware.LoadUpdateFile());
+    EXPECT_TRUE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
     EXPECT_TRUE(prompts.texts.empty());
 }
@@ -385,7 +386,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                     static_cast<std::streamsize>(file.size()));
         g_strFirmwareFile = path.string();
-        ASSERT_TRUE(firmware->LoadUpdateFile());
+        ASSERT_TRUE(firmware->LoadUpdateFile(0));
     }
     // The link in firmware mode, as the update dialog opens it; until the
     // update is reported finished or lost.
@@ -553,6 +554,64 @@ INSTANTIATE_TEST_SUITE_P(Firmware, AnEndFrame,
                                            EndCase{"UsbDeviceRefuses", true, Fault::Refuse, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The module drops the connection between two frames, so the next frame's
+// send fails. It goes out again on a new connection in the same turn, so that
+// one more failure (a missing answer) still leaves it a turn; a module that
+// no longer takes connections ends the update.
+struct DroppedCase {
+    const char* name;
+    bool listening;   // the module takes the new connection
+    bool succeeds;
+    int dataFramesReceived;
+    friend void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AConnectionDroppedBeforeASend : public FirmwareUpdate, public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(AConnectionDroppedBeforeASend, SendsTheFrameAgainOnANewConnectionInTheSameTurn)
+{
+    const DroppedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    FirmwareTimings timings = FastFirmwareTimings();
+    timings.slice = 1000ms;   // every answer comes late below
+    firmware->SetTimings(timings);
+    sim.SetDelay(400ms);
+    // The first data frame is answered, then the connection is reset.
+    sim.SetFirmwareFault(FW_MCU_DATA, Fault::Reset, 1);
+    const Bytes mcu = Content(100, 7);   // '6', '7', two '8', '9'
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", mcu)));
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+
+    // The answer needs the lock to be parsed: held until the reset has
+    // arrived, the next send surely meets a dropped connection.
+    ASSERT_TRUE(sim.WaitForFrames(3, kPatience));
+    {
+        CommandLock lock(g_csCommand);
+        std::this_thread::sleep_for(1000ms);
+        if (c.listening)
+            sim.SetFirmwareFault(FW_MCU_DATA, Fault::Silence, 1);   // and the frame sent again goes unanswered once
+        else
+            server.Stop();
+    }
+    ASSERT_TRUE(
+        WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty() || !view.Of(WM_LINK_LOST).empty(); }, kPatience));
+    link->StopTransfer(true);
+
+    EXPECT_EQ(CountCode(sim, FW_MCU_DATA), c.dataFramesReceived);
+    if (c.succeeds) {
+        ExpectSucceeded();
+        EXPECT_EQ(sim.Firmware().mcu, mcu);
+    } else {
+        ExpectFailed();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, AConnectionDroppedBeforeASend,
+                         ::testing::Values(DroppedCase{"ModuleTakesTheNewConnection", true, true, 3},
+                                           DroppedCase{"ModuleTakesNoMoreConnections", false, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLinkAndTellsTheUser)
 {
     PromptRecorder prompts;
@@ -599,6 +658,26 @@ TEST_F(FirmwareUpdate, ARefusedEraseOverUsbIsSentFourTimesInAllThenTheUpdateIsLo
     ExpectFailed();
     EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 4);
     EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0);
+}
+
+// After the start frame the device leaves the bus until it is opened again:
+// meanwhile the worker waits for it between its turns rather than spinning.
+TEST_F(FirmwareUpdate, WhileTheUsbDeviceIsAwayTheWorkerWaitsForItRatherThanSpinning)
+{
+    MakeLink(devices.Backend());
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    g_linkType = LinkType::Usb;
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    const std::clock_t cpuBefore = std::clock();
+    std::this_thread::sleep_for(500ms);
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    link->StopTransfer(true);
+
+    EXPECT_EQ(devices.opened, 0);
+    EXPECT_LT(cpuSeconds, 0.2) << "the worker spun while the device was away";
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+    EXPECT_TRUE(sim.ReceivedFrames().empty());
 }
 
 // --- The connection poll -------------------------------------------------------------

@@ -14,11 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -140,10 +148,62 @@ TEST_F(NetTransport, ThePingOfLoopbackIsAnsweredAndWhatItPrintedIsKept)
     EXPECT_NE(s.GetPingOutput().find("127.0.0.1"), std::string::npos) << s.GetPingOutput();
     EXPECT_LT(s.GetPingOutput().size(), 1024u);
 
-    // A rejected address runs nothing, and nothing of the last run stays.
+    // A rejected address runs nothing and leaves the last run's output.
+    const std::string printed = s.GetPingOutput();
     SetDeviceAddress("localhost", DEFAULT_DEVICE_PORT);
     EXPECT_EQ(s.Ping(), 0);
-    EXPECT_TRUE(s.GetPingOutput().empty());
+    EXPECT_EQ(s.GetPingRunCount(), 1);
+    EXPECT_EQ(s.GetPingOutput(), printed);
+}
+
+// A stand-in ping first on the path whose reply takes replySeconds; told by
+// -W to wait less for it, it gives up after that long, as the tool does.
+class StandInPing {
+public:
+    explicit StandInPing(int replySeconds)
+        : m_dir(std::filesystem::temp_directory_path() / ("standin-ping-" + std::to_string(getpid()))),
+          m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        std::filesystem::create_directories(m_dir);
+        const std::filesystem::path tool = m_dir / "ping";
+        std::ofstream(tool) << "#!/bin/sh\n"
+                               "wait=10\n"
+                               "while [ $# -gt 0 ]; do [ \"$1\" = -W ] && wait=$2; shift; done\n"
+                               "if [ \"$wait\" -lt "
+                            << replySeconds << " ]; then sleep \"$wait\"; exit 1; fi\n"
+                            << "sleep " << replySeconds << "\n"
+                            << "echo '64 bytes from 127.0.0.1: icmp_seq=1 ttl=64'\n";
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        setenv("PATH", (m_dir.string() + ":" + m_path).c_str(), 1);
+    }
+    ~StandInPing()
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        std::filesystem::remove_all(m_dir);
+    }
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_path;
+};
+
+TEST_F(NetTransport, AModuleWhosePingAnswerComesWithinThePingLimitIsReachable)
+{
+    const struct {
+        int replySeconds;
+        int reachable;
+    } cases[] = {{2, 1}, {4, 0}};   // the limit is 3 s
+    int announced = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replySeconds);
+        const StandInPing ping(c.replySeconds);
+        CNet_Socket& s = Socket("127.0.0.1");
+        const std::atomic<bool> active{true};
+        EXPECT_EQ(s.Poll(active), c.reachable);
+        EXPECT_EQ(s.GetPingRunCount(), 1);
+        announced += c.reachable;
+        EXPECT_EQ(view.Count(WM_DEVICE_REACHABLE), announced);
+    }
 }
 
 TEST_F(NetTransport, AnAddressThatIsNotDottedIPv4NeverReachesThePingTool)
@@ -265,6 +325,66 @@ protected:
     devsim::DevsimServer server{sim};
 };
 
+// A connection of another client to the emulator's port; -1 when refused.
+int OtherClient(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+TEST_F(NetToEmulator, AModuleSlowToTakeTheConnectionIsStillConnected)
+{
+    CNet_Socket& s = Socket("127.0.0.1", server.Port());
+    s.SetReachable(true);
+    // The emulator serves one client while at most one more waits; with two
+    // waiting, a connection request goes unanswered until one of them goes.
+    int others[3];
+    for (int& fd : others)
+        ASSERT_GE(fd = OtherClient(server.Port()), 0);
+    const auto patience = std::chrono::steady_clock::now() + 10s;
+    while (server.ConnectionCount() < 1 && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(1ms);
+    std::thread leaving([&] {
+        std::this_thread::sleep_for(1500ms);
+        close(others[0]);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.Connect(), 1);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, 1s) << "the request waited";
+    leaving.join();
+    close(others[1]);
+    close(others[2]);
+
+    const std::vector<uint8_t> frame = StatusRead();
+    ASSERT_EQ(s.WriteFrame(frame.data(), static_cast<int>(frame.size())).status, IoResult::Ok);
+    EXPECT_EQ(s.Receive().status, IoResult::Ok);
+}
+
+// The module serves one client at a time: a connection left open would keep
+// it from answering the next.
+TEST_F(NetToEmulator, AConnectionNoLongerUsedIsClosedSoTheModuleServesTheNextOne)
+{
+    for (const bool madeAnew : {false, true}) {
+        SCOPED_TRACE(madeAnew ? "a new socket" : "the same socket connected again");
+        Socket("127.0.0.1", server.Port()).SetReachable(true);
+        ASSERT_EQ(socket->Connect(), 1);
+        if (madeAnew)
+            Socket("127.0.0.1", server.Port()).SetReachable(true);   // the connected one goes
+        ASSERT_EQ(socket->Connect(), 1);
+        const std::vector<uint8_t> frame = StatusRead();
+        ASSERT_EQ(socket->WriteFrame(frame.data(), static_cast<int>(frame.size())).status, IoResult::Ok);
+        EXPECT_EQ(socket->Receive().status, IoResult::Ok);
+    }
+}
+
 TEST_F(NetToEmulator, OnlyAReachableModuleIsConnectedAndItAnswersAFrame)
 {
     CNet_Socket& s = Socket("127.0.0.1", server.Port());
@@ -287,8 +407,9 @@ TEST_F(NetToEmulator, AConnectionTheModuleClosesReadsAsClosedNotAsSilence)
 {
     CNet_Socket& s = Socket("127.0.0.1", server.Port());
     s.SetReachable(true);
-    ASSERT_EQ(s.SetReceiveTimeout(60 * 60 * 1000), 1);
+    EXPECT_EQ(s.SetReceiveTimeout(60 * 60 * 1000), 0) << "no socket to set it on";
     ASSERT_EQ(s.Connect(), 1);
+    ASSERT_EQ(s.SetReceiveTimeout(60 * 60 * 1000), 1);
     sim.SetFault(devsim::Fault::Close, 1);
     const std::vector<uint8_t> frame = StatusRead();
     ASSERT_EQ(s.WriteFrame(frame.data(), static_cast<int>(frame.size())).status, IoResult::Ok);

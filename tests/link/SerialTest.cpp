@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <pthread.h>
 #include <pty.h>
 #include <string>
 #include <thread>
@@ -394,6 +395,27 @@ TEST_F(SerialLinkTest, APortNameThatNamesNoTerminalIsRefusedAndLeavesThePortClos
     EXPECT_TRUE(prompts.empty());
 }
 
+// A port whose monitor cannot run would carry nothing: the link must not
+// count as up.
+TEST_F(SerialLinkTest, APortWhoseMonitorCannotStartIsNotConnected)
+{
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers start threads their own way";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // No thread can start from here on: its stack would fit nowhere.
+            pthread_attr_t attributes;
+            pthread_attr_init(&attributes);
+            pthread_attr_setstacksize(&attributes, size_t{1} << 50);
+            pthread_setattr_default_np(&attributes);
+            const bool connected = link.ConnectSerial(device.Name());
+            std::_Exit(!connected && !link.IsConnected() && !link.Port().IsOpen() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenGoesOn)
 {
     struct Case {
@@ -404,7 +426,7 @@ TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenG
     };
     for (const Case& c : {Case{12345, 'N', 8, 1}, Case{57600, 'X', 8, 1}, Case{57600, 'N', 9, 1}, Case{57600, 'N', 8, 3}}) {
         errorBoxes.clear();
-        EXPECT_TRUE(link.Port().InitPort(device.Name(), c.baud, c.parity, c.dataBits, c.stopBits));
+        EXPECT_TRUE(link.Port().InitPort(nullptr, device.Name(), c.baud, c.parity, c.dataBits, c.stopBits));
         EXPECT_TRUE(link.Port().IsOpen());
         EXPECT_EQ(errorBoxes,
                   (std::vector<std::string>{"Application Error: WARNING:  BuildCommDCB() Failed with the following "
@@ -414,7 +436,7 @@ TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenG
         EXPECT_TRUE(prompts.empty()) << "the system's error box, not the program's own";
     }
     errorBoxes.clear();
-    EXPECT_TRUE(link.Port().InitPort(device.Name(), 57600, 'N', 8, 1));
+    EXPECT_TRUE(link.Port().InitPort(nullptr, device.Name(), 57600, 'N', 8, 1));
     EXPECT_TRUE(errorBoxes.empty());
     link.Port().ClosePort();
 }
@@ -501,7 +523,7 @@ protected:
     void OpenWithFrameInFlight()
     {
         port.SetTimings(Endless());
-        ASSERT_TRUE(port.InitPort(device.Name(), 57600, 'N', 8, 1));
+        ASSERT_TRUE(port.InitPort(nullptr, device.Name(), 57600, 'N', 8, 1));
         ASSERT_TRUE(port.StartMonitoring());
         // Its first pass finds nothing in flight and waits for the next signal.
         ASSERT_TRUE(port.FrameDone().Wait(kPatience));
@@ -525,7 +547,7 @@ TEST_F(SerialPortPieces, TheGettersGiveWhatTheLinkOpenedThePortWith)
     EXPECT_EQ(link.Port().GetCommEvents(), 9u);
     EXPECT_EQ(link.Port().GetWriteBufferSize(), 512);
 
-    ASSERT_TRUE(link.Port().InitPort(device.Name(), 9600, 'E', 7, 2, EV_RXCHAR, 16));
+    ASSERT_TRUE(link.Port().InitPort(nullptr, device.Name(), 9600, 'E', 7, 2, EV_RXCHAR, 16));
     const termios other = link.Port().GetDCB();
     EXPECT_EQ(cfgetospeed(&other), static_cast<speed_t>(B9600));
     EXPECT_EQ(other.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,29 @@ TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAnd
     EXPECT_EQ(g_linkType.load(), LinkType::Serial);
     EXPECT_EQ(dlg.GetLink(), 2);
     EXPECT_EQ(dlg.GetPortName(), listed.names[last]);
+}
+
+TEST_F(ConnectDlgTest, EveryArrowMovesAmongTheLinkChoicesAndChoosesTheOneItReaches)
+{
+    g_linkType = LinkType::Usb;
+    ConnectDlg dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Radio(dlg, ConnectDlg::IDC_RADIO_USB)->setFocus();
+    // Each key, and the choice it leaves focused and checked.
+    const struct {
+        Qt::Key key;
+        int choice;
+    } steps[] = {{Qt::Key_Right, ConnectDlg::IDC_RADIO_WIFI}, {Qt::Key_Down, ConnectDlg::IDC_RADIO_COM},
+                 {Qt::Key_Right, ConnectDlg::IDC_RADIO_USB},  {Qt::Key_Left, ConnectDlg::IDC_RADIO_COM},
+                 {Qt::Key_Up, ConnectDlg::IDC_RADIO_WIFI}};
+    for (const auto& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), Radio(dlg, s.choice)) << s.key;
+        EXPECT_TRUE(Radio(dlg, s.choice)->isChecked()) << s.key;
+        EXPECT_EQ(Combo(dlg)->isEnabled(), s.choice == ConnectDlg::IDC_RADIO_COM) << s.key;
+    }
 }
 
 TEST_F(ConnectDlgTest, TheTextsFollowTheLanguage)

@@ -37,7 +37,11 @@ constexpr int kPatienceMs = 20000;
 // test; what was called, and on which thread, is recorded.
 class FakeView : public UpgradeHost {
 public:
-    void StopLinkForUpdate() override { ++stops; }
+    int StopLinkForUpdate() override
+    {
+        ++stops;
+        return 0;
+    }
     std::vector<std::string> ListUsbDevices() override { return usbPaths; }
     bool IsNetworkReachable() override { return reachable; }
     bool ChooseFirmwareFile() override
@@ -45,7 +49,7 @@ public:
         g_strFirmwareFile = "/images/chosen.bin";
         return true;
     }
-    bool LoadUpdateFile() override
+    bool LoadUpdateFile(int) override
     {
         loadedFile = g_strFirmwareFile;
         g_fwTotalSteps = 120;
@@ -272,6 +276,7 @@ TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensThe
 
 TEST_F(UpgradeDlgTest, TheTwentyFirstFailedAttemptShowsTheFailureAndTheUpdateCanBeStartedAgain)
 {
+    g_bChinese = 0;
     view.usbPaths = {"/dev/a"};
     view.opens = 0;
     TestUpgradeDlg dlg(view, nullptr, 1ms);
@@ -280,7 +285,7 @@ TEST_F(UpgradeDlgTest, TheTwentyFirstFailedAttemptShowsTheFailureAndTheUpdateCan
     EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Tip()->text().isEmpty(); }, kPatienceMs));
 
-    EXPECT_EQ(dlg.Tip()->text(), QStringLiteral("The firmware update failed"));
+    EXPECT_EQ(dlg.Tip()->text(), QStringLiteral("固件更新失败")) << "in English too";
     std::vector<std::string> expected{"usb /dev/a"};
     expected.insert(expected.end(), CUpData_Thread::QUIET_ATTEMPTS, "quiet");
     expected.push_back("last");
