@@ -13,10 +13,17 @@
 #include <chrono>
 
 namespace {
-// Template 109, in dialog units of its 10-point font. The template asks for
-// the System font, which has no metric twin here; the dialog is measured with
-// the same family as the program's other templates.
+// Template 109, in dialog units of the System font, whose base units are
+// fixed: 8 pixels wide and 16 high, so a unit is 2 pixels either way. Its
+// texts use the program's 10-point dialog font.
 constexpr int kTemplateFontPoints = 10;
+constexpr int kSystemPixelsPerUnit = 2;
+
+QRect SystemUnitsToPixels(const TemplateRect& r)
+{
+    return QRect(r.x * kSystemPixelsPerUnit, r.y * kSystemPixelsPerUnit, r.cx * kSystemPixelsPerUnit,
+                 r.cy * kSystemPixelsPerUnit);
+}
 constexpr int kDialogWidth = 476;
 constexpr int kDialogHeight = 219;
 constexpr TemplateRect kSentRect = {8, 22, 222, 169};
@@ -31,30 +38,31 @@ constexpr TemplateRect kSmall2Rect = {56, 198, 40, 12};
 CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Lock"));
-    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
+    SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
+    setFixedSize(kDialogWidth * kSystemPixelsPerUnit, kDialogHeight * kSystemPixelsPerUnit);
 
     auto* sentLabel = new QLabel(QStringLiteral("写数据"), this);
-    sentLabel->setGeometry(DluToPixels(kSentLabelRect, font));
+    sentLabel->setGeometry(SystemUnitsToPixels(kSentLabelRect));
     auto* receivedLabel = new QLabel(QStringLiteral("读数据"), this);
-    receivedLabel->setGeometry(DluToPixels(kReceivedLabelRect, font));
+    receivedLabel->setGeometry(SystemUnitsToPixels(kReceivedLabelRect));
 
     m_editSent = new QPlainTextEdit(this);
-    m_editSent->setGeometry(DluToPixels(kSentRect, font));
+    m_editSent->setGeometry(SystemUnitsToPixels(kSentRect));
     SetCtrlId(m_editSent, IDC_EDIT_SENT);
     m_editReceived = new QPlainTextEdit(this);
-    m_editReceived->setGeometry(DluToPixels(kReceivedRect, font));
+    m_editReceived->setGeometry(SystemUnitsToPixels(kReceivedRect));
     SetCtrlId(m_editReceived, IDC_EDIT_RECEIVED);
 
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
-    clear->setGeometry(DluToPixels(kClearRect, font));
+    clear->setGeometry(SystemUnitsToPixels(kClearRect));
     SetCtrlId(clear, IDC_CLEAR);
     connect(clear, &QPushButton::clicked, this, &CLockDataDlg::OnClear);
 
     auto* small1 = new QLineEdit(this);
-    small1->setGeometry(DluToPixels(kSmall1Rect, font));
+    small1->setGeometry(SystemUnitsToPixels(kSmall1Rect));
     SetCtrlId(small1, IDC_EDIT_SMALL1);
     auto* small2 = new QLineEdit(this);
-    small2->setGeometry(DluToPixels(kSmall2Rect, font));
+    small2->setGeometry(SystemUnitsToPixels(kSmall2Rect));
     SetCtrlId(small2, IDC_EDIT_SMALL2);
 }
 
