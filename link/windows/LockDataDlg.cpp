@@ -13,17 +13,9 @@
 #include <chrono>
 
 namespace {
-// Template 109, in dialog units of the System font, whose base units are
-// fixed: 8 pixels wide and 16 high, so a unit is 2 pixels either way. Its
-// texts use the program's 10-point dialog font.
+// Template 109, in dialog units of its 10-point System font, measured as
+// every template is: with the program's stand-in family at that size.
 constexpr int kTemplateFontPoints = 10;
-constexpr int kSystemPixelsPerUnit = 2;
-
-QRect SystemUnitsToPixels(const TemplateRect& r)
-{
-    return QRect(r.x * kSystemPixelsPerUnit, r.y * kSystemPixelsPerUnit, r.cx * kSystemPixelsPerUnit,
-                 r.cy * kSystemPixelsPerUnit);
-}
 constexpr int kDialogWidth = 476;
 constexpr int kDialogHeight = 219;
 constexpr TemplateRect kSentRect = {8, 22, 222, 169};
@@ -38,31 +30,30 @@ constexpr TemplateRect kSmall2Rect = {56, 198, 40, 12};
 CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Lock"));
-    SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
-    setFixedSize(kDialogWidth * kSystemPixelsPerUnit, kDialogHeight * kSystemPixelsPerUnit);
+    const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
 
     auto* sentLabel = new QLabel(QStringLiteral("写数据"), this);
-    sentLabel->setGeometry(SystemUnitsToPixels(kSentLabelRect));
+    sentLabel->setGeometry(DluToPixels(kSentLabelRect, font));
     auto* receivedLabel = new QLabel(QStringLiteral("读数据"), this);
-    receivedLabel->setGeometry(SystemUnitsToPixels(kReceivedLabelRect));
+    receivedLabel->setGeometry(DluToPixels(kReceivedLabelRect, font));
 
     m_editSent = new QPlainTextEdit(this);
-    m_editSent->setGeometry(SystemUnitsToPixels(kSentRect));
+    m_editSent->setGeometry(DluToPixels(kSentRect, font));
     SetCtrlId(m_editSent, IDC_EDIT_SENT);
     m_editReceived = new QPlainTextEdit(this);
-    m_editReceived->setGeometry(SystemUnitsToPixels(kReceivedRect));
+    m_editReceived->setGeometry(DluToPixels(kReceivedRect, font));
     SetCtrlId(m_editReceived, IDC_EDIT_RECEIVED);
 
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
-    clear->setGeometry(SystemUnitsToPixels(kClearRect));
+    clear->setGeometry(DluToPixels(kClearRect, font));
     SetCtrlId(clear, IDC_CLEAR);
     connect(clear, &QPushButton::clicked, this, &CLockDataDlg::OnClear);
 
     auto* small1 = new QLineEdit(this);
-    small1->setGeometry(SystemUnitsToPixels(kSmall1Rect));
+    small1->setGeometry(DluToPixels(kSmall1Rect, font));
     SetCtrlId(small1, IDC_EDIT_SMALL1);
     auto* small2 = new QLineEdit(this);
-    small2->setGeometry(SystemUnitsToPixels(kSmall2Rect));
+    small2->setGeometry(DluToPixels(kSmall2Rect, font));
     SetCtrlId(small2, IDC_EDIT_SMALL2);
 }
 

@@ -350,12 +350,6 @@ TEST_F(DataLogTest, ClearButtonEmptiesBothLogs)
     EXPECT_TRUE(m_log.ReceivedEdit()->toPlainText().isEmpty());
 }
 
-TEST_F(DataLogTest, TheLogIsMeasuredInTheSystemFontsTwoPixelUnits)
-{
-    EXPECT_EQ(m_log.size(), QSize(952, 438));
-    EXPECT_EQ(FindCtrl(&m_log, CLockDataDlg::IDC_CLEAR)->geometry(), QRect(792, 396, 100, 28));
-}
-
 TEST_F(DataLogTest, ShowLogStartsEmpty)
 {
     m_log.AppendSent("old", 0, 0);
