@@ -273,8 +273,6 @@ void CQMX540View::CreateChildWindows()
     m_mixPage->CreateColumns();
 
     CreateStrips();
-    // The strips' position buttons follow the map lock from the start.
-    m_outputPage->ApplyMapLock();
 
     // The transfer window, hidden until a transfer shows it.
     g_pDisplayDlg = nullptr;
@@ -294,7 +292,6 @@ void CQMX540View::CreateStrips()
     m_gainStrip = new CGainDlg(this);
     m_gainStrip->SetBackgroundBitmap(kMasterBackCn);
     m_gainStrip->SetView(this);
-    m_gainStrip->SetData(m_pKtvData);
     m_gainStrip->SetUnitButtonBitmaps(kUnitNormal, kUnitHover);
     for (const char* unit : kUnitTexts)
         m_gainStrip->AddUnitText(QString::fromUtf8(unit));

@@ -31,6 +31,8 @@ namespace {
 
 // Template 102 in dialog units of its 8-point font.
 constexpr DialogTemplate kTemplate{8, 377, 247};
+// A column heading is read into a buffer of this many characters.
+constexpr int kHeadingChars = 100;
 constexpr TemplateRect kPrintRect = {16, 7, 50, 12};
 constexpr TemplateRect kExportRect = {130, 7, 50, 12};
 constexpr TemplateRect kListRect = {7, 21, 365, 218};
@@ -331,7 +333,7 @@ QStringList CDataViewDlg::ColumnNames(const QTableWidget& list)
     QStringList names;
     for (int c = 0; c < list.columnCount(); ++c) {
         const QTableWidgetItem* head = list.horizontalHeaderItem(c);
-        QString name = head ? head->text() : QString();
+        QString name = head ? head->text().left(kHeadingChars) : QString();
         if (name.isEmpty())
             name = QStringLiteral("Column%1").arg(c + 1);
         const QString base = name;

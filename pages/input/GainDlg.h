@@ -20,7 +20,6 @@
 class CBitButton;
 class CBitmapSlider;
 class CComBoxBtn;
-class CKTV_Data;
 class CNumEdit;
 class CNumSpin;
 class InputPagesHost;
@@ -38,7 +37,6 @@ public:
     explicit CGainDlg(QWidget* parent);
 
     void SetView(InputPagesHost* view) { m_pView = view; }
-    void SetData(CKTV_Data* data) { m_pData = data; }
 
     // The background shown while the data are open; the locked look follows
     // the language and g_bDataLocked at paint.
@@ -97,7 +95,6 @@ private:
     void PostToView(unsigned msg, intptr_t lParam);
 
     InputPagesHost* m_pView = nullptr;
-    CKTV_Data* m_pData = nullptr;
     CBitButton* m_btnMute = nullptr;
     CBitButton* m_btnPageToggle = nullptr;
     CNumEdit* m_editLevel = nullptr;

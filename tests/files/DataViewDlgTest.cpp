@@ -308,3 +308,10 @@ TEST(DataViewColumnNames, EmptyAndRepeatedHeadingsGetNamesOfTheirOwn)
               (QStringList{QStringLiteral("Args"), QStringLiteral("Column2"), QStringLiteral("CH1"),
                            QStringLiteral("ch1_2"), QStringLiteral(" "), QStringLiteral("Column2_2")}));
 }
+
+TEST(DataViewColumnNames, AHeadingIsReadAsItsFirstHundredCharacters)
+{
+    QTableWidget list(0, 1);
+    list.setHorizontalHeaderItem(0, new QTableWidgetItem(QString(150, QLatin1Char('h'))));
+    EXPECT_EQ(CDataViewDlg::ColumnNames(list), QStringList{QString(100, QLatin1Char('h'))});
+}
