@@ -11,9 +11,11 @@
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Skins.h"
 #include "WindowEvent.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QComboBox>
 #include <QGroupBox>
 
@@ -204,6 +206,18 @@ void CCurSYSDlg::showEvent(QShowEvent* event)
         OnInitDialog();
     }
     QDialog::showEvent(event);
+}
+
+// The fields draw their white text over the dialog: a dark panel under each,
+// as under every white text of the program.
+void CCurSYSDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor dark = FromColorref(SKIN_DARK_FILL);
+    for (const auto& row : m_edits)
+        for (const CNumEdit* edit : row)
+            painter.fillRect(edit->geometry(), dark);
+    painter.fillRect(m_edtNoiseGate->geometry(), dark);
 }
 
 void CCurSYSDlg::OnInitDialog()

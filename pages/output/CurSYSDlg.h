@@ -51,6 +51,7 @@ public:
     bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void customEvent(QEvent* event) override;
 

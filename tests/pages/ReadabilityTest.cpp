@@ -7,6 +7,7 @@
 
 #include "BitmapSlider.h"
 #include "BtnPng.h"
+#include "CurSYSDlg.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
 #include "Drawing.h"
@@ -115,6 +116,11 @@ TEST_F(Readability, EveryTextOfEveryScreenReadsAndFitsInBothLanguagesConnectedOr
             CLevel_Delay_Dlg page(nullptr);
             ShowLevelPage(page);
             Check(&page, Where("level and delay page", chinese, connected));
+
+            CCurSYSDlg dynamics(nullptr);
+            dynamics.SetData(view->DataSet());
+            dynamics.show();
+            Check(&dynamics, Where("dynamics dialog", chinese, connected));
         }
     }
     EXPECT_TRUE(findings.empty()) << findings.size() << " unreadable:" << Listed(findings);
