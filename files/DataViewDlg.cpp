@@ -31,8 +31,9 @@ namespace {
 
 // Template 102 in dialog units of its 8-point font.
 constexpr DialogTemplate kTemplate{8, 377, 247};
-// A column heading is read into a buffer of this many characters.
-constexpr int kHeadingChars = 100;
+// A column heading is read through a buffer of 100 characters, its
+// terminating zero included.
+constexpr int kHeadingBuffer = 100;
 constexpr TemplateRect kPrintRect = {16, 7, 50, 12};
 constexpr TemplateRect kExportRect = {130, 7, 50, 12};
 constexpr TemplateRect kListRect = {7, 21, 365, 218};
@@ -318,7 +319,7 @@ bool CDataViewDlg::ChooseExportFile(QString& path)
             return false;
     } while (!QFileInfo(chosen).absoluteDir().exists());
     path = QFileInfo(chosen).absoluteFilePath();
-    return MakeFolders(QFileInfo(path).absolutePath(), false);
+    return true;
 }
 
 bool CDataViewDlg::MakeFolders(const QString& path, bool lastIsFile)
@@ -333,7 +334,7 @@ QStringList CDataViewDlg::ColumnNames(const QTableWidget& list)
     QStringList names;
     for (int c = 0; c < list.columnCount(); ++c) {
         const QTableWidgetItem* head = list.horizontalHeaderItem(c);
-        QString name = head ? head->text().left(kHeadingChars) : QString();
+        QString name = head ? head->text().left(kHeadingBuffer - 1) : QString();
         if (name.isEmpty())
             name = QStringLiteral("Column%1").arg(c + 1);
         const QString base = name;

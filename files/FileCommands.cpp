@@ -286,14 +286,9 @@ int FileCommands::LoadAllPresetsFile()
 void FileCommands::SetPresetName(const QString& title)
 {
     const PresetNameOfTitle name = SplitPresetTitle(title);
-    m_doc.m_ktvData.SetPresetName(name.imageName);
-    {
-        // The name the user sees, not the one stored: a title of Chinese
-        // characters alone is stored as "Custom", yet an edit must still
-        // rename what the user sees.
-        CommandLock lock(g_csCommand);
-        g_strLastPresetName = name.shown.toStdString();
-    }
+    // The last name is the one the user sees, not the one stored: an edit
+    // must still rename what the user sees.
+    m_doc.m_ktvData.SetPresetName(name.imageName, name.shown.toStdString());
     m_host.ShowPresetNameText(name.shown, true);
 }
 

@@ -270,7 +270,7 @@ std::string CKTV_Data::CurrentPresetName() const
     return FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
 }
 
-bool CKTV_Data::SetPresetName(const std::string& text)
+bool CKTV_Data::SetPresetName(const std::string& text, const std::optional<std::string>& shownName)
 {
     std::string name = SingleByteCharacters(text);
     if (name.empty())
@@ -282,7 +282,7 @@ bool CKTV_Data::SetPresetName(const std::string& text)
     {
         CommandLock lock(g_csCommand);
         std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
-        g_strLastPresetName = name;
+        g_strLastPresetName = shownName.value_or(name);
     }
     g_bPresetNamePending = 1;
     return true;

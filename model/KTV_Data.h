@@ -125,7 +125,9 @@ public:
     // The name as the user typed it (single-byte characters only, "Custom"
     // when none are left) into the current image, for the next scan to send.
     // An over-long name is refused with its message and sets nothing.
-    bool SetPresetName(const std::string& text);
+    // shownName, when given, is the name the user sees and later edits (a
+    // title of Chinese characters alone is stored as "Custom").
+    bool SetPresetName(const std::string& text, const std::optional<std::string>& shownName = std::nullopt);
     // The view has shown the "Custom" name the scan sent for a stored
     // preset: the scan sends it once more, as the name of the current data.
     void RepeatPresetNameAsCurrent();

@@ -309,9 +309,9 @@ TEST(DataViewColumnNames, EmptyAndRepeatedHeadingsGetNamesOfTheirOwn)
                            QStringLiteral("ch1_2"), QStringLiteral(" "), QStringLiteral("Column2_2")}));
 }
 
-TEST(DataViewColumnNames, AHeadingIsReadAsItsFirstHundredCharacters)
+TEST(DataViewColumnNames, AHeadingIsReadThroughABufferOfAHundredCharacters)
 {
     QTableWidget list(0, 1);
     list.setHorizontalHeaderItem(0, new QTableWidgetItem(QString(150, QLatin1Char('h'))));
-    EXPECT_EQ(CDataViewDlg::ColumnNames(list), QStringList{QString(100, QLatin1Char('h'))});
+    EXPECT_EQ(CDataViewDlg::ColumnNames(list), QStringList{QString(99, QLatin1Char('h'))});   // and its zero
 }
