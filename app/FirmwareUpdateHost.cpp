@@ -1,6 +1,7 @@
 #include "FirmwareUpdateHost.h"
 
 #include "DataDefine.h"
+#include "DialogSetup.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkFlags.h"
@@ -81,7 +82,7 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
     // The one filter reads ".bin"; a name typed without it gets it.
-    QFileDialog dialog(&m_window, QString(), QString::fromStdString(m_szFirmwareFolder), QStringLiteral(".bin (*.bin)"));
+    QFileDialog dialog(&m_window, QString(), FileDialogFolder(m_szFirmwareFolder), QStringLiteral(".bin (*.bin)"));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("bin"));

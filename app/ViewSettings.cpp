@@ -3,7 +3,6 @@
 #include "Settings.h"
 #include "ShellGlobals.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -101,9 +100,5 @@ bool ViewSettings::IsMissingFolder(const std::string& path)
 
 std::string ViewSettings::DocumentsFolder()
 {
-    // A desktop without a documents folder gives its name all the same; a file
-    // dialog opened there would show that name as the file's, so such a
-    // desktop starts in the home folder.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return (QFileInfo(documents).isDir() ? documents : QDir::homePath()).toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "DataDefine.h"
+#include "DialogSetup.h"
 #include "FileBytes.h"
 #include "FileHost.h"
 #include "InputRoute.h"
@@ -127,7 +128,7 @@ std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind 
                                                           const std::string& folder)
 {
     const QString filter = DialogFilter(TextsOf(kind).filter);
-    const QString dir = QString::fromStdString(folder);
+    const QString dir = FileDialogFolder(folder);
     const QString path = save ? QFileDialog::getSaveFileName(parent, QString(), dir, filter)
                               : QFileDialog::getOpenFileName(parent, QString(), dir, filter);
     if (path.isEmpty())

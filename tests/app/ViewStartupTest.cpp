@@ -36,9 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstring>
 
@@ -215,12 +219,25 @@ TEST_F(ViewStartup, FirstStartWritesTheDefaultSettings)
     EXPECT_EQ(view->LineSet(), 1);
 }
 
-TEST_F(ViewStartup, WithoutADocumentsFolderTheFileFoldersStartAtHome)
+TEST_F(ViewStartup, WithoutADocumentsFolderAFileDialogOpensAtHomeWithNoFileName)
 {
     const OwnHome home(false);
     Start();
+    // The folders name the documents folder, which is not created.
     for (const char* key : {"DspMcu/Path", "PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path"})
-        EXPECT_EQ(Setting(key), home.Path()) << key;
+        EXPECT_EQ(Setting(key), home.Documents()) << key;
+    QString openedIn;
+    QString fileName = QStringLiteral("not read");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+    EXPECT_FALSE(view->ChooseFirmwareFile());
+    EXPECT_EQ(openedIn, home.Path());
+    EXPECT_EQ(fileName, QString());
 }
 
 TEST_F(ViewStartup, ASecondStartKeepsTheStoredLanguageOverTheSystems)
