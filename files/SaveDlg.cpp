@@ -35,9 +35,7 @@ CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent)
     m_edtName = new CChEnEdit(false, this);
     m_edtName->setGeometry(DluToPixels(kNameRect, font));
     SetCtrlId(m_edtName, IDC_NAME);
-    m_nameLimit = new EditByteLimit(kNameLimit, m_edtName);
-    connect(m_edtName, &QLineEdit::textChanged, m_nameLimit,
-            [this](const QString& text) { m_nameLimit->Accept(text); });
+    m_nameLimit = EditByteLimit::Attach(m_edtName, kNameLimit);
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
     SetDefaultButton(m_btnOK);
@@ -60,8 +58,6 @@ void CSaveDlg::showEvent(QShowEvent* event)
 
 void CSaveDlg::OnInitDialog()
 {
-    // The limit holds typing only: a longer stored name is proposed whole.
-    m_edtName->setValidator(m_nameLimit);
     m_edtName->SetAllowDoubleByte(false);
     SetTexts();
 }
@@ -74,9 +70,8 @@ void CSaveDlg::SetTexts()
         if (const uint8_t* image = PresetImage(m_nPreset); image && m_nPreset > 0)
             stored = FixedToCString(image + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
     }
-    // Measured against the proposal, so the proposal itself is valid.
-    m_nameLimit->Accept(QString::fromStdString(stored));
-    m_edtName->setText(QString::fromStdString(stored));
+    // The limit holds typing only: a longer stored name is proposed whole.
+    m_nameLimit->Propose(m_edtName, QString::fromStdString(stored));
     m_edtName->setFocus();
     m_strNumber = Shown(kNumber) + QString::number(m_nPreset);
     m_stcNumber->setText(m_strNumber);

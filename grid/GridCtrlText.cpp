@@ -414,10 +414,10 @@ bool CGridCtrl::PrintTo(QPrinter* printer)
     return ok;
 }
 
-void CGridCtrl::OnBeginPrinting(QPainter& dc, GridPrintInfo* pInfo)
+void CGridCtrl::OnBeginPrinting(QPainter&, GridPrintInfo* pInfo)
 {
     // A grid of headers only prints them on one page.
-    QPaintDevice* device = dc.isActive() ? dc.device() : pInfo->pPrinter;
+    QPaintDevice* device = pInfo->pPrinter;
     if (!device)
         return;
     m_fontPrinter = QFont(QStringLiteral("Times New Roman"));

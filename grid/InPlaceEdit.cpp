@@ -27,11 +27,7 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
         setFont(pParent->font());
     const auto* grid = qobject_cast<const CGridCtrl*>(pParent);
     m_nByteLimit = grid ? grid->GetColumnEditLimit(nColumn) : 8;
-    auto* limit = new EditByteLimit(m_nByteLimit, this);
-    setText(sInitText);
-    limit->Accept(sInitText);
-    setValidator(limit);
-    connect(this, &QLineEdit::textChanged, limit, [limit](const QString& text) { limit->Accept(text); });
+    EditByteLimit::Attach(this, m_nByteLimit)->Propose(this, sInitText);
     show();
     setFocus(Qt::OtherFocusReason);
 

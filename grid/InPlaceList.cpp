@@ -82,11 +82,11 @@ CInPlaceList::~CInPlaceList() = default;
 bool CInPlaceList::event(QEvent* e)
 {
     // A Tab that reaches the box is its own key, not a move to the next
-    // control (in a dialog the dialog's own handling has taken it already).
-    if (e->type() == QEvent::KeyPress && IsTabKey(static_cast<QKeyEvent*>(e))) {
-        keyPressEvent(static_cast<QKeyEvent*>(e));
+    // control (in a dialog the dialog's own handling has taken it already);
+    // it ends the edit when let go. Shortcuts stay free here, unlike in the
+    // editors that type text.
+    if (e->type() == QEvent::KeyPress && IsTabKey(static_cast<QKeyEvent*>(e)))
         return true;
-    }
     return QComboBox::event(e);
 }
 

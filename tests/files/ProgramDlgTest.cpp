@@ -1,9 +1,9 @@
 // The machine-preset dialog on its real grid, driven by keys and clicks
 // offscreen: its texts, the load, save-as and delete flows and their checks,
-// the grid's popup and Delete key, the keys it ignores, and the refusal of
-// every action without a device; then, opened by the view's presets menu,
-// the grid all in view and the keys; and the three flows through the view
-// against the device emulator.
+// the grid's popup and Delete key, the keys it ignores, the refusal of every
+// action without a device, and the grid as drawn and when it repaints; then,
+// opened by the view's presets menu, the grid all in view and the keys; and
+// the three flows through the view against the device emulator.
 #include "ProgramDlg.h"
 
 #include "../grid/GridTestSupport.h"
@@ -19,10 +19,13 @@
 #include "ViewFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -80,12 +83,14 @@ public:
         dialog->Grid()->setFocus();
     }
     CComboGridCtrl* Grid() const { return dialog->Grid(); }
-    QPoint Centre(int row, int col) const
+    QRect Cell(int row, int col) const
     {
         QRect rect;
         EXPECT_TRUE(Grid()->GetCellRect(row, col, &rect));
-        return rect.center();
+        return rect;
     }
+    QPoint Centre(int row, int col) const { return Cell(row, col).center(); }
+    QImage Picture() const { return Grid()->viewport()->grab().toImage(); }
     void Deliver() { QCoreApplication::sendPostedEvents(dialog.get(), WindowEvent::EventType()); }
     QPushButton* Button(int id) const { return static_cast<QPushButton*>(FindCtrl(dialog.get(), id)); }
 
@@ -324,6 +329,94 @@ TEST_F(ProgramDlgTest, WithoutADeviceNothingIsOfferedOrDone)
         EXPECT_TRUE(host.calls.empty());
         EXPECT_EQ(StoredName(2), "Preset 2");
         EXPECT_EQ(StoredName(3), "Preset 3");
+    }
+}
+
+TEST_F(ProgramDlgTest, KeysWithAltNeitherMoveNorClearNorScroll)
+{
+    const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Delete, Qt::Key_L, Qt::Key_7};
+    for (const Qt::Key key : keys) {
+        Open(CProgramDlg::Load);
+        QCoreApplication::processEvents();
+        filestest::PromptRecorder prompts(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Grid()->GetFocusCell(), CGridCellID(1, 1)) << key;
+        EXPECT_TRUE(gridtest::OneRowSelectedWith(Grid(), {1, 1})) << key;
+        EXPECT_EQ(Grid()->GetScrollPosition(SB_HORZ), 0) << key;
+        EXPECT_EQ(Grid()->GetScrollPosition(SB_VERT), 0) << key;
+        EXPECT_TRUE(prompts.texts.empty()) << key;
+        EXPECT_TRUE(host.calls.empty()) << key;
+        EXPECT_EQ(Grid()->GetItemText(1, 1), QStringLiteral("Preset 1")) << key;
+    }
+}
+
+TEST_F(ProgramDlgTest, HeadersBesideTheFocusCellAreSunkenWithTheLightEdgeOnTheRightAndBottom)
+{
+    Open(CProgramDlg::Load);
+    QCoreApplication::processEvents();
+    const QRgb shadow = QApplication::palette().color(QPalette::Active, QPalette::Shadow).rgb();
+    const QRgb light = QApplication::palette().color(QPalette::Active, QPalette::Midlight).rgb();
+    ASSERT_NE(light, QApplication::palette().color(QPalette::Active, QPalette::Light).rgb());
+    const QImage picture = Picture();
+    // The number of the focus row, then the heading of the focus column
+    // (as far as it is in view).
+    for (const QRect cell : {Cell(1, 0), Cell(0, 1) & picture.rect()}) {
+        const QPoint middle = cell.center();
+        EXPECT_EQ(picture.pixel(middle.x(), cell.top()), shadow);
+        EXPECT_EQ(picture.pixel(cell.left(), middle.y()), shadow);
+        EXPECT_EQ(picture.pixel(middle.x(), cell.bottom()), light);
+    }
+    EXPECT_EQ(picture.pixel(Cell(1, 0).right(), Cell(1, 0).center().y()), light);
+    // Another row's number stands raised: its right edge is the shadow.
+    EXPECT_EQ(picture.pixel(Cell(2, 0).right(), Cell(2, 0).center().y()), shadow);
+}
+
+// The name is data: an ampersand in it is shown, not taken for a mnemonic.
+TEST_F(ProgramDlgTest, ANameWithAnAmpersandShowsTheAmpersand)
+{
+    SetStoredName(3, "R&B");
+    SetStoredName(4, "RB");
+    Open(CProgramDlg::Load);
+    QCoreApplication::processEvents();
+    const QImage picture = Picture();
+    const QRgb back = picture.pixel(Cell(3, 1).topLeft() + QPoint(2, 2));
+    // How wide the text drawn in a cell is.
+    auto inkWidth = [&](int row) {
+        const QRect cell = Cell(row, 1).adjusted(1, 1, -1, -1) & picture.rect();
+        int left = cell.right(), right = cell.left();
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (picture.pixel(x, y) != back) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const int ampersand = QFontMetrics(Grid()->GetItemFont(3, 1)).horizontalAdvance('&');
+    EXPECT_GE(inkWidth(3) - inkWidth(4), ampersand / 2);
+}
+
+TEST_F(ProgramDlgTest, AFocusMoveAndASelectionAskedToRepaintAreDrawnAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CGridCtrl*)> change;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"focus to row 2", [](CGridCtrl* g) { g->SetFocusCell(2, 1); }, true},
+        {"row 4 selected with repaint", [](CGridCtrl* g) { g->SetSelectedRange(4, 0, 4, 1, true); }, true},
+        {"row 4 selected for the next paint", [](CGridCtrl* g) { g->SetSelectedRange(4, 0, 4, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        Open(CProgramDlg::Load);
+        QCoreApplication::processEvents();
+        gridtest::PaintedRegion region(Grid()->viewport());
+        c.change(Grid());
+        EXPECT_EQ(!region.painted.isEmpty(), c.atOnce) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(region.painted.isEmpty()) << c.name;
     }
 }
 

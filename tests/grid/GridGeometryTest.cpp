@@ -2,7 +2,6 @@
 #include "GridTestSupport.h"
 
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QScreen>
 
 using namespace gridtest;
@@ -120,21 +119,6 @@ TEST(GridGeometry, LineStepsStopAtTheEnds)
     grid->OnVScroll(SB_TOP);
     EXPECT_EQ(grid->GetFirstVisibleCell(), CGridCellID(1, 1));
 }
-
-// The regions painted on the grid's client area.
-class PaintedRegion : public QObject {
-public:
-    explicit PaintedRegion(QWidget* watched) { watched->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
 
 // The widget's pixels as its window shows them (not drawn anew).
 QImage OnScreen(QWidget* widget)

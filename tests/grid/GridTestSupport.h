@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,21 @@ inline void RightPressAndChoose(CGridCtrl* grid, QPoint at, int command)
     });
     Press(grid, Qt::RightButton, at);
 }
+
+// The regions painted on a widget while this watches it.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 
 // Whether the selection is one row (or part of it) holding the cell.
 inline bool OneRowSelectedWith(const CGridCtrl* grid, CGridCellID cell)

@@ -463,6 +463,7 @@ TEST(GridPrinting, CellLinesPrintBlackWhateverTheGridLineColour)
     page.fill(Qt::white);
     QPainter dc(&page);
     GridPrintInfo info;
+    info.pPrinter = &page;
     grid.grid->OnBeginPrinting(dc, &info);
     grid.grid->OnPrint(dc, &info);
     dc.end();
