@@ -253,6 +253,11 @@ void COutRoute_Dlg::ApplyLanguage(bool chinese)
     SkinPolarityButton();
 }
 
+void COutRoute_Dlg::RefreshOffText()
+{
+    m_gainEdit->RefreshOffText();
+}
+
 void COutRoute_Dlg::SkinOnButton()
 {
     SetLook(m_onButton, m_bOn ? kOnLook : kMutedLook);
