@@ -616,14 +616,10 @@ bool CFirmware::SendNetReports(const std::vector<uint8_t>& frame)
         m_link.m_netSocket.Close();
         if (WaitUnless(m_timings.netResendPause, [this] { return Halted(Link::Network); }))
             return false;
-        if (!m_link.m_netSocket.IsReachable()) {
-            Fail(Link::Network);
-            return false;
-        }
         // The frame goes out again whole on the new connection. One that
         // cannot be made ends the step, and the next one counts the attempt:
         // a module that no longer takes connections is given up.
-        if (!m_link.m_netSocket.Connect())
+        if (!Reconnect())
             return false;
         at = 0;
     }
@@ -687,13 +683,14 @@ IoResult CFirmware::ReceiveReply() const
     }
 }
 
-void CFirmware::Reconnect()
+bool CFirmware::Reconnect()
 {
     m_link.m_netSocket.Close();
-    if (m_link.m_netSocket.IsReachable())
-        m_link.m_netSocket.Connect();
-    else
+    if (!m_link.m_netSocket.IsReachable()) {
         Fail(Link::Network);
+        return false;
+    }
+    return m_link.m_netSocket.Connect() == 1;
 }
 
 // --- Completion -----------------------------------------------------------------------

@@ -180,8 +180,8 @@ private:
     // One receive of at most 16 bytes within the socket's receive time-out.
     IoResult ReceiveReply() const;
     // Closes and connects again while the module counts as reachable; else
-    // the update is lost.
-    void Reconnect();
+    // the update is lost. Whether it connected.
+    bool Reconnect();
     void QueueDspFrames();
     void QueueMcuFrames();
     // Under g_csCommand: the preamble leaves the queue.
