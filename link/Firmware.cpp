@@ -519,12 +519,12 @@ bool CFirmware::UsbWritePart()
         Fail(Link::Usb);
         return false;
     }
-    return g_bLinkRunning != 0;
+    return !Stopped(Link::Usb);
 }
 
 bool CFirmware::UsbReadPart()
 {
-    if (!g_bLinkRunning)
+    if (Stopped(Link::Usb))
         return false;
     const FirmwareStepRule& rule = RuleOf(m_nFwCode);
     if (rule.waitTip)
