@@ -700,10 +700,7 @@ void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& clo
 {
     if (lParam != FW_END)
         return;
-    if (stopLink)
-        stopLink();
-    else
-        m_link.StopTransfer(true);
+    stopLink();
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
     if (closeLink)
         closeLink();
