@@ -20,8 +20,6 @@ namespace {
 
 constexpr int DELAY_UNIT_FIRST = 1;   // ms
 constexpr int DELAY_UNIT_LAST = 3;    // inch
-// The mix inputs the output page keeps a pending level for.
-constexpr int kPageMixInputs = 6;
 
 int Int(intptr_t value)
 {
@@ -117,7 +115,7 @@ void StripMessages::OnOutStripInput(int input, int output, int on)
         m_surface.SetRememberedMixLevel(output, input, level);
     m_surface.ShowMixRow(output, input, on ? level : 0);
     // Inputs 1 to 6 reach the model through the output page's pending level.
-    if (input <= kPageMixInputs)
+    if (input <= MIX_PAGE_INPUT_COUNT)
         m_surface.SetPageMixLevel(output, input, level, on != 0);
     else
         m_edits.ToggleMixInput(output, input, on != 0, remembered);

@@ -21,7 +21,6 @@
 #include "InputSource.h"
 #include "MixInPutCom.h"
 #include "MsgBox.h"
-#include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "ProgramDlg.h"
@@ -259,7 +258,7 @@ void ViewCommands::ApplyLanguageTexts()
         strip->SetBackBitmap(g_bChinese ? kStripBackCn : kStripBackEn);
         strip->ShowLinkGroup();
         strip->ApplyLanguage(g_bChinese != 0);
-        static_cast<CNumEdit*>(FindCtrl(strip, COutRoute_Dlg::IDC_GAIN_EDIT))->RefreshOffText();
+        strip->RefreshOffText();
         strip->UpdateCaption();
     }
     m_view.SaveDspMcuSettings();

@@ -519,12 +519,12 @@ bool CFirmware::UsbWritePart()
         Fail(Link::Usb);
         return false;
     }
-    return g_bLinkRunning != 0;
+    return !Stopped(Link::Usb);
 }
 
 bool CFirmware::UsbReadPart()
 {
-    if (!g_bLinkRunning)
+    if (Stopped(Link::Usb))
         return false;
     const FirmwareStepRule& rule = RuleOf(m_nFwCode);
     if (rule.waitTip)
@@ -616,14 +616,10 @@ bool CFirmware::SendNetReports(const std::vector<uint8_t>& frame)
         m_link.m_netSocket.Close();
         if (WaitUnless(m_timings.netResendPause, [this] { return Halted(Link::Network); }))
             return false;
-        if (!m_link.m_netSocket.IsReachable()) {
-            Fail(Link::Network);
-            return false;
-        }
         // The frame goes out again whole on the new connection. One that
         // cannot be made ends the step, and the next one counts the attempt:
         // a module that no longer takes connections is given up.
-        if (!m_link.m_netSocket.Connect())
+        if (!Reconnect())
             return false;
         at = 0;
     }
@@ -687,13 +683,14 @@ IoResult CFirmware::ReceiveReply() const
     }
 }
 
-void CFirmware::Reconnect()
+bool CFirmware::Reconnect()
 {
     m_link.m_netSocket.Close();
-    if (m_link.m_netSocket.IsReachable())
-        m_link.m_netSocket.Connect();
-    else
+    if (!m_link.m_netSocket.IsReachable()) {
         Fail(Link::Network);
+        return false;
+    }
+    return m_link.m_netSocket.Connect() == 1;
 }
 
 // --- Completion -----------------------------------------------------------------------
@@ -703,10 +700,7 @@ void CFirmware::OnFirmwareDone(intptr_t lParam, const std::function<void()>& clo
 {
     if (lParam != FW_END)
         return;
-    if (stopLink)
-        stopLink();
-    else
-        m_link.StopTransfer(true);
+    stopLink();
     g_statusFlags[SF_FIRMWARE_MODE] = 0;
     if (closeLink)
         closeLink();

@@ -150,11 +150,11 @@ public:
     // One firmware step over USB or the network. Worker thread.
     bool FirmwareStepUsb();
     bool FirmwareStepNetwork();
-    // WM_FWUPDATE_DONE (lParam 57): stops the worker (stopLink, else the
-    // link's own stop), leaves firmware mode, closes the link by its type
-    // (closeLink) and tells the user. Window thread.
+    // WM_FWUPDATE_DONE (lParam 57): stops the worker (stopLink), leaves
+    // firmware mode, closes the link by its type (closeLink) and tells the
+    // user. Window thread.
     void OnFirmwareDone(intptr_t lParam, const std::function<void()>& closeLink,
-                        const std::function<void()>& stopLink = {});
+                        const std::function<void()>& stopLink);
 
     uint8_t GetChecksum() const { return m_nFwChecksum; }
 
@@ -180,8 +180,8 @@ private:
     // One receive of at most 16 bytes within the socket's receive time-out.
     IoResult ReceiveReply() const;
     // Closes and connects again while the module counts as reachable; else
-    // the update is lost.
-    void Reconnect();
+    // the update is lost. Whether it connected.
+    bool Reconnect();
     void QueueDspFrames();
     void QueueMcuFrames();
     // Under g_csCommand: the preamble leaves the queue.

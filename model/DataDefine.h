@@ -16,6 +16,8 @@ constexpr int PRESET_COUNT = 6;
 constexpr int OUTPUT_COUNT = 12;
 constexpr int MUSIC_COUNT = 4;
 constexpr int MIX_INPUT_COUNT = 16;
+// Inputs 1..MIX_PAGE_INPUT_COUNT of a mix reach the model through the output page.
+constexpr int MIX_PAGE_INPUT_COUNT = 6;
 constexpr int ITEM_SIZE = 8;
 
 constexpr int PRESET_NAME_OFFSET = 0;

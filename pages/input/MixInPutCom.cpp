@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <utility>
-
 namespace {
 // Template 965: 10 pt, 559 x 323 dialog units; the view fits it to its container.
 constexpr DialogTemplate kTemplate{10, 559, 323, DialogTemplate::Size::Initial};
@@ -49,14 +47,12 @@ CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
-    // The page draws its background and erases nothing; where the page area
-    // reaches below the background, the container's own colour shows.
     // The template's OK and Cancel, which nothing shows or enables.
-    for (auto [button, id] : {std::pair{&m_btnOK, IDOK}, std::pair{&m_btnCancel, IDCANCEL}}) {
-        *button = new QPushButton(this);
-        SetCtrlId(*button, id);
-        (*button)->hide();
-        (*button)->setEnabled(false);
+    for (int id : {IDOK, IDCANCEL}) {
+        auto* b = new QPushButton(this);
+        SetCtrlId(b, id);
+        b->hide();
+        b->setEnabled(false);
     }
 }
 
@@ -183,6 +179,8 @@ intptr_t CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
     return 1;
 }
 
+// The page draws its background and erases nothing; where the page area
+// reaches below the background, the container's own colour shows.
 void CMixInPutCom::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

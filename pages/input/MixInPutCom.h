@@ -17,7 +17,6 @@
 
 class CKTV_Data;
 class CRouteMixCom;
-class QPushButton;
 class InputPagesHost;
 
 class CMixInPutCom : public QWidget {
@@ -75,7 +74,5 @@ private:
     QPixmap m_bmpBackCn;   // both loaded by CreateColumns
     QPixmap m_bmpBackEn;
     std::array<CRouteMixCom*, kColumns> m_column{};   // children of the page
-    QPushButton* m_btnOK = nullptr;       // the template's 1 and 2: hidden and disabled
-    QPushButton* m_btnCancel = nullptr;
     int m_nHiliteInput = 0;
 };

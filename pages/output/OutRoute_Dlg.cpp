@@ -253,6 +253,11 @@ void COutRoute_Dlg::ApplyLanguage(bool chinese)
     SkinPolarityButton();
 }
 
+void COutRoute_Dlg::RefreshOffText()
+{
+    m_gainEdit->RefreshOffText();
+}
+
 void COutRoute_Dlg::SkinOnButton()
 {
     SetLook(m_onButton, m_bOn ? kOnLook : kMutedLook);
@@ -470,15 +475,15 @@ void COutRoute_Dlg::PreparePositionMenu()
     m_mapCopy[MAP_POSITIONS + m_nIndex] = static_cast<uint8_t>(own);
 
     SpeakerMenuItem(0)->setEnabled(true);
-    for (int p = 0; p <= MAX_POSITION; ++p) {
+    if (own == 0)
+        SpeakerMenuItem(0)->setChecked(true);
+    for (int p = 1; p <= MAX_POSITION; ++p) {
         QAction* item = SpeakerMenuItem(p);
         if (p == own) {
             item->setChecked(true);
             item->setEnabled(true);
             continue;
         }
-        if (p == 0)
-            continue;
         switch (m_mapCopy[p]) {
         case STATE_DISABLED:
             item->setChecked(false);

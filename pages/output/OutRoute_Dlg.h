@@ -89,6 +89,8 @@ public:
     // The language of the polarity pictures.
     void ApplyLanguage(bool chinese);
     bool IsChinese() const { return m_bChinese; }
+    // The gain edit's OFF word after a language switch.
+    void RefreshOffText();
 
     // --- What the strip shows, without telling the view ---
     // The name of the output's speaker position in the current language.

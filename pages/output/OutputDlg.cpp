@@ -88,6 +88,12 @@ struct CrossoverPlace {
 constexpr CrossoverPlace kHpfPlace{{5, 30, 64, 13}, {5, 46, 64, 13}, {5, 62, 50, 12}};
 constexpr CrossoverPlace kLpfPlace{{5, 90, 64, 13}, {5, 106, 64, 13}, {5, 122, 50, 12}};
 
+// Corner 31 is the high-pass, 32 the low-pass.
+const CrossoverPlace& PlaceOf(int corner)
+{
+    return corner == 31 ? kHpfPlace : kLpfPlace;
+}
+
 // The hidden settings controls (no code shows them).
 constexpr TemplateRect kPolarityRect{5, 140, 38, 11};
 constexpr TemplateRect kGainEditRect{5, 160, 40, 11};
@@ -370,7 +376,7 @@ void COutputDlg::CreateSettingsControls()
 void COutputDlg::CreateCrossoverLists(CrossoverControls& c, int familyId, int slopeId, int familyList,
                                       int slopeList, int corner)
 {
-    const CrossoverPlace& place = corner == 31 ? kHpfPlace : kLpfPlace;
+    const CrossoverPlace& place = PlaceOf(corner);
     c.corner = corner;
     const auto makeList = [this](int id, int listId, const TemplateRect& r) {
         auto* list = new CComBoxBtn(this);
@@ -391,7 +397,7 @@ void COutputDlg::CreateCrossoverLists(CrossoverControls& c, int familyId, int sl
 
 void COutputDlg::CreateCrossoverFreq(CrossoverControls& c, int freqId, int spinId, int corner)
 {
-    const CrossoverPlace& place = corner == 31 ? kHpfPlace : kLpfPlace;
+    const CrossoverPlace& place = PlaceOf(corner);
     c.freq = new CNumEdit(this);
     SetCtrlId(c.freq, freqId);
     c.freq->setGeometry(DluToPixels(place.freq, m_templateFont));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "BandRows.h"
+#include "DataDefine.h"
 #include "KeyWalk.h"
 #include "OutputPageCommands.h"
 #include "StripEdits.h"
@@ -45,7 +46,7 @@ public:
     static constexpr int IDD = 136;
     static constexpr int kBands = BandRows::kBands;
     static constexpr int kPositions = 24;
-    static constexpr int kMixInputsOnPage = 6;   // inputs 1..6 go through the page
+    static constexpr int kMixInputsOnPage = MIX_PAGE_INPUT_COUNT;
 
     // Control ids of template 136; a band row's control is its first id + b.
     static constexpr int IDC_GRAPH = 4000;

@@ -622,10 +622,11 @@ TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLi
     ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_FWUPDATE_DONE).empty(); }, kPatience));
     int closes = 0;
     auto closeLink = [&closes] { ++closes; };
+    auto stopLink = [&] { link->StopTransfer(true); };
 
-    firmware->OnFirmwareDone(0, closeLink);
+    firmware->OnFirmwareDone(0, closeLink, stopLink);
     EXPECT_TRUE(link->HasWorker()) << "only lParam 57 ends the update";
-    firmware->OnFirmwareDone(view.Of(WM_FWUPDATE_DONE)[0].lParam, closeLink);
+    firmware->OnFirmwareDone(view.Of(WM_FWUPDATE_DONE)[0].lParam, closeLink, stopLink);
     EXPECT_FALSE(link->HasWorker());
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
     EXPECT_EQ(closes, 1);

@@ -74,7 +74,7 @@ public:
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam) override { posted.push_back({msg, wParam, lParam}); }
     void StartInputChangeGuard() override { ++guards; }
     void DeliverQueuedMessages() override { ++deliveries; }
-    bool OutputPageInSight() const override { return outputPageInSight; }
+    bool OutputPageInSight() const override { return true; }
     void SetMixColumnRect(int column, const QRect& rect) override { columnRects[column] = rect; }
 
     // The frames queued since the last call, in order.
@@ -98,7 +98,6 @@ public:
     std::vector<Message> posted;
     int guards = 0;
     int deliveries = 0;
-    bool outputPageInSight = true;
     std::map<int, QRect> columnRects;   // what the mixer page told of its columns
 };
 

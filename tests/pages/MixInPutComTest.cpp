@@ -36,9 +36,9 @@ TEST_F(MixInPutCom, ColumnsTakeTheirPlacesAndTheirLevelsFromTheChannelObjects)
     // The view learns the places of the ten columns in view, and only theirs.
     EXPECT_EQ(host.columnRects.size(), 10u);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(page.Column(i).geometry(), i < 10 ? QRect(112 + 117 * i, 4, 92, 441) : page.Column(i).geometry()) << i;
         EXPECT_EQ(page.Column(i).isHidden(), i >= 10) << i;
         if (i < 10) {
+            EXPECT_EQ(page.Column(i).geometry(), QRect(112 + 117 * i, 4, 92, 441)) << i;
             EXPECT_EQ(host.columnRects[i], QRect(112 + 117 * i, 4, 92, 441)) << i;
         }
     }
