@@ -179,8 +179,8 @@ void CBitButton::paintEvent(QPaintEvent*)
 
     const StateLook look = ChooseLook();
     // Drawn at the bitmap's size, whatever size its owner gave it since.
-    FitToBitmap(this, look.bitmap);
-    DrawBitmapOrFace(painter, this, look.bitmap);
+    const QPixmap bitmap = FitToBitmap(this, look.bitmap);
+    DrawBitmapOrFace(painter, this, bitmap);
 
     const QString caption = text();
     if (caption.isEmpty())

@@ -159,7 +159,11 @@ QPixmap FitToBitmap(QWidget* control, int id)
 
 void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id)
 {
-    const QPixmap bitmap = id ? LoadBitmap(id) : QPixmap();
+    DrawBitmapOrFace(painter, control, id ? LoadBitmap(id) : QPixmap());
+}
+
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, const QPixmap& bitmap)
+{
     if (bitmap.isNull())
         painter.fillRect(control->rect(), control->palette().button());
     else

@@ -148,3 +148,5 @@ QPixmap FitToBitmap(QWidget* control, int id);
 
 // The picture of id over the whole control, or the button face when it has none.
 void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id);
+// The same with the picture loaded already (null: the face).
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, const QPixmap& bitmap);

@@ -108,8 +108,8 @@ void CSpinBtn::paintEvent(QPaintEvent*)
         return;
     }
     // The button takes the size of the skin it is about to show.
-    FitToBitmap(this, CurrentBitmapId());
-    DrawBitmapOrFace(painter, this, CurrentBitmapId());
+    const QPixmap bitmap = FitToBitmap(this, CurrentBitmapId());
+    DrawBitmapOrFace(painter, this, bitmap);
     const QString caption = text();
     if (caption.isEmpty())
         return;
