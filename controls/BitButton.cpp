@@ -179,8 +179,8 @@ void CBitButton::paintEvent(QPaintEvent*)
 
     const StateLook look = ChooseLook();
     // Drawn at the bitmap's size, whatever size its owner gave it since.
-    FitToBitmap(this, look.bitmap);
-    DrawBitmapOrFace(painter, this, look.bitmap);
+    const QPixmap bitmap = FitToBitmap(this, look.bitmap);
+    DrawBitmapOrFace(painter, this, bitmap);
 
     const QString caption = text();
     if (caption.isEmpty())
@@ -211,9 +211,10 @@ bool CBitButton::event(QEvent* event)
 // click; a right press is reported at once. Every message goes on.
 bool CBitButton::PreTranslateMessage(QEvent* event)
 {
-    if (CtrlId(this) != kClickReportId)
-        return false;
+    // The cheap test first: this runs for every event of every bitmap button.
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (CtrlId(this) != kClickReportId)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (!m_clickTimer)

@@ -27,7 +27,7 @@ QPixmap RotateFlip(const QPixmap& image, int type)
 }
 
 CBtnPng::CBtnPng(QWidget* parent)
-    : QAbstractButton(parent), m_behaviour(this), m_hoverTimer(std::make_unique<QtControlTimer>())
+    : QAbstractButton(parent), m_behaviour(this)
 {
 }
 
@@ -174,9 +174,9 @@ void CBtnPng::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     if (rect().contains(pos)) {
-        m_hoverTimer->Start(kHoverTimeMs, [this] { OnHover(); });
+        m_behaviour.RequestHoverNotice(ControlBehaviour::kHoverNoticeMs, [this] { OnHover(); });
     } else {
-        m_hoverTimer->Stop();
+        m_behaviour.StopHoverNotice();
         if (m_behaviour.TrackLeave() != HoverChange::None)
             ChangeHover(false);
     }
@@ -186,7 +186,6 @@ void CBtnPng::mouseMoveEvent(QMouseEvent* event)
 
 void CBtnPng::OnHover()
 {
-    m_hoverTimer->Stop();
     if (m_behaviour.Hover())
         return;
     m_behaviour.SetHover(true);
@@ -195,7 +194,7 @@ void CBtnPng::OnHover()
 
 void CBtnPng::leaveEvent(QEvent* event)
 {
-    m_hoverTimer->Stop();
+    m_behaviour.StopHoverNotice();
     if (m_behaviour.TrackLeave() != HoverChange::None)
         ChangeHover(false);
     QAbstractButton::leaveEvent(event);

@@ -23,9 +23,6 @@ public:
         ChineseCheckedPressed, ImageCount
     };
 
-    // The mouse rests this long on the button before it shows its hover look.
-    static constexpr int kHoverTimeMs = 1;
-
     explicit CBtnPng(QWidget* parent = nullptr);
     ~CBtnPng() override;
 
@@ -66,7 +63,7 @@ public:
     bool IsHover() const { return m_behaviour.Hover(); }
 
     // Replaces the hover wait (tests fire it by hand).
-    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_hoverTimer = std::move(timer); }
+    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_behaviour.SetHoverTimer(std::move(timer)); }
 
     // The picture the next paint shows.
     Image CurrentImage() const;
@@ -101,5 +98,4 @@ private:
     int m_check = 0;
     int m_tag = -1;
     int m_nImageRotation = RotateNoneFlipNone;
-    std::unique_ptr<ControlTimer> m_hoverTimer;
 };

@@ -28,8 +28,9 @@ CButtonRadio::~CButtonRadio() = default;
 void CButtonRadio::SetButtonStyle(unsigned style)
 {
     const unsigned type = style & kButtonTypeMask;
-    m_bCheckButton = std::find(std::begin(kCheckBoxTypes), std::end(kCheckBoxTypes), type) != std::end(kCheckBoxTypes);
-    setAutoExclusive(!m_bCheckButton);
+    const bool checkButton =
+        std::find(std::begin(kCheckBoxTypes), std::end(kCheckBoxTypes), type) != std::end(kCheckBoxTypes);
+    setAutoExclusive(!checkButton);
     update();
 }
 
@@ -44,7 +45,7 @@ void CButtonRadio::SetTextColor(COLORREF colour)
 
 void CButtonRadio::paintEvent(QPaintEvent* event)
 {
-    if (!m_bCheckButton) {
+    if (autoExclusive()) {
         QRadioButton::paintEvent(event);
         return;
     }

@@ -15,7 +15,8 @@ public:
     // Template style bits: a check-box type makes a check button that is
     // checked on its own; every other type a radio button of its group.
     void SetButtonStyle(unsigned style);
-    bool IsCheckButton() const { return m_bCheckButton; }
+    // A check button is the one not exclusive within its group.
+    bool IsCheckButton() const { return !autoExclusive(); }
 
     void SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const { return m_textColor; }
@@ -25,5 +26,4 @@ protected:
 
 private:
     COLORREF m_textColor = RGB(0, 0, 0);
-    bool m_bCheckButton = false;
 };

@@ -79,6 +79,22 @@ bool ControlBehaviour::NotifyMouseMove(const QPoint& pos, intptr_t wParam)
     return true;
 }
 
+void ControlBehaviour::RequestHoverNotice(int ms, std::function<void()> onHover)
+{
+    if (!m_hoverTimer)
+        m_hoverTimer = std::make_unique<QtControlTimer>();
+    m_hoverTimer->Start(ms, [this, onHover = std::move(onHover)] {
+        StopHoverNotice();
+        onHover();
+    });
+}
+
+void ControlBehaviour::StopHoverNotice()
+{
+    if (m_hoverTimer)
+        m_hoverTimer->Stop();
+}
+
 bool TakeStaticClick(QWidget* label, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -143,7 +159,11 @@ QPixmap FitToBitmap(QWidget* control, int id)
 
 void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id)
 {
-    const QPixmap bitmap = id ? LoadBitmap(id) : QPixmap();
+    DrawBitmapOrFace(painter, control, id ? LoadBitmap(id) : QPixmap());
+}
+
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, const QPixmap& bitmap)
+{
     if (bitmap.isNull())
         painter.fillRect(control->rect(), control->palette().button());
     else

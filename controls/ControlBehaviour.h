@@ -1,6 +1,6 @@
 // What the skinned controls share: the hand cursor, hover tracking, the
 // mouse-move report to the parent, hover shared with linked buttons, the
-// bitmap stretch and a timer that tests can drive by hand.
+// bitmap stretch, the hover notice and a timer that tests can drive by hand.
 // Each control holds one ControlBehaviour and keeps its own paint and clicks.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -30,6 +31,29 @@ constexpr intptr_t MK_MBUTTON = 0x0010;
 intptr_t MouseKeyFlags(const QMouseEvent& event);
 
 enum class HoverChange { None, Entered, Left };
+
+// A control's periodic timer. Controls own a QtControlTimer by default;
+// tests put in one they fire by hand.
+class ControlTimer {
+public:
+    virtual ~ControlTimer() = default;
+    // Runs onTick every intervalMs until Stop; a second Start restarts it.
+    virtual void Start(int intervalMs, std::function<void()> onTick) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsActive() const = 0;
+};
+
+class QtControlTimer final : public ControlTimer {
+public:
+    QtControlTimer();
+    void Start(int intervalMs, std::function<void()> onTick) override;
+    void Stop() override;
+    bool IsActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_onTick;
+};
 
 class ControlBehaviour {
 public:
@@ -56,12 +80,21 @@ public:
     // first move after creation is always reported. Returns whether it sent.
     bool NotifyMouseMove(const QPoint& pos, intptr_t wParam);
 
+    // How long the mouse rests on a control before it is noticed hovering.
+    static constexpr int kHoverNoticeMs = 1;
+    // Runs onHover once, after the mouse has rested ms; a new request restarts the wait.
+    void RequestHoverNotice(int ms, std::function<void()> onHover);
+    void StopHoverNotice();
+    // Replaces the hover wait (tests fire it by hand).
+    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_hoverTimer = std::move(timer); }
+
 private:
     QWidget* m_control;
     bool m_handCursor = true;
     bool m_hover = false;
     bool m_mouseNotify = false;
     std::optional<QPoint> m_lastNotified;
+    std::unique_ptr<ControlTimer> m_hoverTimer;   // made on the first request
 };
 
 // Two sibling buttons of the same class that show the hover look together
@@ -115,26 +148,5 @@ QPixmap FitToBitmap(QWidget* control, int id);
 
 // The picture of id over the whole control, or the button face when it has none.
 void DrawBitmapOrFace(QPainter& painter, const QWidget* control, int id);
-
-// A control's periodic timer. Controls own a QtControlTimer by default;
-// tests put in one they fire by hand.
-class ControlTimer {
-public:
-    virtual ~ControlTimer() = default;
-    // Runs onTick every intervalMs until Stop; a second Start restarts it.
-    virtual void Start(int intervalMs, std::function<void()> onTick) = 0;
-    virtual void Stop() = 0;
-    virtual bool IsActive() const = 0;
-};
-
-class QtControlTimer final : public ControlTimer {
-public:
-    QtControlTimer();
-    void Start(int intervalMs, std::function<void()> onTick) override;
-    void Stop() override;
-    bool IsActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-    std::function<void()> m_onTick;
-};
+// The same with the picture loaded already (null: the face).
+void DrawBitmapOrFace(QPainter& painter, const QWidget* control, const QPixmap& bitmap);

@@ -42,14 +42,14 @@ public:
     {
         const bool heading = index.data(kHeadingRole).toBool();
         const bool highlighted = !heading && (option.state & (QStyle::State_Selected | QStyle::State_HasFocus));
-        // One pixel larger on every side; each item draws within its own row
-        // only, so no neighbour's frame covers the foot of its text.
+        // The frame is the row grown by one pixel on every side. Its border
+        // would lie wholly on the neighbours' rows and cover the foot of their
+        // text, so each item draws within its own row only and its border
+        // pen never shows; the frame still places the text.
         const QRect frame = option.rect.adjusted(-1, -1, 1, 1);
         painter->save();
         painter->setClipRect(option.rect);
-        painter->fillRect(frame, FromColorref(highlighted ? m_list->HighlightBrush() : m_list->ItemBrush()));
-        painter->setPen(FromColorref(m_list->BorderPen()));
-        painter->drawRect(frame.adjusted(0, 0, -1, -1));
+        painter->fillRect(option.rect, FromColorref(highlighted ? m_list->HighlightBrush() : m_list->ItemBrush()));
 
         QRect text = frame;
         text.setLeft(kTextLeft);

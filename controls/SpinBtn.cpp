@@ -20,8 +20,7 @@ constexpr int kTextRaise = 5;
 }
 
 CSpinBtn::CSpinBtn(QWidget* parent)
-    : QAbstractButton(parent), m_behaviour(this), m_repeatTimer(std::make_unique<QtControlTimer>()),
-      m_hoverTimer(std::make_unique<QtControlTimer>())
+    : QAbstractButton(parent), m_behaviour(this), m_repeatTimer(std::make_unique<QtControlTimer>())
 {
     // The field keeps the focus: a press is handed on to it as a click.
     setFocusPolicy(Qt::NoFocus);
@@ -109,8 +108,8 @@ void CSpinBtn::paintEvent(QPaintEvent*)
         return;
     }
     // The button takes the size of the skin it is about to show.
-    FitToBitmap(this, CurrentBitmapId());
-    DrawBitmapOrFace(painter, this, CurrentBitmapId());
+    const QPixmap bitmap = FitToBitmap(this, CurrentBitmapId());
+    DrawBitmapOrFace(painter, this, bitmap);
     const QString caption = text();
     if (caption.isEmpty())
         return;
@@ -135,13 +134,12 @@ QFont CSpinBtn::CaptionFont() const
 
 void CSpinBtn::RequestHover(int ms)
 {
-    m_hoverTimer->Start(ms, [this] { OnHover(); });
+    m_behaviour.RequestHoverNotice(ms, [this] { OnHover(); });
 }
 
 // Holding the mouse still on a side zone starts the steps.
 void CSpinBtn::OnHover()
 {
-    m_hoverTimer->Stop();
     if (m_bHeld)
         m_repeatTimer->Start(static_cast<int>(m_nRepeatPeriod), [this] { OneStep(); });
 }
@@ -160,7 +158,7 @@ void CSpinBtn::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_bActive) {
         SetZone(ZoneAt(event->position().toPoint()));
-        RequestHover(kHoverAfterMoveMs);
+        RequestHover(ControlBehaviour::kHoverNoticeMs);
     } else {
         m_nZone = ZoneNone;
         update();
@@ -171,7 +169,7 @@ void CSpinBtn::mouseMoveEvent(QMouseEvent* event)
 void CSpinBtn::leaveEvent(QEvent* event)
 {
     m_bHeld = false;
-    m_hoverTimer->Stop();
+    m_behaviour.StopHoverNotice();
     m_nZone = m_bActive ? ZoneMiddle : ZoneNone;
     update();
     QAbstractButton::leaveEvent(event);
@@ -202,7 +200,7 @@ void CSpinBtn::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_bHeld = false;
         m_repeatTimer->Stop();
-        m_hoverTimer->Stop();
+        m_behaviour.StopHoverNotice();
     }
     QAbstractButton::mouseReleaseEvent(event);
 }

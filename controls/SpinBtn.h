@@ -25,7 +25,6 @@ public:
 
     static constexpr int kRepeatPeriodMs = 100;
     static constexpr int kRepeatTimerId = 2;
-    static constexpr int kHoverAfterMoveMs = 1;
     static constexpr int kHoverAfterPressMs = 1000;
 
     explicit CSpinBtn(QWidget* parent = nullptr);
@@ -54,7 +53,7 @@ public:
 
     // Replace the repeat timer and the hover wait (tests fire them by hand).
     void SetRepeatTimer(std::unique_ptr<ControlTimer> timer) { m_repeatTimer = std::move(timer); }
-    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_hoverTimer = std::move(timer); }
+    void SetHoverTimer(std::unique_ptr<ControlTimer> timer) { m_behaviour.SetHoverTimer(std::move(timer)); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,5 +90,4 @@ private:
     unsigned m_nRepeatTimer = kRepeatTimerId;   // the id the repeat timer is known by
     std::int16_t m_nWheel = 0;                   // cleared after each wheel message
     std::unique_ptr<ControlTimer> m_repeatTimer;
-    std::unique_ptr<ControlTimer> m_hoverTimer;
 };

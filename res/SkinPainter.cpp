@@ -554,11 +554,12 @@ bool LoadResourceImage(unsigned id, const char* type, std::unique_ptr<QImage>* o
 {
     // The program's typed resources are its PNGs.
     const int resource = static_cast<int>(id & 0xFFFF);
-    if (!type || QByteArray(type).compare("png", Qt::CaseInsensitive) != 0 || !out || !FindPngSkin(resource))
+    if (!type || QByteArray(type).compare("png", Qt::CaseInsensitive) != 0 || !out)
         return false;
-    const QPixmap picture = LoadPng(resource);
-    if (picture.isNull())
+    // Only the PNGs themselves: no fallback to a bitmap of the same id.
+    const SkinEntry* entry = FindPngSkin(resource);
+    if (!entry)
         return false;
-    *out = std::make_unique<QImage>(picture.toImage());
+    *out = std::make_unique<QImage>(Cached(PngCache(), *entry).toImage());
     return true;
 }

@@ -117,18 +117,28 @@ bool IsRadioGroupMember(const QAbstractButton* b)
     return b->isCheckable() && (b->autoExclusive() || b->group());
 }
 
+// The button after (or before) from among the candidates kept, in the
+// candidates' order, round at the ends; from itself is always in the ring.
+template <class Keep>
+QAbstractButton* NextInRing(QAbstractButton* from, const QList<QAbstractButton*>& candidates, Keep keep, bool forward)
+{
+    std::vector<QAbstractButton*> ring;
+    for (QAbstractButton* b : candidates)
+        if (b == from || keep(b))
+            ring.push_back(b);
+    const size_t i = static_cast<size_t>(std::find(ring.begin(), ring.end(), from) - ring.begin());
+    const size_t n = ring.size();
+    return ring[(forward ? i + 1 : i + n - 1) % n];
+}
+
 // Arrows on a button move among the buttons beside it.
 void MoveAmongButtons(QAbstractButton* from, bool forward)
 {
-    std::vector<QAbstractButton*> ring;
-    for (QAbstractButton* b : from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        if (b == from
-            || (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !IsRadioGroupMember(b)))
-            ring.push_back(b);
-    const auto at = std::find(ring.begin(), ring.end(), from);
-    const size_t i = static_cast<size_t>(at - ring.begin());
-    const size_t n = ring.size();
-    ring[(forward ? i + 1 : i + n - 1) % n]->setFocus(Qt::OtherFocusReason);
+    const auto beside = [](const QAbstractButton* b) {
+        return b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !IsRadioGroupMember(b);
+    };
+    const auto siblings = from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    NextInRing(from, siblings, beside, forward)->setFocus(Qt::OtherFocusReason);
 }
 
 // Within a radio group the arrows go to the next or previous member in the
@@ -136,16 +146,13 @@ void MoveAmongButtons(QAbstractButton* from, bool forward)
 // the one reached is chosen as a click would choose it.
 void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
 {
-    std::vector<QAbstractButton*> ring;
-    const QList<QAbstractButton*> members =
+    const auto member = [from](const QAbstractButton* b) {
+        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled();
+    };
+    const QList<QAbstractButton*> candidates =
         from->group() ? from->group()->buttons()
                       : from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    for (QAbstractButton* b : members)
-        if (b == from || (IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()))
-            ring.push_back(b);
-    const size_t i = static_cast<size_t>(std::find(ring.begin(), ring.end(), from) - ring.begin());
-    const size_t n = ring.size();
-    QAbstractButton* to = ring[(forward ? i + 1 : i + n - 1) % n];
+    QAbstractButton* to = NextInRing(from, candidates, member, forward);
     to->setFocus(Qt::OtherFocusReason);
     if (!to->isChecked())
         to->click();

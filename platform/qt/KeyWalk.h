@@ -1,7 +1,8 @@
 // Keys go the way the original framework sent them. Before a key press
 // reaches the control with the focus, each window on the way out from that
-// control to its top-level window may look at it in its PreTranslateMessage,
-// innermost first; the first that takes it ends the walk. A dialog's own
+// control to its top-level window, then on through the owners' windows to
+// the main frame, may look at it in its PreTranslateMessage, innermost
+// first; the first that takes it ends the walk. A dialog's own
 // keyboard handling (Tab among its tab stops, Enter its default button,
 // Escape Cancel) is the base every dialog's PreTranslateMessage falls back
 // to. A key that no window takes reaches the control itself and only it: no
@@ -34,7 +35,8 @@ protected:
 // itself gets it), Enter presses the focused push button or else the
 // default button (the marked default, else control 1; none: the dialog
 // accepts), Escape presses control 2 (none: the dialog rejects); every
-// other key goes to the control with the focus. It always takes the key.
+// other key goes to the control with the focus. It takes every key of its
+// own controls; a key bound for another window is left to the next window out.
 bool DialogKeys(QWidget* dialog, QKeyEvent* key);
 
 // Hands the key to the control with the focus, and to it alone.

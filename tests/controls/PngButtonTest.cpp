@@ -37,7 +37,7 @@ protected:
     void Rest(QPoint at)
     {
         SendMove(button, at);
-        EXPECT_EQ(hover->interval, CBtnPng::kHoverTimeMs);
+        EXPECT_EQ(hover->interval, ControlBehaviour::kHoverNoticeMs);
         hover->Fire();
     }
 

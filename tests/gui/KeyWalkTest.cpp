@@ -144,9 +144,6 @@ protected:
         left = new QRadioButton(&dialog);
         right = new QRadioButton(&dialog);
         left->setChecked(true);
-        // Qt's radio buttons find the next one by where it lies.
-        left->setGeometry(10, 40, 60, 20);
-        right->setGeometry(10, 70, 60, 20);
         ok = new QPushButton(&dialog);
         SetCtrlId(ok, IDOK);
         cancel = new QPushButton(&dialog);
