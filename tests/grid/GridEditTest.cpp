@@ -23,8 +23,11 @@ struct EditGrid {
     GridOwner owner;
     CComboGridCtrl* grid;
 
-    EditGrid()
+    // inDialog: the owner is a dialog, with the dialog's own key handling.
+    explicit EditGrid(bool inDialog = false)
     {
+        if (inDialog)
+            MarkDialogWindow(&owner);
         grid = new CComboGridCtrl(&owner);
         SetCtrlId(grid, kGridId);
         grid->SetRowCount(4);
@@ -423,9 +426,7 @@ TEST(GridEdit, KeysWithAltNeitherMoveTheFocusCellNorStartAnEdit)
     // In a plain window, and in a dialog with the dialog's own key handling.
     for (const bool inDialog : {false, true}) {
         SCOPED_TRACE(inDialog);
-        EditGrid fixture;
-        if (inDialog)
-            MarkDialogWindow(&fixture.owner);
+        EditGrid fixture(inDialog);
         for (const Qt::Key key : {Qt::Key_L, Qt::Key_Down, Qt::Key_Right, Qt::Key_Delete, Qt::Key_Backspace}) {
             QTest::keyClick(fixture.grid, key, Qt::AltModifier);
             fixture.Settle();
@@ -561,9 +562,7 @@ TEST(GridOptions, TabInTheDropDownStoresTheChoiceAndOpensTheNextCell)
     // In a plain window, and in a dialog with the dialog's own key handling.
     for (const bool inDialog : {false, true}) {
         SCOPED_TRACE(inDialog);
-        EditGrid fixture;
-        if (inDialog)
-            MarkDialogWindow(&fixture.owner);
+        EditGrid fixture(inDialog);
         fixture.grid->SetColumnOptions(2, {"Alpha", "Beta", "Gamma"});
         fixture.grid->SetItemText(1, 2, "Beta");
         fixture.grid->SetFocusCell(1, 2);
