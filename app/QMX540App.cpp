@@ -18,6 +18,7 @@
 #include "SpeakerMenu.h"
 #include "SplashWnd.h"
 #include "StdAfx.h"
+#include "WindowBehaviours.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>
@@ -80,6 +81,7 @@ int CQMX540App::Run(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    InstallWindowBehaviours();
     int code = 1;
     if (InitInstance()) {
         m_nExitCode = QApplication::exec();

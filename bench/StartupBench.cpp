@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "QMX540App.h"
+#include "WindowBehaviours.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -88,6 +89,7 @@ int RunChild(int argc, char** argv)
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    InstallWindowBehaviours();
     // A box would wait for a person; answer it at once.
     SetMessageBoxRunner([](CMessageBoxDlg& box) { box.accept(); });
     FirstPaint watch;

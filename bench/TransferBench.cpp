@@ -14,6 +14,7 @@
 #include "LinkFlags.h"
 #include "StandInHid.h"
 #include "Sync.h"
+#include "WindowBehaviours.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
             setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
     QApplication app(argc, argv);
+    InstallWindowBehaviours();
     CreateSharedDrawingObjects();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

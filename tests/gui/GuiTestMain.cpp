@@ -1,4 +1,5 @@
 #include "TestFolders.h"
+#include "WindowBehaviours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    InstallWindowBehaviours();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -26,6 +26,7 @@
 #include "QMX540App.h"
 #include "QMX540View.h"
 #include "XPButton.h"
+#include "WindowBehaviours.h"
 
 #include <QApplication>
 #include <QDir>
@@ -251,6 +252,7 @@ int main(int argc, char** argv)
 
     qInstallMessageHandler(CountWarning);
     QApplication app(argc, argv);
+    InstallWindowBehaviours();
     if (!theApp.InitInstance()) {
         std::fprintf(stderr, "soak: the program did not start\n");
         return 1;

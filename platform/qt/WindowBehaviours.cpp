@@ -1,0 +1,5 @@
+#include "WindowBehaviours.h"
+
+void InstallWindowBehaviours()
+{
+}
