@@ -69,7 +69,10 @@ void CFStatic::mouseMoveEvent(QMouseEvent* event)
     SyncLayout();
     if (TracksPointer()) {
         TrackMouse(ToPlotPoint(event->position()));
-        UpdateCursor();
+        // While the left press holds the mouse the cursor keeps the shape the
+        // press found: a drag past the handle's limits shows no arrow.
+        if (!(event->buttons() & Qt::LeftButton))
+            UpdateCursor();
     }
     QWidget::mouseMoveEvent(event);
 }

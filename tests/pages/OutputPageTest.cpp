@@ -516,6 +516,51 @@ TEST_F(OutputGraphOverLink, DragsRaceTheWorkerOverTcpAndTheDeviceEndsWithTheMode
         << "the drags moved bands";
 }
 
+TEST_F(OutputPageTest, AGraphDragKeepsTheCursorItsPressFoundUntilTheRelease)
+{
+    CFStatic* graph = page->Graph();
+    // Each case: the band, whether graphic mode is on, which handle is
+    // pressed (0 band, 1 left width) and the cursor it shows. The drag runs
+    // off the graph, where the handle cannot follow the pointer.
+    const QPoint farAway(-300, -300);
+    const struct {
+        int band;
+        bool graphic;
+        int handle;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {10, false, 0, Qt::SizeAllCursor},
+        {14, false, 1, Qt::SizeHorCursor},
+        {22, true, 0, Qt::SizeVerCursor},
+    };
+    const auto centre = [](const PlotRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
+        QPoint handle;
+        QPoint from;
+        {
+            CommandLock lock(g_csCommand);
+            CFilter& f = *Out(0).GetBand(c.band);
+            f.SetFixedFreqMode(c.graphic);
+            f.SetGain(3.0);
+            f.SetBypass(0);
+            handle = centre(f.GetHandleRect());
+            from = c.handle == 0 ? handle : centre(f.GetLowWidthRect());
+        }
+        graph->m_pHitFilter = nullptr;
+        QTest::mouseMove(graph, QPoint(1, 1));
+        QTest::mouseMove(graph, handle);   // marks the band, so its width handles are live
+        QTest::mouseMove(graph, from);
+        ASSERT_EQ(graph->cursor().shape(), c.shape);
+        QTest::mousePress(graph, Qt::LeftButton, {}, from);
+        QTest::mouseMove(graph, farAway);
+        EXPECT_EQ(graph->cursor().shape(), c.shape);
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, farAway);
+        EXPECT_EQ(graph->cursor().shape(), Qt::ArrowCursor);
+        QCoreApplication::processEvents();
+    }
+}
+
 // --- Crossover ------------------------------------------------------------------------
 
 TEST_F(OutputPageTest, AHighPassTypedStaysAtTheLowPassAndItsStepsGoOutInOrder)
