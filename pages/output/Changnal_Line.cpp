@@ -60,6 +60,7 @@ CBitButton* CChangnal_Line::OutputButton(int n) const
 
 void CChangnal_Line::OnInitDialog()
 {
+    m_bmBackground = LoadBitmap(kBackgroundBitmap);
     const QFont templateFont = DialogFont(kTemplateFontPoints);
     for (int i = 0; i < kOutputs; ++i) {
         const OutputButtonRow& row = kRows[i];
@@ -93,5 +94,5 @@ void CChangnal_Line::OnToggleOutput(int n)
 void CChangnal_Line::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, LoadBitmap(kBackgroundBitmap));
+    p.drawPixmap(0, 0, m_bmBackground);
 }

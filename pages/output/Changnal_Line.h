@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -53,4 +54,5 @@ private:
 
     OutputPageCommands* m_pOutputPage = nullptr;   // not owned
     std::array<CBitButton*, kOutputs> m_btnOutput{};   // by output, children of the strip
+    QPixmap m_bmBackground;   // bitmap 968
 };

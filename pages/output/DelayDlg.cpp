@@ -79,6 +79,8 @@ void CDelayDlg::OnInitDialog()
     SetMsSelected(m_bMs);
     SetCmSelected(m_bCm);
     SetInchSelected(m_bInch);
+    m_bmpBackCn = LoadBitmap(kBackCn);
+    m_bmpBackEn = LoadBitmap(kBackEn);
     SetHiddenButtonImages();
 }
 
@@ -213,7 +215,7 @@ void CDelayDlg::OnLinkLR()
 void CDelayDlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, LoadBitmap(g_bChinese ? kBackCn : kBackEn));
+    p.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 bool CDelayDlg::OnEraseBkgnd(QPainter*)

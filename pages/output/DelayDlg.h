@@ -10,6 +10,7 @@
 
 #include "KeyWalk.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class CBitButton;
@@ -86,4 +87,6 @@ private:
     bool m_bMs = false;
     bool m_bCm = false;
     bool m_bInch = false;
+    QPixmap m_bmpBackCn;   // bitmap 873
+    QPixmap m_bmpBackEn;   // bitmap 1005
 };

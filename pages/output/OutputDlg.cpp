@@ -217,10 +217,11 @@ bool COutputDlg::ShowPage(int show)
 
 // --- Set-up --------------------------------------------------------------------------
 
-// The backgrounds are taken at each paint; no band is selected before the
-// controls exist.
+// No band is selected before the controls exist.
 void COutputDlg::OnInitDialog()
 {
+    m_bmpBackCn = LoadBitmap(kBackChinese);
+    m_bmpBackEn = LoadBitmap(kBackEnglish);
     SetupControls();
 }
 
@@ -647,7 +648,7 @@ void COutputDlg::SelectOutput(int output, int)
 void COutputDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, LoadBitmap(g_bChinese ? kBackChinese : kBackEnglish));
+    painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 void COutputDlg::customEvent(QEvent* event)

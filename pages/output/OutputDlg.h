@@ -17,6 +17,7 @@
 #include "StripEdits.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -357,6 +358,8 @@ private:
     QWidget* m_picStepOnly = nullptr;
     QWidget* m_pic712 = nullptr;
     QWidget* m_pic713 = nullptr;
+    QPixmap m_bmpBackCn;   // bitmap 287
+    QPixmap m_bmpBackEn;   // bitmap 286
 
     // Last values read from or shown in the controls.
     int m_nPolarity = 0;
