@@ -133,6 +133,8 @@ void CQMX540View::OnInitialUpdate()
     m_bmpBackEn = LoadBitmap(kBackEn);
     m_bmpBackLockedCn = LoadBitmap(kBackLockedCn);
     m_bmpBackLockedEn = LoadBitmap(kBackLockedEn);
+    // Each background covers the whole view: nothing is erased under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     AttachDataSet();
     m_szStartFolder = QDir::currentPath().toStdString();
     g_szWorkFolder = m_szStartFolder;
