@@ -160,12 +160,10 @@ QFont CBitButton::CaptionFont() const
     return FitFont(look.font ? *look.font : font(), text(), CaptionRoom().size());
 }
 
-// The button takes the size of the bitmap it is about to show as soon as
-// that changes, so the paint that follows finds it at that size already.
+// The size follows the bitmap when the button is drawn, not before: an owner
+// reading it meanwhile finds the size it had.
 void CBitButton::Refresh()
 {
-    if (m_mode == OwnerDrawn)
-        FitToBitmap(this, CurrentBitmapId());
     update();
 }
 

@@ -44,7 +44,8 @@ void CBtnPng::SetPngImages(int normal, int hover, int pressed)
     LoadImage(Normal, normal);
     LoadImage(Hover, hover);
     LoadImage(Pressed, pressed);
-    resize(m_images[Normal].size());
+    m_size = m_images[Normal].size();
+    resize(m_size);
 }
 
 void CBtnPng::SetPngCheckedImages(int normal, int hover, int pressed)
@@ -70,7 +71,8 @@ void CBtnPng::SetPngDisabledImages(int disabled, int disabledChecked)
 {
     LoadImage(Disabled, disabled);
     LoadImage(DisabledChecked, disabledChecked);
-    resize(m_images[Disabled].size());
+    m_size = m_images[Disabled].size();
+    resize(m_size);
 }
 
 void CBtnPng::SetCheck(int check)
@@ -112,8 +114,9 @@ QPixmap CBtnPng::CachedPicture(Image image) const
     return m_caches[image].value_or(QPixmap());
 }
 
-// Each picture is scaled once, at the first paint that needs it, and kept for
-// the button's life. The Chinese set follows the first set.
+// Each picture is scaled once, at the first paint that needs it, to the size
+// its images were given (not the window's, which an owner may change since),
+// and kept for the button's life. The Chinese set follows the first set.
 void CBtnPng::BuildCaches()
 {
     CacheImages(m_chineseSet ? ImageCount : ChineseNormal, true);
@@ -131,7 +134,7 @@ void CBtnPng::CacheImages(int last, bool rotate)
             continue;
         if (!m_images[i].isNull()) {
             const QPixmap image = rotate ? RotateFlip(m_images[i], m_nImageRotation) : m_images[i];
-            m_lastCached = image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_lastCached = image.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         m_caches[i] = m_lastCached;
     }

@@ -98,4 +98,5 @@ private:
     int m_check = 0;
     int m_tag = -1;
     int m_nImageRotation = RotateNoneFlipNone;
+    QSize m_size{0, 0};   // the normal (or disabled) image's size: what the pictures are made at
 };

@@ -80,7 +80,7 @@ void CSxGroupBox::Attach()
     m_bTitleHidden = (m_exStyle & kTitleHidingStyles) != 0;
 }
 
-// The frame follows the window's size, narrowed by its extended styles.
+// The window's rectangle narrowed by its extended styles.
 CSxGroupBox::Edges CSxGroupBox::FrameRect() const
 {
     Edges e{0, 0, width(), height()};
@@ -141,7 +141,21 @@ void CSxGroupBox::SetFrameLook(int look)
 void CSxGroupBox::Reattach()
 {
     Attach();
+    m_frame = FrameRect();
+    m_bFramePlaced = true;
     repaint();
+}
+
+// Made before its owner places it, the box takes its frame from the first
+// size it is given, as from the template's rectangle; a later resize keeps
+// that frame until Reattach.
+void CSxGroupBox::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    if (m_bFramePlaced)
+        return;
+    m_frame = FrameRect();
+    m_bFramePlaced = true;
 }
 
 void CSxGroupBox::paintEvent(QPaintEvent*)
@@ -149,7 +163,7 @@ void CSxGroupBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFontMetrics metrics(m_titleFont);
     const int titleWidth = metrics.horizontalAdvance(m_strTitle);
-    const auto [l, t, r, b] = FrameRect();
+    const auto [l, t, r, b] = Frame();
     const int w = m_nLineWidth;
 
     // The frame's top line runs through the middle of the title; the title

@@ -38,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Edges {
@@ -45,6 +46,8 @@ private:
     };
     void Attach();
     Edges FrameRect() const;
+    // The frame as the box was placed; the size it has now until it is placed.
+    Edges Frame() const { return m_bFramePlaced ? m_frame : FrameRect(); }
 
     COLORREF m_shadow;
     COLORREF m_highlight;
@@ -58,6 +61,8 @@ private:
     int m_nTitleAlign = TITLE_LEFT;
     int m_nOffsetX = 8;
     int m_nOffsetY = 0;
+    Edges m_frame{0, 0, 0, 0};    // taken when the box is placed and by Reattach, not on later resizes
+    bool m_bFramePlaced = false;
     int m_nFrameLook = FRAME_ETCHED;
     unsigned m_style;
     unsigned m_exStyle;

@@ -4,6 +4,7 @@
 #include "Skins.h"
 #include "WindowEvent.h"
 
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -154,10 +155,14 @@ void CxSkinButton::SetCheck(int check)
 {
     m_check = m_kind == PushButton ? 0 : (check != 0);
     if (m_kind == RadioButton && m_check && parentWidget()) {
-        const auto siblings = parentWidget()->findChildren<CxSkinButton*>(Qt::FindDirectChildrenOnly);
-        for (CxSkinButton* sibling : siblings)
-            if (sibling != this)
-                PostWindowMessage(sibling, WM_SKINBTN_UNCHECK, 0, 0);
+        // Its group, as the key walk takes a radio group: the button group it
+        // belongs to, else the buttons beside it.
+        const QList<QAbstractButton*> group =
+            this->group() ? this->group()->buttons()
+                          : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        for (QAbstractButton* member : group)
+            if (member != this && qobject_cast<CxSkinButton*>(member))
+                PostWindowMessage(member, WM_SKINBTN_UNCHECK, 0, 0);
     }
     update();
 }

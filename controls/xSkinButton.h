@@ -1,7 +1,7 @@
 // A bitmap-skinned button: one picture per state (normal, pressed, hover,
 // focus, disabled) and a black-and-white mask that gives the button its
 // shape, so that clicks outside the shape miss it. It keeps its own check
-// state to act as a check box or as a radio button among its sibling skin
+// state to act as a check box or as a radio button of a group of skin
 // buttons, and can post a repeat message to its parent while held. A click
 // is reported through QAbstractButton::clicked.
 #pragma once
@@ -60,7 +60,8 @@ public:
     void ReleasePress();
 
     // A push button's check state stays 0. Checking a radio button unchecks
-    // its sibling skin buttons through a posted WM_SKINBTN_UNCHECK.
+    // the other skin buttons of its group (its button group, else its
+    // siblings) through a posted WM_SKINBTN_UNCHECK.
     void SetCheck(int check);
     int GetCheck() const { return m_check; }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -149,15 +150,20 @@ std::optional<FoundPort> ParsePortName(const std::string& name)
     return std::nullopt;
 }
 
-bool OpensAsTerminal(const std::string& path)
+// Whether the system has a port behind the name, told without opening it
+// (an open would raise the lines of whatever hangs on the port): a device
+// behind the terminal, and for a UART port a known type (the legacy ports
+// without hardware keep type 0).
+bool IsPresentPort(const std::string& sysTty, const std::string& name)
 {
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    namespace fs = std::filesystem;
+    const fs::path port = fs::path(sysTty) / name;
+    std::error_code error;
+    if (!fs::exists(port / "device", error))
         return false;
-    termios tio{};
-    const bool terminal = tcgetattr(fd, &tio) == 0;
-    close(fd);
-    return terminal;
+    std::ifstream typeFile(port / "type");
+    int type = 0;
+    return !(typeFile >> type) || type != 0;
 }
 
 } // namespace
@@ -172,7 +178,7 @@ bool EnumSerialPorts(std::vector<SerialPortEntry>& list)
     return EnumSerialPortsIn("/dev", list);
 }
 
-bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list)
+bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list, const std::string& sysTty)
 {
     list.clear();
     namespace fs = std::filesystem;
@@ -187,7 +193,7 @@ bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& 
 
     for (const FoundPort& port : found) {
         const std::string path = folder + "/" + port.name;
-        if (!OpensAsTerminal(path))
+        if (!IsPresentPort(sysTty, port.name))
             continue;
         SerialPortEntry e;
         e.strPath = path;

@@ -89,12 +89,14 @@ struct SerialPortEntry {
 };
 
 // Lists the serial ports of /dev (ttyS*, ttyUSB*, ttyACM*, in that order and
-// by number) that open as terminals: a port without hardware behind it, or
-// one another program holds exclusively, does not. Pseudo-terminals are never
-// listed. False when the folder cannot be read (the list is then empty).
+// by number) that the system reports present (/sys/class/tty: a device
+// behind the name, and for a UART port a known type), opening none of them.
+// Pseudo-terminals are never listed. False when the folder cannot be read
+// (the list is then empty).
 bool EnumSerialPorts(std::vector<SerialPortEntry>& list);
-// The same over another folder of device files.
-bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list);
+// The same over another folder of device files and of terminal records.
+bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list,
+                       const std::string& sysTty = "/sys/class/tty");
 
 // What a COM port list shows and selects for a remembered port name.
 struct ComPortChoice {

@@ -120,9 +120,11 @@ TEST_F(BitButtonTest, TakesTheSizeOfEachStatesBitmapWhenDrawn)
     CBitButton* button = MakeButton();
     const QPoint place = button->pos();
     button->SetBitmaps(9000, 9010, 9010, 9030, 0, 0);
+    EXPECT_EQ(button->size(), QSize(60, 24)) << "not before it is drawn";
     button->grab();
     EXPECT_EQ(button->size(), skinSize(9000));
     Hover(button);
+    EXPECT_EQ(button->size(), skinSize(9000)) << "not before it is drawn";
     button->grab();
     EXPECT_EQ(button->size(), skinSize(9010));
     SendLeave(button);

@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -262,4 +263,30 @@ TEST(SxGroupBox, FrameLooksDrawInTheGivenPens)
     CSxGroupBox plain;
     EXPECT_EQ(box.GetFrameColors().first, plain.GetFrameColors().first) << "0 is the system colour";
     EXPECT_EQ(box.GetFrameColors().second, RGB(1, 2, 3));
+}
+
+TEST(SxGroupBox, TheFrameIsTheOneTheBoxWasPlacedWithUntilItIsAttachedAgain)
+{
+    const QRgb kShadow = qRgb(200, 0, 0);
+    CSxGroupBox box;
+    box.SetFrameColors(RGB(200, 0, 0), RGB(0, 200, 0), false);
+    box.resize(100, 60);
+    EXPECT_EQ(Picture(box).pixel(50, 59), kShadow);
+
+    // Each step, and the row the frame's bottom shadow line is then drawn on.
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        int bottom;
+    } steps[] = {
+        {"grown", [&] { box.resize(100, 80); }, 59},
+        {"attached again", [&] { box.Reattach(); }, 79},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.apply();
+        const QImage image = Picture(box);
+        EXPECT_EQ(image.pixel(50, s.bottom), kShadow);
+        EXPECT_NE(image.pixel(50, s.bottom == 59 ? 79 : 59), kShadow);
+    }
 }

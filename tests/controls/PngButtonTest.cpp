@@ -72,6 +72,17 @@ TEST_F(PngButtonTest, TakesTheSizeOfItsNormalImageInPlace)
     EXPECT_EQ(button->geometry(), QRect(20, 20, FindSkin(kPill[0])->width, FindSkin(kPill[0])->height));
 }
 
+TEST_F(PngButtonTest, PicturesAreMadeAtTheSizeOfItsImagesWhateverSizeItIsGivenLater)
+{
+    SetFirstSet();
+    button->SetPngImages(kRound[0], kRound[1], kRound[2]);
+    const QSize images = button->size();
+    button->resize(images.width() + 12, images.height() + 6);
+    button->grab();
+    for (CBtnPng::Image image : {CBtnPng::Normal, CBtnPng::CheckedNormal, CBtnPng::Disabled})
+        EXPECT_EQ(button->CachedPicture(image).size(), images) << image;
+}
+
 struct ChoiceCase {
     const char* name;
     bool enabled;

@@ -5,6 +5,7 @@
 #include "Skins.h"
 
 #include <QBitmap>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QSignalSpy>
 
@@ -142,6 +143,35 @@ TEST_F(SkinButtonTest, CheckingARadioButtonUnchecksTheOthersOfItsGroup)
     CxSkinButton* push = AddButton({120, 0});
     push->SetCheck(1);
     EXPECT_EQ(push->GetCheck(), 0);
+}
+
+TEST_F(SkinButtonTest, TwoRadioGroupsOnOneParentUncheckOnlyTheirOwnMembers)
+{
+    CxSkinButton* radios[] = {AddButton({0, 0}, BS_AUTORADIOBUTTON), AddButton({40, 0}, BS_AUTORADIOBUTTON),
+                              AddButton({80, 0}, BS_AUTORADIOBUTTON), AddButton({120, 0}, BS_AUTORADIOBUTTON)};
+    QButtonGroup first, second;
+    first.setExclusive(false);
+    second.setExclusive(false);
+    first.addButton(radios[0]);
+    first.addButton(radios[1]);
+    second.addButton(radios[2]);
+    second.addButton(radios[3]);
+    radios[0]->SetCheck(1);
+    radios[2]->SetCheck(1);
+    QCoreApplication::sendPostedEvents();
+
+    // Each check and the check states of the four buttons after it.
+    const struct {
+        int checked;
+        int after[4];
+    } cases[] = {{1, {0, 1, 1, 0}}, {3, {0, 1, 0, 1}}, {0, {1, 0, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checked);
+        radios[c.checked]->SetCheck(1);
+        QCoreApplication::sendPostedEvents();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(radios[i]->GetCheck(), c.after[i]) << i;
+    }
 }
 
 TEST_F(SkinButtonTest, DraggingOffBeforeReleasingLeavesNoClickAndNoCheck)

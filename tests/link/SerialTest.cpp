@@ -24,6 +24,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -443,20 +444,38 @@ TEST_F(SerialLinkTest, ALineSettingThePortLacksIsShownWithThePortNameAndTheOpenG
 
 // --- Port lists ----------------------------------------------------------------------
 
-TEST(SerialPortListTest, OnlyTerminalsOfTheSerialFamiliesAreListedInFamilyAndNumberOrder)
+TEST(SerialPortListTest, PresentPortsOfTheSerialFamiliesAreListedInFamilyAndNumberOrder)
 {
-    int master = -1, terminal = -1;
-    char pty[128] = {};
-    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
     std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::filesystem::path folder(dir);
-    for (const char* name : {"ttyUSB10", "ttyACM0", "ttyUSB3", "ttyS1", "ttyUSB", "ttyXYZ2", "pts7"})
-        std::filesystem::create_symlink(pty, folder / name);
-    std::ofstream(folder / "ttyS0") << "not a terminal";
+    const std::filesystem::path dev = std::filesystem::path(dir) / "dev";
+    const std::filesystem::path sys = std::filesystem::path(dir) / "sys";
+    std::filesystem::create_directories(dev);
+    // Each device file, and what the system says of it: no record, a record
+    // with a device behind it, and the UART type when it has one.
+    const struct {
+        const char* name;
+        bool record;
+        bool device;
+        const char* type;
+    } files[] = {
+        {"ttyUSB10", true, true, nullptr}, {"ttyACM0", true, true, nullptr}, {"ttyUSB3", true, true, nullptr},
+        {"ttyS1", true, true, "4"},        {"ttyS0", true, true, "0"},       {"ttyS2", true, false, "4"},
+        {"ttyUSB7", false, false, nullptr}, {"ttyUSB", true, true, nullptr}, {"ttyXYZ2", true, true, nullptr},
+        {"pts7", true, true, nullptr},
+    };
+    for (const auto& f : files) {
+        std::ofstream(dev / f.name) << "a device file";
+        if (f.record)
+            std::filesystem::create_directories(sys / f.name);
+        if (f.device)
+            std::filesystem::create_directories(sys / f.name / "device");
+        if (f.type)
+            std::ofstream(sys / f.name / "type") << f.type << "\n";
+    }
 
     std::vector<SerialPortEntry> ports;
-    ASSERT_TRUE(EnumSerialPortsIn(dir, ports));
+    ASSERT_TRUE(EnumSerialPortsIn(dev.string(), ports, sys.string()));
     struct Expected {
         const char* name;
         bool usb;
@@ -465,14 +484,38 @@ TEST(SerialPortListTest, OnlyTerminalsOfTheSerialFamiliesAreListedInFamilyAndNum
     ASSERT_EQ(ports.size(), std::size(expected));
     for (size_t i = 0; i < ports.size(); ++i) {
         EXPECT_EQ(ports[i].strPortName, expected[i].name);
-        EXPECT_EQ(ports[i].strPath, dir + "/" + expected[i].name);
+        EXPECT_EQ(ports[i].strPath, dev.string() + "/" + expected[i].name);
         EXPECT_EQ(ports[i].strName, ports[i].strPath);
         EXPECT_EQ(ports[i].bUsb, expected[i].usb);
     }
 
-    EXPECT_FALSE(EnumSerialPortsIn(dir + "/missing", ports));
+    EXPECT_FALSE(EnumSerialPortsIn((dev / "missing").string(), ports, sys.string()));
     EXPECT_TRUE(ports.empty());
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(dir);
+}
+
+// Opening a port raises its modem lines, which resets some boards: the list
+// the update dialog fills must leave every port alone.
+TEST(SerialPortListTest, ListingThePortsOpensNoneOfThem)
+{
+    int master = -1, terminal = -1;
+    char pty[128] = {};
+    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
+    std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    for (const char* name : {"ttyS0", "ttyUSB0", "ttyACM0"})
+        std::filesystem::create_symlink(pty, std::filesystem::path(dir) / name);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, pty, IN_OPEN), 0);
+
+    std::vector<SerialPortEntry> ports;
+    ASSERT_TRUE(EnumSerialPortsIn(dir, ports));
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the port was opened";
+
+    close(watch);
+    std::filesystem::remove_all(dir);
     close(master);
     close(terminal);
 }

@@ -71,6 +71,12 @@ TEST_F(OutputStripsGallery, GalleryOutputStripsInBothLanguages)
             strip->SetPolarity(data.GetOut(i).GetPolarity() != 0);
             strip->SetDelayUnit(1 + i % 3);
         }
+        // As a person sees it: shown, with the buttons grown to their
+        // bitmaps by the first paint.
+        row.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         const QImage shot = row.grab().toImage();
         EXPECT_TRUE(shot.save(dir + "/output_strips" + Suffix(chinese)));
         // Not one flat colour: the strips' controls are drawn.
