@@ -1206,27 +1206,28 @@ TEST_F(OutputPageTest, EnterAndEscapeOnACurveButtonDoNothingAndLeaveItTheFocus)
     EXPECT_EQ(ch2->GetCheck(), 0);
 }
 
-TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsBackground)
+TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsColumnsOrItsBackground)
 {
     QWidget* mixerButton = FindCtrl(view.get(), CQMX540View::IDC_MIXER);
     QWidget* mixer = view->MixPage();
-    // The band of the page area under the mixer's background, where the car
-    // picture's lower buttons lie on the output page.
-    constexpr int kBackgroundHeight = 449;
+    // The band of the page area from the columns' last row down, which
+    // neither their 440-pixel backgrounds nor the mixer's 449-pixel one
+    // reach, and where the car picture's lower buttons lie on the output page.
+    constexpr int kColumnsLastRow = 4 + 440;
     const auto mixerBand = [&] {
         QTest::mouseClick(mixerButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_TRUE(mixer->isVisible());
-        const QPoint at = mixer->mapTo(view.get(), QPoint(0, kBackgroundHeight));
+        const QPoint at = mixer->mapTo(view.get(), QPoint(0, kColumnsLastRow));
         const QImage band = mixer->screen()
                                 ->grabWindow(view->winId(), at.x(), at.y(), mixer->width(),
-                                             mixer->height() - kBackgroundHeight)
+                                             mixer->height() - kColumnsLastRow)
                                 .toImage();
         QTest::mouseClick(mixerButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         return band;
     };
-    ASSERT_GT(mixer->height(), kBackgroundHeight);
+    ASSERT_GT(mixer->height(), kColumnsLastRow);
     const QImage before = mixerBand();
     WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_DEFAULT), Qt::LeftButton); });
     page->ResetOutputMap();
