@@ -37,6 +37,7 @@
 #include "QMX540App.h"
 #include "ReMap_Dlg.h"
 #include "SendData.h"
+#include "Skins.h"
 #include "SpeakerGroups.h"
 #include "SpeakerMenu.h"
 #include "StandInHid.h"
@@ -62,6 +63,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <ostream>
 #include <string>
@@ -1234,6 +1236,37 @@ TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsColumnsOr
     QCoreApplication::processEvents();
     ASSERT_TRUE(FindCtrl(page, 4621)->isVisible());
     EXPECT_EQ(mixerBand(), before);
+}
+
+// The car picture is our own look: a car seen from above lies under every
+// speaker button, and a picture that several positions share names none of
+// them (it carries the round button's neutral mark).
+TEST_F(OutputPageTest, ACarLiesUnderTheSpeakerButtonsAndASharedPictureNamesNoPosition)
+{
+    std::map<int, int> users;   // picture: how many positions show it
+    for (int p = 1; p <= COutputDlg::kPositions; ++p)
+        ++users[page->PositionButton(p)->ImageId(CBtnPng::Normal)];
+    for (const int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        for (int p = 1; p <= COutputDlg::kPositions; ++p) {
+            const int picture = page->PositionButton(p)->ImageId(CBtnPng::Normal);
+            // As the button loads it: a PNG of its own, else the bitmap of that id.
+            const SkinEntry* entry = FindPngSkin(picture) ? FindPngSkin(picture) : FindSkin(picture);
+            ASSERT_NE(entry, nullptr) << picture;
+            if (users[picture] > 1)
+                EXPECT_TRUE(SkinCaption(*entry).isEmpty()) << "position " << p << ", picture " << picture;
+        }
+    }
+    g_bChinese = 0;
+
+    for (const int background : {286, 287}) {
+        const auto marks = SkinMarks(background);
+        const auto car = std::ranges::find(marks, SkinMarkKind::Car, &SkinMark::kind);
+        ASSERT_NE(car, marks.end()) << background;
+        const QRect picture = DluToPixels(car->rect, DialogFont(car->templatePoints));
+        for (int p = 1; p <= COutputDlg::kPositions; ++p)
+            EXPECT_TRUE(picture.contains(page->PositionButton(p)->geometry())) << "position " << p;
+    }
 }
 
 TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)
