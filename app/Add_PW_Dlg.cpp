@@ -73,8 +73,6 @@ void Add_PW_Dlg::OnOK()
         AfxMessageBox(QString::fromUtf8(Tr("密码错误!", "Password error!")), 0, 0);
         m_edtPassword->setFocus();
     }
-    // The entry never outlives the box.
-    m_edtPassword->clear();
     QDialog::accept();
 }
 

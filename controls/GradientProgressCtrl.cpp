@@ -5,6 +5,7 @@
 #include "WindowEvent.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -68,7 +69,7 @@ void CGradientProgressCtrl::customEvent(QEvent* event)
     }
 }
 
-void CGradientProgressCtrl::paintEvent(QPaintEvent*)
+void CGradientProgressCtrl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QColor background = FromColorref(m_bkColor);
@@ -97,7 +98,11 @@ void CGradientProgressCtrl::paintEvent(QPaintEvent*)
     const float incG = static_cast<float>(dG) / steps;
     const float incB = static_cast<float>(dB) / steps;
 
-    CMyMemDC memDC(&painter);
+    // The surface starts in the background colour: the bands' edges are
+    // single precision, and a pixel they miss (the last one of a bar 1023
+    // wide) must not show what the memory held.
+    painter.setBackground(background);
+    CMyMemDC memDC(&painter, &event->rect());
     QPainter& dc = memDC.Painter();
     auto fillSpan = [&](int from, int to, const QColor& colour) {
         dc.fillRect(vertical ? QRect(0, from, r + 1, to - from) : QRect(from, 0, to - from, b + 1), colour);

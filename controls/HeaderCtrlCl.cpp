@@ -3,9 +3,12 @@
 #include "Drawing.h"
 #include "Language.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -57,12 +60,10 @@ void CHeaderCtrlCl::SetGradient(int red, int green, int blue, int step)
     m_gradientStep = step;
 }
 
+// Stored for the next layout of the list.
 void CHeaderCtrlCl::SetHeightFactor(float factor)
 {
     m_heightFactor = factor;
-    updateGeometry();
-    // The list lays out its rows below the header again.
-    emit geometriesChanged();
 }
 
 void CHeaderCtrlCl::SetTextColor(COLORREF colour)
@@ -113,11 +114,27 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*)
         else if (code == QChar('2'))
             text.setRight(text.right() - kHeadingInset);
         if (i < m_headings.size())
-            dc.drawText(text, AlignmentOfCode(code) | Qt::AlignTop, m_headings[i]);
+            dc.drawText(text, AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic, m_headings[i]);
         last = cell;
     }
     // The gradient goes on past the last column; its right edge stays a divider.
     const int after = last.left() + last.width() + 1;
     if (after < viewport()->width())
         FillGradient(dc, QRect(after, 0, viewport()->width() - after, last.height()));
+}
+
+// A double click on a divider sizes the column left of it to its content,
+// as the list does; dragging stays refused.
+void CHeaderCtrlCl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int x = event->position().toPoint().x();
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    for (int i = 0; i < count(); ++i) {
+        const int divider = sectionViewportPosition(i) + sectionSize(i);
+        if (std::abs(x - divider) <= grip) {
+            emit sectionHandleDoubleClicked(i);
+            return;
+        }
+    }
+    QHeaderView::mouseDoubleClickEvent(event);
 }

@@ -38,6 +38,9 @@ constexpr int kGuiFontCellHeight = 13;
 // A cell's text is read into a 256-character buffer: 255 and the end.
 constexpr int kCellTextChars = 255;
 
+// Column 0's fill reaches this far left of its label.
+constexpr int kFirstColumnFillLeft = 2;
+
 QChar CodeOfFormat(int format)
 {
     const auto* entry = std::ranges::find(kFormatCodes, format, &FormatCode::format);
@@ -68,6 +71,8 @@ CListCtrlCl::CListCtrlCl(QWidget* parent) : QTableWidget(parent), m_header(new C
     m_header->setSectionsClickable(false);
     m_header->setHighlightSections(false);
     m_header->setStretchLastSection(false);
+    // The header tracks the item under the mouse (hot tracking).
+    m_header->setAttribute(Qt::WA_Hover);
 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -168,11 +173,13 @@ bool CListCtrlCl::SetTextColor(COLORREF colour)
     return true;
 }
 
-void CListCtrlCl::SetRowHeight(int height)
+int CListCtrlCl::SetRowHeight(int height)
 {
     m_nRowHeight = height;
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(height > 0 ? height : m_systemRowHeight);
+    // What the list's answer to being measured again is: always 0.
+    return 0;
 }
 
 void CListCtrlCl::SetHeaderGradient(int red, int green, int blue, int step)
@@ -230,7 +237,10 @@ void CListCtrlCl::DrawCell(QPainter& dc, const QRect& rect, int row, int column,
 
     const QString& codes = m_header->AlignCodes();
     const QChar code = column < codes.size() ? codes[column] : QChar('1');
-    const QRect area = rect.translated(0, (rect.height() - kGuiFontCellHeight) / 2);
+    // The text stands in the cell's label, which in column 0 begins 2 pixels
+    // right of where the fill does.
+    const QRect label = column == 0 ? rect.adjusted(kFirstColumnFillLeft, 0, 0, 0) : rect;
+    const QRect area = label.translated(0, (label.height() - kGuiFontCellHeight) / 2);
     dc.save();
     dc.setClipRect(rect);
     dc.setFont(ListLanguageFont());

@@ -44,8 +44,9 @@ public:
     void SetCellTextColor(int column, int row, COLORREF colour);
     void SetRowTextColor(int row, COLORREF colour);
     bool SetTextColor(COLORREF colour);
-    // 0 keeps the system's row height.
-    void SetRowHeight(int height);
+    // 0 keeps the system's row height. Answers 0, as the list does when it
+    // measures its rows again.
+    int SetRowHeight(int height);
     int RowHeight() const { return m_nRowHeight; }
 
     void SetHeaderGradient(int red, int green, int blue, int step);

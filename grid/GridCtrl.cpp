@@ -49,6 +49,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
             [this](int action) { OnScrollBarAction(SB_HORZ, action); });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnScrollBarAction(SB_VERT, action); });
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
 
     m_crSysWindowText = GridColorref(SysColour(QPalette::WindowText));
     m_crSysWindow = GridColorref(SysColour(QPalette::Base));

@@ -201,6 +201,8 @@ public:
     void OnHScroll(int nSBCode);
     void OnVScroll(int nSBCode);
     CGridCellID GetFirstVisibleCell() const;
+    // The same for other positions of the bars.
+    CGridCellID FirstVisibleCellAt(int hpos, int vpos) const;
     CGridCellRange GetVisibleRange(QRect* pRect = nullptr) const;
     CGridCellRange GetFullyVisibleRange() const;
     CGridCellRange GetCellRange() const { return {0, 0, m_nRowCount - 1, m_nColumnCount - 1}; }
@@ -315,6 +317,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -339,6 +342,8 @@ private:
     void TakeFocusForScroll();
     void ScrollBar(int nBar, int nSBCode);
     void LineStep(int nBar, int nPos);
+    // The client area beside the fixed columns (SB_HORZ) or below the fixed rows.
+    QRect BodyArea(int nBar) const;
     // A step the user asked of a scroll bar (an arrow, the trough, the
     // bar's menu), taken through ScrollBar instead of the bar's own step.
     void OnScrollBarAction(int nBar, int action);
@@ -393,7 +398,7 @@ private:
     int m_nWheelRest = 0;   // wheel delta not yet turned into scroll steps
     bool m_bClosing = false;   // set by the destructor: the owner hears nothing more
     bool m_bUpdatingBars = false;   // showing a bar resizes the window, which updates them again
-    bool m_bLineStep = false;   // a line step moves the drawn pixels itself
+    bool m_bOwnScroll = false;   // the grid sets the position and draws what it needs itself
     bool m_bBarsAgain = false;
 
     // Keyed by CellKey; kept in step with the cells' selected bits by SetItemState.

@@ -71,8 +71,11 @@ static void DrawCellText(QPainter& dc, const QRect& rect, const QString& text, U
 
 CGridCellID CGridCtrl::GetFirstVisibleCell() const
 {
-    const int hpos = GetScrollPosition(SB_HORZ);
-    const int vpos = GetScrollPosition(SB_VERT);
+    return FirstVisibleCellAt(GetScrollPosition(SB_HORZ), GetScrollPosition(SB_VERT));
+}
+
+CGridCellID CGridCtrl::FirstVisibleCellAt(int hpos, int vpos) const
+{
     CGridCellID cell(m_nFixedRowCount, m_nFixedColumnCount);
     for (int x = 0; x < hpos && cell.col < m_nColumnCount - 1; ++cell.col)
         x += GetColumnWidth(cell.col);
@@ -264,11 +267,14 @@ int CGridCtrl::GetScrollPosition(int nBar) const
     return nBar == SB_HORZ ? horizontalScrollBar()->value() : verticalScrollBar()->value();
 }
 
-// With redraw the bar shows its new position at once; without, at its next paint.
+// Moves the bar only: the cells are drawn by whoever set the position. With
+// redraw the bar shows its new position at once; without, at its next paint.
 void CGridCtrl::SetScrollPosition(int nBar, int nPos, bool bRedraw)
 {
     QScrollBar* bar = nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    m_bOwnScroll = true;
     bar->setValue(nPos);
+    m_bOwnScroll = false;
     if (bRedraw)
         bar->repaint();
 }
@@ -307,13 +313,25 @@ void CGridCtrl::resizeEvent(QResizeEvent*)
     UpdateScrollBars();
 }
 
-void CGridCtrl::scrollContentsBy(int, int)
+// What is left here is the thumb dragged: the part beside the fixed rows or
+// columns is drawn again once another row or column comes first.
+void CGridCtrl::scrollContentsBy(int dx, int dy)
 {
-    // A line step moves the pixels itself.
-    if (m_bLineStep)
+    if (m_bOwnScroll)
         return;
-    // Fixed rows and columns stay: the whole client area is drawn again.
-    viewport()->update();
+    const CGridCellID now = GetFirstVisibleCell();
+    const CGridCellID before = FirstVisibleCellAt(GetScrollPosition(SB_HORZ) + dx, GetScrollPosition(SB_VERT) + dy);
+    if (now.col != before.col)
+        viewport()->update(BodyArea(SB_HORZ));
+    if (now.row != before.row)
+        viewport()->update(BodyArea(SB_VERT));
+}
+
+QRect CGridCtrl::BodyArea(int nBar) const
+{
+    const QRect client = viewport()->rect();
+    return nBar == SB_HORZ ? client.adjusted(GetFixedColumnWidth(), 0, 0, 0)
+                           : client.adjusted(0, GetFixedRowHeight(), 0, 0);
 }
 
 // Sets a line step's position and moves the pixels already drawn as far as
@@ -327,9 +345,7 @@ void CGridCtrl::LineStep(int nBar, int nPos)
         return horizontal ? cell.col : cell.row;
     };
     const int before = firstShown();
-    m_bLineStep = true;
     SetScrollPosition(nBar, nPos);
-    m_bLineStep = false;
     const int after = firstShown();
     int distance = 0;
     for (int i = std::min(before, after); i < std::max(before, after); ++i)
@@ -387,25 +403,32 @@ void CGridCtrl::ScrollBar(int nBar, int nSBCode)
             LineStep(nBar, std::max(0, pos - size(first - 1)));
         return;
     case SB_PAGEDOWN:
-        if (pos < maximum)
+        if (pos < maximum) {
             SetScrollPosition(nBar, std::min(maximum, pos + page));
-        break;
+            viewport()->update(BodyArea(nBar));
+        }
+        return;
     case SB_PAGEUP:
-        if (pos > 0)
+        if (pos > 0) {
             SetScrollPosition(nBar, std::max(0, pos - page));
-        break;
+            viewport()->update(BodyArea(nBar));
+        }
+        return;
     case SB_TOP:
-        if (pos > 0)
+        if (pos > 0) {
             SetScrollPosition(nBar, 0);
-        break;
+            viewport()->update();
+        }
+        return;
     case SB_BOTTOM:
-        if (pos < maximum)
+        if (pos < maximum) {
             SetScrollPosition(nBar, maximum);
-        break;
+            viewport()->update();
+        }
+        return;
     default:
-        break;
+        return;
     }
-    viewport()->update();
 }
 
 void CGridCtrl::OnScrollBarAction(int nBar, int action)
@@ -667,7 +690,7 @@ bool CGridCtrl::RedrawCell(int nRow, int nCol)
     if (!GetCellRect(nRow, nCol, &rect))
         return false;
     // Drawn at once, the cell and its grid lines.
-    viewport()->repaint(rect.adjusted(0, 0, 1, 1));
+    viewport()->repaint(rect);
     return true;
 }
 
@@ -694,7 +717,7 @@ bool CGridCtrl::InvalidateCellArea(const CGridCellID& cell)
     QRect rect;
     if (!GetCellRect(cell, &rect))
         return false;
-    viewport()->update(rect.adjusted(0, 0, 1, 1));
+    viewport()->update(rect);
     return true;
 }
 
@@ -706,7 +729,7 @@ bool CGridCtrl::InvalidateCellArea(const CGridCellRange& range)
     QRect rect;
     if (!GetRangeRect(visible, &rect))
         return false;
-    viewport()->update(rect.adjusted(0, 0, 1, 1));
+    viewport()->update(rect);
     return true;
 }
 

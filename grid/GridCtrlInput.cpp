@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -629,6 +630,17 @@ void CGridCtrl::wheelEvent(QWheelEvent* e)
     OnMouseWheel(e->angleDelta().y());
     // Then the default handling: the turn goes on to the parent window.
     e->ignore();
+}
+
+// The scroll bars are the grid's own: a turn over them scrolls whole rows
+// as over the cells, and goes on from there.
+bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, e);
 }
 
 void CGridCtrl::OnMouseWheel(int delta)

@@ -79,8 +79,12 @@ bool CTitleTip::event(QEvent* e)
 void CTitleTip::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
+    // A thin frame round the window; the text stands inside it.
+    dc.setPen(palette().color(QPalette::WindowText));
+    dc.drawRect(rect().adjusted(0, 0, -1, -1));
+    dc.setPen(palette().color(foregroundRole()));
     dc.setFont(m_font);
-    dc.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, m_strText);
+    dc.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop, m_strText);
 }
 
 // Input outside the tip belongs to the window under the cursor.

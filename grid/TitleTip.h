@@ -1,5 +1,5 @@
-// A borderless popup that shows a cell's whole text over the cell when the
-// text does not fit; it hides itself as soon as the mouse leaves the hover
+// A popup with a thin frame and no caption that shows a cell's whole text
+// over the cell when the text does not fit; it hides itself as soon as the mouse leaves the hover
 // area or a key or button is pressed, handing that input on.
 #pragma once
 

@@ -94,8 +94,8 @@ constexpr CutoffDragRule kLimit1000CutoffDrag = {true, false, LIMIT1000_HIGH_PAS
 
 void CFilter::SetPlotSize(const PlotRect& rect)
 {
-    m_nPlotHeight = std::max(0, rect.Height());
-    m_nPlotWidth = std::max(0, rect.Width());
+    m_nPlotHeight = rect.Height();
+    m_nPlotWidth = rect.Width();
     Replace();
 
     // The outline is closed along the 0 dB line so the graph can fill it.

@@ -68,17 +68,18 @@ constexpr std::array kSkins = {
     SkinEntry{538, 40, 12, K::Button, S::Normal, nullptr, nullptr},
     SkinEntry{539, 76, 143, K::Channel, S::Normal, nullptr, nullptr},
 
-    // The car picture's subwoofer buttons: normal, hover, pressed; the
-    // caption names the place (sub, left, right).
+    // The car picture's subwoofer buttons: normal, hover, pressed. Each
+    // stands for one position, which its caption names: the subwoofer, the
+    // left one, the right one.
     SkinEntry{582, 20, 20, K::RoundPng, S::Normal, "SUB", "SUB"},
     SkinEntry{583, 20, 20, K::RoundPng, S::Hover, "SUB", "SUB"},
     SkinEntry{584, 20, 20, K::RoundPng, S::Pressed, "SUB", "SUB"},
-    SkinEntry{585, 20, 20, K::RoundPng, S::Normal, "SL", "SL"},
-    SkinEntry{586, 20, 20, K::RoundPng, S::Hover, "SL", "SL"},
-    SkinEntry{587, 20, 20, K::RoundPng, S::Pressed, "SL", "SL"},
-    SkinEntry{588, 20, 20, K::RoundPng, S::Normal, "SR", "SR"},
-    SkinEntry{589, 20, 20, K::RoundPng, S::Hover, "SR", "SR"},
-    SkinEntry{590, 20, 20, K::RoundPng, S::Pressed, "SR", "SR"},
+    SkinEntry{585, 20, 20, K::RoundPng, S::Normal, "LSW", "LSW"},
+    SkinEntry{586, 20, 20, K::RoundPng, S::Hover, "LSW", "LSW"},
+    SkinEntry{587, 20, 20, K::RoundPng, S::Pressed, "LSW", "LSW"},
+    SkinEntry{588, 20, 20, K::RoundPng, S::Normal, "RSW", "RSW"},
+    SkinEntry{589, 20, 20, K::RoundPng, S::Hover, "RSW", "RSW"},
+    SkinEntry{590, 20, 20, K::RoundPng, S::Pressed, "RSW", "RSW"},
     SkinEntry{594, 75, 16, K::DarkButton, S::Normal, nullptr, nullptr},
     SkinEntry{595, 75, 16, K::DarkButton, S::Hover, nullptr, nullptr},
     SkinEntry{596, 75, 16, K::DarkButton, S::Pressed, nullptr, nullptr},
@@ -732,32 +733,36 @@ constexpr std::array kSkins = {
 
     SkinEntry{7030, 1248, 652, K::DarkPanel, S::Normal, nullptr, nullptr},
 
-    // The car picture's speaker-position buttons: normal, hover, pressed; the
-    // caption names the side and the speaker (tweeter, mid or full, woofer).
-    SkinEntry{7100, 20, 20, K::RoundPng, S::Normal, "LT", "LT"},
-    SkinEntry{7101, 20, 20, K::RoundPng, S::Hover, "LT", "LT"},
-    SkinEntry{7102, 20, 20, K::RoundPng, S::Pressed, "LT", "LT"},
-    SkinEntry{7103, 20, 20, K::RoundPng, S::Normal, "LM", "LM"},
-    SkinEntry{7104, 20, 20, K::RoundPng, S::Hover, "LM", "LM"},
-    SkinEntry{7105, 20, 20, K::RoundPng, S::Pressed, "LM", "LM"},
-    SkinEntry{7106, 20, 20, K::RoundPng, S::Normal, "LW", "LW"},
-    SkinEntry{7107, 20, 20, K::RoundPng, S::Hover, "LW", "LW"},
-    SkinEntry{7108, 20, 20, K::RoundPng, S::Pressed, "LW", "LW"},
-    SkinEntry{7110, 20, 20, K::RoundPng, S::Normal, "RT", "RT"},
-    SkinEntry{7111, 20, 20, K::RoundPng, S::Hover, "RT", "RT"},
-    SkinEntry{7112, 20, 20, K::RoundPng, S::Pressed, "RT", "RT"},
-    SkinEntry{7113, 20, 20, K::RoundPng, S::Normal, "RM", "RM"},
-    SkinEntry{7114, 20, 20, K::RoundPng, S::Hover, "RM", "RM"},
-    SkinEntry{7115, 20, 20, K::RoundPng, S::Pressed, "RM", "RM"},
-    SkinEntry{7116, 20, 20, K::RoundPng, S::Normal, "RW", "RW"},
-    SkinEntry{7117, 20, 20, K::RoundPng, S::Hover, "RW", "RW"},
-    SkinEntry{7118, 20, 20, K::RoundPng, S::Pressed, "RW", "RW"},
+    // The car picture's speaker-position buttons: normal, hover, pressed.
+    // A picture that several positions share (a tweeter in front and at the
+    // rear, a mid, a combination or a full range, a woofer or a full range)
+    // carries the neutral mark of a round button without caption; the one
+    // for the centre tweeter alone names it. Where each button lies on the
+    // car tells its place.
+    SkinEntry{7100, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7101, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7102, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7103, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7104, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7105, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7106, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7107, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7108, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7110, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7111, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7112, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7113, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7114, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7115, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
+    SkinEntry{7116, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7117, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7118, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
     SkinEntry{7120, 20, 20, K::RoundPng, S::Normal, "CT", "CT"},
     SkinEntry{7121, 20, 20, K::RoundPng, S::Hover, "CT", "CT"},
     SkinEntry{7122, 20, 20, K::RoundPng, S::Pressed, "CT", "CT"},
-    SkinEntry{7123, 20, 20, K::RoundPng, S::Normal, "CW", "CW"},
-    SkinEntry{7124, 20, 20, K::RoundPng, S::Hover, "CW", "CW"},
-    SkinEntry{7125, 20, 20, K::RoundPng, S::Pressed, "CW", "CW"},
+    SkinEntry{7123, 20, 20, K::RoundPng, S::Normal, nullptr, nullptr},
+    SkinEntry{7124, 20, 20, K::RoundPng, S::Hover, nullptr, nullptr},
+    SkinEntry{7125, 20, 20, K::RoundPng, S::Pressed, nullptr, nullptr},
 
     // The advanced settings' Apply and Load Default.
     SkinEntry{7200, 58, 16, K::Button, S::Normal, "Apply", "Apply"},
@@ -1100,6 +1105,14 @@ constexpr std::array<SkinMark, 14> LevelPageMarks(int id, const char* level, con
     }};
 }
 
+// The output page (template 136, Arial 7): a car seen from above under the
+// speaker-position buttons, its front by the front row, its rear by the row
+// of the rear speakers and the subwoofers.
+constexpr std::array<SkinMark, 2> kOutputPageMarks = {{
+    {286, 7, M::Car, {309, 302, 388, 70}, nullptr},
+    {287, 7, M::Car, {309, 302, 388, 70}, nullptr},
+}};
+
 constexpr std::array<SkinMark, 4> kLevelFieldMarks = {{
     {739, 8, M::Frame, {17, 19, 27, 11}, nullptr},
     {1153, 8, M::Frame, {17, 19, 27, 11}, nullptr},
@@ -1110,8 +1123,9 @@ constexpr std::array<SkinMark, 4> kLevelFieldMarks = {{
 constexpr auto kMarks = [] {
     constexpr auto english = LevelPageMarks(523, "Level & Delay", "Input", "Delay", "Output");
     constexpr auto chinese = LevelPageMarks(7030, "电平与延时", "输入", "延时", "输出");
-    std::array<SkinMark, english.size() + kLevelFieldMarks.size() + chinese.size()> all{};
-    auto out = std::ranges::copy(english, all.begin()).out;
+    std::array<SkinMark, kOutputPageMarks.size() + english.size() + kLevelFieldMarks.size() + chinese.size()> all{};
+    auto out = std::ranges::copy(kOutputPageMarks, all.begin()).out;
+    out = std::ranges::copy(english, out).out;
     out = std::ranges::copy(kLevelFieldMarks, out).out;
     std::ranges::copy(chinese, out);
     return all;

@@ -294,21 +294,24 @@ void DrawMarkLabel(QPainter& painter, const QRect& rect, const QString& text)
 }
 
 // A car seen from above, its front up: body, windscreen, rear window and
-// the four wheels.
+// the four wheels. Corners and wheels scale with the body's narrower side,
+// so a wide, low car (the output page's, under three rows of buttons) keeps
+// them in proportion.
 void DrawCarFromAbove(QPainter& painter, const QRect& rect)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF body = QRectF(rect).adjusted(rect.width() * 0.08, 0, -rect.width() * 0.08, 0);
     const qreal w = body.width();
     const qreal h = body.height();
+    const qreal narrow = std::min(w, h);
     painter.setPen(Qt::NoPen);
     painter.setBrush(FromColorref(SKIN_DARK_FRAME));
     for (const qreal y : {0.14, 0.74})
-        for (const qreal x : {body.left() - w * 0.06, body.right() - w * 0.1})
-            painter.drawRoundedRect(QRectF(x, body.top() + h * y, w * 0.16, h * 0.14), 3, 3);
+        for (const qreal x : {body.left() - narrow * 0.06, body.right() - narrow * 0.1})
+            painter.drawRoundedRect(QRectF(x, body.top() + h * y, narrow * 0.16, h * 0.14), 3, 3);
     painter.setPen(QPen(FromColorref(SKIN_DARK_FRAME), 2));
     painter.setBrush(FromColorref(kCarFill));
-    painter.drawRoundedRect(body, w * 0.3, w * 0.3);
+    painter.drawRoundedRect(body, narrow * 0.3, narrow * 0.3);
     painter.setBrush(Qt::NoBrush);
     const QPointF c = body.center();
     const QPolygonF windscreen = {QPointF(c.x() - w * 0.36, body.top() + h * 0.3), QPointF(c.x() - w * 0.28, body.top() + h * 0.2),
@@ -404,6 +407,7 @@ void DrawEntry(QPainter& painter, const QRect& rect, SkinKind kind, SkinState st
     case SkinKind::Panel:
         DrawPanel(painter, rect, kPanelLook, state, caption);
         DrawDarkAreas(painter, id);
+        DrawMarks(painter, id);
         break;
     case SkinKind::DarkPanel:
         DrawPanel(painter, rect, kDarkPanelLook, state, caption);

@@ -10,6 +10,7 @@
 #include "InputSource.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "LockState.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "Skins.h"
@@ -265,6 +266,9 @@ void CGainDlg::OnSliderMoved(int id)
 
 void CGainDlg::OnMasterMute()
 {
+    // Locked data keep the master as they keep its level.
+    if (EditsRefused())
+        return;
     const bool mute = !GetMuteCheck();
     // A status report the device gave before it had the click would copy
     // the old enable byte back: it waits as it does after a level change.

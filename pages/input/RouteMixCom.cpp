@@ -97,7 +97,9 @@ CRouteMixCom::CRouteMixCom(QWidget* parent) : QWidget(parent)
 {
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The column draws its background and erases nothing; its last row,
+    // which the background does not reach, shows the page below, never
+    // what another page left there.
     // Taking the focus commits a value being typed in a row.
     setFocusPolicy(Qt::ClickFocus);
     CreateRows();

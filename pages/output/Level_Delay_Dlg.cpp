@@ -350,7 +350,6 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
         icon->SetPngImages(row.normal, row.hover, row.pressed);
         icon->SetPngCheckedImages(row.pressed, row.pressed, row.pressed);
         icon->EnableMouseNotify(true);
-        icon->setVisible(false);
         connect(icon, &QAbstractButton::clicked, this, [this, icon] { OnIcon(icon); });
         m_icons[p] = icon;
     }
@@ -361,7 +360,6 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
         SetCtrlId(link, IDC_GROUP_LINK + i);
         link->SetPngImages(row.first, row.first + 1, row.first + 2);
         link->SetPngCheckedImages(row.first + 3, row.first + 4, row.first + 5);
-        link->setVisible(false);
         connect(link, &QAbstractButton::clicked, this, [this, i] { OnGroupLink(i); });
         m_groupLinks[i] = link;
     }
@@ -585,16 +583,26 @@ void CLevel_Delay_Dlg::ApplyLanguage()
 
 // --- Output highlight -------------------------------------------------------------------
 
+// The icon of the position the output drives now, which may differ from the
+// one the last refresh bound; none for position 0.
+CBtnPng* CLevel_Delay_Dlg::PositionIcon(int output) const
+{
+    if (output < 0 || output >= kOutputs)
+        return nullptr;
+    const int p = MapPosition(output);
+    return p >= 1 && p <= MAX_POSITION ? m_icons[p] : nullptr;
+}
+
 void CLevel_Delay_Dlg::MarkOutputIcon(int output)
 {
-    if (output >= 0 && output < kOutputs && m_outDelay[output].icon)
-        m_outDelay[output].icon->SetCheck(1);
+    if (CBtnPng* icon = PositionIcon(output))
+        icon->SetCheck(1);
 }
 
 void CLevel_Delay_Dlg::UnmarkOutputIcon(int output)
 {
-    if (output >= 0 && output < kOutputs && m_outDelay[output].icon)
-        m_outDelay[output].icon->SetCheck(0);
+    if (CBtnPng* icon = PositionIcon(output))
+        icon->SetCheck(0);
 }
 
 void CLevel_Delay_Dlg::SelectOutput(int a)

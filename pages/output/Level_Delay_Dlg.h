@@ -161,6 +161,7 @@ private:
     void SkinInputButtons();
     void ClearInputFlag();
     void RefreshDelaySide();
+    CBtnPng* PositionIcon(int output) const;
 
     // Handlers.
     void OnCommand(int id);

@@ -143,7 +143,8 @@ TEST_F(ControlPanelTest, EnterInThePasswordBoxChecksTheCodeAndTheBoxAlwaysEndsAs
         EXPECT_EQ(box.m_bCodeOk, c.codeOk);
         EXPECT_EQ(box.result(), QDialog::Accepted);
         EXPECT_EQ(boxes.Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
-        EXPECT_TRUE(static_cast<QLineEdit*>(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD))->text().isEmpty());
+        // The check only reads the entry.
+        EXPECT_EQ(static_cast<QLineEdit*>(FindCtrl(&box, Add_PW_Dlg::IDC_PASSWORD))->text(), QString(c.entry));
     }
 }
 

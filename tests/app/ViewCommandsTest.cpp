@@ -18,6 +18,7 @@
 #include "InputSource.h"
 #include "KTV_Data.h"
 #include "Language.h"
+#include "LinkFlags.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "NumEdit.h"
@@ -488,6 +489,16 @@ TEST_F(ViewCommandsTest, LockedDataPutTheSourceListAndTheMasterLevelBackToWhatTh
     EXPECT_EQ(slider->GetPos(), 40);
     EXPECT_EQ(view->GainStrip()->LevelEdit()->text(), QStringLiteral("-20dB"));
     EXPECT_EQ(g_sysInput[2 + 1], 40);
+    EXPECT_EQ(Queued(), 0);
+
+    // Mute is refused as the level is: the master stays on and nothing asks to be sent.
+    g_sysMaster[SYS_MASTER_ENABLE] = 1;
+    g_statusFlags[SF_SEND_MASTER] = 0;
+    QTest::mouseClick(view->GainStrip()->MuteButton(), Qt::LeftButton);
+    deliver();
+    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
+    EXPECT_FALSE(view->GainStrip()->GetMuteCheck());
+    EXPECT_EQ(g_statusFlags[SF_SEND_MASTER], 0);
     EXPECT_EQ(Queued(), 0);
 }
 

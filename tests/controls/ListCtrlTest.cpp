@@ -137,7 +137,7 @@ TEST_F(ListCtrlTest, RowHeightIsFixedAndZeroKeepsTheSystemHeight)
 {
     const int system = CListCtrlCl().verticalHeader()->defaultSectionSize();
     EXPECT_EQ(list.rowHeight(2), 22);
-    list.SetRowHeight(30);
+    EXPECT_EQ(list.SetRowHeight(30), 0);
     EXPECT_EQ(list.rowHeight(0), 30);
     EXPECT_EQ(list.rowHeight(3), 30);
     list.SetRowHeight(0);
@@ -162,12 +162,17 @@ TEST_F(ListCtrlTest, ColumnFormatsGiveTheHeaderItsAlignmentCodes)
     EXPECT_EQ(other.GetHeaderCtrl()->AlignCodes(), QStringLiteral("02110"));
 }
 
-TEST_F(ListCtrlTest, HeaderHeightFactorScalesTheHeaderAndTheRowsStartBelowIt)
+// The factor waits for the list's next layout, here a new size.
+TEST_F(ListCtrlTest, HeaderHeightFactorScalesTheHeaderAtTheNextLayoutAndTheRowsStartBelowIt)
 {
     CHeaderCtrlCl* header = list.GetHeaderCtrl();
+    QCoreApplication::processEvents();
     const int plain = header->height();
     ASSERT_GT(plain, 0);
     list.SetHeaderHeightFactor(1.5f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->height(), plain);
+    list.resize(list.width(), list.height() + 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(header->height(), static_cast<int>(plain * 1.5f));
     EXPECT_EQ(list.viewport()->geometry().top(), header->geometry().bottom() + 1);
@@ -176,6 +181,7 @@ TEST_F(ListCtrlTest, HeaderHeightFactorScalesTheHeaderAndTheRowsStartBelowIt)
 TEST_F(ListCtrlTest, HeaderGradientStepsDownToBlackAndStaysThere)
 {
     list.SetHeaderHeightFactor(4.0f);
+    list.resize(list.width(), list.height() + 1);
     QCoreApplication::processEvents();
     CHeaderCtrlCl* header = list.GetHeaderCtrl();
     ASSERT_GT(header->height(), 64);
@@ -204,6 +210,21 @@ TEST_F(ListCtrlTest, ColumnsCannotBeResizedByDragging)
     SendMove(bar, QPoint(border + 40, 5), Qt::LeftButton);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(border + 40, 5));
     EXPECT_EQ(header->sectionSize(0), 90);
+}
+
+TEST_F(ListCtrlTest, ADoubleClickOnADividerSizesTheColumnToItsContent)
+{
+    const QString longText(30, 'W');
+    list.SetItemText(1, 0, longText);
+    CHeaderCtrlCl* header = list.GetHeaderCtrl();
+    QWidget* bar = header->viewport();
+    // Inside a heading it changes nothing.
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(45, 5));
+    EXPECT_EQ(header->sectionSize(0), 90);
+    const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(divider, 5));
+    EXPECT_GT(header->sectionSize(0), QFontMetrics(list.font()).horizontalAdvance(longText));
+    EXPECT_EQ(header->sectionSize(1), 90);
 }
 
 TEST_F(ListCtrlTest, OnlyPageUpOfTheNavigationKeysMovesTheSelection)
@@ -243,6 +264,7 @@ TEST_F(ListCtrlTest, SettersStoreForTheNextPaintAndRepaintNothing)
         {"header gradient", [&] { list.SetHeaderGradient(10, 20, 30, 2); }},
         {"header text", [&] { list.SetHeaderTextColor(kBlue); }},
         {"heading texts", [&] { list.ClearHeadingTexts(); }},
+        {"header height factor", [&] { list.SetHeaderHeightFactor(2.0f); }},
     };
     for (const auto& [name, set] : setters) {
         PaintRecorder paints;
@@ -275,6 +297,50 @@ TEST_F(ListCtrlTest, ACellShowsAtMost255CharactersWithAmpersandsAsMarks)
     for (int x = 0; x < marks.width(); ++x)
         for (int y = 0; y < marks.height(); ++y)
             if (NearColour(marks.pixel(x, y), Qt::black, 60)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    const QFontMetrics metrics(ListLanguageFont());
+    const int inkWidth = inkRight - inkLeft + 1;
+    EXPECT_GT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&")));
+    EXPECT_LT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&&&"))) << "eight marks show as four ampersands";
+}
+
+// The text of column 0 stands 2 pixels further in than in the other
+// columns, where the fill begins.
+TEST_F(ListCtrlTest, TheFirstColumnsTextStandsTwoPixelsRightOfItsFill)
+{
+    for (int c = 0; c < kColumns; ++c)
+        list.SetItemText(0, c, QStringLiteral("H"));
+    const QImage image = Cells();
+    const auto firstInk = [&](int column) {
+        const QRect cell = CellRect(0, column);
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (!NearColour(image.pixel(x, y), Base(), 40))
+                    return x - cell.left();
+        return -1;
+    };
+    ASSERT_GE(firstInk(1), 0);
+    EXPECT_EQ(firstInk(0), firstInk(1) + 2);
+    EXPECT_EQ(firstInk(2), firstInk(1));
+}
+
+// A heading's '&' marks the next character as the system draws it: "&&"
+// shows one '&'.
+TEST_F(ListCtrlTest, AHeadingShowsItsAmpersandsAsMarks)
+{
+    CListCtrlCl other;
+    other.resize(320, 120);
+    other.InsertColumn(0, QStringLiteral("&&&&&&&&"), CListCtrlCl::LVCFMT_LEFT, 200);
+    other.show();
+    QCoreApplication::processEvents();
+    const QImage image = other.GetHeaderCtrl()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage heading = image.copy(0, 0, 200, image.height());
+    int inkLeft = heading.width(), inkRight = -1;
+    for (int x = 0; x < heading.width(); ++x)
+        for (int y = 0; y < heading.height(); ++y)
+            if (NearColour(heading.pixel(x, y), Qt::black, 40)) {
                 inkLeft = std::min(inkLeft, x);
                 inkRight = std::max(inkRight, x);
             }

@@ -63,6 +63,7 @@ TEST(GradientProgressCtrl, RampIsCutOffAtThePosition)
         {10, 100, 5, 255, 0},      // below the lower bound: empty
         {0, 100, 1, 204, 3},       // at least the first band shows
         {0, 100, 50, 204, 103},
+        {0, 100, 100, 1023, 1022},   // the last band ends a pixel short
     };
     for (const auto& c : cases) {
         CGradientProgressCtrl bar;

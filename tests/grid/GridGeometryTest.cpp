@@ -2,7 +2,10 @@
 #include "GridTestSupport.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QScreen>
+
+#include <functional>
 
 using namespace gridtest;
 
@@ -156,14 +159,63 @@ TEST(GridGeometry, ALineStepMovesThePixelsAndPaintsOnlyTheUncoveredStrip)
     for (const auto& [firstRow, start] : firstRowAndStart) {
         grid->SetRowHeight(1, firstRow);
         grid->UpdateScrollBars();
-        grid->SetScrollPosition(SB_VERT, start);
+        client->update();
+        grid->verticalScrollBar()->setSliderPosition(start);
         QCoreApplication::processEvents();
+        ASSERT_EQ(grid->GetScrollPosition(SB_VERT), start);
+        const QImage dragged = OnScreen(client);
+        client->repaint();
+        ASSERT_EQ(dragged, OnScreen(client));
         grid->OnVScroll(SB_LINEDOWN);
         EXPECT_GT(grid->GetScrollPosition(SB_VERT), start);
         QCoreApplication::processEvents();
         const QImage stepped = OnScreen(client);
         client->repaint();
         EXPECT_EQ(stepped, OnScreen(client));
+    }
+}
+
+// Each step paints what it moved: the rows below the fixed one after a page
+// or a dragged thumb that brings another row first, the whole client area
+// after a step to an end, nothing for a step refused or a position set, and
+// a cell's own area for that cell.
+TEST(GridGeometry, ScrollStepsAndCellRedrawsPaintOnlyWhatTheyChange)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    QWidget* client = grid->viewport();
+    QScrollBar* bar = grid->verticalScrollBar();
+    const QRegion body(client->rect().adjusted(0, grid->GetFixedRowHeight(), 0, 0));
+    const QRegion whole(client->rect());
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(1, 1, &cell));
+    const QRect twoCells(cell.topLeft(), QPoint(cell.right() + 1, cell.bottom() + kRow + 1));
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        QRegion painted;
+    } cases[] = {
+        {"page up at the top", [&] { grid->OnVScroll(SB_PAGEUP); }, {}},
+        {"top at the top", [&] { grid->OnVScroll(SB_TOP); }, {}},
+        {"end of a scroll", [&] { grid->OnVScroll(SB_ENDSCROLL); }, {}},
+        {"a cell invalidated", [&] { grid->InvalidateCellArea(CGridCellID(1, 1)); }, QRegion(cell)},
+        {"a cell redrawn", [&] { grid->RedrawCell(1, 1); }, QRegion(cell)},
+        {"two cells invalidated", [&] { grid->InvalidateCellArea(CGridCellRange(1, 1, 2, 1)); }, QRegion(twoCells)},
+        {"page down", [&] { grid->OnVScroll(SB_PAGEDOWN); }, body},
+        {"page down at the end", [&] { grid->OnVScroll(SB_PAGEDOWN); }, {}},
+        {"bottom at the end", [&] { grid->OnVScroll(SB_BOTTOM); }, {}},
+        {"a position set", [&] { grid->SetScrollPosition(SB_VERT, 5); }, {}},
+        {"thumb within the first row shown", [&] { bar->setSliderPosition(10); }, {}},
+        {"thumb to another row", [&] { bar->setSliderPosition(25); }, body},
+        {"top", [&] { grid->OnVScroll(SB_TOP); }, whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::processEvents();
+        PaintedRegion region(client);
+        c.step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(region.painted, c.painted);
     }
 }
 

@@ -311,6 +311,7 @@ struct WheelCase {
     int lines;
     std::vector<int> deltas;
     int position;   // vertical scroll position after all posted steps ran
+    bool overBar = false;   // turned over the vertical scroll bar, not the cells
 };
 GRID_CASE_PRINTS_NAME(WheelCase)
 
@@ -323,6 +324,7 @@ const WheelCase kWheel[] = {
     {"SmallDeltaAloneScrollsLessThanALine", 1, {-60}, 0},
     {"OnePagePerNotch", -1, {-120}, 60},
     {"HalfANotchOfPagesScrollsNothing", -1, {-60}, 0},
+    {"OverTheScrollBarAWholeRowAsOverTheCells", 1, {-120}, 20, true},
 };
 
 TEST_P(Wheel, ScrollsByWholeStepsOfTheAddedDeltas)
@@ -330,11 +332,14 @@ TEST_P(Wheel, ScrollsByWholeStepsOfTheAddedDeltas)
     const WheelCase& c = GetParam();
     PresetGrid fixture;
     fixture.grid->SetWheelLines(c.lines);
+    QWidget* over = c.overBar ? static_cast<QWidget*>(fixture.grid->verticalScrollBar()) : fixture.grid->viewport();
+    ASSERT_TRUE(over->isVisible());
     for (int delta : c.deltas) {
-        const QPoint at = fixture.Centre(2, 1);
-        QWheelEvent wheel(at, fixture.grid->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(fixture.grid->viewport(), &wheel);
+        const QPoint at = c.overBar ? over->rect().center() : fixture.Centre(2, 1);
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        // As the mouse gives it: a turn nobody takes goes on to the parents.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::sendEvent(over, &wheel);
         // Left to the default handling, which hands the turn on to the parent.
         EXPECT_FALSE(wheel.isAccepted());
         QCoreApplication::processEvents();

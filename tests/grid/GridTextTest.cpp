@@ -130,6 +130,28 @@ TEST(GridClipboard, APasteWiderThanTheGridWritesOnlyCellsThatExist)
     EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"", "", ""}, {"", "1", "2"}, {"", "4", "5"}}));
 }
 
+TEST(GridClipboard, AnOptionColumnTakesOnlyItsOptionsFromAPasteAndARefusedCellStaysUnmarked)
+{
+    GridOwner owner;
+    auto* grid = new CComboGridCtrl(&owner);
+    grid->SetRowCount(3);
+    grid->SetColumnCount(3);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    ASSERT_TRUE(grid->SetColumnOptions(2, {"On", "Off"}));
+    grid->SetItemText(1, 2, "Off");
+    grid->SetItemText(2, 2, "Off");
+    QMimeData data;
+    data.setText("a\tOn\nb\tMaybe");
+    ASSERT_TRUE(grid->PasteTextAt({1, 1}, &data));
+    EXPECT_EQ(grid->GetItemText(1, 2), "On");
+    EXPECT_TRUE(grid->IsModified(1, 2));
+    EXPECT_EQ(grid->GetItemText(2, 1), "b");
+    EXPECT_TRUE(grid->IsModified(2, 1));
+    EXPECT_EQ(grid->GetItemText(2, 2), "Off");
+    EXPECT_FALSE(grid->IsModified(2, 2));
+}
+
 TEST(GridClipboard, PasteRefusesAReadOnlyStartOrGridButWritesReadOnlyCellsFurtherOn)
 {
     TextGrid grid({{"", "", ""}, {"", "a", "b"}});
@@ -270,7 +292,7 @@ TEST(GridTitleTip, ShowsOnlyATextWiderThanItsCellAndHidesOnAKey)
     EXPECT_FALSE(tip->isVisible());
 }
 
-TEST(GridTitleTip, TheTextStandsAtTheTopLeftAndWithNoFocusAnyInputHidesTheTip)
+TEST(GridTitleTip, TheTextStandsAtTheTopLeftInsideAThinFrameAndWithNoFocusAnyInputHidesTheTip)
 {
     TextGrid grid({{"", ""}, {"", "short"}});
     grid.grid->SetRowHeight(1, 60);
@@ -281,14 +303,26 @@ TEST(GridTitleTip, TheTextStandsAtTheTopLeftAndWithNoFocusAnyInputHidesTheTip)
     CTitleTip* tip = grid.grid->GetTitleTip();
     tip->ShowTip(cell, QString(80, 'W'));
     ASSERT_TRUE(tip->isVisible());
-    // The text's first row of ink lies within the font's height from the top.
+    // A one-pixel frame goes round it; inside, the text's first row of ink
+    // lies within the font's height from the top.
     const QImage picture = tip->grab().toImage();
-    const QRgb back = picture.pixel(picture.width() - 1, picture.height() - 1);
+    const int right = picture.width() - 1, bottom = picture.height() - 1;
+    const QRgb frame = picture.pixel(0, 0);
+    const QRgb back = picture.pixel(right - 1, bottom - 1);
+    EXPECT_NE(frame, back);
+    for (int x = 0; x <= right; ++x) {
+        EXPECT_EQ(picture.pixel(x, 0), frame) << x;
+        EXPECT_EQ(picture.pixel(x, bottom), frame) << x;
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        EXPECT_EQ(picture.pixel(0, y), frame) << y;
+        EXPECT_EQ(picture.pixel(right, y), frame) << y;
+    }
     int firstInk = -1;
-    for (int y = 0; y < picture.height() && firstInk < 0; ++y)
-        for (int x = 0; x < picture.width(); ++x)
+    for (int y = 1; y < bottom && firstInk < 0; ++y)
+        for (int x = 1; x < right; ++x)
             if (picture.pixel(x, y) != back) {
-                firstInk = y;
+                firstInk = y - 1;
                 break;
             }
     EXPECT_GE(firstInk, 0);

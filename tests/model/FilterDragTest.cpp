@@ -310,6 +310,14 @@ TEST_F(FilterDragTest, DragsBeforeThePlotIsSizedDoNothing)
     EXPECT_FALSE(hp.DragCutoff({0, 0}, 2000));
     EXPECT_FALSE(hp.DragCutoffMode11({500, 0}, 2000));
     EXPECT_EQ(hp.GetFreq(), 100);
+
+    // A rectangle of negative size is a plot of that size, on which nothing drags.
+    CFilter flipped = Band(1000, 200);
+    flipped.SetPlotSize({40, 10, 0, 0});
+    EXPECT_EQ(flipped.GetCurve()[CURVE_POINTS - 1].x, 0);   // W + 40, W = -40
+    flipped.BeginDrag(flipped.GetHandleRect().Center());
+    EXPECT_FALSE(flipped.DragBand({300, 100}));
+    EXPECT_EQ(flipped.GetFreq(), 1000);
 }
 
 TEST_F(FilterDragTest, CrossoverFiltersIgnoreBandDrags)

@@ -82,6 +82,42 @@ protected:
     std::unique_ptr<CLevel_Delay_Dlg> page;
 };
 
+TEST_F(LevelDelayDlgTest, UntilTheFirstRefreshEveryDelayEditSpeakerIconAndGroupLinkShows)
+{
+    const auto shown = [&](int id) { return FindCtrl(page.get(), id)->isVisibleTo(page.get()); };
+    const struct {
+        int first;
+        int count;
+    } families[] = {{CLevel_Delay_Dlg::IDC_DELAY_EDIT, 15}, {6040, 24}, {6800, 12}};
+    for (const auto& f : families)
+        for (int id = f.first; id < f.first + f.count; ++id)
+            EXPECT_TRUE(shown(id)) << id;
+
+    // The refresh shows only what the outputs use: FL-Tweeter's edit and icon.
+    Place({{0, 1}});
+    for (const auto& f : families)
+        for (int id = f.first; id < f.first + f.count; ++id)
+            EXPECT_EQ(shown(id), id == CLevel_Delay_Dlg::IDC_DELAY_EDIT || id == 6040) << id;
+}
+
+TEST_F(LevelDelayDlgTest, AnOutputsIconIsTheIconOfThePositionItDrivesNow)
+{
+    const auto icon = [&](int id) { return static_cast<CBtnPng*>(FindCtrl(page.get(), id)); };
+    Place({{0, 1}});
+    // The map changes after the refresh: FL-Tweeter becomes FR-Tweeter.
+    MapPosition(0) = 7;
+    page->MarkOutputIcon(0);
+    EXPECT_EQ(icon(6046)->GetCheck(), 1);
+    EXPECT_EQ(icon(6040)->GetCheck(), 0);
+    page->UnmarkOutputIcon(0);
+    EXPECT_EQ(icon(6046)->GetCheck(), 0);
+    // Position 0 has no icon: nothing changes.
+    MapPosition(0) = 0;
+    page->MarkOutputIcon(0);
+    for (int id = 6040; id < 6040 + 24; ++id)
+        EXPECT_EQ(icon(id)->GetCheck(), 0) << id;
+}
+
 TEST_F(LevelDelayDlgTest, ALinkedDelayGroupStepsEveryMemberByTheSameSteps)
 {
     // Front left tweeter and woofer: kind 2, link button 6802.

@@ -37,6 +37,7 @@
 #include "QMX540App.h"
 #include "ReMap_Dlg.h"
 #include "SendData.h"
+#include "Skins.h"
 #include "SpeakerGroups.h"
 #include "SpeakerMenu.h"
 #include "StandInHid.h"
@@ -62,6 +63,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <ostream>
 #include <string>
@@ -1251,33 +1253,65 @@ TEST_F(OutputPageTest, EnterAndEscapeOnACurveButtonDoNothingAndLeaveItTheFocus)
     EXPECT_EQ(ch2->GetCheck(), 0);
 }
 
-TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsBackground)
+TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsColumnsOrItsBackground)
 {
     QWidget* mixerButton = FindCtrl(view.get(), CQMX540View::IDC_MIXER);
     QWidget* mixer = view->MixPage();
-    // The band of the page area under the mixer's background, where the car
-    // picture's lower buttons lie on the output page.
-    constexpr int kBackgroundHeight = 449;
+    // The band of the page area from the columns' last row down, which
+    // neither their 440-pixel backgrounds nor the mixer's 449-pixel one
+    // reach, and where the car picture's lower buttons lie on the output page.
+    constexpr int kColumnsLastRow = 4 + 440;
     const auto mixerBand = [&] {
         QTest::mouseClick(mixerButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_TRUE(mixer->isVisible());
-        const QPoint at = mixer->mapTo(view.get(), QPoint(0, kBackgroundHeight));
+        const QPoint at = mixer->mapTo(view.get(), QPoint(0, kColumnsLastRow));
         const QImage band = mixer->screen()
                                 ->grabWindow(view->winId(), at.x(), at.y(), mixer->width(),
-                                             mixer->height() - kBackgroundHeight)
+                                             mixer->height() - kColumnsLastRow)
                                 .toImage();
         QTest::mouseClick(mixerButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         return band;
     };
-    ASSERT_GT(mixer->height(), kBackgroundHeight);
+    ASSERT_GT(mixer->height(), kColumnsLastRow);
     const QImage before = mixerBand();
     WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_DEFAULT), Qt::LeftButton); });
     page->ResetOutputMap();
     QCoreApplication::processEvents();
     ASSERT_TRUE(FindCtrl(page, 4621)->isVisible());
     EXPECT_EQ(mixerBand(), before);
+}
+
+// The car picture is our own look: a car seen from above lies under every
+// speaker button, and a picture that several positions share names none of
+// them (it carries the round button's neutral mark).
+TEST_F(OutputPageTest, ACarLiesUnderTheSpeakerButtonsAndASharedPictureNamesNoPosition)
+{
+    std::map<int, int> users;   // picture: how many positions show it
+    for (int p = 1; p <= COutputDlg::kPositions; ++p)
+        ++users[page->PositionButton(p)->ImageId(CBtnPng::Normal)];
+    for (const int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        for (int p = 1; p <= COutputDlg::kPositions; ++p) {
+            const int picture = page->PositionButton(p)->ImageId(CBtnPng::Normal);
+            // As the button loads it: a PNG of its own, else the bitmap of that id.
+            const SkinEntry* entry = FindPngSkin(picture) ? FindPngSkin(picture) : FindSkin(picture);
+            ASSERT_NE(entry, nullptr) << picture;
+            if (users[picture] > 1)
+                EXPECT_TRUE(SkinCaption(*entry).isEmpty()) << "position " << p << ", picture " << picture;
+        }
+    }
+    g_bChinese = 0;
+
+    for (const int background : {286, 287}) {
+        const auto marks = SkinMarks(background);
+        const auto car = std::ranges::find(marks, SkinMarkKind::Car, &SkinMark::kind);
+        ASSERT_NE(car, marks.end()) << background;
+        const QRect picture = DluToPixels(car->rect, DialogFont(car->templatePoints));
+        for (int p = 1; p <= COutputDlg::kPositions; ++p)
+            EXPECT_TRUE(picture.contains(page->PositionButton(p)->geometry())) << "position " << p;
+    }
 }
 
 TEST_F(OutputPageTest, EnterTabAndShiftTabInAStripEditCommitItAndLeaveTheFocusOnTheStripOnBothPages)

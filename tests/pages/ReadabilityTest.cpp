@@ -72,6 +72,14 @@ protected:
         page.SelectOutput(1);
         page.show();
     }
+    // Every speaker-position button of the car picture, as a map reset to
+    // its default shows them.
+    void ShowCarPicture(bool show)
+    {
+        for (int p = 1; p <= COutputDlg::kPositions; ++p)
+            view->OutputPage()->SetPositionButtonShown(p, show);
+        QCoreApplication::processEvents();
+    }
     // The findings of one screen, each with where it was seen.
     void Check(QWidget* root, const std::string& where)
     {
@@ -108,6 +116,9 @@ TEST_F(Readability, EveryTextOfEveryScreenReadsAndFitsInBothLanguagesConnectedOr
             // A marked band: its number in red, its gain edit highlighted.
             QTest::mouseClick(FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_BAR + 4), Qt::LeftButton);
             Check(view.get(), Where("output page", chinese, connected));
+            ShowCarPicture(true);
+            Check(view.get(), Where("output page with the car picture", chinese, connected));
+            ShowCarPicture(false);
 
             view->OnMixPageToggle(0, true);
             Check(view.get(), Where("mixer page", chinese, connected));
@@ -141,6 +152,9 @@ TEST_F(Readability, GalleryMainViewPagesInBothLanguages)
         QTest::mouseClick(FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_BAR + 4), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_TRUE(view->grab().save(dir + "/view_output_page" + suffix));
+        ShowCarPicture(true);
+        EXPECT_TRUE(view->grab().save(dir + "/view_output_page_car" + suffix));
+        ShowCarPicture(false);
         view->OnMixPageToggle(0, true);
         QCoreApplication::processEvents();
         EXPECT_TRUE(view->grab().save(dir + "/view_mixer_page" + suffix));
