@@ -4,6 +4,7 @@
 #include "BitButton.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "EditLimit.h"
 #include "Language.h"
 #include "MsgBox.h"
 #include "PassWordEdit.h"
@@ -47,7 +48,7 @@ void Add_PW_Dlg::OnInitDialog()
     if (!m_bmpBack.isNull())
         resize(m_bmpBack.size());
     m_bCodeOk = 0;
-    m_edtPassword->setMaxLength(kCodeLength);
+    LimitText(m_edtPassword, kCodeLength);
     m_edtPassword->clear();
     m_btnClose->SetBitmaps(944, 944, 944, 0, 0, 0);
     m_btnMinimize->SetBitmaps(934, 935, 935, 0, 0, 0);
