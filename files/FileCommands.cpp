@@ -97,22 +97,22 @@ PresetNameOfTitle SplitPresetTitle(const QString& title)
     const std::size_t n = std::min(gbk.size(), kShownNameBytes);
     std::string kept;
     std::string single;
-    bool lastSingleAt11 = false;
     for (std::size_t i = 0; i < n;) {
         const bool wide = static_cast<unsigned char>(gbk[i]) >= kFirstDoubleByte;
         const std::size_t length = wide && i + 1 < gbk.size() ? 2 : 1;
         if (i + length > n)
             break;
-        if (i == kShownNameBytes - 2)
-            lastSingleAt11 = !wide;
         kept.append(gbk, i, length);
         if (!wide)
             single += gbk[i];
         i += length;
     }
     std::string shown = kept;
-    // A thirteenth single byte after a single-byte twelfth is not shown.
-    if (n == kShownNameBytes && lastSingleAt11 && kept.size() == kShownNameBytes)
+    // The thirteenth byte is not shown after a twelfth below 0x80, be that a
+    // character of its own or the second byte of a Chinese one.
+    const bool twelfthBelow80 = n == kShownNameBytes &&
+                                static_cast<unsigned char>(gbk[kShownNameBytes - 2]) < kFirstDoubleByte;
+    if (twelfthBelow80 && kept.size() == kShownNameBytes)
         shown.pop_back();
     return {QString::fromStdString(GbkToUtf8(shown)), single};
 }
