@@ -10,6 +10,7 @@
 #include "PassWordEdit.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
+#include "WindowSize.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,7 +47,7 @@ void Add_PW_Dlg::OnInitDialog()
 {
     m_bmpBack = LoadBitmap(IDB_BACK);
     if (!m_bmpBack.isNull())
-        resize(m_bmpBack.size());
+        SetWindowSize(this, m_bmpBack.size(), WindowSizing::Resizable);
     m_bCodeOk = 0;
     LimitText(m_edtPassword, kCodeLength);
     m_edtPassword->clear();
