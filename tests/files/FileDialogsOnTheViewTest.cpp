@@ -130,7 +130,8 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
         ASSERT_NE(dialog, nullptr);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        QTest::keyClicks(name, QStringLiteral("plainfile/x"));
+        // The whole path at once, as pasted: typed, each '/' already moves the dialog.
+        name->setText(dir.filePath(QStringLiteral("plainfile/x.qvas")));
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 message = box->text();
@@ -144,7 +145,7 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
     });
     EXPECT_EQ(view->SavePresetFile(), 0);
     EXPECT_TRUE(openAfter) << "the dialog refuses the name itself";
-    EXPECT_TRUE(message.contains(QStringLiteral("plainfile"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Directory not found"))) << message.toStdString();
     EXPECT_EQ(OpenSettings()->value(QStringLiteral("PC_File/File_Path")).toString(), dir.path());
     EXPECT_TRUE(boxes.Texts().isEmpty()) << "no save was tried";
 }
