@@ -84,7 +84,7 @@ bool FirmwareUpdateHost::ChooseFirmwareFile()
     spec.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     spec.defaultExt = QStringLiteral("bin");
     spec.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
-    spec.folder = FileDialogFolder(m_szFirmwareFolder);
+    spec.folder = QString::fromStdString(m_szFirmwareFolder);
     CommonFileDialog dialog(&m_window, spec);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)

@@ -128,7 +128,7 @@ std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind 
     spec.flags = save ? kSaveFlags : kOpenFlags;
     spec.defaultExt = QString::fromStdString(TextsOf(kind).extension);
     spec.filters = FileDialogFilters(QString::fromStdString(TextsOf(kind).filter), QLatin1Char('|'));
-    spec.folder = FileDialogFolder(folder);
+    spec.folder = QString::fromStdString(folder);
     CommonFileDialog dialog(parent, spec);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)

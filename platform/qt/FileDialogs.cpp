@@ -50,6 +50,14 @@ QStringList NameFilters(const QList<FileDialogFilter>& filters)
     return names;
 }
 
+// The folder a dialog opens in: the given one, or the home folder when it
+// does not exist (Qt would put the missing folder's name into the file-name
+// box).
+QString OpeningFolder(const QString& folder)
+{
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
 } // namespace
 
 QList<FileDialogFilter> FileDialogFilters(const QString& filter, QChar separator)
@@ -59,12 +67,6 @@ QList<FileDialogFilter> FileDialogFilters(const QString& filter, QChar separator
     for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2)
         filters.append({parts[i], parts[i + 1]});
     return filters;
-}
-
-QString FileDialogFolder(const std::string& folder)
-{
-    const QString path = QString::fromStdString(folder);
-    return QFileInfo(path).isDir() ? path : QDir::homePath();
 }
 
 CommonFileDialog::CommonFileDialog(QWidget* parent, unsigned flags) : QFileDialog(parent), m_flags(flags)
@@ -92,7 +94,7 @@ CommonFileDialog::CommonFileDialog(QWidget* parent, const FileDialogSpec& spec)
         setNameFilters(NameFilters(spec.filters));
     }
     if (!spec.folder.isEmpty())
-        setDirectory(FileDialogFolder(spec.folder.toStdString()));
+        setDirectory(OpeningFolder(spec.folder));
     if (!spec.fileName.isEmpty())
         selectFile(spec.fileName);
 }

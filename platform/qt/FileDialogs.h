@@ -28,7 +28,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 // The flags of the open and save dialogs, as the framework numbers them.
 constexpr unsigned OFN_OVERWRITEPROMPT = 0x0002;
@@ -49,17 +48,12 @@ struct FileDialogFilter {
 // (".qvas|*.qvas||" with '|', or the same with zero characters).
 QList<FileDialogFilter> FileDialogFilters(const QString& filter, QChar separator);
 
-// The folder a file dialog opens in: the given one, or the home folder when
-// it does not exist (Qt would put the missing folder's name into the
-// file-name box).
-QString FileDialogFolder(const std::string& folder);
-
 struct FileDialogSpec {
     bool open = true;
     unsigned flags = 0;
     QString defaultExt;   // without the dot; empty: none
     QList<FileDialogFilter> filters;
-    QString folder;       // where it opens
+    QString folder;       // where it opens; empty: Qt's choice
     QString fileName;     // proposed in the file-name box
     QString title;
 };
