@@ -80,12 +80,12 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
-    FileDialogSpec spec;
-    spec.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    spec.defaultExt = QStringLiteral("bin");
-    spec.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
-    spec.folder = QString::fromStdString(m_szFirmwareFolder);
-    CommonFileDialog dialog(&m_window, spec);
+    FileDialogRequest request;
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    request.defaultExt = QStringLiteral("bin");
+    request.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
+    request.folder = QString::fromStdString(m_szFirmwareFolder);
+    CommonFileDialog dialog(&m_window, request);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)
         return false;

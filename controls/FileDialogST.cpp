@@ -15,13 +15,13 @@ CFileDialogST::~CFileDialogST() = default;
 
 int CFileDialogST::DoModal()
 {
-    FileDialogSpec spec;
-    spec.open = m_bOpen;
-    spec.flags = m_flags;
-    spec.defaultExt = m_defaultExt;
-    spec.filters = FileDialogFilters(m_filter, QChar(0));
-    spec.fileName = m_file;
-    CommonFileDialog dialog(m_parent, spec);
+    FileDialogRequest request;
+    request.open = m_bOpen;
+    request.flags = m_flags;
+    request.defaultExt = m_defaultExt;
+    request.filters = FileDialogFilters(m_filter, QChar(0));
+    request.fileName = m_file;
+    CommonFileDialog dialog(m_parent, request);
     const std::optional<QStringList> chosen = RunDialog(dialog);
     if (!chosen || chosen->isEmpty())
         return IDCANCEL;

@@ -310,14 +310,14 @@ bool CDataViewDlg::ChooseExportFile(QString& path)
     MakeFolders(folder, false);
     const QString name =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".xlsx");
-    FileDialogSpec spec;
-    spec.open = false;
-    spec.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    spec.filters = FileDialogFilters(QStringLiteral("Excel(*.xlsx)|*.xlsx||"), QLatin1Char('|'));
-    spec.title = QString::fromUtf8(Tr("导出", "Load"));
-    spec.folder = folder;
-    spec.fileName = name;
-    CommonFileDialog dialog(this, spec);
+    FileDialogRequest request;
+    request.open = false;
+    request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    request.filters = FileDialogFilters(QStringLiteral("Excel(*.xlsx)|*.xlsx||"), QLatin1Char('|'));
+    request.title = QString::fromUtf8(Tr("导出", "Load"));
+    request.folder = folder;
+    request.fileName = name;
+    CommonFileDialog dialog(this, request);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)
         return false;

@@ -123,13 +123,13 @@ FileCommands::FileCommands(FileHost& host, CQMX540Doc& doc) : m_host(host), m_do
 std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind kind, bool save,
                                                           const std::string& folder)
 {
-    FileDialogSpec spec;
-    spec.open = !save;
-    spec.flags = save ? kSaveFlags : kOpenFlags;
-    spec.defaultExt = QString::fromStdString(TextsOf(kind).extension);
-    spec.filters = FileDialogFilters(QString::fromStdString(TextsOf(kind).filter), QLatin1Char('|'));
-    spec.folder = QString::fromStdString(folder);
-    CommonFileDialog dialog(parent, spec);
+    FileDialogRequest request;
+    request.open = !save;
+    request.flags = save ? kSaveFlags : kOpenFlags;
+    request.defaultExt = QString::fromStdString(TextsOf(kind).extension);
+    request.filters = FileDialogFilters(QString::fromStdString(TextsOf(kind).filter), QLatin1Char('|'));
+    request.folder = QString::fromStdString(folder);
+    CommonFileDialog dialog(parent, request);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)
         return std::nullopt;

@@ -75,28 +75,28 @@ CommonFileDialog::CommonFileDialog(QWidget* parent, unsigned flags) : QFileDialo
     setIconProvider(IconProvider());
 }
 
-CommonFileDialog::CommonFileDialog(QWidget* parent, const FileDialogSpec& spec)
-    : CommonFileDialog(parent, spec.flags | (spec.flags & OFN_FILEMUSTEXIST ? OFN_PATHMUSTEXIST : 0))
+CommonFileDialog::CommonFileDialog(QWidget* parent, const FileDialogRequest& request)
+    : CommonFileDialog(parent, request.flags | (request.flags & OFN_FILEMUSTEXIST ? OFN_PATHMUSTEXIST : 0))
 {
-    setWindowTitle(spec.title);
-    setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (spec.open && (spec.flags & OFN_ALLOWMULTISELECT))
+    setWindowTitle(request.title);
+    setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (request.open && (request.flags & OFN_ALLOWMULTISELECT))
         setFileMode(QFileDialog::ExistingFiles);
-    else if (spec.open && (spec.flags & OFN_FILEMUSTEXIST))
+    else if (request.open && (request.flags & OFN_FILEMUSTEXIST))
         setFileMode(QFileDialog::ExistingFile);
     else
         setFileMode(QFileDialog::AnyFile);
-    if (!spec.open && !(spec.flags & OFN_OVERWRITEPROMPT))
+    if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT))
         setOption(QFileDialog::DontConfirmOverwrite);
-    setDefaultSuffix(spec.defaultExt);
-    if (!spec.filters.isEmpty()) {
+    setDefaultSuffix(request.defaultExt);
+    if (!request.filters.isEmpty()) {
         setOption(QFileDialog::HideNameFilterDetails);
-        setNameFilters(NameFilters(spec.filters));
+        setNameFilters(NameFilters(request.filters));
     }
-    if (!spec.folder.isEmpty())
-        setDirectory(OpeningFolder(spec.folder));
-    if (!spec.fileName.isEmpty())
-        selectFile(spec.fileName);
+    if (!request.folder.isEmpty())
+        setDirectory(OpeningFolder(request.folder));
+    if (!request.fileName.isEmpty())
+        selectFile(request.fileName);
 }
 
 std::unique_ptr<CommonFileDialog> CommonFileDialog::FolderBrowser(QWidget* parent, const QString& title,

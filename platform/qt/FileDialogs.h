@@ -48,7 +48,7 @@ struct FileDialogFilter {
 // (".qvas|*.qvas||" with '|', or the same with zero characters).
 QList<FileDialogFilter> FileDialogFilters(const QString& filter, QChar separator);
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     bool open = true;
     unsigned flags = 0;
     QString defaultExt;   // without the dot; empty: none
@@ -61,7 +61,7 @@ struct FileDialogSpec {
 class CommonFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    CommonFileDialog(QWidget* parent, const FileDialogSpec& spec);
+    CommonFileDialog(QWidget* parent, const FileDialogRequest& request);
     // The folder browser: it opens on initialFolder, selected.
     static std::unique_ptr<CommonFileDialog> FolderBrowser(QWidget* parent, const QString& title,
                                                            const QString& initialFolder);

@@ -66,12 +66,12 @@ TEST(FileDialogsTest, ANameWhoseFolderDoesNotExistIsRefusedAndTheDialogStaysOpen
     const Case cases[] = {{"missing/a.qvas", false}, {"plain/a.qvas", false}, {"a.qvas", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        FileDialogSpec spec;
-        spec.open = false;
-        spec.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-        spec.defaultExt = QStringLiteral("qvas");
-        spec.folder = dir.path();
-        CommonFileDialog dialog(nullptr, spec);
+        FileDialogRequest request;
+        request.open = false;
+        request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+        request.defaultExt = QStringLiteral("qvas");
+        request.folder = dir.path();
+        CommonFileDialog dialog(nullptr, request);
         QString message;
         bool openAfter = false;
         QTimer::singleShot(0, [&] {
@@ -102,12 +102,12 @@ TEST(FileDialogsTest, AnOpenDialogTakesOnlyAnExistingFileAndAddsTheDefaultExtens
     const Case cases[] = {{"fw", "fw.bin"}, {"fw.bin", "fw.bin"}, {"other", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        FileDialogSpec spec;
-        spec.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-        spec.defaultExt = QStringLiteral("bin");
-        spec.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
-        spec.folder = dir.path();
-        CommonFileDialog dialog(nullptr, spec);
+        FileDialogRequest request;
+        request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        request.defaultExt = QStringLiteral("bin");
+        request.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
+        request.folder = dir.path();
+        CommonFileDialog dialog(nullptr, request);
         QString shownType;
         QTimer::singleShot(0, [&] {
             if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
@@ -159,11 +159,11 @@ TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
 
     const std::function<std::unique_ptr<QFileDialog>()> dialogs[] = {
         [&] {
-            FileDialogSpec spec;
-            spec.open = false;
-            spec.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-            spec.folder = dir.path();
-            return std::make_unique<CommonFileDialog>(nullptr, spec);
+            FileDialogRequest request;
+            request.open = false;
+            request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+            request.folder = dir.path();
+            return std::make_unique<CommonFileDialog>(nullptr, request);
         },
         [&] { return CommonFileDialog::FolderBrowser(nullptr, QStringLiteral("Folder"), dir.filePath("sub")); },
     };
