@@ -11,6 +11,7 @@
 #include "ShellGlobals.h"
 #include "Skins.h"
 #include "WindowEvent.h"
+#include "WindowSize.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,7 +107,7 @@ void AddSet_Dlg::OnInitDialog()
     m_bUnlocked = 0;
     m_nCurPreset = 0;
     if (!m_bmpPresetsCn.isNull())
-        resize(m_bmpPresetsCn.size());
+        SetWindowSize(this, m_bmpPresetsCn.size(), WindowSizing::Resizable);
     SetLanguageBitmaps();
     for (CBitButton* b : m_buttons)
         b->SetCheck(0);

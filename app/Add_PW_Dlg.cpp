@@ -4,11 +4,13 @@
 #include "BitButton.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "EditLimit.h"
 #include "Language.h"
 #include "MsgBox.h"
 #include "PassWordEdit.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
+#include "WindowSize.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -45,9 +47,9 @@ void Add_PW_Dlg::OnInitDialog()
 {
     m_bmpBack = LoadBitmap(IDB_BACK);
     if (!m_bmpBack.isNull())
-        resize(m_bmpBack.size());
+        SetWindowSize(this, m_bmpBack.size(), WindowSizing::Resizable);
     m_bCodeOk = 0;
-    m_edtPassword->setMaxLength(kCodeLength);
+    LimitText(m_edtPassword, kCodeLength);
     m_edtPassword->clear();
     m_btnClose->SetBitmaps(944, 944, 944, 0, 0, 0);
     m_btnMinimize->SetBitmaps(934, 935, 935, 0, 0, 0);

@@ -25,6 +25,7 @@
 #include "Skins.h"
 #include "Sync.h"
 #include "WindowEvent.h"
+#include "WindowSize.h"
 
 #include <QApplication>
 #include <QAction>
@@ -41,6 +42,8 @@ namespace {
 
 // Template 675 in dialog units of Arial 8.
 constexpr DialogTemplate kTemplate{8, 592, 207, DialogTemplate::Size::Initial};
+// The window is the picture and this much more, for its caption and border.
+constexpr QSize kFrameAroundPicture = {6, 28};
 constexpr TemplateRect kAddressRect = {55, 16, 73, 10};
 constexpr TemplateRect kPortRect = {56, 31, 53, 8};
 constexpr TemplateRect kApplyRect = {72, 45, 39, 12};
@@ -221,9 +224,8 @@ void Adv_Seting::OnInitDialog()
     g_pAdvSeting = this;
     m_bmpBackEn = LoadBitmap(IDB_BACK_EN);
     m_bmpBackCn = LoadBitmap(IDB_BACK_CN);
-    // The picture is the client area; the window's frame comes on top of it.
     if (!m_bmpBackCn.isNull())
-        resize(m_bmpBackCn.size());
+        SetWindowSize(this, m_bmpBackCn.size() + kFrameAroundPicture, WindowSizing::Resizable);
     SetUpValuePairs();
     SetUpChannelList();
     m_stcLimiter->CalcLayout();

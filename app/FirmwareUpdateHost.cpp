@@ -1,7 +1,7 @@
 #include "FirmwareUpdateHost.h"
 
 #include "DataDefine.h"
-#include "DialogSetup.h"
+#include "FileDialogs.h"
 #include "Language.h"
 #include "LinkControl.h"
 #include "LinkFlags.h"
@@ -15,7 +15,6 @@
 #include "Sync.h"
 #include "TransferProgress.h"
 
-#include <QFileDialog>
 #include <QSettings>
 
 FirmwareUpdateHost::FirmwareUpdateHost(QWidget& window, MessageTarget& messages, LinkControl& link)
@@ -81,14 +80,16 @@ bool FirmwareUpdateHost::IsNetworkReachable()
 
 bool FirmwareUpdateHost::ChooseFirmwareFile()
 {
-    // The one filter reads ".bin"; a name typed without it gets it.
-    QFileDialog dialog(&m_window, QString(), FileDialogFolder(m_szFirmwareFolder), QStringLiteral(".bin (*.bin)"));
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("bin"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    FileDialogRequest request;
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    request.defaultExt = QStringLiteral("bin");
+    request.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
+    request.folder = QString::fromStdString(m_szFirmwareFolder);
+    CommonFileDialog dialog(&m_window, request);
+    const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
+    if (!chosen)
         return false;
-    const QString path = dialog.selectedFiles().front();
+    const QString path = chosen->front();
     if (!AcceptFirmwareFileChoice(path.toStdString(), m_szFirmwareFolder))
         return false;
     SaveDspMcuSettings();

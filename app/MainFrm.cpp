@@ -5,6 +5,7 @@
 #include "ProgramIcon.h"
 #include "StdAfx.h"
 #include "SharedTexts.h"
+#include "WindowSize.h"
 
 #include <QKeyEvent>
 #include <QApplication>
@@ -34,7 +35,7 @@ QString ProductName()
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    setFixedSize(kFrameWidth, kFrameHeight);
+    SetWindowSize(this, {kFrameWidth, kFrameHeight}, WindowSizing::Fixed);
     setWindowTitle(ProductName());
     setWindowIcon(ProgramIcon());
     if (QScreen* screen = QGuiApplication::primaryScreen())

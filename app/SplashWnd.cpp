@@ -2,6 +2,7 @@
 
 #include "QMX540App.h"
 #include "ShellGlobals.h"
+#include "WindowSize.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ bool CSplashWnd::ShowSplashScreen(int milliseconds, const char* fileName, QWidge
         delete splash;
         return false;
     }
-    splash->resize(splash->m_bitmap.size());
+    SetWindowSize(splash, splash->m_bitmap.size(), WindowSizing::Resizable);
     // Centred over its owner's window, or on the screen without one.
     const QWidget* owner = parent ? parent->window() : nullptr;
     const QScreen* screen = QGuiApplication::primaryScreen();

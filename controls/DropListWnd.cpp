@@ -88,7 +88,7 @@ private:
 }
 
 CDropListBox::CDropListBox(CDropListWnd* popup)
-    : QListWidget(popup), m_popup(popup), m_itemBrush(kItemColour), m_borderPen(kItemColour),
+    : CListBox(popup), m_itemBrush(kItemColour), m_borderPen(kItemColour),
       m_highlightBrush(kHighlightColour)
 {
     SetCtrlId(this, kListBoxId);
@@ -96,12 +96,12 @@ CDropListBox::CDropListBox(CDropListWnd* popup)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new DropItemDelegate(this));
     setMouseTracking(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, FromColorref(kItemColour));
     setPalette(pal);
+    connect(this, &CListBox::SelChange, popup, &CDropListWnd::OnSelChange);
 }
 
 CDropListBox::~CDropListBox() = default;
@@ -215,18 +215,7 @@ void CDropListBox::mouseMoveEvent(QMouseEvent* event)
     const int row = indexAt(event->position().toPoint()).row();
     if (row >= 0 && row != currentRow())
         setCurrentRow(row);
-    QListWidget::mouseMoveEvent(event);
-}
-
-void CDropListBox::mousePressEvent(QMouseEvent* event)
-{
-    const int row = indexAt(event->position().toPoint()).row();
-    if (event->button() != Qt::LeftButton || row < 0) {
-        QListWidget::mousePressEvent(event);
-        return;
-    }
-    setCurrentRow(row);
-    m_popup->OnSelChange(event->globalPosition().toPoint());
+    CListBox::mouseMoveEvent(event);
 }
 
 CDropListWnd::CDropListWnd(QWidget* owner)

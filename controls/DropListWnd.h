@@ -1,17 +1,19 @@
 // The popup of a drop-down list button: a borderless top-level popup holding
-// an owner-drawn list. The list follows the mouse, a click chooses, and any
-// click outside closes it without a choice.
+// an owner-drawn list box. The list follows the mouse; every selection the
+// user makes in it, by a click or a key, is handed to the popup, which
+// chooses while the mouse pointer is over it and otherwise closes; any click
+// outside closes it without a choice.
 #pragma once
 
 #include "Colors.h"
+#include "ListBox.h"
 
 #include <QAbstractButton>
-#include <QListWidget>
 #include <QWidget>
 
 class CDropListWnd;
 
-class CDropListBox : public QListWidget {
+class CDropListBox : public CListBox {
     Q_OBJECT
 public:
     static constexpr int kListBoxId = 1825;
@@ -54,13 +56,11 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QListWidgetItem* MakeItem(const QString& text, bool heading, COLORREF textColour, COLORREF highlightTextColour);
     int GroupEnd(int group) const;
 
-    CDropListWnd* m_popup;
     int m_nHeadings = 0;
     COLORREF m_itemBrush;
     COLORREF m_borderPen;
@@ -80,7 +80,8 @@ public:
 
     CDropListBox* ListBox() const { return m_listBox; }
 
-    // A click on an item at globalPos: close, then hand the choice to the owner.
+    // The list box's selection notice, with the mouse pointer at globalPos:
+    // close, then hand the choice to the owner while the pointer is over the popup.
     void OnSelChange(const QPoint& globalPos);
 
 protected:

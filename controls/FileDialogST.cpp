@@ -1,25 +1,6 @@
 #include "FileDialogST.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-
-namespace {
-
-// "Text\0*.txt;*.log\0\0" -> {"Text (*.txt *.log)"}; the list ends at the first empty description.
-QStringList NameFilters(const QString& filter)
-{
-    const QStringList parts = filter.split(QChar(0));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return filters;
-}
-
-}
 
 CFileDialogST::CFileDialogST(bool open, const QString& defaultExt, const QString& fileName, unsigned flags,
                              const QString& filter, QWidget* parent)
@@ -34,24 +15,13 @@ CFileDialogST::~CFileDialogST() = default;
 
 int CFileDialogST::DoModal()
 {
-    QFileDialog dialog(m_parent);
-    dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (m_bOpen && (m_flags & OFN_ALLOWMULTISELECT))
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-    else if (m_bOpen && (m_flags & OFN_FILEMUSTEXIST))
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    else
-        dialog.setFileMode(QFileDialog::AnyFile);
-    if (!m_bOpen && !(m_flags & OFN_OVERWRITEPROMPT))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!m_defaultExt.isEmpty())
-        dialog.setDefaultSuffix(m_defaultExt);
-    const QStringList filters = NameFilters(m_filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (!m_file.isEmpty())
-        dialog.selectFile(m_file);
-
+    FileDialogRequest request;
+    request.open = m_bOpen;
+    request.flags = m_flags;
+    request.defaultExt = m_defaultExt;
+    request.filters = FileDialogFilters(m_filter, QChar(0));
+    request.fileName = m_file;
+    CommonFileDialog dialog(m_parent, request);
     const std::optional<QStringList> chosen = RunDialog(dialog);
     if (!chosen || chosen->isEmpty())
         return IDCANCEL;
@@ -61,9 +31,7 @@ int CFileDialogST::DoModal()
 
 std::optional<QStringList> CFileDialogST::RunDialog(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.selectedFiles();
+    return CommonFileDialog::Run(dialog);
 }
 
 QChar CFileDialogST::Separator() const
@@ -154,15 +122,8 @@ QString CFileDialogST::GetNextPathName(POSITION& pos) const
 // Qt folder dialog; the folder dialog always returns a file-system path.
 int CFileDialogST::BrowseForFolder(const QString& title, const QString& initialFolder, unsigned, QWidget* parent)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!initialFolder.isEmpty()) {
-        const QFileInfo folder(QDir::cleanPath(initialFolder));
-        dialog.setDirectory(folder.absolutePath());
-        dialog.selectFile(folder.absoluteFilePath());
-    }
-    const std::optional<QStringList> chosen = RunDialog(dialog);
+    const std::unique_ptr<CommonFileDialog> dialog = CommonFileDialog::FolderBrowser(parent, title, initialFolder);
+    const std::optional<QStringList> chosen = RunDialog(*dialog);
     if (!chosen || chosen->isEmpty())
         return IDCANCEL;
     m_folder = chosen->front();

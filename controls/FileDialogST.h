@@ -1,7 +1,10 @@
 // A file open or save dialog with path accessors, a walk over a multiple
 // selection, and a folder browser that opens on a given folder. The dialogs
-// are Qt file dialogs; RunDialog is the one place that shows them modally.
+// are the platform layer's common file dialogs; RunDialog is the one place
+// that shows them modally.
 #pragma once
+
+#include "FileDialogs.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,17 +13,15 @@
 
 #include <optional>
 
-class QFileDialog;
-
 class CFileDialogST {
 public:
     // Flags of the open and save dialogs.
-    static constexpr unsigned OFN_OVERWRITEPROMPT = 0x0002;
-    static constexpr unsigned OFN_HIDEREADONLY = 0x0004;
-    static constexpr unsigned OFN_ALLOWMULTISELECT = 0x0200;
-    static constexpr unsigned OFN_PATHMUSTEXIST = 0x0800;
-    static constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
-    static constexpr unsigned OFN_EXPLORER = 0x80000;
+    static constexpr unsigned OFN_OVERWRITEPROMPT = ::OFN_OVERWRITEPROMPT;
+    static constexpr unsigned OFN_HIDEREADONLY = ::OFN_HIDEREADONLY;
+    static constexpr unsigned OFN_ALLOWMULTISELECT = ::OFN_ALLOWMULTISELECT;
+    static constexpr unsigned OFN_PATHMUSTEXIST = ::OFN_PATHMUSTEXIST;
+    static constexpr unsigned OFN_FILEMUSTEXIST = ::OFN_FILEMUSTEXIST;
+    static constexpr unsigned OFN_EXPLORER = ::OFN_EXPLORER;
 
     static constexpr int IDOK = 1;
     static constexpr int IDCANCEL = 2;

@@ -3,6 +3,7 @@
 #include "BitmapSlider.h"
 #include "DataDefine.h"
 #include "Drawing.h"
+#include "EditLimit.h"
 #include "Language.h"
 #include "NumKinds.h"
 #include "SpinBtn.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QValidator>
 
 #include <algorithm>
 #include <array>
@@ -45,16 +45,6 @@ bool IsWordedDelayKind(int kind)
     return kind == 0 || kind == 1 || kind == 2;
 }
 
-// Refuses typing that would make the text longer than the limit.
-class TypedLengthLimit : public QValidator {
-public:
-    TypedLengthLimit(QObject* parent, const int& limit) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
-
-private:
-    const int& m_limit;
-};
-
 }
 
 void SendChangeNotice(QWidget* control)
@@ -67,7 +57,7 @@ CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent), m_brHighlight(FromColor
 {
     setFrame(false);
     m_ownerFont = font();
-    setValidator(new TypedLengthLimit(this, m_nTextLimit));
+    LimitText(this, m_nTextLimit);
     // A click is handled here: the first one only takes the focus.
     setFocusPolicy(Qt::TabFocus);
     QPalette colours = palette();
@@ -137,6 +127,7 @@ void CNumEdit::SetEditReadOnly(bool readOnly)
 void CNumEdit::setMaxLength(int length)
 {
     m_nTextLimit = length;
+    LimitText(this, length);
 }
 
 void CNumEdit::SetValue(int value)

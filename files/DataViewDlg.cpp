@@ -3,6 +3,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Effect_Data.h"
+#include "FileDialogs.h"
 #include "Filter.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -310,15 +310,18 @@ bool CDataViewDlg::ChooseExportFile(QString& path)
     MakeFolders(folder, false);
     const QString name =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".xlsx");
-    QString chosen;
-    // A name in a folder that does not exist is not taken: the dialog is asked again.
-    do {
-        chosen = QFileDialog::getSaveFileName(this, QString::fromUtf8(Tr("导出", "Load")), QDir(folder).filePath(name),
-                                              QStringLiteral("Excel(*.xlsx)"));
-        if (chosen.isEmpty())
-            return false;
-    } while (!QFileInfo(chosen).absoluteDir().exists());
-    path = QFileInfo(chosen).absoluteFilePath();
+    FileDialogRequest request;
+    request.open = false;
+    request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    request.filters = FileDialogFilters(QStringLiteral("Excel(*.xlsx)|*.xlsx||"), QLatin1Char('|'));
+    request.title = QString::fromUtf8(Tr("导出", "Load"));
+    request.folder = folder;
+    request.fileName = name;
+    CommonFileDialog dialog(this, request);
+    const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
+    if (!chosen)
+        return false;
+    path = QFileInfo(chosen->front()).absoluteFilePath();
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Archive.h"
 #include "DataDefine.h"
-#include "DialogSetup.h"
 #include "FileBytes.h"
+#include "FileDialogs.h"
 #include "FileHost.h"
 #include "InputRoute.h"
 #include "Language.h"
@@ -15,7 +15,6 @@
 #include "TextFields.h"
 #include "TwoLanguageText.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 const std::string g_strPresetFileExt = "qvas";
@@ -66,12 +65,9 @@ std::string WithExtension(const std::string& path, const std::string& ext)
     return QFileInfo(QString::fromStdString(path)).suffix() == QString::fromStdString(ext) ? path : path + "." + ext;
 }
 
-// A filter "description|pattern||" as a file dialog of ours takes it.
-QString DialogFilter(const std::string& filter)
-{
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    return QStringLiteral("%1 (%2)").arg(parts.value(0), parts.value(1));
-}
+// The flags of the save and the open dialogs.
+constexpr unsigned kSaveFlags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+constexpr unsigned kOpenFlags = kSaveFlags | OFN_HIDEREADONLY;
 
 QString TitleOf(const std::string& path)
 {
@@ -97,22 +93,22 @@ PresetNameOfTitle SplitPresetTitle(const QString& title)
     const std::size_t n = std::min(gbk.size(), kShownNameBytes);
     std::string kept;
     std::string single;
-    bool lastSingleAt11 = false;
     for (std::size_t i = 0; i < n;) {
         const bool wide = static_cast<unsigned char>(gbk[i]) >= kFirstDoubleByte;
         const std::size_t length = wide && i + 1 < gbk.size() ? 2 : 1;
         if (i + length > n)
             break;
-        if (i == kShownNameBytes - 2)
-            lastSingleAt11 = !wide;
         kept.append(gbk, i, length);
         if (!wide)
             single += gbk[i];
         i += length;
     }
     std::string shown = kept;
-    // A thirteenth single byte after a single-byte twelfth is not shown.
-    if (n == kShownNameBytes && lastSingleAt11 && kept.size() == kShownNameBytes)
+    // The thirteenth byte is not shown after a twelfth below 0x80, be that a
+    // character of its own or the second byte of a Chinese one.
+    const bool twelfthBelow80 = n == kShownNameBytes &&
+                                static_cast<unsigned char>(gbk[kShownNameBytes - 2]) < kFirstDoubleByte;
+    if (twelfthBelow80 && kept.size() == kShownNameBytes)
         shown.pop_back();
     return {QString::fromStdString(GbkToUtf8(shown)), single};
 }
@@ -127,13 +123,17 @@ FileCommands::FileCommands(FileHost& host, CQMX540Doc& doc) : m_host(host), m_do
 std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind kind, bool save,
                                                           const std::string& folder)
 {
-    const QString filter = DialogFilter(TextsOf(kind).filter);
-    const QString dir = FileDialogFolder(folder);
-    const QString path = save ? QFileDialog::getSaveFileName(parent, QString(), dir, filter)
-                              : QFileDialog::getOpenFileName(parent, QString(), dir, filter);
-    if (path.isEmpty())
+    FileDialogRequest request;
+    request.open = !save;
+    request.flags = save ? kSaveFlags : kOpenFlags;
+    request.defaultExt = QString::fromStdString(TextsOf(kind).extension);
+    request.filters = FileDialogFilters(QString::fromStdString(TextsOf(kind).filter), QLatin1Char('|'));
+    request.folder = QString::fromStdString(folder);
+    CommonFileDialog dialog(parent, request);
+    const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
+    if (!chosen)
         return std::nullopt;
-    return path.toStdString();
+    return chosen->front().toStdString();
 }
 
 std::optional<std::string> FileCommands::Choose(Kind kind, bool save)

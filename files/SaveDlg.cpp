@@ -4,7 +4,7 @@
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
-#include "EditByteLimit.h"
+#include "EditLimit.h"
 #include "KeyWalk.h"
 #include "Sync.h"
 #include "TextFields.h"
@@ -35,7 +35,6 @@ CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent)
     m_edtName = new CChEnEdit(false, this);
     m_edtName->setGeometry(DluToPixels(kNameRect, font));
     SetCtrlId(m_edtName, IDC_NAME);
-    m_nameLimit = EditByteLimit::Attach(m_edtName, kNameLimit);
     m_btnOK = new QPushButton(this);
     m_btnOK->setGeometry(DluToPixels(kOkRect, font));
     SetDefaultButton(m_btnOK);
@@ -58,6 +57,7 @@ void CSaveDlg::showEvent(QShowEvent* event)
 
 void CSaveDlg::OnInitDialog()
 {
+    LimitText(m_edtName, kNameLimit);
     m_edtName->SetAllowDoubleByte(false);
     SetTexts();
 }
@@ -70,8 +70,8 @@ void CSaveDlg::SetTexts()
         if (const uint8_t* image = PresetImage(m_nPreset); image && m_nPreset > 0)
             stored = FixedToCString(image + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
     }
-    // The limit holds typing only: a longer stored name is proposed whole.
-    m_nameLimit->Propose(m_edtName, QString::fromStdString(stored));
+    // The limit holds what the user puts in: a longer stored name is proposed whole.
+    m_edtName->setText(QString::fromStdString(stored));
     m_edtName->setFocus();
     m_strNumber = Shown(kNumber) + QString::number(m_nPreset);
     m_stcNumber->setText(m_strNumber);

@@ -9,7 +9,6 @@
 #include <QString>
 
 class CChEnEdit;
-class EditByteLimit;
 class QLabel;
 class QPushButton;
 
@@ -40,6 +39,5 @@ private:
     QPushButton* m_btnOK = nullptr;
     QPushButton* m_btnCancel = nullptr;
     CChEnEdit* m_edtName = nullptr;
-    EditByteLimit* m_nameLimit = nullptr;   // owned by m_edtName
     QLabel* m_stcNumber = nullptr;
 };

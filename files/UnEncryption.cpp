@@ -4,6 +4,7 @@
 #include "DataLock.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "EditLimit.h"
 #include "KeyWalk.h"
 #include "LinkFlags.h"
 #include "Prompt.h"
@@ -75,7 +76,7 @@ void CUnEncryption::OnInitDialog()
     m_btnOK->setText(Shown(kOkText[mode]));
     m_btnReset->setText(Shown(kButton3Text[mode]));
     m_stcPrompt->setText(Shown(kPrompt));
-    m_edtPassword->setMaxLength(LOCK_TEXT_SIZE);
+    LimitText(m_edtPassword, LOCK_TEXT_SIZE);
     m_edtPassword->clear();
     m_edtPassword->setFocus();
     m_strPassword.clear();

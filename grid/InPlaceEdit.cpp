@@ -1,6 +1,6 @@
 #include "InPlaceEdit.h"
 
-#include "EditByteLimit.h"
+#include "EditLimit.h"
 #include "EditorSupport.h"
 #include "GridCtrl.h"
 
@@ -27,7 +27,8 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, const QRect& rect, Qt::Alignment st
         setFont(pParent->font());
     const auto* grid = qobject_cast<const CGridCtrl*>(pParent);
     m_nByteLimit = grid ? grid->GetColumnEditLimit(nColumn) : 8;
-    EditByteLimit::Attach(this, m_nByteLimit)->Propose(this, sInitText);
+    LimitText(this, m_nByteLimit);
+    setText(sInitText);
     show();
     setFocus(Qt::OtherFocusReason);
 

@@ -16,6 +16,7 @@
 #include "TransparentStatic.h"
 #include "UpData_Thread.h"
 #include "WindowEvent.h"
+#include "WindowSize.h"
 
 #include <QKeyEvent>
 #include <QCloseEvent>
@@ -28,8 +29,8 @@
 namespace {
 
 // Template 270, in dialog units of Arial 9. Only its upper part shows: the
-// dialog shrinks itself to kShownSize, leaving the link choice and the file
-// group below out of sight.
+// dialog shrinks itself to kShownSize, its frame included, leaving the link
+// choice and the file group below out of sight.
 constexpr int kTemplateFontPoints = 9;
 constexpr int kDialogWidth = 223;
 constexpr int kDialogHeight = 158;
@@ -153,7 +154,7 @@ void CUpgradeDlg::OnInitDialog()
         g_pUpdateStatus = this;
     }
     SetShowPercent(true);
-    setFixedSize(kShownSize);
+    SetWindowSize(this, kShownSize, WindowSizing::Fixed);
 
     m_menu = new QMenu(this);
     m_menu->addAction(QStringLiteral("USB"))->setData(ID_MENU_USB);

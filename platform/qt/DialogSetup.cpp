@@ -3,8 +3,6 @@
 #include "Drawing.h"
 #include "KeyWalk.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPalette>
 #include <QWidget>
 
@@ -26,10 +24,4 @@ QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
         dialog->setAutoFillBackground(true);
     }
     return font;
-}
-
-QString FileDialogFolder(const std::string& folder)
-{
-    const QString path = QString::fromStdString(folder);
-    return QFileInfo(path).isDir() ? path : QDir::homePath();
 }

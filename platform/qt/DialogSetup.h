@@ -23,8 +23,3 @@ struct DialogTemplate {
 
 // Returns the template font, which the controls' rectangles are measured with.
 QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t);
-
-// The folder a file dialog opens in: the given one, or the home folder when it
-// does not exist (the documents folder is not created). Qt would put the
-// missing folder's name into the file-name box.
-QString FileDialogFolder(const std::string& folder);

@@ -1,10 +1,14 @@
 #include "ComBoxBtn.h"
+#include "DropBtn.h"
 #include "DropListWnd.h"
 
 #include "ControlTestSupport.h"
 #include "Drawing.h"
 
+#include <QCursor>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,79 @@ TEST_F(DropListBoxTest, ColourChangesRedrawTheItems)
     EXPECT_EQ(List()->HighlightBrush(), RGB(13, 133, 138));
     List()->SetHighlightColor(RGB(1, 2, 3));
     EXPECT_EQ(List()->HighlightBrush(), RGB(1, 2, 3));
+}
+
+
+// The list box tells its popup of every selection the user makes, by a key
+// as by a click; the popup chooses while the mouse pointer is over it and
+// otherwise closes, back on the item chosen before. Both kinds of
+// drop-down button own such a list.
+TEST(DropListKeys, AKeyInTheOpenListChoosesAsAClickWhileThePointerIsOverTheList)
+{
+    constexpr int kListId = 7;
+    struct Kind {
+        const char* name;
+        std::function<CDropListOwner*(QWidget*)> make;
+    };
+    const Kind kinds[] = {
+        {"CComBoxBtn",
+         [](QWidget* parent) {
+             auto* button = new CComBoxBtn(parent);
+             button->SetBitmaps(9040, 9041);
+             button->CreateDropList(parent, kListId);
+             for (int i = 0; i < 5; ++i)
+                 button->AddString(QString("Item %1").arg(i));
+             button->SetCurSel(2);
+             return button;
+         }},
+        {"CDropBtn",
+         [](QWidget* parent) {
+             auto* button = new CDropBtn(parent);
+             button->setGeometry(20, 20, 120, 22);
+             button->CreateDropList(parent, kListId);
+             for (int i = 0; i < 5; ++i)
+                 button->AddString(QString("Item %1").arg(i));
+             button->SetCurSel(2);
+             return button;
+         }},
+    };
+    struct Case {
+        bool pointerOverList;
+        Qt::Key key;
+        int chosen;   // -1: none
+    };
+    const Case cases[] = {
+        {true, Qt::Key_Down, 3}, {true, Qt::Key_Up, 1}, {true, Qt::Key_End, 4}, {true, Qt::Key_Home, 0},
+        {false, Qt::Key_Down, -1}, {false, Qt::Key_Up, -1},
+    };
+    for (const Kind& kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.name << " pointer over the list " << c.pointerOverList << " key "
+                                            << c.key);
+            MessageRecorder parent;
+            CDropListOwner* button = kind.make(&parent);
+            parent.show();
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(button->IsListShown());
+            CDropListBox* list = button->DropList()->ListBox();
+            ASSERT_EQ(list->currentRow(), 2);
+            QCursor::setPos(c.pointerOverList ? list->viewport()->mapToGlobal(QPoint(5, 5))
+                                              : button->mapToGlobal(QPoint(5, 5)));
+            QTest::keyClick(list, c.key);
+            EXPECT_FALSE(button->IsListShown());
+            QCoreApplication::processEvents();
+            const std::vector<RecordedMessage> choices = parent.Of(WM_DROPLIST_SELECT);
+            if (c.chosen < 0) {
+                EXPECT_TRUE(choices.empty());
+                EXPECT_EQ(button->GetCurSel(), 2);
+                EXPECT_EQ(button->text(), "Item 2");
+            } else {
+                EXPECT_EQ(choices, (std::vector<RecordedMessage>{{WM_DROPLIST_SELECT, kListId, c.chosen}}));
+                EXPECT_EQ(button->GetCurSel(), c.chosen);
+                EXPECT_EQ(button->text(), QString("Item %1").arg(c.chosen));
+            }
+        }
+    }
 }
 
 }

@@ -1,9 +1,11 @@
-// The exit question's answers and texts, the name dialog's limits, and
-// pictures of the presets subsystem's dialogs in both languages.
+// The exit question's answers and texts, the name dialog's limits, the
+// limited edits of the windows, and pictures of the presets subsystem's
+// dialogs in both languages.
 #include "SaveData_Dlg.h"
 
 #include "DataDefine.h"
 #include "Drawing.h"
+#include "NumEdit.h"
 #include "Language.h"
 #include "ProgramDlg.h"
 #include "Prompt.h"
@@ -16,12 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -130,6 +135,70 @@ TEST_F(DialogsTest, TheNameDialogProposesALongerStoredNameWholeAndLetsNoMoreBeTy
         QTest::keyClicks(edit, QString::fromUtf8(c.typed));
         QTest::mouseClick(FindCtrl(&dialog, CSaveDlg::IDC_OK), Qt::LeftButton);
         EXPECT_EQ(dialog.m_strName, QString::fromUtf8(c.name)) << c.stored;
+    }
+}
+
+// Each window's limited edit, the text the program put there, the caret at
+// its end, then a paste; what the window takes from it.
+TEST_F(DialogsTest, APasteIsCutToWhatFitsInEveryLimitedEdit)
+{
+    struct Case {
+        const char* window;
+        const char* paste;
+        const char* shown;
+        // Shows the window with the program's text in place, pastes, and
+        // checks what the edit shows and the window takes.
+        std::function<void(const char* paste, const char* shown)> run;
+    };
+    const auto pasteAtEnd = [](QLineEdit* edit, const char* paste) {
+        edit->setFocus();
+        edit->end(false);
+        QApplication::clipboard()->setText(QString::fromUtf8(paste));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    const Case cases[] = {
+        {"name dialog: 13 bytes", "Preset 1", "Preset 1Prese",
+         [&](const char* paste, const char* shown) {
+             {
+                 CommandLock lock(g_csCommand);
+                 CStringToFixed(PresetImage(3) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Preset 1");
+             }
+             CSaveDlg dialog;
+             dialog.m_nPreset = 3;
+             dialog.show();
+             auto* edit = static_cast<QLineEdit*>(FindCtrl(&dialog, CSaveDlg::IDC_NAME));
+             pasteAtEnd(edit, paste);
+             EXPECT_EQ(edit->text(), QString::fromUtf8(shown));
+             QTest::mouseClick(FindCtrl(&dialog, CSaveDlg::IDC_OK), Qt::LeftButton);
+             EXPECT_EQ(dialog.m_strName, QString::fromUtf8(shown));
+         }},
+        {"lock dialog: 6 bytes", "12345", "abcd12",
+         [&](const char* paste, const char* shown) {
+             CUnEncryption dialog;
+             dialog.show();
+             auto* edit = static_cast<QLineEdit*>(FindCtrl(&dialog, CUnEncryption::IDC_PASSWORD));
+             QTest::keyClicks(edit, QStringLiteral("abcd"));
+             pasteAtEnd(edit, paste);
+             EXPECT_EQ(edit->text(), QString::fromUtf8(shown));
+             QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_OK), Qt::LeftButton);
+             EXPECT_EQ(dialog.result(), QDialog::Accepted);
+             EXPECT_EQ(dialog.m_strPassword, QString::fromUtf8(shown));
+         }},
+        {"numeric field: 6 characters", "12345678", "-12345",
+         [&](const char* paste, const char* shown) {
+             QWidget page;
+             auto* edit = new CNumEdit(&page);
+             edit->setGeometry(10, 10, 80, 20);
+             edit->setMaxLength(6);
+             page.show();
+             edit->setText(QStringLiteral("-"));
+             pasteAtEnd(edit, paste);
+             EXPECT_EQ(edit->text(), QString::fromUtf8(shown));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.run(c.paste, c.shown);
     }
 }
 

@@ -265,6 +265,9 @@ TEST_F(FileCommandsTest, AFileTitleGivesTheShownAndTheStoredPresetName)
         {"低音炮低音炮低音炮", "低音炮低音炮", "Custom"},
         {"A低音B", "A低音B", "AB"},
         {"abcdefghijk低音", "abcdefghijk低", "abcdefghijk"},
+        // 說 is D5 66 in GBK: its second byte, the twelfth, is below 0x80.
+        {"abcdefghij說xy", "abcdefghij說", "abcdefghijx"},
+        {"abcdefghij低xy", "abcdefghij低x", "abcdefghijx"},
         {"", "", "Custom"},
     };
     for (const Case& c : cases) {

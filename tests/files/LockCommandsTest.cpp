@@ -6,6 +6,7 @@
 #include "ByteOrder.h"
 #include "DataLock.h"
 #include "Drawing.h"
+#include "EditLimit.h"
 #include "FilesTestSupport.h"
 #include "Language.h"
 #include "LockState.h"
@@ -180,7 +181,7 @@ TEST_F(LockCommandsTest, TheDialogsTextsFollowModeAndLanguage)
         EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&dialog, CUnEncryption::IDC_PROMPT))->text(), QString::fromUtf8(c.prompt));
         auto* edit = static_cast<QLineEdit*>(FindCtrl(&dialog, CUnEncryption::IDC_PASSWORD));
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(edit->maxLength(), 6);
+        EXPECT_EQ(TextLimit(edit), 6);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "InPlaceList.h"
 #include "KeyWalk.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -343,6 +344,33 @@ TEST_P(ByteLimits, RefuseWhatWouldNotFitTheField)
 
 INSTANTIATE_TEST_SUITE_P(EditableGrid, ByteLimits, ::testing::ValuesIn(kLimits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A paste is cut to what still fits the column's bytes, never half a
+// Chinese character; it is not refused whole.
+TEST(GridEdit, APasteIsCutToWhatFitsTheField)
+{
+    struct Case {
+        int limit;   // 0 keeps the default
+        QString paste;
+        QString kept;
+    };
+    const Case cases[] = {
+        {0, "defghijk", "abcdefgh"},
+        {0, QString::fromUtf8("低音炮"), QString::fromUtf8("abc低音")},
+        {6, QString::fromUtf8("低音炮"), QString::fromUtf8("abc低")},
+    };
+    for (const Case& c : cases) {
+        EditGrid fixture;
+        if (c.limit)
+            fixture.grid->SetColumnEditLimit(1, c.limit);
+        QTest::keyClick(fixture.grid, Qt::Key_Return);
+        QLineEdit* editor = fixture.Editor();
+        ASSERT_NE(editor, nullptr);
+        QApplication::clipboard()->setText(c.paste);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), c.kept) << c.paste.toStdString();
+    }
+}
 
 TEST(GridEdit, ALongerTextIsShownWholeAndCanBeShortened)
 {

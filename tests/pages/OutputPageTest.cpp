@@ -58,6 +58,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 
@@ -701,6 +702,33 @@ TEST_F(OutputPageTest, ListChoicesSetTheFilterAndASlopeOfSixDecibelsHidesTheFami
     // The item already chosen changes nothing.
     Choose(COutputDlg::IDC_LPF_FAMILY, 2);
     EXPECT_TRUE(Pending().empty());
+}
+
+// An arrow key in an open list is a selection the user makes, as a click
+// is: with the mouse pointer over the list it chooses; with the pointer
+// elsewhere the list closes and the slope stays.
+TEST_F(OutputPageTest, AnArrowKeyInTheOpenSlopeListChoosesWhileThePointerIsOverTheList)
+{
+    for (const bool overList : {true, false}) {
+        SCOPED_TRACE(overList);
+        {
+            CommandLock lock(g_csCommand);
+            Out(0).GetLpf()->SetSlope(3, 0);
+        }
+        page->RefreshChannel();
+        Settle();
+        auto* slope = Ctrl<CComBoxBtn>(COutputDlg::IDC_LPF_SLOPE);
+        QTest::mouseClick(slope, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(slope->IsListShown());
+        CDropListBox* list = slope->DropList()->ListBox();
+        QCursor::setPos(overList ? list->viewport()->mapToGlobal(QPoint(5, 5)) : slope->mapToGlobal(QPoint(5, 5)));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(slope->IsListShown());
+        EXPECT_EQ(Out(0).GetLpf()->GetSlope(), overList ? 4 : 3);
+        EXPECT_EQ(slope->GetCurSel(), overList ? 4 : 3);
+        EXPECT_EQ(Pending(), overList ? std::vector<Sent>{Item(0, kCrossover)} : std::vector<Sent>{});
+    }
 }
 
 // The underscores of "Link_Ril" and "Butter_W" lie below the text's base

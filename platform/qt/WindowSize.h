@@ -1,0 +1,36 @@
+// A top-level window's size as the framework sets it (the size a window is
+// created with, MoveWindow, SetWindowPos): the outer size, caption and
+// border included; the client area is what the frame leaves of it.
+//
+// | kind of top-level window                          | frame                           |
+// |---------------------------------------------------|---------------------------------|
+// | with a caption or border (dialogs)                | the window system's; it is      |
+// |                                                   | known once the window is shown, |
+// |                                                   | so the client area follows it   |
+// |                                                   | whenever it changes             |
+// | without (the main frame, the splash, popups, the  | none: the outer size is the     |
+// | control panel and the password box)               | client area's                   |
+//
+// A dialog template's size is its client area's, as the framework's dialog
+// manager takes it (SetUpDialog); this is for sizes a window is given.
+//
+// Window thread only.
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+
+#include <functional>
+
+class QWidget;
+
+enum class WindowSizing { Fixed, Resizable };
+
+// Gives the window the outer size; a fixed one cannot be resized by the user.
+void SetWindowSize(QWidget* window, const QSize& outer, WindowSizing sizing);
+
+// The frame the window system puts round a window with a caption or border.
+// Tests give frames of their own (offscreen windows have none); an empty
+// source puts the window system's back.
+using FrameMarginsSource = std::function<QMargins(const QWidget* window)>;
+void SetFrameMarginsSource(FrameMarginsSource source);

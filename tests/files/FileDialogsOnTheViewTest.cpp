@@ -1,0 +1,225 @@
+// The file commands' dialogs on the main view, as a person meets them: the
+// dialog is Qt's own, driven with keys. A name typed without its extension
+// over an existing file asks before the file is replaced, and No keeps the
+// file as it was; a name in a folder that is no folder is refused by the
+// dialog, so that folder is never remembered; a remembered folder is listed
+// without opening any of its files.
+#include "ViewFixture.h"
+
+#include "FileBytes.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using filestest::ViewOnDocument;
+
+class FileDialogsOnTheView : public ViewOnDocument {};
+
+// In the dialog that comes: the file-type box's text, then the name typed
+// and Enter; the question that comes is answered; a dialog still open after
+// that is cancelled with Escape.
+struct Answered {
+    QString shownType;
+    QString question;
+    bool openAfterTheQuestion = false;
+};
+
+void AnswerTheDialog(Answered& seen, const QString& typed, QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(0, [&seen, typed, answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            seen.shownType = types->currentText();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, typed);
+        QTimer::singleShot(0, [&seen, answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.question = box->text();
+                QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        seen.openAfterTheQuestion = dialog->isVisible();
+        if (dialog->isVisible())
+            QTest::keyClick(name, Qt::Key_Escape);
+    });
+}
+
+TEST_F(FileDialogsOnTheView, ABareNameOfAnExistingFileAsksAndNoKeepsTheFile)
+{
+    StartUp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Command {
+        const char* name;
+        const char* folderSetting;
+        const char* extension;
+        std::function<int()> run;
+        // Whether the command took the file: written, or kept for the bulk read.
+        std::function<bool(const std::string& path)> took;
+    };
+    const auto written = [](const std::string& path) { return ReadFileBytes(path, 1 << 16)->size() > 3; };
+    const Command commands[] = {
+        {"preset file", "PC_File/File_Path", "qvas", [this] { return view->SavePresetFile(); }, written},
+        {"output map", "PC_File/Map_Path", "kwvc", [this] { return view->SaveOutputMapFile(); }, written},
+        {"all presets", "PC_File/AllFile_Path", "qvaa", [this] { return view->ChooseAllPresetsFile(); },
+         [](const std::string& path) { return g_strAllPresetsFilePath == path; }},
+    };
+    for (const Command& command : commands) {
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(testing::Message() << command.name << (answer == QMessageBox::Yes ? " Yes" : " No"));
+            g_strAllPresetsFilePath.clear();
+            const QString path = dir.filePath(QStringLiteral("keep.") + QString::fromLatin1(command.extension));
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                old.write("old");
+            }
+            OpenSettings()->setValue(QString::fromLatin1(command.folderSetting), dir.path());
+
+            Answered seen;
+            AnswerTheDialog(seen, QStringLiteral("keep"), answer);
+            const int done = command.run();
+
+            EXPECT_EQ(seen.shownType, QStringLiteral(".") + QString::fromLatin1(command.extension));
+            EXPECT_TRUE(seen.question.contains(QStringLiteral("already exists"))) << seen.question.toStdString();
+            EXPECT_EQ(seen.openAfterTheQuestion, answer == QMessageBox::No);
+            EXPECT_EQ(done, answer == QMessageBox::Yes ? 1 : 0);
+            EXPECT_EQ(command.took(path.toStdString()), answer == QMessageBox::Yes);
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(*ReadFileBytes(path.toStdString(), 16), (std::vector<uint8_t>{'o', 'l', 'd'}));
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+
+TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolderNotRemembered)
+{
+    StartUp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile plain(dir.filePath(QStringLiteral("plainfile")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    OpenSettings()->setValue(QStringLiteral("PC_File/File_Path"), dir.path());
+    QString message;
+    bool openAfter = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        // The whole path at once, as pasted: typed, each '/' already moves the dialog.
+        name->setText(dir.filePath(QStringLiteral("plainfile/x.qvas")));
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        openAfter = dialog->isVisible();
+        if (openAfter)
+            QTest::keyClick(name, Qt::Key_Escape);
+    });
+    EXPECT_EQ(view->SavePresetFile(), 0);
+    EXPECT_TRUE(openAfter) << "the dialog refuses the name itself";
+    EXPECT_TRUE(message.contains(QStringLiteral("Directory not found"))) << message.toStdString();
+    EXPECT_EQ(OpenSettings()->value(QStringLiteral("PC_File/File_Path")).toString(), dir.path());
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << "no save was tried";
+}
+
+// The names of the files inotify saw opened in the watched folder.
+std::vector<std::string> OpenedFiles(int watch)
+{
+    std::vector<std::string> opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && event->len > 0)
+                opened.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return opened;
+}
+
+// A file's kind is told by its name: a remembered folder whose files could
+// not be read without waiting (a system folder) never holds up the window.
+TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFiles)
+{
+    StartUp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"kmsg", "notes", "club.qvas", "all.qvaa", "map.kwvc", "image.bin"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x7f" "ELF of some kind");
+    }
+    for (const char* key : {"PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path", "DspMcu/Path"})
+        OpenSettings()->setValue(QString::fromLatin1(key), dir.path());
+    view->LoadDspMcuSettings();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"load preset file", [this] { view->LoadPresetFile(); }},
+        {"save preset file", [this] { view->SavePresetFile(); }},
+        {"load all presets", [this] { view->LoadAllPresetsFile(); }},
+        {"save output map", [this] { view->SaveOutputMapFile(); }},
+        {"firmware file", [this] { view->ChooseFirmwareFile(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(list, nullptr);
+            // Every entry listed with its kind, as the list shows them.
+            const auto kindsKnown = [&] {
+                const int rows = list->model()->rowCount(list->rootIndex());
+                for (int row = 0; row < rows; ++row) {
+                    const QModelIndex entry = list->model()->index(row, 0, list->rootIndex());
+                    list->model()->data(entry, Qt::DecorationRole);
+                    if (list->model()->data(entry.siblingAtColumn(2)).toString().isEmpty())
+                        return false;
+                }
+                return rows > 0;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(kindsKnown));
+            listed = list->model()->rowCount(list->rootIndex());
+            dialog->reject();
+        });
+        run();
+        EXPECT_GT(listed, 0);
+    }
+    EXPECT_EQ(OpenedFiles(watch), std::vector<std::string>{});
+    close(watch);
+}
+
+}

@@ -1,0 +1,194 @@
+// The common file dialogs as the framework's: a name whose folder does not
+// exist is refused and the dialog stays open, an open dialog takes only an
+// existing file, the file-type box shows the description given, and a
+// folder is listed without opening any of its files.
+#include "FileDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Types a name into the dialog's file-name box and presses Enter, as a
+// person does; a message box that comes is closed and its text kept.
+QString TypeAndEnter(QFileDialog& dialog, const QString& name)
+{
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->close();
+        }
+    });
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(edit, nullptr);
+    if (!edit)
+        return message;
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return message;
+}
+
+TEST(FileDialogsTest, ANameWhoseFolderDoesNotExistIsRefusedAndTheDialogStaysOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath(QStringLiteral("plain")), "x");
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {{"missing/a.qvas", false}, {"plain/a.qvas", false}, {"a.qvas", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogRequest request;
+        request.open = false;
+        request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+        request.defaultExt = QStringLiteral("qvas");
+        request.folder = dir.path();
+        CommonFileDialog dialog(nullptr, request);
+        QString message;
+        bool openAfter = false;
+        QTimer::singleShot(0, [&] {
+            message = TypeAndEnter(dialog, QString::fromUtf8(c.typed));
+            openAfter = dialog.isVisible();
+            if (openAfter)
+                dialog.reject();
+        });
+        const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
+        EXPECT_EQ(chosen.has_value(), c.taken);
+        EXPECT_EQ(openAfter, !c.taken);
+        EXPECT_EQ(message.contains(QStringLiteral("Directory not found")), !c.taken) << message.toStdString();
+        if (chosen) {
+            EXPECT_EQ(chosen->front(), dir.filePath(QString::fromUtf8(c.typed)));
+        }
+    }
+}
+
+TEST(FileDialogsTest, AnOpenDialogTakesOnlyAnExistingFileAndAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath(QStringLiteral("fw.bin")), "WMCU");
+    struct Case {
+        const char* typed;
+        const char* taken;   // nullptr: refused
+    };
+    const Case cases[] = {{"fw", "fw.bin"}, {"fw.bin", "fw.bin"}, {"other", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogRequest request;
+        request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        request.defaultExt = QStringLiteral("bin");
+        request.filters = FileDialogFilters(QStringLiteral(".bin|*.bin||"), QLatin1Char('|'));
+        request.folder = dir.path();
+        CommonFileDialog dialog(nullptr, request);
+        QString shownType;
+        QTimer::singleShot(0, [&] {
+            if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                shownType = types->currentText();
+            TypeAndEnter(dialog, QString::fromUtf8(c.typed));
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
+        EXPECT_EQ(shownType, QStringLiteral(".bin"));
+        ASSERT_EQ(chosen.has_value(), c.taken != nullptr);
+        if (chosen) {
+            EXPECT_EQ(chosen->front(), dir.filePath(QString::fromUtf8(c.taken)));
+        }
+    }
+}
+
+// The files' names, as inotify reports them opened.
+std::vector<std::string> OpenedFiles(int watch)
+{
+    std::vector<std::string> opened;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(watch, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && event->len > 0)
+                opened.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return opened;
+}
+
+// A file's kind is told by its name alone: a file whose reading would wait
+// (as some system files do) never holds up the window listing its folder.
+TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"kmsg", "notes", "club.qvas", "image.bin"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray("\x7f" "ELF data of some kind", 22));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+
+    const std::function<std::unique_ptr<QFileDialog>()> dialogs[] = {
+        [&] {
+            FileDialogRequest request;
+            request.open = false;
+            request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+            request.folder = dir.path();
+            return std::make_unique<CommonFileDialog>(nullptr, request);
+        },
+        [&] { return CommonFileDialog::FolderBrowser(nullptr, QStringLiteral("Folder"), dir.filePath("sub")); },
+    };
+    for (const auto& make : dialogs) {
+        std::unique_ptr<QFileDialog> dialog = make();
+        dialog->show();
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const int entries = dialog->fileMode() == QFileDialog::Directory ? 1 : 5;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == entries; }));
+        // Every entry's kind (the list's third column) and icon, as the list shows them.
+        const auto kindsKnown = [&] {
+            for (int row = 0; row < entries; ++row) {
+                const QModelIndex name = list->model()->index(row, 0, list->rootIndex());
+                list->model()->data(name, Qt::DecorationRole);
+                if (list->model()->data(name.siblingAtColumn(2), Qt::DisplayRole).toString().isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(kindsKnown));
+        dialog->reject();
+    }
+    EXPECT_EQ(OpenedFiles(watch), std::vector<std::string>{});
+    close(watch);
+}
+
+}
