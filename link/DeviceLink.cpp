@@ -468,7 +468,7 @@ void CDeviceLink::Reconnect()
     m_netSocket.Close();
     if (Pause(m_timings.netReconnectPause))
         return;
-    m_netSocket.Connect();
+    m_netSocket.Connect([this] { return StopRequested(); });
 }
 
 // --- The pumps without a caller ----------------------------------------------------------
