@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
+#include "UpData_Thread.h"
 #include "ViewForm.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
@@ -115,6 +116,8 @@ void LinkControl::Shutdown()
         return;
     m_bShutDown = true;
     JoinConnectThread();
+    // An update's attempt whose dialog has gone still uses this link.
+    CUpData_Thread::WaitUntilNoAttemptRuns();
     m_deviceLink.StopTransfer(false);
     m_deviceLink.m_hidDevice.ReleaseDeviceMark();
     // The link's globals and the device's one connection go to the next view
@@ -174,9 +177,14 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
         ShowLinkState(true);
 }
 
+bool LinkControl::IsConnecting() const
+{
+    return m_bConnecting || CUpData_Thread::IsAttemptRunning();
+}
+
 int LinkControl::ConnectNetwork()
 {
-    if (g_linkType != LinkType::None || m_bConnecting)
+    if (g_linkType != LinkType::None || IsConnecting())
         return 0;
     g_linkType = LinkType::Network;
     if (!StartNetConnect(NetConnectPurpose::Connect, std::chrono::milliseconds::zero())) {
@@ -360,7 +368,7 @@ void LinkControl::CloseDeferred()
 void LinkControl::OnConnectButton()
 {
     // A close already on its way or a connect still running decides first.
-    if (m_bClosePending || m_bConnecting || m_bStoppingLink)
+    if (m_bClosePending || IsConnecting() || m_bStoppingLink)
         return;
     g_statusFlags[SF_HANDSHAKE_PENDING] = 0;
 
@@ -425,7 +433,7 @@ void LinkControl::ConnectFreeUsb(size_t index)
 
 void LinkControl::OnCommand(int id)
 {
-    if (IsConnected() || m_bClosePending || m_bConnecting || m_bStoppingLink)
+    if (IsConnected() || m_bClosePending || IsConnecting() || m_bStoppingLink)
         return;
     if (id == ViewForm::ID_LINK_USB) {
         g_linkType = LinkType::Usb;

@@ -49,8 +49,9 @@ public:
     CDeviceLink& Link() { return m_deviceLink; }
     CSerialLink& Serial() { return m_serialLink; }
     bool IsConnected() const { return m_deviceLink.m_bConnected != 0; }
-    // True while a network connect attempt runs off the window thread.
-    bool IsConnecting() const { return m_bConnecting; }
+    // True while a connect attempt runs off the window thread: the view's
+    // network connect, or an update's attempt (which may outlive its dialog).
+    bool IsConnecting() const;
     // A stop waits for the worker, or the connect button's close is due.
     bool IsStopping() const { return m_bStoppingLink || m_bClosePending; }
     // The serial port last connected.
