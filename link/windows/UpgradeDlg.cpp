@@ -356,10 +356,14 @@ void CUpgradeDlg::OnCancel()
             ShowPrompt(kCancelQuestion.Current(), MB_YESNO, WARNING_CAPTION_CN);
         if (answer != IDYES)
             return;
-        // Paused, the worker's waits end and the parser leaves the display alone.
-        g_bLinkPaused = 1;
-        m_host.CancelUpdateLink();
-        g_bLinkPaused = 0;
+        // The update went on while the question was open: one that ended
+        // meanwhile has told its own end, and is not aborted after it.
+        if (g_statusFlags[SF_FIRMWARE_MODE]) {
+            // Paused, the worker's waits end and the parser leaves the display alone.
+            g_bLinkPaused = 1;
+            m_host.CancelUpdateLink();
+            g_bLinkPaused = 0;
+        }
     } else {
         m_pThread->StopPolling();
         g_statusFlags[SF_FW_POLL_RUNNING] = 0;

@@ -366,6 +366,49 @@ TEST_F(UpgradeDlgTest, CancelDuringTheUpdateAsksAndOnlyYesAbortsIt)
     }
 }
 
+// The update goes on while the question is open. Yes ends one still running
+// as a failure; one that finished meanwhile has told the user so, and Yes
+// only closes the dialog.
+TEST_F(UpgradeDlgTest, YesToTheQuitQuestionLooksAtTheUpdateAsItStandsOnceAnswered)
+{
+    struct Case {
+        const char* what;
+        bool finishesUnderTheQuestion;
+        std::vector<std::string> told;
+        int cancels;
+    };
+    const Case cases[] = {
+        {"finished while the question was open", true, {"Update successfully"}, 0},
+        {"still running when Yes came", false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeView host;
+        TestUpgradeDlg dlg(host);
+        dlg.show();
+        g_statusFlags[SF_FIRMWARE_MODE] = 1;
+        std::vector<std::string> told;
+        InstallPrompt([&](const std::string& text, int, int) {
+            if (text.rfind("Update is not completed", 0) != 0) {
+                told.push_back(text);
+                return IDOK;
+            }
+            // The update's end arrives while the question waits for its answer.
+            if (c.finishesUnderTheQuestion) {
+                g_statusFlags[SF_FIRMWARE_MODE] = 0;
+                ShowPrompt("Update successfully", MB_OK, PROMPT_TIMED);
+            }
+            return IDYES;
+        });
+
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, kPatienceMs));
+        EXPECT_EQ(host.cancels, c.cancels) << "aborted, with its failure message";
+        EXPECT_EQ(told, c.told);
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    }
+}
+
 TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
 {
     view.usbPaths = {"/dev/a"};
