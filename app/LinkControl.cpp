@@ -504,6 +504,13 @@ void LinkControl::OnDeviceAbnormal()
         StopLink();
         CloseLink();
     }
+    // An update the device answered with empty data is over, as after a
+    // lost link: its dialog must not go on saying it is programming.
+    if (g_statusFlags[SF_FIRMWARE_MODE]) {
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
+        SetUpdateTip(LinkText::UpdateFailed);
+    }
     ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
 }
 

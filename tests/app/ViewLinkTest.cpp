@@ -443,16 +443,41 @@ TEST_F(ViewLink, TheOpenDeviceRemovedIsToldBeforeItsPathAndMarkAreLetGo)
     EXPECT_TRUE(g_strHidPath.empty());
 }
 
-TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarning)
+// During an update the empty answer ends the update as a lost link does: it
+// is told failed in a box and in the update's tip, and firmware mode is left,
+// so the dialog's Update works again.
+TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarningAndEndsAnUpdate)
 {
-    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
-    PostToViewAndDeliver(WM_DEVICE_ABNORMAL);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please Update the Firmware!"));
-    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Warning"));
-    EXPECT_EQ(boxes.boxes[0].selfCloseMs, 2001);
-    EXPECT_EQ(g_linkType.load(), LinkType::None);
-    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+    struct Case {
+        bool firmwareMode;
+        QStringList texts;
+        std::vector<std::string> tip;
+    };
+    const Case cases[] = {
+        {false, {"Please Update the Firmware!"}, {}},
+        {true, {"The firmware update failed", "Please Update the Firmware!"}, {"The firmware update failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmwareMode);
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+        TipRecorder tip;
+        g_pUpdateStatus = &tip;
+        g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
+        boxes.boxes.clear();
+
+        PostToViewAndDeliver(WM_DEVICE_ABNORMAL);
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        for (const auto& box : boxes.boxes) {
+            EXPECT_EQ(box.caption, QStringLiteral("Warning"));
+            EXPECT_EQ(box.selfCloseMs, 2001);
+        }
+        EXPECT_EQ(tip.texts, c.tip);
+        EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+        g_pUpdateStatus = nullptr;
+        devices.paths.clear();
+    }
 }
 
 TEST_F(ViewLink, TheWifiResetResultOverUsbEndsTheTransferWithItsText)

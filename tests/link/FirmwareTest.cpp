@@ -655,6 +655,38 @@ TEST_F(FirmwareUpdate, AStopWhileAStepWaitsForItsAnswerReturnsPromptly)
     EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
 }
 
+// A device that answers a firmware frame with empty data has not taken it:
+// the view is told once and the update goes no further, so no frame reaches
+// the device twice.
+class AnEmptyAnswer : public FirmwareUpdate, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnEmptyAnswer, EndsTheUpdateWithNoFrameSentTwice)
+{
+    const bool usb = GetParam();
+    if (usb) {
+        MakeLink(devices.Backend());
+        ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    }
+    sim.SetFirmwareFault(FW_MCU_DATA, Fault::EmptyData, 1);
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 12))));   // two data frames
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_DEVICE_ABNORMAL).empty(); }, kPatience));
+    const size_t sent = sim.ReceivedFrames().size();
+
+    EXPECT_FALSE(sim.WaitForFrames(sent + 1, 300ms)) << "nothing more goes out";
+    link->StopTransfer(true);
+    EXPECT_EQ(CountCode(sim, FW_MCU_DATA), 1);
+    EXPECT_EQ(view.Of(WM_DEVICE_ABNORMAL).size(), 1u);
+    EXPECT_TRUE(view.Of(WM_FWUPDATE_DONE).empty());
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty()) << "the abnormal device is the one report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, AnEmptyAnswer, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "OverUsb" : "OverTheNetwork"); });
+
 // --- The data link after an update ------------------------------------------------------
 
 // However an update ended, the data link that follows it waits for each reply
