@@ -115,6 +115,7 @@ void LinkControl::Shutdown()
     if (m_bShutDown)
         return;
     m_bShutDown = true;
+    // Both give up their ping and connect at once now.
     JoinConnectThread();
     // An update's attempt whose dialog has gone still uses this link.
     CUpData_Thread::WaitUntilNoAttemptRuns();
@@ -205,7 +206,8 @@ bool LinkControl::StartNetConnect(NetConnectPurpose purpose, std::chrono::millis
     m_connectThread = std::thread([this, purpose, pause] {
         std::this_thread::sleep_for(pause);
         CNet_Socket& socket = m_deviceLink.m_netSocket;
-        const bool connected = !m_view.IsClosing() && socket.IsDeviceOnLocalSubnet() && socket.Connect();
+        const bool connected = !m_view.IsClosing() && socket.IsDeviceOnLocalSubnet() &&
+                               socket.Connect([this] { return IsShuttingDown(); });
         m_messages.Post(ViewForm::WM_NET_CONNECT_DONE, static_cast<intptr_t>(purpose), connected ? 1 : 0);
     });
     return true;

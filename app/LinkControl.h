@@ -54,6 +54,8 @@ public:
     bool IsConnecting() const;
     // A stop waits for the worker, or the connect button's close is due.
     bool IsStopping() const { return m_bStoppingLink || m_bClosePending; }
+    // The view is going: a connect attempt off the window thread gives up.
+    bool IsShuttingDown() const { return m_bShutDown; }
     // The serial port last connected.
     const std::string& ComPort() const { return m_strComPort; }
 
@@ -148,5 +150,5 @@ private:
     std::atomic<bool> m_bConnecting{false};   // a connect attempt runs
     bool m_bStoppingLink = false;             // StopLink is waiting for the worker
     bool m_bClosePending = false;             // the connect button's close is due
-    bool m_bShutDown = false;                 // Shutdown has run
+    std::atomic<bool> m_bShutDown{false};     // Shutdown has run; read by the connect attempts
 };

@@ -24,11 +24,13 @@
 #include "Sync.h"
 #include "TestReset.h"
 #include "TransferProgress.h"
+#include "UpData_Thread.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
+#include "link/StandInPing.h"
 
 #include <gtest/gtest.h>
 
@@ -528,6 +530,40 @@ TEST_F(ViewLink, AnUpdateOpensTheNetworkOffTheWindowThreadAndTheWindowStartsTheW
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
     EXPECT_EQ(g_linkType.load(), LinkType::None);
     EXPECT_EQ(boxes.Texts(), QStringList{"The firmware update failed!"});
+}
+
+// The view's end waits for the connect attempts that use its link: the
+// connect button's, and an update's whose dialog has gone. Both give up their
+// ping at once then, rather than be waited out.
+TEST_F(ViewLink, TheViewsEndDoesNotWaitOutAConnectAttemptsPing)
+{
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "the update's attempt" : "the connect button's attempt");
+        ASSERT_NO_FATAL_FAILURE(StartView());
+        // A module on the local subnet, reachable: each attempt pings it first.
+        SetDeviceAddress("127.0.0.1", DEFAULT_DEVICE_PORT);
+        CNet_Socket& socket = view->DeviceLink().m_netSocket;
+        socket.SetReachable(true);
+        PollTimings timings;
+        timings.pingLimit = 20s;
+        socket.SetPollTimings(timings);
+        const linktest::StandInPing ping(30);   // waits its 10 s, then gives up
+        const int pingsBefore = socket.GetPingRunCount();
+        if (update) {
+            g_linkType = LinkType::Network;
+            CUpData_Thread poll(nullptr, [](bool) { return 0; }, [] {});
+            poll.StartPolling(1h, [this] { return view->ConnectNetworkForUpdate(); });
+            ASSERT_TRUE(WaitFor([&] { return socket.GetPingRunCount() > pingsBefore; }));
+        } else {
+            view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+            ASSERT_TRUE(WaitFor([&] { return socket.GetPingRunCount() > pingsBefore; }));
+        }
+
+        const auto start = std::chrono::steady_clock::now();
+        view->OnDestroy();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the end waited for the ping";
+        EXPECT_FALSE(CUpData_Thread::IsAttemptRunning());
+    }
 }
 
 TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsReportedOnTheWindowThread)
