@@ -152,7 +152,7 @@ int FirmwareUpdateHost::ConnectUsbForUpdate(const std::string& path)
 int FirmwareUpdateHost::ConnectNetworkForUpdate()
 {
     CNet_Socket& socket = m_link.Link().m_netSocket;
-    return socket.IsReachable() && socket.Connect() ? 1 : 0;
+    return socket.IsReachable() && socket.Connect([this] { return m_link.IsShuttingDown(); }) ? 1 : 0;
 }
 
 int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
@@ -174,7 +174,7 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         m_messages.Post(ViewForm::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
         return 0;
     case LinkType::Network:
-        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect()) {
+        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect([this] { return m_link.IsShuttingDown(); })) {
             link.m_ktvCommand.ClearQueue();
             break;
         }

@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
+#include "UpData_Thread.h"
 #include "ViewForm.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
@@ -114,7 +115,10 @@ void LinkControl::Shutdown()
     if (m_bShutDown)
         return;
     m_bShutDown = true;
+    // Both give up their ping and connect at once now.
     JoinConnectThread();
+    // An update's attempt whose dialog has gone still uses this link.
+    CUpData_Thread::WaitUntilNoAttemptRuns();
     m_deviceLink.StopTransfer(false);
     m_deviceLink.m_hidDevice.ReleaseDeviceMark();
     // The link's globals and the device's one connection go to the next view
@@ -174,9 +178,14 @@ void LinkControl::StartLink(LinkType type, LinkStart how)
         ShowLinkState(true);
 }
 
+bool LinkControl::IsConnecting() const
+{
+    return m_bConnecting || CUpData_Thread::IsAttemptRunning();
+}
+
 int LinkControl::ConnectNetwork()
 {
-    if (g_linkType != LinkType::None || m_bConnecting)
+    if (g_linkType != LinkType::None || IsConnecting())
         return 0;
     g_linkType = LinkType::Network;
     if (!StartNetConnect(NetConnectPurpose::Connect, std::chrono::milliseconds::zero())) {
@@ -197,7 +206,8 @@ bool LinkControl::StartNetConnect(NetConnectPurpose purpose, std::chrono::millis
     m_connectThread = std::thread([this, purpose, pause] {
         std::this_thread::sleep_for(pause);
         CNet_Socket& socket = m_deviceLink.m_netSocket;
-        const bool connected = !m_view.IsClosing() && socket.IsDeviceOnLocalSubnet() && socket.Connect();
+        const bool connected = !m_view.IsClosing() && socket.IsDeviceOnLocalSubnet() &&
+                               socket.Connect([this] { return IsShuttingDown(); });
         m_messages.Post(ViewForm::WM_NET_CONNECT_DONE, static_cast<intptr_t>(purpose), connected ? 1 : 0);
     });
     return true;
@@ -360,7 +370,7 @@ void LinkControl::CloseDeferred()
 void LinkControl::OnConnectButton()
 {
     // A close already on its way or a connect still running decides first.
-    if (m_bClosePending || m_bConnecting || m_bStoppingLink)
+    if (m_bClosePending || IsConnecting() || m_bStoppingLink)
         return;
     g_statusFlags[SF_HANDSHAKE_PENDING] = 0;
 
@@ -425,7 +435,7 @@ void LinkControl::ConnectFreeUsb(size_t index)
 
 void LinkControl::OnCommand(int id)
 {
-    if (IsConnected() || m_bClosePending || m_bConnecting || m_bStoppingLink)
+    if (IsConnected() || m_bClosePending || IsConnecting() || m_bStoppingLink)
         return;
     if (id == ViewForm::ID_LINK_USB) {
         g_linkType = LinkType::Usb;
@@ -495,6 +505,13 @@ void LinkControl::OnDeviceAbnormal()
     if (IsConnected() && !m_bStoppingLink && !m_bClosePending) {
         StopLink();
         CloseLink();
+    }
+    // An update the device answered with empty data is over, as after a
+    // lost link: its dialog must not go on saying it is programming.
+    if (g_statusFlags[SF_FIRMWARE_MODE]) {
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
+        SetUpdateTip(LinkText::UpdateFailed);
     }
     ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
 }

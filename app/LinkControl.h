@@ -49,10 +49,13 @@ public:
     CDeviceLink& Link() { return m_deviceLink; }
     CSerialLink& Serial() { return m_serialLink; }
     bool IsConnected() const { return m_deviceLink.m_bConnected != 0; }
-    // True while a network connect attempt runs off the window thread.
-    bool IsConnecting() const { return m_bConnecting; }
+    // True while a connect attempt runs off the window thread: the view's
+    // network connect, or an update's attempt (which may outlive its dialog).
+    bool IsConnecting() const;
     // A stop waits for the worker, or the connect button's close is due.
     bool IsStopping() const { return m_bStoppingLink || m_bClosePending; }
+    // The view is going: a connect attempt off the window thread gives up.
+    bool IsShuttingDown() const { return m_bShutDown; }
     // The serial port last connected.
     const std::string& ComPort() const { return m_strComPort; }
 
@@ -147,5 +150,5 @@ private:
     std::atomic<bool> m_bConnecting{false};   // a connect attempt runs
     bool m_bStoppingLink = false;             // StopLink is waiting for the worker
     bool m_bClosePending = false;             // the connect button's close is due
-    bool m_bShutDown = false;                 // Shutdown has run
+    std::atomic<bool> m_bShutDown{false};     // Shutdown has run; read by the connect attempts
 };

@@ -200,7 +200,9 @@ void CDeviceLink::Suspend()
 
 void CDeviceLink::FirmwareCycle()
 {
-    if (g_bUpdateDone) {
+    // A device that answered a firmware frame with empty data takes no
+    // further frame of this update: it would get the same one again.
+    if (g_bUpdateDone || g_bDeviceFault) {
         m_linkEvents[EVENT_FIRMWARE].Reset();
         return;
     }
@@ -468,7 +470,7 @@ void CDeviceLink::Reconnect()
     m_netSocket.Close();
     if (Pause(m_timings.netReconnectPause))
         return;
-    m_netSocket.Connect();
+    m_netSocket.Connect([this] { return StopRequested(); });
 }
 
 // --- The pumps without a caller ----------------------------------------------------------

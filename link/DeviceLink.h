@@ -99,6 +99,8 @@ public:
     // the reachability poll.
     int StopTransfer(bool release);
     bool HasWorker() const { return m_pWorkerThread != nullptr; }
+    // StopTransfer is waiting for the worker: every wait of a step ends.
+    bool StopRequested() const { return m_linkEvents[EVENT_EXIT].IsSet(); }
 
     // Two transfer steps without a caller, beside the worker's cycles.
     // The head frame whole over m_clientSocket: WM_PACKET_DONE when an
@@ -152,7 +154,6 @@ private:
 
     // Waits, ending early on a stop request; true when stopped.
     bool Pause(std::chrono::milliseconds wait) const;
-    bool StopRequested() const { return m_linkEvents[EVENT_EXIT].IsSet(); }
     // Reads in slices until data, an error, the limit or a stop request.
     ReadOutcome ReadWithin(Transport& transport, uint8_t* buffer, int size, std::chrono::milliseconds limit,
                            bool usb) const;

@@ -427,7 +427,8 @@ bool CFirmware::HeadRefused() const
 
 bool CFirmware::Halted(Link link) const
 {
-    if (g_bLinkPaused)
+    // The window waits for the worker to stop: no wait of a step holds it.
+    if (g_bLinkPaused || m_link.StopRequested())
         return true;
     return link == Link::Usb ? g_bLinkRunning == 0 : g_netLinkOpen == 0;
 }
@@ -490,7 +491,7 @@ bool CFirmware::SendPreambleBurst(Link link)
             m_link.m_netSocket.Close();
             if (WaitUnless(m_timings.netReconnectPause, halted))
                 return false;
-            m_link.m_netSocket.Connect();
+            m_link.m_netSocket.Connect(halted);
         }
         if (WaitUnless(m_timings.preamblePace, halted))
             return false;
@@ -569,10 +570,10 @@ bool CFirmware::UsbReadPart()
 
 // The device leaves the bus after it took the start frame and comes back
 // in its loader: open it again. The removal notice meanwhile only clears
-// g_bLinkRunning, so this wait looks at a cancel alone.
+// g_bLinkRunning, so this wait looks at a cancel and a stop alone.
 bool CFirmware::RestartAfterStart()
 {
-    if (WaitUnless(m_timings.usbRestart, [] { return g_bLinkPaused != 0; }))
+    if (WaitUnless(m_timings.usbRestart, [this] { return g_bLinkPaused != 0 || m_link.StopRequested(); }))
         return true;
     if (!m_link.m_hidDevice.ReopenUsb())
         Fail(Link::Usb);
@@ -690,7 +691,7 @@ bool CFirmware::Reconnect()
         Fail(Link::Network);
         return false;
     }
-    return m_link.m_netSocket.Connect() == 1;
+    return m_link.m_netSocket.Connect([this] { return Halted(Link::Network); }) == 1;
 }
 
 // --- Completion -----------------------------------------------------------------------

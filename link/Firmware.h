@@ -189,8 +189,8 @@ private:
     bool HeadRefused() const;
     // Reports the update lost and keeps the worker from further steps.
     void Fail(Link link);
-    // The worker's link flag is down, or an update is being cancelled: the
-    // steps' waits end.
+    // The worker's link flag is down, an update is being cancelled or the
+    // worker asked to stop: the steps' waits end.
     bool Halted(Link link) const;
     // Nothing is to be written: USB stopped, or the module no longer reachable.
     bool Stopped(Link link) const;

@@ -55,11 +55,6 @@ timeval ToTimeval(int ms)
     return {ms / 1000, (ms % 1000) * 1000};
 }
 
-bool StillActive(const std::atomic<bool>* active)
-{
-    return !active || *active;
-}
-
 // Sleeps for wait, in steps, as long as active stays set; false when it cleared.
 bool PauseWhileActive(milliseconds wait, const std::atomic<bool>& active)
 {
@@ -129,19 +124,21 @@ CNet_Socket::~CNet_Socket()
     Close();
 }
 
-int CNet_Socket::Connect()
+int CNet_Socket::Connect(const std::function<bool()>& stopped)
 {
-    if (!m_bReachable || !Ping())
+    if (!m_bReachable || !PingUnless(stopped))
         return 0;
     Close();
-    return ConnectSocket(GetDeviceIp(), g_nDevicePort) ? 1 : 0;
+    return ConnectSocket(GetDeviceIp(), g_nDevicePort, stopped) ? 1 : 0;
 }
 
-bool CNet_Socket::ConnectSocket(const std::string& ip, uint16_t port)
+bool CNet_Socket::ConnectSocket(const std::string& ip, uint16_t port, const std::function<bool()>& stopped)
 {
-    const int fd = ConnectTcp(ip, port, m_nSendTimeout, m_nRecvTimeout);
+    const int receiveTimeout = m_nRecvTimeout;
+    const int fd = ConnectTcp(ip, port, m_nSendTimeout, receiveTimeout, stopped);
     if (fd < 0)
         return false;
+    m_nSocketRecvTimeout = receiveTimeout;
     m_socket = fd;
     return true;
 }
@@ -155,15 +152,17 @@ void CNet_Socket::Close()
     }
 }
 
+// A setting of this socket alone: the link's own time-out stays, so the data
+// cycle after an update waits as long as before it.
 int CNet_Socket::SetReceiveTimeout(int milliseconds)
 {
-    m_nRecvTimeout = milliseconds;
     const int fd = m_socket;
     const timeval limit = ToTimeval(milliseconds);
     if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
         Close();
         return 0;
     }
+    m_nSocketRecvTimeout = milliseconds;
     return 1;
 }
 
@@ -181,12 +180,12 @@ IoResult CNet_Socket::Read(uint8_t* buffer, int size, std::chrono::milliseconds 
 
 IoResult CNet_Socket::Receive()
 {
-    return Read(g_netRecvBuf, NET_RECV_BUFFER_SIZE, milliseconds(m_nRecvTimeout));
+    return Read(g_netRecvBuf, NET_RECV_BUFFER_SIZE, milliseconds(m_nSocketRecvTimeout));
 }
 
 IoResult CNet_Socket::Receive16()
 {
-    return Read(g_netRecvBuf, 16, milliseconds(m_nRecvTimeout));
+    return Read(g_netRecvBuf, 16, milliseconds(m_nSocketRecvTimeout));
 }
 
 // --- Reachability -------------------------------------------------------------------
@@ -228,10 +227,10 @@ int CNet_Socket::IsDeviceOnLocalSubnet()
 
 int CNet_Socket::Ping()
 {
-    return PingWhile(nullptr);
+    return PingUnless(nullptr);
 }
 
-int CNet_Socket::PingWhile(const std::atomic<bool>* active)
+int CNet_Socket::PingUnless(const std::function<bool()>& stopped)
 {
     const std::string address = GetDeviceIp();
     if (!IsDottedIPv4(address))
@@ -267,7 +266,7 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
     ++m_nPingRuns;
 
     // A ping that had to be killed leaves the last one's output in place.
-    const int answered = WaitForPing(pid, active);
+    const int answered = WaitForPing(pid, stopped);
     if (answered >= 0) {
         std::lock_guard lock(m_probeMutex);
         m_pingOutput.fill(0);
@@ -278,7 +277,7 @@ int CNet_Socket::PingWhile(const std::atomic<bool>* active)
     return answered > 0 ? 1 : 0;
 }
 
-int CNet_Socket::WaitForPing(pid_t pid, const std::atomic<bool>* active) const
+int CNet_Socket::WaitForPing(pid_t pid, const std::function<bool()>& stopped) const
 {
     const auto end = Clock::now() + m_timings.pingLimit;
     int status = 0;
@@ -288,7 +287,7 @@ int CNet_Socket::WaitForPing(pid_t pid, const std::atomic<bool>* active) const
             return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
         if (r < 0 && errno != EINTR)
             return 0;
-        if (Clock::now() >= end || !StillActive(active)) {
+        if (Clock::now() >= end || (stopped && stopped())) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
@@ -329,7 +328,7 @@ int CNet_Socket::Poll(const std::atomic<bool>& active)
         m_bPollResult = m_bReachable;
         // Once reachable, the module is not pinged again until it leaves the subnet.
         if (!m_bReachable) {
-            m_bPollResult = PingWhile(&active);
+            m_bPollResult = PingUnless([&active] { return !active; });
             if (m_bPollResult) {
                 if (g_bUpdateDone)
                     PauseWhileActive(m_timings.afterUpdate, active);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,12 +66,18 @@ public:
     CNet_Socket& operator=(const CNet_Socket&) = delete;
 
     // Requires the module to be reachable and to answer a ping now; connects
-    // with the send and receive time-outs set. 1 on success.
-    int Connect();
-    // Receive time-out in ms, applied to the socket: 0 and the socket closed
-    // when that fails, as it does on a socket that is not open.
+    // with the send and receive time-outs set. 1 on success. stopped, when
+    // given, ends the ping and the connection attempt early once it is true
+    // (0 then).
+    int Connect(const std::function<bool()>& stopped = nullptr);
+    // Receive time-out in ms of the open socket (the firmware steps' waits):
+    // 0 and the socket closed when that fails, as it does on a socket that is
+    // not open. The next connection starts from the link's time-out again.
     int SetReceiveTimeout(int milliseconds);
-    int GetReceiveTimeout() const { return m_nRecvTimeout; }
+    int GetReceiveTimeout() const { return m_nSocketRecvTimeout; }
+    // The receive time-out every connection starts with (1000 ms); tests
+    // shorten it.
+    void SetLinkReceiveTimeout(int milliseconds) { m_nRecvTimeout = milliseconds; }
 
     // One receive into g_netRecvBuf (at most 400 or 16 bytes), waiting up to
     // the receive time-out.
@@ -113,11 +120,11 @@ public:
     bool IsOpen() const override { return m_socket >= 0; }
 
 private:
-    bool ConnectSocket(const std::string& ip, uint16_t port);
-    // The ping run, abandoned (and counted as no answer) when active clears.
-    int PingWhile(const std::atomic<bool>* active);
-    // 1 answered, 0 not, -1 killed: it outran its limit or active cleared.
-    int WaitForPing(pid_t pid, const std::atomic<bool>* active) const;
+    bool ConnectSocket(const std::string& ip, uint16_t port, const std::function<bool()>& stopped);
+    // The ping run, abandoned (and counted as no answer) once stopped is true.
+    int PingUnless(const std::function<bool()>& stopped);
+    // 1 answered, 0 not, -1 killed: it outran its limit or was stopped.
+    int WaitForPing(pid_t pid, const std::function<bool()>& stopped) const;
 
     MessageTarget* const m_pView;
     std::atomic<int> m_socket{-1};
@@ -128,6 +135,7 @@ private:
     int m_nPollState = 0;                    // polling thread only
     int m_nSendTimeout = 1000;
     std::atomic<int> m_nRecvTimeout{1000};
+    std::atomic<int> m_nSocketRecvTimeout{1000};   // the open socket's: from m_nRecvTimeout at each connect
     std::atomic<int> m_nPingRuns{0};
     PollTimings m_timings;                   // set before polling starts
     // Written by whichever thread tests reachability, under m_probeMutex.

@@ -14,6 +14,8 @@ namespace {
 
 // Repeats of the connection request before the connect fails.
 constexpr int kConnectRequestRepeats = 2;
+// How often a connect under way looks at its stop condition.
+constexpr int kConnectWatchMs = 10;
 
 std::string ErrnoText(const char* what)
 {
@@ -27,7 +29,8 @@ timeval ToTimeval(int ms)
 
 } // namespace
 
-int ConnectTcp(const std::string& ip, uint16_t port, int sendTimeoutMs, int recvTimeoutMs)
+int ConnectTcp(const std::string& ip, uint16_t port, int sendTimeoutMs, int recvTimeoutMs,
+               const std::function<bool()>& stopped)
 {
     in_addr address{};
     if (inet_pton(AF_INET, ip.c_str(), &address) != 1)
@@ -54,7 +57,13 @@ int ConnectTcp(const std::string& ip, uint16_t port, int sendTimeoutMs, int recv
         ok = errno == EINPROGRESS;
         pollfd p{fd, POLLOUT, 0};
         int r = 0;
-        while (ok && (r = poll(&p, 1, -1)) < 0 && errno == EINTR) {
+        const int watch = stopped ? kConnectWatchMs : -1;
+        while (ok) {
+            r = poll(&p, 1, watch);
+            if (r > 0 || (r < 0 && errno != EINTR))
+                break;
+            if (stopped && stopped())
+                ok = false;
         }
         int error = 0;
         socklen_t len = sizeof error;

@@ -5,15 +5,17 @@
 // follows each period: twenty quiet ones and a twenty-first that reports its
 // failure. A success, or the twenty-first attempt, stops the poll and posts
 // WM_UPDATE_POLL_RESULT (0, the attempt's result) to the owner.
+//
+// The window never waits for the thread: when the object goes, an attempt
+// under way runs to its end on the thread, which then closes what it opened,
+// tells nobody and ends.
 #pragma once
 
 #include "WindowMessage.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 class CUpData_Thread {
 public:
@@ -25,11 +27,13 @@ public:
 
     static constexpr int QUIET_ATTEMPTS = 20;
 
-    // owner: receives the result (not owned; it must outlive the thread).
-    // The thread starts at once, idle.
+    // owner: receives the result (not owned); once this object has gone it
+    // is told nothing more. The attempts, the discard and an open given to
+    // StartPolling run on the thread, also after this object has gone, until
+    // the attempt under way has ended: what they use must outlive that (see
+    // IsAttemptRunning). The thread starts at once, idle.
     CUpData_Thread(MessageTarget* owner, ReconnectFn reconnect, DiscardFn discard);
-    // Stops a running poll and ends the thread; an attempt under way is
-    // finished first (its own time-outs bound it).
+    // Stops a running poll and returns at once; the thread ends on its own.
     ~CUpData_Thread();
     CUpData_Thread(const CUpData_Thread&) = delete;
     CUpData_Thread& operator=(const CUpData_Thread&) = delete;
@@ -42,28 +46,15 @@ public:
     // Attempts made since the last StartPolling, the direct one included.
     int GetAttemptCount() const;
 
+    // True while an attempt of any poll, or the discard after it, runs: the
+    // device link is being opened (or closed again) off the window thread,
+    // perhaps for a dialog that has gone.
+    static bool IsAttemptRunning();
+    // Waits until no attempt runs. For the end of the program, when what the
+    // attempts use is about to go.
+    static void WaitUntilNoAttemptRuns();
+
 private:
-    void Run();
-    // One attempt with the lock released around it; a success or the last
-    // attempt ends the poll and reports.
-    void Attempt(std::unique_lock<std::mutex>& lock, const std::function<int()>& attempt, bool last);
-    void StopLocked();
-
-    MessageTarget* m_pOwner;
-    ReconnectFn m_reconnect;
-    DiscardFn m_discard;
-
-    mutable std::mutex m_mutex;   // guards everything below
-    std::condition_variable m_changed;
-    bool m_bQuit = false;
-    int m_bPolling = 0;
-    unsigned m_nTimerId = 0;   // new at every start and stop: an attempt of an older timer is stale
-    std::chrono::milliseconds m_period{500};
-    std::chrono::steady_clock::time_point m_nextTick;
-    OpenFn m_open;
-    int m_nTicks = 0;
-    int m_nAttempts = 0;
-    int m_nResult = 0;
-
-    std::thread m_thread;   // last: starts once the members above exist
+    struct State;
+    std::shared_ptr<State> m_state;   // shared with the thread, which may outlive this
 };

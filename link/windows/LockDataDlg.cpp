@@ -88,7 +88,7 @@ void CLockDataDlg::Append(QPlainTextEdit* edit, const QString& text, int withTim
         whole += QStringLiteral(" (") + FormatDelayText(&now) + QLatin1Char(')');
     }
     if (newLine == 1)
-        whole += QLatin1Char('\n');
+        whole += QStringLiteral("\r\n");
     edit->setPlainText(whole);
     edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
 }

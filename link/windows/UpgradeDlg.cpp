@@ -140,9 +140,11 @@ void CUpgradeDlg::OnInitDialog()
     FillComPortList(*m_comboPort, m_strComPort);
     ApplyLanguage();
 
+    // The attempts may outlive the dialog: they reach the host, never the dialog.
+    UpgradeHost& host = m_host;
     m_pThread = std::make_unique<CUpData_Thread>(
-        m_self.get(), [this](bool keepTrying) { return m_host.ReconnectForUpdate(keepTrying); },
-        [this] { m_host.DiscardUpdateLink(); });
+        m_self.get(), [&host](bool keepTrying) { return host.ReconnectForUpdate(keepTrying); },
+        [&host] { host.DiscardUpdateLink(); });
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     m_editFile->setText(QString::fromStdString(g_strFirmwareFile));
 
@@ -231,6 +233,9 @@ void CUpgradeDlg::OnUpdate()
 {
     g_statusFlags[SF_HANDSHAKE_PENDING] = 0;
     if (g_statusFlags[SF_FIRMWARE_MODE] || g_statusFlags[SF_FW_POLL_RUNNING])
+        return;
+    // The attempt of an earlier dialog's poll still holds the link.
+    if (CUpData_Thread::IsAttemptRunning())
         return;
     m_host.StopLinkForUpdate();
     m_usbPaths = m_host.ListUsbDevices();
@@ -352,10 +357,14 @@ void CUpgradeDlg::OnCancel()
             ShowPrompt(kCancelQuestion.Current(), MB_YESNO, WARNING_CAPTION_CN);
         if (answer != IDYES)
             return;
-        // Paused, the worker's waits end and the parser leaves the display alone.
-        g_bLinkPaused = 1;
-        m_host.CancelUpdateLink();
-        g_bLinkPaused = 0;
+        // The update went on while the question was open: one that ended
+        // meanwhile has told its own end, and is not aborted after it.
+        if (g_statusFlags[SF_FIRMWARE_MODE]) {
+            // Paused, the worker's waits end and the parser leaves the display alone.
+            g_bLinkPaused = 1;
+            m_host.CancelUpdateLink();
+            g_bLinkPaused = 0;
+        }
     } else {
         m_pThread->StopPolling();
         g_statusFlags[SF_FW_POLL_RUNNING] = 0;

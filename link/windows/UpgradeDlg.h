@@ -4,7 +4,8 @@
 // loaded and the device opened in firmware mode, and shows the update's
 // progress bar and tip text. Opening the device may take seconds, so every
 // attempt runs on the dialog's poll thread; the window only waits for its
-// posted result. Cancel during an update aborts it after a question.
+// posted result, and closing never waits for an attempt under way. Cancel
+// during an update aborts it after a question.
 //
 // The dialog is also the link's update display: the worker moves its bar and
 // sets its tip text through g_pUpdateProgress and g_pUpdateStatus.
@@ -130,5 +131,5 @@ private:
     std::vector<std::string> m_usbPaths;   // the free devices the last Update found
 
     std::unique_ptr<QtMessageTarget> m_self;    // where the poll thread posts
-    std::unique_ptr<CUpData_Thread> m_pThread;  // after m_self: it posts there until it ends
+    std::unique_ptr<CUpData_Thread> m_pThread;  // after m_self: it posts there until it goes
 };

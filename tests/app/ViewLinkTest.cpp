@@ -24,11 +24,13 @@
 #include "Sync.h"
 #include "TestReset.h"
 #include "TransferProgress.h"
+#include "UpData_Thread.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
+#include "link/StandInPing.h"
 
 #include <gtest/gtest.h>
 
@@ -443,16 +445,41 @@ TEST_F(ViewLink, TheOpenDeviceRemovedIsToldBeforeItsPathAndMarkAreLetGo)
     EXPECT_TRUE(g_strHidPath.empty());
 }
 
-TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarning)
+// During an update the empty answer ends the update as a lost link does: it
+// is told failed in a box and in the update's tip, and firmware mode is left,
+// so the dialog's Update works again.
+TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarningAndEndsAnUpdate)
 {
-    ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
-    PostToViewAndDeliver(WM_DEVICE_ABNORMAL);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please Update the Firmware!"));
-    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Warning"));
-    EXPECT_EQ(boxes.boxes[0].selfCloseMs, 2001);
-    EXPECT_EQ(g_linkType.load(), LinkType::None);
-    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+    struct Case {
+        bool firmwareMode;
+        QStringList texts;
+        std::vector<std::string> tip;
+    };
+    const Case cases[] = {
+        {false, {"Please Update the Firmware!"}, {}},
+        {true, {"The firmware update failed", "Please Update the Firmware!"}, {"The firmware update failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmwareMode);
+        ASSERT_NO_FATAL_FAILURE(ConnectOverUsb());
+        TipRecorder tip;
+        g_pUpdateStatus = &tip;
+        g_statusFlags[SF_FIRMWARE_MODE] = c.firmwareMode ? 1 : 0;
+        boxes.boxes.clear();
+
+        PostToViewAndDeliver(WM_DEVICE_ABNORMAL);
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        for (const auto& box : boxes.boxes) {
+            EXPECT_EQ(box.caption, QStringLiteral("Warning"));
+            EXPECT_EQ(box.selfCloseMs, 2001);
+        }
+        EXPECT_EQ(tip.texts, c.tip);
+        EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
+        EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+        g_pUpdateStatus = nullptr;
+        devices.paths.clear();
+    }
 }
 
 TEST_F(ViewLink, TheWifiResetResultOverUsbEndsTheTransferWithItsText)
@@ -503,6 +530,40 @@ TEST_F(ViewLink, AnUpdateOpensTheNetworkOffTheWindowThreadAndTheWindowStartsTheW
     EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
     EXPECT_EQ(g_linkType.load(), LinkType::None);
     EXPECT_EQ(boxes.Texts(), QStringList{"The firmware update failed!"});
+}
+
+// The view's end waits for the connect attempts that use its link: the
+// connect button's, and an update's whose dialog has gone. Both give up their
+// ping at once then, rather than be waited out.
+TEST_F(ViewLink, TheViewsEndDoesNotWaitOutAConnectAttemptsPing)
+{
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "the update's attempt" : "the connect button's attempt");
+        ASSERT_NO_FATAL_FAILURE(StartView());
+        // A module on the local subnet, reachable: each attempt pings it first.
+        SetDeviceAddress("127.0.0.1", DEFAULT_DEVICE_PORT);
+        CNet_Socket& socket = view->DeviceLink().m_netSocket;
+        socket.SetReachable(true);
+        PollTimings timings;
+        timings.pingLimit = 20s;
+        socket.SetPollTimings(timings);
+        const linktest::StandInPing ping(30);   // waits its 10 s, then gives up
+        const int pingsBefore = socket.GetPingRunCount();
+        if (update) {
+            g_linkType = LinkType::Network;
+            CUpData_Thread poll(nullptr, [](bool) { return 0; }, [] {});
+            poll.StartPolling(1h, [this] { return view->ConnectNetworkForUpdate(); });
+            ASSERT_TRUE(WaitFor([&] { return socket.GetPingRunCount() > pingsBefore; }));
+        } else {
+            view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+            ASSERT_TRUE(WaitFor([&] { return socket.GetPingRunCount() > pingsBefore; }));
+        }
+
+        const auto start = std::chrono::steady_clock::now();
+        view->OnDestroy();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the end waited for the ping";
+        EXPECT_FALSE(CUpData_Thread::IsAttemptRunning());
+    }
 }
 
 TEST_F(ViewLink, TheUpdatesQuietReconnectsOnlyShowTheirTipAndTheLastFailureIsReportedOnTheWindowThread)

@@ -267,7 +267,7 @@ protected:
     void ServeOnTheNetwork()
     {
         ASSERT_NO_FATAL_FAILURE(ListenOnTheNetwork());
-        view->DeviceLink().m_netSocket.SetReceiveTimeout(200);
+        view->DeviceLink().m_netSocket.SetLinkReceiveTimeout(200);
         view->DeviceLink().m_netSocket.SetReachable(true);
     }
     // A stand-in device plugged in at path and chosen with the "USB"

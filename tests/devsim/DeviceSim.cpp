@@ -182,7 +182,11 @@ void DeviceSim::Answer(const Frame& request, Output& out)
     if (TakeFirmwareFault(request, Fault::Reset))
         out.close = out.reset = true;
     const bool refuse = Take(Fault::Refuse) || TakeFirmwareFault(request, Fault::Refuse);
-    Frame reply = refuse ? Refuse(request) : Respond(request);
+    Frame reply;
+    if (TakeFirmwareFault(request, Fault::EmptyData))
+        reply = Reply(request, kData);   // the step is not taken
+    else
+        reply = refuse ? Refuse(request) : Respond(request);
     if (reply.command == kData && Take(Fault::EmptyData))
         reply.payload.clear();
     Bytes bytes = Encode(reply);

@@ -37,7 +37,7 @@ constexpr uint8_t kHandshake = 0xCC;
 
 enum class Fault {
     Refuse,        // answer a refusal instead of the reply
-    EmptyData,     // data replies carry no payload
+    EmptyData,     // data replies carry no payload; a firmware step gets an empty data reply instead of its answer
     BadChecksum,   // the reply's checksum byte is wrong
     Split,         // the reply goes out in pieces with gaps between them
     Coalesce,      // the reply is held back and goes out with the next one, in one write
@@ -117,8 +117,9 @@ public:
     // firmware steps are acknowledged and change nothing. Inside it frames in
     // the wrong order or of the wrong size are refused.
     FirmwareImages Firmware() const;
-    // Frames of one firmware step code get the fault (Refuse, Silence or
-    // Restart instead of their answer, Reset after it); times as for SetFault.
+    // Frames of one firmware step code get the fault (Refuse, Silence,
+    // Restart or EmptyData instead of their answer, Reset after it); times as
+    // for SetFault.
     void SetFirmwareFault(uint8_t code, Fault fault, int times = -1);
 
     // Every whole frame received, in order, whatever the faults did with it.

@@ -7,6 +7,8 @@
 #include "DeviceSim.h"
 #include "DevsimServer.h"
 #include "Firmware.h"
+#include "FrameBuilder.h"
+#include "FrameRequest.h"
 #include "Language.h"
 #include "LinkFlags.h"
 #include "LinkTestSupport.h"
@@ -632,6 +634,174 @@ TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLi
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update successfully"});
 }
+
+// The window waits for the worker when it stops the link: a step waiting for
+// its answer (8 s for the header) must not hold it.
+TEST_F(FirmwareUpdate, AStopWhileAStepWaitsForItsAnswerReturnsPromptly)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    FirmwareTimings timings = FastFirmwareTimings();
+    timings.slice = FirmwareTimings{}.slice;
+    firmware->SetTimings(timings);
+    sim.SetFirmwareFault(FW_MCU_HEADER, Fault::Silence, 1);
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 13))));
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return CountCode(sim, FW_MCU_HEADER) > 0; }, kPatience));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the stop waited for the step's answer";
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+// A device that answers a firmware frame with empty data has not taken it:
+// the view is told once and the update goes no further, so no frame reaches
+// the device twice.
+class AnEmptyAnswer : public FirmwareUpdate, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnEmptyAnswer, EndsTheUpdateWithNoFrameSentTwice)
+{
+    const bool usb = GetParam();
+    if (usb) {
+        MakeLink(devices.Backend());
+        ASSERT_EQ(link->m_hidDevice.ConnectUsb(), 1);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    }
+    sim.SetFirmwareFault(FW_MCU_DATA, Fault::EmptyData, 1);
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 12))));   // two data frames
+    g_statusFlags[SF_FIRMWARE_MODE] = 1;
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_DEVICE_ABNORMAL).empty(); }, kPatience));
+    const size_t sent = sim.ReceivedFrames().size();
+
+    EXPECT_FALSE(sim.WaitForFrames(sent + 1, 300ms)) << "nothing more goes out";
+    link->StopTransfer(true);
+    EXPECT_EQ(CountCode(sim, FW_MCU_DATA), 1);
+    EXPECT_EQ(view.Of(WM_DEVICE_ABNORMAL).size(), 1u);
+    EXPECT_TRUE(view.Of(WM_FWUPDATE_DONE).empty());
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty()) << "the abnormal device is the one report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, AnEmptyAnswer, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "OverUsb" : "OverTheNetwork"); });
+
+// --- The data link after an update ------------------------------------------------------
+
+// However an update ended, the data link that follows it waits for each reply
+// as long as one before any update: the firmware steps' waits (2 s to 50 s)
+// belong to their connection alone.
+enum class UpdateEnd { None, Finished, StartRefused, Cancelled };
+enum class DataDevice {
+    Slow,         // every reply comes after 1.2 s: too late for the data link
+    SilentOnce,   // the first request goes unanswered
+};
+
+struct AfterUpdateCase {
+    const char* name;
+    UpdateEnd end;
+    DataDevice device;
+    friend void PrintTo(const AfterUpdateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TheDataLinkAfterAnUpdate : public FirmwareUpdate, public ::testing::WithParamInterface<AfterUpdateCase> {
+protected:
+    // The update as the device sees it, with the steps' real reply waits.
+    void Update(UpdateEnd end)
+    {
+        FirmwareTimings timings = FastFirmwareTimings();
+        timings.slice = FirmwareTimings{}.slice;
+        firmware->SetTimings(timings);
+        ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", Content(100, 11))));
+        switch (end) {
+        case UpdateEnd::None:
+            return;
+        case UpdateEnd::Finished:
+            ASSERT_NO_FATAL_FAILURE(RunUpdate());
+            ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
+            return;
+        case UpdateEnd::StartRefused:
+            sim.SetFirmwareFault(FW_START, Fault::Refuse, 1);
+            ASSERT_NO_FATAL_FAILURE(RunUpdate());
+            ASSERT_NO_FATAL_FAILURE(ExpectFailed());
+            return;
+        case UpdateEnd::Cancelled:
+            // Quit while the header's answer is awaited: paused, then stopped.
+            sim.SetFirmwareFault(FW_MCU_HEADER, Fault::Silence, 1);
+            g_statusFlags[SF_FIRMWARE_MODE] = 1;
+            link->StartTransfer();
+            ASSERT_TRUE(WaitUntil([&] { return CountCode(sim, FW_MCU_HEADER) > 0; }, kPatience));
+            g_bLinkPaused = 1;
+            link->StopTransfer(true);
+            g_bLinkPaused = 0;
+            return;
+        }
+    }
+    // A new connection for data, as the connect button opens it, with one
+    // read queued.
+    void ConnectForData(DataDevice device)
+    {
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+        link->m_netSocket.Close();
+        view.Clear();
+        sim.ClearFaults();
+        sim.ClearReceived();
+        if (device == DataDevice::Slow)
+            sim.SetDelay(1200ms);
+        else
+            sim.SetFault(Fault::Silence, 1);
+        LinkTimings timings = FastLinkTimings();
+        timings.netReconnectPause = 10ms;
+        link->SetTimings(timings);
+        ASSERT_TRUE(ConnectToEmulator(*link, server.Port()));
+        CommandLock lock(g_csCommand);
+        link->m_ktvCommand.ClearQueue();   // a failed update leaves its frame
+        link->m_ktvCommand.AddCommand(BuildSystemReadFrame(SYS_VERSION, 0));
+    }
+};
+
+TEST_P(TheDataLinkAfterAnUpdate, WaitsForEachReplyAsLongAsBeforeAnyUpdate)
+{
+    const AfterUpdateCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    ASSERT_NO_FATAL_FAILURE(Update(c.end));
+    ASSERT_NO_FATAL_FAILURE(ConnectForData(c.device));
+    link->StartTransfer();
+
+    if (c.device == DataDevice::Slow) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !view.Of(WM_LINK_LOST).empty() || link->m_ktvCommand.GetCount() == 0; }, kPatience));
+        link->StopTransfer(true);
+        EXPECT_EQ(view.Of(WM_LINK_LOST).size(), 1u) << "a reply after 1.2 s is too late";
+        EXPECT_EQ(link->m_ktvCommand.GetCount(), 1) << "the read was never answered in time";
+        EXPECT_EQ(sim.ReceivedFrames().size(), 2u) << "sent twice, given up on its third turn";
+        return;
+    }
+    // One second without an answer, then the read goes out again on a new
+    // connection; the update's own waits were 10 s and more.
+    ASSERT_TRUE(sim.WaitForFrames(1, kPatience));
+    const auto unanswered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sim.WaitForFrames(2, kPatience));
+    const auto resent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return link->m_ktvCommand.GetCount() == 0; }, kPatience));
+    link->StopTransfer(true);
+    EXPECT_GE(resent - unanswered, 900ms);
+    EXPECT_LT(resent - unanswered, 5s);
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Firmware, TheDataLinkAfterAnUpdate,
+    ::testing::Values(AfterUpdateCase{"SlowDeviceWithoutUpdate", UpdateEnd::None, DataDevice::Slow},
+                      AfterUpdateCase{"SlowDeviceAfterAFinishedUpdate", UpdateEnd::Finished, DataDevice::Slow},
+                      AfterUpdateCase{"SlowDeviceAfterARefusedStart", UpdateEnd::StartRefused, DataDevice::Slow},
+                      AfterUpdateCase{"SlowDeviceAfterACancelledUpdate", UpdateEnd::Cancelled, DataDevice::Slow},
+                      AfterUpdateCase{"SilentDeviceAfterARefusedStart", UpdateEnd::StartRefused,
+                                      DataDevice::SilentOnce},
+                      AfterUpdateCase{"SilentDeviceAfterACancelledUpdate", UpdateEnd::Cancelled,
+                                      DataDevice::SilentOnce}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Over USB, through a stand-in device ------------------------------------------------
 

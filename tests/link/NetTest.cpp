@@ -8,6 +8,7 @@
 #include "LinkFlags.h"
 #include "Net_Socket.h"
 #include "Settings.h"
+#include "link/StandInPing.h"
 #include "Sync.h"
 #include "TestReset.h"
 #include "WindowMessage.h"
@@ -156,37 +157,6 @@ TEST_F(NetTransport, ThePingOfLoopbackIsAnsweredAndWhatItPrintedIsKept)
     EXPECT_EQ(s.GetPingOutput(), printed);
 }
 
-// A stand-in ping first on the path whose reply takes replySeconds; told by
-// -W to wait less for it, it gives up after that long, as the tool does.
-class StandInPing {
-public:
-    explicit StandInPing(int replySeconds)
-        : m_dir(std::filesystem::temp_directory_path() / ("standin-ping-" + std::to_string(getpid()))),
-          m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        std::filesystem::create_directories(m_dir);
-        const std::filesystem::path tool = m_dir / "ping";
-        std::ofstream(tool) << "#!/bin/sh\n"
-                               "wait=10\n"
-                               "while [ $# -gt 0 ]; do [ \"$1\" = -W ] && wait=$2; shift; done\n"
-                               "if [ \"$wait\" -lt "
-                            << replySeconds << " ]; then sleep \"$wait\"; exit 1; fi\n"
-                            << "sleep " << replySeconds << "\n"
-                            << "echo '64 bytes from 127.0.0.1: icmp_seq=1 ttl=64'\n";
-        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-        setenv("PATH", (m_dir.string() + ":" + m_path).c_str(), 1);
-    }
-    ~StandInPing()
-    {
-        setenv("PATH", m_path.c_str(), 1);
-        std::filesystem::remove_all(m_dir);
-    }
-
-private:
-    std::filesystem::path m_dir;
-    std::string m_path;
-};
-
 TEST_F(NetTransport, AModuleWhosePingAnswerComesWithinThePingLimitIsReachable)
 {
     const struct {
@@ -196,7 +166,7 @@ TEST_F(NetTransport, AModuleWhosePingAnswerComesWithinThePingLimitIsReachable)
     int announced = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replySeconds);
-        const StandInPing ping(c.replySeconds);
+        const linktest::StandInPing ping(c.replySeconds);
         CNet_Socket& s = Socket("127.0.0.1");
         const std::atomic<bool> active{true};
         EXPECT_EQ(s.Poll(active), c.reachable);

@@ -12,6 +12,7 @@
 #include "StandInHid.h"
 #include "Sync.h"
 #include "TestReset.h"
+#include "link/StandInPing.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ protected:
         link = std::make_unique<CDeviceLink>(to);
         link->SetDataSet(data.get());
         link->SetTimings(timings);
-        link->m_netSocket.SetReceiveTimeout(receiveTimeoutMs);
+        link->m_netSocket.SetLinkReceiveTimeout(receiveTimeoutMs);
         ASSERT_TRUE(ConnectToEmulator(*link, server.Port()));
     }
 
@@ -239,6 +240,26 @@ TEST_F(NetWorker, StopDuringTheWifiResetWaitReturnsPromptlyAndTheResetWentOutOnc
     EXPECT_TRUE(view.Of(WM_WIFI_RESET_DONE).empty()) << "stopped before the module came back";
     EXPECT_EQ(link->m_bConnected, 0);
     EXPECT_EQ(g_bLinkRunning, 0);
+}
+
+// The window waits for the worker when it stops the link: a reconnect's ping
+// (a module that answers late) must not hold it.
+TEST_F(NetWorker, StopWhileAReconnectWaitsForItsPingReturnsPromptly)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    PollTimings timings;
+    timings.pingLimit = 20s;
+    link->m_netSocket.SetPollTimings(timings);
+    const linktest::StandInPing ping(30);   // waits its 10 s, then gives up
+    const int pingsBefore = link->m_netSocket.GetPingRunCount();
+    sim.SetFault(Fault::Silence);
+    link->StartTransfer();
+    ASSERT_TRUE(WaitUntil([&] { return link->m_netSocket.GetPingRunCount() > pingsBefore; }, kPatience));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(link->StopTransfer(true), 1);
+    EXPECT_LT(Clock::now() - start, 2s) << "the stop waited for the ping";
+    EXPECT_TRUE(view.Of(WM_LINK_LOST).empty());
 }
 
 // A view whose sent messages wait for its own thread, as a window's do.

@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -68,11 +69,13 @@ public:
     int ConnectUsbForUpdate(const std::string& path) override
     {
         Record("usb " + path);
+        Hold();
         return opens;
     }
     int ConnectNetworkForUpdate() override
     {
         Record("network");
+        Hold();
         return opens;
     }
     int ReconnectForUpdate(bool keepTrying) override
@@ -92,6 +95,18 @@ public:
         std::lock_guard lock(mutex);
         return !attemptedOnWindowThread;
     }
+    // While held, an open takes until it is let go (at most kHoldLimit).
+    void HoldOpens(bool hold)
+    {
+        std::lock_guard lock(mutex);
+        holding = hold;
+        released.notify_all();
+    }
+    bool OpenUnderWay()
+    {
+        std::lock_guard lock(mutex);
+        return openUnderWay;
+    }
 
     std::vector<std::string> usbPaths;
     bool reachable = false;
@@ -105,15 +120,27 @@ public:
     std::string loadedFile;
 
 private:
+    static constexpr auto kHoldLimit = 5s;
+
     void Record(const std::string& what)
     {
         std::lock_guard lock(mutex);
         attempts.push_back(what);
         attemptedOnWindowThread |= QThread::currentThread() == qApp->thread();
     }
+    void Hold()
+    {
+        std::unique_lock lock(mutex);
+        openUnderWay = true;
+        released.wait_for(lock, kHoldLimit, [&] { return !holding; });
+        openUnderWay = false;
+    }
     std::mutex mutex;
+    std::condition_variable released;
     std::vector<std::string> attempts;
     bool attemptedOnWindowThread = false;
+    bool holding = false;
+    bool openUnderWay = false;
 };
 
 // The link menu answers with the entry the test picks, by its text.
@@ -339,6 +366,49 @@ TEST_F(UpgradeDlgTest, CancelDuringTheUpdateAsksAndOnlyYesAbortsIt)
     }
 }
 
+// The update goes on while the question is open. Yes ends one still running
+// as a failure; one that finished meanwhile has told the user so, and Yes
+// only closes the dialog.
+TEST_F(UpgradeDlgTest, YesToTheQuitQuestionLooksAtTheUpdateAsItStandsOnceAnswered)
+{
+    struct Case {
+        const char* what;
+        bool finishesUnderTheQuestion;
+        std::vector<std::string> told;
+        int cancels;
+    };
+    const Case cases[] = {
+        {"finished while the question was open", true, {"Update successfully"}, 0},
+        {"still running when Yes came", false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeView host;
+        TestUpgradeDlg dlg(host);
+        dlg.show();
+        g_statusFlags[SF_FIRMWARE_MODE] = 1;
+        std::vector<std::string> told;
+        InstallPrompt([&](const std::string& text, int, int) {
+            if (text.rfind("Update is not completed", 0) != 0) {
+                told.push_back(text);
+                return IDOK;
+            }
+            // The update's end arrives while the question waits for its answer.
+            if (c.finishesUnderTheQuestion) {
+                g_statusFlags[SF_FIRMWARE_MODE] = 0;
+                ShowPrompt("Update successfully", MB_OK, PROMPT_TIMED);
+            }
+            return IDYES;
+        });
+
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, kPatienceMs));
+        EXPECT_EQ(host.cancels, c.cancels) << "aborted, with its failure message";
+        EXPECT_EQ(told, c.told);
+        g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    }
+}
+
 TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
 {
     view.usbPaths = {"/dev/a"};
@@ -354,6 +424,40 @@ TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
     EXPECT_EQ(view.cancels, 0);
     EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
     EXPECT_EQ(view.Attempts(), std::vector<std::string>{"usb /dev/a"});
+}
+
+// The window never waits for the poll: Quit while a connection attempt runs
+// closes the dialog at once, the attempt runs to its end on its own, and the
+// device it opened late is closed again, told to nobody. Until then a new
+// dialog's Update leaves the link to it.
+TEST_F(UpgradeDlgTest, QuitDuringAConnectionAttemptLeavesTheWindowAnsweringAndTheLateDeviceIsClosedAgain)
+{
+    view.reachable = true;
+    view.HoldOpens(true);
+    {
+        TestUpgradeDlg dlg(view);
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.OpenUnderWay(); }, kPatienceMs));
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_TRUE(view.OpenUnderWay()) << "the dialog went while its attempt still ran";
+    EXPECT_TRUE(CUpData_Thread::IsAttemptRunning());
+    {
+        FakeView other;
+        other.reachable = true;
+        TestUpgradeDlg dlg(other);
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(other.stops, 0);
+        EXPECT_TRUE(other.loadedFile.empty());
+    }
+
+    view.HoldOpens(false);   // the device opens, after all
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !CUpData_Thread::IsAttemptRunning(); }, kPatienceMs));
+    EXPECT_EQ(view.Attempts(), (std::vector<std::string>{"network", "discard"}));
+    EXPECT_EQ(view.transfersStarted, 0);
 }
 
 TEST_F(UpgradeDlgTest, TheUpdateBarShowsItsPercentageOverTheRampUntilItIsSwitchedOff)
