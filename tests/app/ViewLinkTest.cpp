@@ -26,6 +26,7 @@
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
+#include "WindowEnable.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -154,7 +155,7 @@ TEST_F(ViewLink, TheAcceptedVersionQueuesTheInformationReadAndLetsEditsThrough)
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     // The main view waits for the read (owner mode 0).
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(IsWindowEnabled(view.get()));
 }
 
 TEST_F(ViewLink, AnotherVersionIsDisconnectedWithItsExplanationOrSilentlyWhenForeign)
