@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -67,11 +69,15 @@ protected:
         QTest::keyClick(target, key);
         QCoreApplication::processEvents();
     }
-    // A left click as the window system gives it to the frame.
-    void ClickThroughTheWindow(QWidget* control)
+    // Where a control's middle lies in the frame's window.
+    QPoint At(QWidget* control) { return control->mapTo(&frame, control->rect().center()); }
+    // A wheel turn as the window system gives it to the frame.
+    void WheelThroughTheWindow(QWidget* control, int delta)
     {
-        const QPoint at = control->mapTo(&frame, control->rect().center());
-        QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, at);
+        const QPointF at = At(control);
+        QWheelEvent wheel(at, frame.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(frame.windowHandle(), &wheel);
     }
     QWidget* PageCtrl(int id) const { return FindCtrl(view->OutputPage(), id); }
 
@@ -97,7 +103,7 @@ TEST_F(TransferOverTcp, TheHeldViewKeepsTheLookOfEveryKindOfControlAndTakesNoInp
         {"bitmap button with its checked look", view->LockButton()},
         {"XP button", view->ConnectButton()},
         {"drop list", view->SourceList()},
-        {"numeric edit with the focus", edit},
+        {"numeric edit", PageCtrl(kFirstBandFrequency + 1)},
         {"slider", view->GainStrip()->findChild<CBitmapSlider*>()},
         {"response graph", view->OutputPage()->Graph()},
     };
@@ -114,20 +120,47 @@ TEST_F(TransferOverTcp, TheHeldViewKeepsTheLookOfEveryKindOfControlAndTakesNoInp
     EXPECT_FALSE(IsWindowEnabled(view.get()));
     for (size_t i = 0; i < std::size(kinds); ++i) {
         EXPECT_TRUE(IsWindowEnabled(kinds[i].control)) << kinds[i].name;
-        EXPECT_EQ(kinds[i].control->grab().toImage(), looks[i]) << kinds[i].name;
+        EXPECT_TRUE(kinds[i].control->grab().toImage() == looks[i]) << kinds[i].name;
     }
 
-    // A click on the mixer toggle, keys in the focused field: nothing.
-    ClickThroughTheWindow(view->MixerButton());
-    QTest::keyClick(edit, Qt::Key_Up);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    EXPECT_TRUE(g_pDisplayDlg->isVisible());
+    // Input of each kind, as the window system gives it: nothing takes it,
+    // not even a hover look.
+    struct Input {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Input inputs[] = {
+        {"click on the mixer toggle", [&] { QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, At(view->MixerButton())); }},
+        {"double click on the mixer toggle",
+         [&] { QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {}, At(view->MixerButton())); }},
+        {"right click on the source list",
+         [&] { QTest::mouseClick(frame.windowHandle(), Qt::RightButton, {}, At(view->SourceList())); }},
+        {"wheel on the source list", [&] { WheelThroughTheWindow(view->SourceList(), -120); }},
+        {"pointer over the lock button", [&] { QTest::mouseMove(frame.windowHandle(), At(view->LockButton())); }},
+        {"keys in the focused field",
+         [&] {
+             QTest::keyClick(edit, Qt::Key_Up);
+             QTest::keyClick(edit, Qt::Key_Tab);
+         }},
+    };
+    const QString source = view->SourceList()->text();
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        input.send();
+        EXPECT_TRUE(g_pDisplayDlg->isVisible());
+        for (size_t i = 0; i < std::size(kinds); ++i)
+            EXPECT_TRUE(kinds[i].control->grab().toImage() == looks[i]) << kinds[i].name;
+        // The transfer window may have become the active window; the
+        // field stays the focus of the view's own window.
+        EXPECT_EQ(frame.focusWidget(), edit);
+    }
     replies.unlock();
 
     ASSERT_TRUE(WaitForQuiet());
     ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     EXPECT_EQ(view->MixerButton()->GetCheck(), 0);
     EXPECT_TRUE(view->OutputPage()->isVisible());
+    EXPECT_EQ(view->SourceList()->text(), source);
     EXPECT_EQ(edit->text(), typed);
 }
 

@@ -612,7 +612,7 @@ TEST_F(ProgramDlgOverTcp, DuringALoadTheDialogTakesNoInputAndAfterItUpMovesTheGr
     EXPECT_FALSE(IsWindowEnabled(dialog.get()));
     for (size_t i = 0; i < std::size(buttons); ++i) {
         EXPECT_TRUE(IsWindowEnabled(buttons[i])) << i;
-        EXPECT_EQ(buttons[i]->grab().toImage(), looks[i]) << i;
+        EXPECT_TRUE(buttons[i]->grab().toImage() == looks[i]) << i;
     }
     QWidget* quit = buttons[1];
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, quit->mapTo(dialog.get(), quit->rect().center()));
