@@ -1,5 +1,6 @@
 #include "DialogFocus.h"
 
+#include "ApplicationFilter.h"
 #include "KeyWalk.h"
 
 #include <QApplication>
@@ -81,10 +82,5 @@ void SetInitialFocus(QWidget* control)
 
 void InstallDialogFocus()
 {
-    static QPointer<QObject> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || filter)
-        return;
-    filter = new FirstFocus(app);
-    app->installEventFilter(filter);
+    InstallApplicationFilter<FirstFocus>();
 }

@@ -1,5 +1,7 @@
 #include "PopupFocus.h"
 
+#include "ApplicationFilter.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
@@ -52,10 +54,5 @@ protected:
 
 void InstallPopupFocus()
 {
-    static QPointer<QObject> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || filter)
-        return;
-    filter = new NoFocusMoveForPopups(app);
-    app->installEventFilter(filter);
+    InstallApplicationFilter<NoFocusMoveForPopups>();
 }

@@ -1,5 +1,7 @@
 #include "WindowEnable.h"
 
+#include "ApplicationFilter.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -188,10 +190,5 @@ bool TakesInput(const QWidget* w)
 
 void InstallWindowEnable()
 {
-    static QPointer<QObject> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || filter)
-        return;
-    filter = new InputOfDisabledWindows(app);
-    app->installEventFilter(filter);
+    InstallApplicationFilter<InputOfDisabledWindows>();
 }

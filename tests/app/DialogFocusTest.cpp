@@ -74,6 +74,14 @@ int FirstFocusOf(Dialog& dialog)
     return FirstFocusOfModal([&dialog] { dialog.exec(); });
 }
 
+// A dialog that needs nothing from its opener.
+template <class Dialog>
+int FirstFocusOfA()
+{
+    Dialog dialog;
+    return FirstFocusOf(dialog);
+}
+
 // The view on a document, as the program builds it, with no device.
 class DialogFocus : public viewtest::ViewTest<> {
 protected:
@@ -142,18 +150,8 @@ TEST_F(DialogFocus, EveryDialogStartsOnItsFirstTabStopOrTheControlItsInitialisat
              return FirstFocusOf(dialog);
          },
          CUnEncryption::IDC_PASSWORD},
-        {"left/right link direction",
-         [] {
-             CAll_Link_Dlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         IDOK},
-        {"output map reset",
-         [] {
-             CReMap_Dlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         CReMap_Dlg::IDC_EMPTIED},
+        {"left/right link direction", &FirstFocusOfA<CAll_Link_Dlg>, IDOK},
+        {"output map reset", &FirstFocusOfA<CReMap_Dlg>, CReMap_Dlg::IDC_EMPTIED},
         {"message box, OK and Cancel",
          [] {
              CMessageBoxDlg box(QStringLiteral("text"), MB_OKCANCEL, QString(), 0);
@@ -173,31 +171,11 @@ TEST_F(DialogFocus, EveryDialogStartsOnItsFirstTabStopOrTheControlItsInitialisat
          },
          IDCANCEL},
         // No window of the program opens these.
-        {"about (template 100)",
-         [] {
-             CAboutDlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         IDOK},
-        {"warning",
-         [] {
-             CWarnDlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         IDOK},
+        {"about (template 100)", &FirstFocusOfA<CAboutDlg>, IDOK},
+        {"warning", &FirstFocusOfA<CWarnDlg>, IDOK},
         // Its initialisation focuses the edit.
-        {"password",
-         [] {
-             Add_PW_Dlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         Add_PW_Dlg::IDC_PASSWORD},
-        {"exit question",
-         [] {
-             CSaveData_Dlg dialog;
-             return FirstFocusOf(dialog);
-         },
-         CSaveData_Dlg::IDC_YES},
+        {"password", &FirstFocusOfA<Add_PW_Dlg>, Add_PW_Dlg::IDC_PASSWORD},
+        {"exit question", &FirstFocusOfA<CSaveData_Dlg>, CSaveData_Dlg::IDC_YES},
         {"parameter report",
          [this] {
              CDataViewDlg dialog;
@@ -211,12 +189,7 @@ TEST_F(DialogFocus, EveryDialogStartsOnItsFirstTabStopOrTheControlItsInitialisat
              return FirstFocusOf(dialog);
          },
          CLockDataDlg::IDC_EDIT_SENT},
-        {"noise threshold",
-         [] {
-             CInputNoise dialog;
-             return FirstFocusOf(dialog);
-         },
-         CInputNoise::IDC_NOISE_GATE},
+        {"noise threshold", &FirstFocusOfA<CInputNoise>, CInputNoise::IDC_NOISE_GATE},
         {"channel pair",
          [] {
              CCH_Link_Dlg dialog;
