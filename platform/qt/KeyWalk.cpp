@@ -1,5 +1,6 @@
 #include "KeyWalk.h"
 
+#include "ApplicationFilter.h"
 #include "Drawing.h"
 #include "Prompt.h"
 #include "WindowEnable.h"
@@ -244,12 +245,7 @@ private:
 
 void InstallWalk()
 {
-    static QPointer<QObject> walk;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (walk && walk->parent() == app))
-        return;
-    walk = new KeyWalk(app);
-    app->installEventFilter(walk);
+    InstallApplicationFilter<KeyWalk>();
 }
 
 } // namespace
