@@ -150,7 +150,8 @@ void MoveAmongButtons(QAbstractButton* from, bool forward)
 void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
 {
     const auto member = [from](const QAbstractButton* b) {
-        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled() && TakesInput(b);
+        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()
+               && TakesInput(b);
     };
     const QList<QAbstractButton*> candidates =
         from->group() ? from->group()->buttons()

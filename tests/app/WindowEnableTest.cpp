@@ -130,7 +130,8 @@ TEST_F(TransferOverTcp, TheHeldViewKeepsTheLookOfEveryKindOfControlAndTakesNoInp
         std::function<void()> send;
     };
     const Input inputs[] = {
-        {"click on the mixer toggle", [&] { QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, At(view->MixerButton())); }},
+        {"click on the mixer toggle",
+         [&] { QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, At(view->MixerButton())); }},
         {"double click on the mixer toggle",
          [&] { QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {}, At(view->MixerButton())); }},
         {"right click on the source list",
