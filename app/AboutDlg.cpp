@@ -5,6 +5,7 @@
 #include "KeyWalk.h"
 #include "Language.h"
 #include "ProgramIcon.h"
+#include "Prompt.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +36,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(DluToPixels(kOkRect, font));
     SetDefaultButton(ok);
+    SetCtrlId(ok, IDOK);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     OnInitDialog();

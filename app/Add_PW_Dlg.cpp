@@ -2,6 +2,7 @@
 
 #include "AccessCode.h"
 #include "BitButton.h"
+#include "DialogFocus.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "EditLimit.h"
@@ -63,7 +64,7 @@ void Add_PW_Dlg::OnInitDialog()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QString::fromUtf8(g_strProductTitle));
-    m_edtPassword->setFocus();
+    SetInitialFocus(m_edtPassword);
 }
 
 void Add_PW_Dlg::OnOK()

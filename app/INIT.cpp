@@ -1,5 +1,6 @@
 #include "INIT.h"
 
+#include "DialogFocus.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
@@ -68,5 +69,5 @@ void INIT::OnInitDialog()
     m_btnOK->setText(QString::fromUtf8(Tr("确定", "OK")));
     m_btnCancel->setText(QString::fromUtf8(Tr("取消", "Quit")));
     // The Cancel button keeps the focus as well, so Enter declines.
-    m_btnCancel->setFocus();
+    SetInitialFocus(m_btnCancel);
 }

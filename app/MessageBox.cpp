@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include "DialogFocus.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Language.h"
@@ -93,6 +94,7 @@ void CMessageBoxDlg::SetMessage(const QString& text, unsigned type, const QStrin
 void CMessageBoxDlg::BuildControls()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    MarkTemplateDialog(this);
     const QFont font = DialogFont(kTemplateFontPoints);
     setFont(font);
     // The size is the template's: no text is measured, a long text wraps.

@@ -314,9 +314,7 @@ bool CNumEdit::event(QEvent* event)
 void CNumEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // A context menu of the field does not count as leaving it.
-    if (event->reason() != Qt::PopupFocusReason)
-        OnFocusGained();
+    OnFocusGained();
 }
 
 void CNumEdit::OnFocusGained()
@@ -336,8 +334,6 @@ void CNumEdit::OnFocusGained()
 void CNumEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
-        return;
     ParseOnFocusLoss();
     if (m_bHasSpinButton && m_spinButton)
         m_spinButton->SetActive(false);

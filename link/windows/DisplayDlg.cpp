@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Sync.h"
+#include "WindowEnable.h"
 
 #include <QKeyEvent>
 #include <QCloseEvent>
@@ -122,12 +123,7 @@ void CDisplayDlg::ShowTransfer(int ownerMode)
     if (m_pDisabled != owner)
         EnableDisabledWindow();
     m_pDisabled = owner;
-    if (owner) {
-        owner->setEnabled(false);
-        // Qt passes the disabling on to child windows; the transfer window
-        // belongs to the owner but must stay live.
-        setEnabled(true);
-    }
+    EnableWindow(owner, false);
 
     m_bBlinkOn = 1;
     CentreOverOwner();
@@ -156,8 +152,7 @@ QWidget* CDisplayDlg::WindowToDisable() const
 // a dialog pointer changed meanwhile would leave the real one disabled.
 void CDisplayDlg::EnableDisabledWindow()
 {
-    if (m_pDisabled)
-        m_pDisabled->setEnabled(true);
+    EnableWindow(m_pDisabled, true);
     m_pDisabled = nullptr;
 }
 

@@ -69,6 +69,34 @@ void CJoDeSet_Dlg::BuildControls()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont font = SetUpDialog(this, kTemplate);
+    // In template order, which is the order of the tab stops.
+    m_leftLabel = new CTransparentStatic(this);
+    m_leftLabel->setGeometry(DluToPixels(kLeftLabelRect, font));
+    SetCtrlId(m_leftLabel, IDC_LEFT_LABEL);
+    m_rightLabel = new CTransparentStatic(this);
+    m_rightLabel->setGeometry(DluToPixels(kRightLabelRect, font));
+    SetCtrlId(m_rightLabel, IDC_RIGHT_LABEL);
+    auto list = [&](int id, const TemplateRect& rect) {
+        auto* l = new QTableWidget(0, 2, this);
+        l->setGeometry(DluToPixels(rect, font));
+        l->setSelectionBehavior(QAbstractItemView::SelectRows);
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        l->setShowGrid(true);
+        l->verticalHeader()->hide();
+        l->setColumnWidth(0, 40);
+        l->setColumnWidth(1, 110);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Base, kListBack);
+        p.setColor(QPalette::Text, Qt::black);
+        l->setPalette(p);
+        SetCtrlId(l, id);
+        l->viewport()->installEventFilter(this);
+        return l;
+    };
+    m_leftList = list(IDC_LEFT_LIST, kLeftListRect);
+    m_rightList = list(IDC_RIGHT_LIST, kRightListRect);
+
     for (const ButtonRow& row : kButtons) {
         auto* b = new CBitButton(this);
         b->setGeometry(DluToPixels(row.rect, font));
@@ -95,33 +123,6 @@ void CJoDeSet_Dlg::BuildControls()
     m_moveRight = Button(IDC_MOVE_RIGHT);
     m_reset = Button(IDC_RESET);
     m_ok = Button(IDOK);
-
-    auto list = [&](int id, const TemplateRect& rect) {
-        auto* l = new QTableWidget(0, 2, this);
-        l->setGeometry(DluToPixels(rect, font));
-        l->setSelectionBehavior(QAbstractItemView::SelectRows);
-        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        l->setShowGrid(true);
-        l->verticalHeader()->hide();
-        l->setColumnWidth(0, 40);
-        l->setColumnWidth(1, 110);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Base, kListBack);
-        p.setColor(QPalette::Text, Qt::black);
-        l->setPalette(p);
-        SetCtrlId(l, id);
-        l->viewport()->installEventFilter(this);
-        return l;
-    };
-    m_leftList = list(IDC_LEFT_LIST, kLeftListRect);
-    m_rightList = list(IDC_RIGHT_LIST, kRightListRect);
-    m_leftLabel = new CTransparentStatic(this);
-    m_leftLabel->setGeometry(DluToPixels(kLeftLabelRect, font));
-    SetCtrlId(m_leftLabel, IDC_LEFT_LABEL);
-    m_rightLabel = new CTransparentStatic(this);
-    m_rightLabel->setGeometry(DluToPixels(kRightLabelRect, font));
-    SetCtrlId(m_rightLabel, IDC_RIGHT_LABEL);
 }
 
 CBitButton* CJoDeSet_Dlg::Button(int id) const

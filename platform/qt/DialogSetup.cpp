@@ -1,5 +1,6 @@
 #include "DialogSetup.h"
 
+#include "DialogFocus.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 
@@ -11,6 +12,7 @@ QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
     const QFont font = DialogFont(t.fontPoints);
     dialog->setFont(font);
     MarkDialogWindow(dialog);
+    MarkTemplateDialog(dialog);
     const int w = DluToPixelsX(t.width, font);
     const int h = DluToPixelsY(t.height, font);
     if (t.size == DialogTemplate::Size::Fixed)

@@ -1,7 +1,9 @@
 #include "KeyWalk.h"
 
+#include "ApplicationFilter.h"
 #include "Drawing.h"
 #include "Prompt.h"
+#include "WindowEnable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,7 +137,8 @@ QAbstractButton* NextInRing(QAbstractButton* from, const QList<QAbstractButton*>
 void MoveAmongButtons(QAbstractButton* from, bool forward)
 {
     const auto beside = [](const QAbstractButton* b) {
-        return b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !IsRadioGroupMember(b);
+        return b->isVisible() && b->isEnabled() && TakesInput(b) && (b->focusPolicy() & Qt::TabFocus)
+               && !IsRadioGroupMember(b);
     };
     const auto siblings = from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
     NextInRing(from, siblings, beside, forward)->setFocus(Qt::OtherFocusReason);
@@ -147,7 +150,8 @@ void MoveAmongButtons(QAbstractButton* from, bool forward)
 void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
 {
     const auto member = [from](const QAbstractButton* b) {
-        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled();
+        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()
+               && TakesInput(b);
     };
     const QList<QAbstractButton*> candidates =
         from->group() ? from->group()->buttons()
@@ -156,12 +160,6 @@ void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
     to->setFocus(Qt::OtherFocusReason);
     if (!to->isChecked())
         to->click();
-}
-
-bool IsTabStop(const QWidget* dialog, const QWidget* w)
-{
-    return dialog->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-           && !w->focusProxy() && !IsUncheckedGroupMember(w);
 }
 
 void MoveAmongTabStops(QWidget* dialog, bool forward)
@@ -194,6 +192,9 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* receiver = static_cast<QWidget*>(watched);
+        // A disabled window's keys go nowhere; that is not the walk's to decide.
+        if (!TakesInput(receiver))
+            return false;
         if (event == g_dispatching) {
             // Only the control it was handed to sees it; Qt would pass an
             // ignored key on to the parents.
@@ -245,15 +246,21 @@ private:
 
 void InstallWalk()
 {
-    static QPointer<QObject> walk;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (walk && walk->parent() == app))
-        return;
-    walk = new KeyWalk(app);
-    app->installEventFilter(walk);
+    InstallApplicationFilter<KeyWalk>();
 }
 
 } // namespace
+
+bool IsTabStop(const QWidget* dialog, const QWidget* w)
+{
+    return dialog->isAncestorOf(w) && w->isVisible() && w->isEnabled() && TakesInput(w)
+           && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !IsUncheckedGroupMember(w);
+}
+
+void InstallKeyWalk()
+{
+    InstallWalk();
+}
 
 KeyPreTranslator::KeyPreTranslator()
 {

@@ -42,6 +42,15 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key);
 // Hands the key to the control with the focus, and to it alone.
 void DispatchKey(QKeyEvent* key);
 
+// A tab stop of the dialog: a visible, enabled control inside it with a tab
+// stop, in no disabled window (WindowEnable.h); of a radio group only the
+// checked button.
+bool IsTabStop(const QWidget* dialog, const QWidget* w);
+
+// Installs the walk now rather than with the first window that takes part,
+// so that the behaviours installed after it look at keys before it does.
+void InstallKeyWalk();
+
 // A control that takes some of the dialog's keys itself (its answer to
 // WM_GETDLGCODE), as a grid moving between cells on Tab: the dialog's own
 // handling hands such a key to the control. A Tab the control takes must

@@ -23,6 +23,7 @@
 #include "Prompt.h"
 #include "ShellGlobals.h"
 #include "ShellTestSupport.h"
+#include "WindowEnable.h"
 
 #include <QAction>
 #include <QDir>
@@ -214,7 +215,7 @@ TEST_F(AdvSetingTest, LoadDefaultAsksFirstAndFollowsTransfers)
     dialog->OnLoadDefault();
     EXPECT_EQ(HeadSubType(), SYS_WIFI_RESET);
     // The transfer window holds the dialog while the module restarts.
-    EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_FALSE(IsWindowEnabled(dialog.get()));
     dialog->EnableLinkButton(false);
     EXPECT_FALSE(Ctrl(Adv_Seting::IDC_LOAD_DEFAULT)->isEnabledTo(dialog.get()));
     dialog->EnableLinkButton(true);

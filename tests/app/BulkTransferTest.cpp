@@ -29,6 +29,7 @@
 #include "Units.h"
 #include "ViewGlobals.h"
 #include "ViewTestSupport.h"
+#include "WindowEnable.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 
@@ -91,7 +92,7 @@ TEST_F(ViewSequences, AReadOfAllPresetsAsksTheViewForTheFileShowsItsRangeAndSave
     EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 96);
     EXPECT_EQ(Range(), 96);
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_TRUE(view->isEnabled());
+    EXPECT_TRUE(IsWindowEnabled(view.get()));
 
     // The read ends with the file written and the transfer over.
     view->Post(WM_ALLPRESETS_RECEIVED, PRESET_COUNT, 0);
@@ -105,7 +106,7 @@ TEST_F(ViewSequences, TheReadAfterTheVersionHoldsTheMainView)
     view->RequestDeviceInfo(true);
     view->ReadCurrentData(0);
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(IsWindowEnabled(view.get()));
 }
 
 TEST_F(ViewSequences, AWifiResetRunsTheTransferWindowsOwnBar)
@@ -231,7 +232,7 @@ TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     // The transfer window gives the view back once its last tick has run.
-    ASSERT_TRUE(WaitFor([&] { return view->isEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(view.get()); }));
     const QString dir = QStringLiteral(GALLERY_DIR "/main");
     ASSERT_TRUE(QDir().mkpath(dir));
     for (int chinese : {1, 0}) {

@@ -27,6 +27,7 @@
 #include "UpData_Thread.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
+#include "WindowEnable.h"
 #include "WindowEvent.h"
 #include "XPButton.h"
 #include "controls/ControlTestSupport.h"
@@ -156,7 +157,7 @@ TEST_F(ViewLink, TheAcceptedVersionQueuesTheInformationReadAndLetsEditsThrough)
     EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
     // The main view waits for the read (owner mode 0).
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(IsWindowEnabled(view.get()));
 }
 
 TEST_F(ViewLink, AnotherVersionIsDisconnectedWithItsExplanationOrSilentlyWhenForeign)

@@ -25,6 +25,7 @@
 #include "StandInHid.h"
 #include "TestReset.h"
 #include "ViewGlobals.h"
+#include "WindowEnable.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -298,7 +299,7 @@ protected:
     }
     // The transfer window gives the view back once its last tick has run; a
     // click on a view it holds does nothing.
-    void WaitForViewGivenBack() { ASSERT_TRUE(WaitFor([&] { return view->isEnabled(); })); }
+    void WaitForViewGivenBack() { ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(view.get()); })); }
     // Waits until the device has taken every queued frame.
     bool WaitForQuiet()
     {

@@ -17,6 +17,7 @@
 #include "TextFields.h"
 #include "ViewCommands.h"
 #include "ViewFixture.h"
+#include "WindowEnable.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,8 +25,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -560,6 +563,11 @@ protected:
         return rect.center();
     }
     void Act() { QTest::mouseClick(FindCtrl(dialog.get(), CProgramDlg::IDC_ACTION), Qt::LeftButton); }
+    void ActivateDialog()
+    {
+        dialog->activateWindow();
+        ASSERT_TRUE(viewtest::WaitFor([&] { return QApplication::activeWindow() == dialog.get(); }));
+    }
     std::string DeviceName(int preset) const
     {
         const devsim::Bytes image = sim.Image(preset);
@@ -579,6 +587,49 @@ TEST_F(ProgramDlgOverTcp, LoadingAPresetReadsItFromTheDevice)
     EXPECT_EQ(doc->m_ktvData.GetOut(5).GetGain(), 20 * 3 + 2 * 256);
     EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Preset 3");
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// The load's transfer holds the dialog (owner mode 1): its buttons keep
+// their look, and a click on Quit, its close box and keys do nothing; the
+// device's replies wait meanwhile. Afterwards the grid has the focus again.
+TEST_F(ProgramDlgOverTcp, DuringALoadTheDialogTakesNoInputAndAfterItUpMovesTheGridsRow)
+{
+    Open(CProgramDlg::Load);
+    ActivateDialog();
+    Click(dialog->Grid(), Centre(4, 1));
+    ASSERT_EQ(QApplication::focusWidget(), dialog->Grid());
+    QWidget* const buttons[] = {FindCtrl(dialog.get(), CProgramDlg::IDC_ACTION),
+                                FindCtrl(dialog.get(), CProgramDlg::IDC_QUIT)};
+    std::vector<QImage> looks;
+    for (QWidget* b : buttons)
+        looks.push_back(b->grab().toImage());
+
+    std::unique_lock<std::recursive_mutex> replies(g_csCommand, std::defer_lock);
+    DoubleClick(dialog->Grid(), Centre(4, 1));
+    QCoreApplication::sendPostedEvents(dialog.get(), WindowEvent::EventType());
+    replies.lock();
+    ASSERT_TRUE(g_pDisplayDlg->isVisible());
+    EXPECT_FALSE(IsWindowEnabled(dialog.get()));
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        EXPECT_TRUE(IsWindowEnabled(buttons[i])) << i;
+        EXPECT_TRUE(buttons[i]->grab().toImage() == looks[i]) << i;
+    }
+    QWidget* quit = buttons[1];
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, quit->mapTo(dialog.get(), quit->rect().center()));
+    dialog->windowHandle()->close();
+    QTest::keyClick(dialog->Grid(), Qt::Key_Up);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Grid()->GetFocusCell(), CGridCellID(4, 1));
+    replies.unlock();
+
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return !g_pDisplayDlg->isVisible() && IsWindowEnabled(dialog.get()); }));
+    EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Preset 4");
+    // The window system gives the activation back once the transfer window has gone.
+    ActivateDialog();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Grid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(dialog->Grid()->GetFocusCell(), CGridCellID(3, 1));
 }
 
 TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderTheName)

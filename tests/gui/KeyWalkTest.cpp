@@ -7,6 +7,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Prompt.h"
+#include "WindowEnable.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,27 @@ TEST_F(KeyWalk, AChildDialogWalksItsOwnTabStopsOnly)
     QTest::keyClick(b, Qt::Key_Tab);
     EXPECT_TRUE(a->hasFocus());
     EXPECT_FALSE(before->hasFocus() || after->hasFocus());
+}
+
+// A panel disabled as a window keeps its controls enabled, but they are no
+// tab stops and take no keys until the panel is enabled again.
+TEST_F(KeyWalk, TabPassesOverTheControlsOfAWindowDisabledAsAWindow)
+{
+    QDialog top;
+    SetUpDialog(&top, {8, 200, 120});
+    auto* before = new QPushButton(&top);
+    auto* panel = new QWidget(&top);
+    auto* inside = new QPushButton(panel);
+    auto* after = new QPushButton(&top);
+    Show(top, before);
+    EnableWindow(panel, false);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_TRUE(inside->isEnabled());
+
+    EnableWindow(panel, true);
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(inside->hasFocus());
 }
 
 TEST_F(KeyWalk, QtsOwnWindowsKeepQtsOwnKeys)

@@ -13,6 +13,7 @@
 #include "LinkFlags.h"
 #include "Sync.h"
 #include "TestReset.h"
+#include "WindowEnable.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -81,7 +82,7 @@ TEST_F(TransferWindowTest, TransferEndedBeforeTheFirstTickShowsItsEndAndHidesOnT
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(m_dlg->Label()->text(), "End of data transmission");
     EXPECT_TRUE(Timers(m_dlg).isEmpty());
-    EXPECT_TRUE(m_owner.isEnabled());
+    EXPECT_TRUE(IsWindowEnabled(&m_owner));
 }
 
 TEST_F(TransferWindowTest, LabelBlinksRedAndBlueWhileTheTransferRuns)
@@ -210,14 +211,14 @@ TEST_F(TransferWindowTest, OwnerChosenByModeIsDisabledWhileShownAndEnabledAfter)
         m_dlg->ShowTransfer(c.ownerMode);
         FireTimer(m_dlg);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(windows[i]->isEnabled(), i != c.disabled) << "window " << i;
+            EXPECT_EQ(IsWindowEnabled(windows[i]), i != c.disabled) << "window " << i;
         EXPECT_TRUE(m_dlg->isEnabled());
         EXPECT_TRUE(m_dlg->Progress()->isEnabled());
 
         g_bTransferActive = 0;
         ASSERT_GT(TicksUntilHidden(), 0);
         for (QWidget* w : windows)
-            EXPECT_TRUE(w->isEnabled());
+            EXPECT_TRUE(IsWindowEnabled(w));
     }
 }
 
@@ -230,14 +231,14 @@ TEST_F(TransferWindowTest, NoWindowStaysDisabledWhenTheOwnerChangesWhileShown)
     g_bTransferActive = 1;
     m_dlg->ShowTransfer(0);
     m_dlg->ShowTransfer(1);
-    EXPECT_TRUE(m_owner.isEnabled());
-    EXPECT_FALSE(programDlg.isEnabled());
+    EXPECT_TRUE(IsWindowEnabled(&m_owner));
+    EXPECT_FALSE(IsWindowEnabled(&programDlg));
 
     g_pProgramDlg = nullptr;   // the machine-preset dialog's run has ended
     g_bTransferActive = 0;
     ASSERT_EQ(TicksUntilHidden(), 1);
-    EXPECT_TRUE(m_owner.isEnabled());
-    EXPECT_TRUE(programDlg.isEnabled());
+    EXPECT_TRUE(IsWindowEnabled(&m_owner));
+    EXPECT_TRUE(IsWindowEnabled(&programDlg));
 }
 
 struct TextCase {
@@ -283,7 +284,7 @@ TEST_F(TransferWindowTest, EnterEscapeAndTheCloseCommandLeaveTheWindowRunning)
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(m_dlg->result(), 0);
     EXPECT_EQ(Timers(m_dlg).size(), 1);
-    EXPECT_FALSE(m_owner.isEnabled());
+    EXPECT_FALSE(IsWindowEnabled(&m_owner));
 }
 
 TEST_F(TransferWindowTest, TemplateGeometryFollowsTheDialogFont)

@@ -1,0 +1,86 @@
+#include "DialogFocus.h"
+
+#include "ApplicationFilter.h"
+#include "KeyWalk.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+constexpr char kTemplateDialog[] = "templateDialog";
+constexpr char kFirstFocusGiven[] = "firstFocusGiven";
+
+// Kept by the dialog until its first showing: the control its
+// initialisation chose.
+constexpr char kInitialFocus[] = "initialFocus";
+
+QWidget* FirstTabStop(QWidget* dialog)
+{
+    // The focus chain is the order the controls were made in.
+    for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+        if (IsTabStop(dialog, w))
+            return w;
+    return nullptr;
+}
+
+void GiveFirstFocus(QWidget* dialog)
+{
+    dialog->setProperty(kFirstFocusGiven, true);
+    QWidget* control = dialog->property(kInitialFocus).value<QPointer<QWidget>>();
+    dialog->setProperty(kInitialFocus, QVariant());
+    if (!control)
+        control = FirstTabStop(dialog);
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* focus = dialog->focusWidget())
+        focus->clearFocus();
+}
+
+class FirstFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+            // Sent once the dialog's show event, where it initialises, has run.
+            if (widget->isWindow() && widget->property(kTemplateDialog).toBool()
+                && !widget->property(kFirstFocusGiven).toBool())
+                GiveFirstFocus(widget);
+            return false;
+        case QEvent::FocusIn:
+            // Qt's dialog sends one to its focus control while the window is
+            // not yet active, the control not having the focus.
+            return QApplication::focusWidget() != widget;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void MarkTemplateDialog(QWidget* dialog)
+{
+    dialog->setProperty(kTemplateDialog, true);
+}
+
+void SetInitialFocus(QWidget* control)
+{
+    control->window()->setProperty(kInitialFocus, QVariant::fromValue(QPointer<QWidget>(control)));
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void InstallDialogFocus()
+{
+    InstallApplicationFilter<FirstFocus>();
+}

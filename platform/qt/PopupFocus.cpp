@@ -1,0 +1,58 @@
+#include "PopupFocus.h"
+
+#include "ApplicationFilter.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// The control whose focus-out at a popup's opening was held back, because
+// it kept the focus; its focus-in at the closing is held back too.
+QPointer<QWidget> g_keptUnderPopup;
+
+bool InPopup(const QWidget* w)
+{
+    return w->window()->windowType() == Qt::Popup;
+}
+
+class NoFocusMoveForPopups : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn) || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (InPopup(widget))
+            return false;
+        const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (event->type() == QEvent::FocusOut) {
+            // Qt tells the control it loses the focus to a popup while it
+            // still has it; a popup that takes the focus for real moves it.
+            if (popup && QApplication::focusWidget() == widget) {
+                g_keptUnderPopup = widget;
+                return true;
+            }
+            if (g_keptUnderPopup == widget)
+                g_keptUnderPopup = nullptr;
+            return false;
+        }
+        if (popup && g_keptUnderPopup == widget) {
+            g_keptUnderPopup = nullptr;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallPopupFocus()
+{
+    InstallApplicationFilter<NoFocusMoveForPopups>();
+}
