@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
+#include "WindowSize.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -115,6 +116,8 @@ void CMessageBoxDlg::BuildControls()
     m_stcText->setWordWrap(true);
     SetCtrlId(m_stcText, IDC_TEXT);
     ArrangeButtons();
+    // The window system frames the box only once it is shown.
+    FollowWindowFrame(this, [this] { ArrangeButtons(); });
 }
 
 void CMessageBoxDlg::InitDialog(const QString& text, unsigned type, const QString& caption, int code)
@@ -173,12 +176,10 @@ void CMessageBoxDlg::CenterCancelButton()
     CenterButton(m_btnCancel);
 }
 
-// Centred on the box's outer width. The box is arranged before it is shown,
-// when the window manager has given it no frame yet, so that width is its
-// client width.
+// Centred on the box's outer width, frame included, in client coordinates.
 void CMessageBoxDlg::CenterButton(QPushButton* button)
 {
-    button->move((frameGeometry().width() - button->width()) / 2, button->y());
+    button->move((WindowOuterSize(this).width() - button->width()) / 2, button->y());
 }
 
 int CMessageBoxDlg::DoModal()

@@ -91,13 +91,18 @@ CGridCtrl::~CGridCtrl()
     m_dropTarget.Revoke();
 }
 
-bool CGridCtrl::Create(const QRect& rect, QWidget* pParentWnd, int nID)
+bool CGridCtrl::Create(const QRect& rect, QWidget* pParentWnd, int nID, UINT dwStyle)
 {
     if (!pParentWnd)
         return false;
-    setParent(pParentWnd);
+    setParent(pParentWnd);   // hidden until the style shows it
     setGeometry(rect);
     SetCtrlId(this, nID);
+    // Bordered, it has the frame of the grid the machine-preset dialog places.
+    setFrameStyle((dwStyle & WS_BORDER) ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+    setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
+    setEnabled(!(dwStyle & WS_DISABLED));
+    setVisible((dwStyle & WS_VISIBLE) != 0);
     std::fill(m_aRowHeight.begin(), m_aRowHeight.end(), m_nDefaultRowHeight);
     std::fill(m_aColumnWidth.begin(), m_aColumnWidth.end(), m_nDefaultColumnWidth);
     UpdateScrollBars();

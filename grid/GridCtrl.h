@@ -47,9 +47,10 @@ public:
                                    QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
-    // Places the grid as a child of the parent with a control id; every row
+    // Places the grid as a child of the parent with a control id and the
+    // window style (WS_VISIBLE, WS_DISABLED, WS_BORDER, WS_TABSTOP); every row
     // and column takes the default size.
-    bool Create(const QRect& rect, QWidget* pParentWnd, int nID);
+    bool Create(const QRect& rect, QWidget* pParentWnd, int nID, UINT dwStyle);
 
     // Rows, columns and sizes.
     int GetRowCount() const { return m_nRowCount; }
@@ -193,7 +194,8 @@ public:
     void SetRedraw(bool bAllowDraw, bool bResetScrollBars = false);
     bool GetRedraw() const { return m_bRedraw; }
     void UpdateScrollBars();
-    int GetScrollPosition(int nBar) const;
+    // With the track flag, where the thumb is being dragged to.
+    int GetScrollPosition(int nBar, bool bGetTrackPos = false) const;
     void SetScrollPosition(int nBar, int nPos, bool bRedraw = true);
     int GetVertScrollMax() const { return m_nVertScrollMax; }
     int GetHorzScrollMax() const { return m_nHorzScrollMax; }

@@ -7,6 +7,7 @@
 #include "Drawing.h"
 #include "MemDC.h"
 
+#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPaintDevice>
@@ -16,6 +17,10 @@
 #include <functional>
 
 namespace {
+
+// Diagnostic traces, for a developer's eyes only: off unless the logging
+// rules turn "rvt.grid.trace.debug" on.
+Q_LOGGING_CATEGORY(lcGridTrace, "rvt.grid.trace", QtInfoMsg)
 
 // The area of a rectangle whose right and bottom edges lie outside it.
 QRect WinArea(int l, int t, int r, int b) { return QRect(l, t, std::max(0, r - l), std::max(0, b - t)); }
@@ -262,9 +267,10 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol)
 
 // ---- scroll bars ----
 
-int CGridCtrl::GetScrollPosition(int nBar) const
+int CGridCtrl::GetScrollPosition(int nBar, bool bGetTrackPos) const
 {
-    return nBar == SB_HORZ ? horizontalScrollBar()->value() : verticalScrollBar()->value();
+    const QScrollBar* bar = nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    return bGetTrackPos ? bar->sliderPosition() : bar->value();
 }
 
 // Moves the bar only: the cells are drawn by whoever set the position. With
@@ -313,8 +319,9 @@ void CGridCtrl::resizeEvent(QResizeEvent*)
     UpdateScrollBars();
 }
 
-// What is left here is the thumb dragged: the part beside the fixed rows or
-// columns is drawn again once another row or column comes first.
+// What is left here is a position the bar moved by itself (its range shrank):
+// the part beside the fixed rows or columns is drawn again once another row
+// or column comes first.
 void CGridCtrl::scrollContentsBy(int dx, int dy)
 {
     if (m_bOwnScroll)
@@ -414,6 +421,12 @@ void CGridCtrl::ScrollBar(int nBar, int nSBCode)
             viewport()->update(BodyArea(nBar));
         }
         return;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        SetScrollPosition(nBar, GetScrollPosition(nBar, true));
+        if (GetFirstVisibleCell() != topLeft)
+            viewport()->update(BodyArea(nBar));
+        return;
     case SB_TOP:
         if (pos > 0) {
             SetScrollPosition(nBar, 0);
@@ -442,8 +455,8 @@ void CGridCtrl::OnScrollBarAction(int nBar, int action)
     case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
     case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
     case QAbstractSlider::SliderMove:
-        // The thumb goes where it is dragged; the edit still ends.
-        TakeFocusForScroll();
+        // The thumb is where it is dragged; the grid takes that position.
+        ScrollBar(nBar, SB_THUMBTRACK);
         return;
     default:
         return;
@@ -735,6 +748,7 @@ bool CGridCtrl::InvalidateCellArea(const CGridCellRange& range)
 
 void CGridCtrl::SetRedraw(bool bAllowDraw, bool bResetScrollBars)
 {
+    qCDebug(lcGridTrace, "%s: Setting redraw to %s", metaObject()->className(), bAllowDraw ? "TRUE" : "FALSE");
     if (bAllowDraw && !m_bRedraw)
         viewport()->update();
     m_bRedraw = bAllowDraw;

@@ -82,6 +82,13 @@ constexpr int ID_EDIT_CUT = 0xE123;
 constexpr int ID_EDIT_PASTE = 0xE125;
 constexpr int ID_EDIT_SELECT_ALL = 0xE12A;
 
+// Window style bits a grid is created with (Create), as the framework numbers
+// them; the grid is always a child window.
+constexpr UINT WS_VISIBLE = 0x10000000;
+constexpr UINT WS_DISABLED = 0x08000000;
+constexpr UINT WS_BORDER = 0x00800000;
+constexpr UINT WS_TABSTOP = 0x00010000;
+
 // The in-place editor's control id.
 constexpr int IDC_GRID_EDITOR = 8;
 

@@ -366,6 +366,7 @@ bool CSerialPort::InitPort(MessageTarget* owner, const std::string& portName, in
         int error;
     };
     std::vector<Failure> failures;
+    bool terminal = false;
     {
         std::lock_guard lock(m_csSync);
         CloseDevice();
@@ -378,22 +379,32 @@ bool CSerialPort::InitPort(MessageTarget* owner, const std::string& portName, in
         if (fd < 0)
             return false;
         termios tio{};
-        if (tcgetattr(fd, &tio) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-            close(fd);   // not a terminal: no port
+        terminal = tcgetattr(fd, &tio) == 0;
+        const int stateError = errno;
+        if (!terminal)
+            failures.push_back({"GetCommState()", stateError});
+        else if (ioctl(fd, TIOCEXCL) != 0) {
+            close(fd);   // not ours alone: no port
             return false;
         }
         if (!ApplyLineSettings(tio, baud, parity, dataBits, stopBits))
             failures.push_back({"BuildCommDCB()", EINVAL});
-        if (tcsetattr(fd, TCSANOW, &tio) != 0)
-            failures.push_back({"SetCommState()", errno});
-        tcflush(fd, TCIOFLUSH);
-        m_dcb = tio;   // as built: a pseudo-terminal keeps only part of it
-        m_hComm = fd;
+        if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+            const int setError = errno;
+            failures.push_back({"SetCommState()", setError});
+        }
+        if (terminal) {
+            tcflush(fd, TCIOFLUSH);
+            m_dcb = tio;   // as built: a pseudo-terminal keeps only part of it
+            m_hComm = fd;
+        } else {
+            close(fd);   // a file that is no terminal has no queues to set up: no port
+        }
     }
-    // Shown once the port's lock is free again; the port stays open.
+    // Shown once the port's lock is free again.
     for (const Failure& f : failures)
         ShowCommError(f.call, f.error);
-    return true;
+    return terminal;
 }
 
 bool CSerialPort::StartMonitoring()

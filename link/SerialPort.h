@@ -118,7 +118,8 @@ public:
 
     // Opens and configures the port (parity 'N', 'E' or 'O'). False when the
     // name names no terminal or it is in exclusive use; then the port is
-    // closed. Other configuration failures are shown and the open goes on.
+    // closed. A file that opens but is no terminal has its failed settings
+    // shown first. Other configuration failures are shown and the open goes on.
     // Window thread. The owner is kept and not used; the event mask and the
     // write buffer's size are kept for their getters and WriteToPort.
     bool InitPort(MessageTarget* owner, const std::string& portName, int baud, char parity, int dataBits,

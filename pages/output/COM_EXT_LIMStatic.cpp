@@ -178,7 +178,10 @@ void CCOM_EXT_LIMStatic::mouseMoveEvent(QMouseEvent* event)
             DragThreshold(pos.y());
         else
             m_bOverHandle = m_rcHandle.contains(pos);
-        UpdateCursor();
+        // While the left press holds the mouse the cursor keeps the shape the
+        // press found; the release shows the one the control's state asks for.
+        if (!(event->buttons() & Qt::LeftButton))
+            UpdateCursor();
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -202,8 +205,11 @@ void CCOM_EXT_LIMStatic::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    if (m_nMode == MODE_TRANSFER && m_bOverHandle)
-        m_bDragging = false;
+    if (m_nMode == MODE_TRANSFER) {
+        if (m_bOverHandle)
+            m_bDragging = false;
+        UpdateCursor();
+    }
     event->accept();
 }
 

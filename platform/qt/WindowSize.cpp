@@ -26,18 +26,15 @@ QMargins FrameOf(const QWidget* window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-// Keeps a window's outer size: the window system frames a window only once
-// it is shown, and may change the frame later, so the client area is sized
-// again whenever the frame is found to have changed.
-class OuterSize : public QObject {
+// Calls back whenever the frame round a window is found to have changed:
+// the window system frames a window only once it is shown, and may change
+// the frame later.
+class FrameFollower : public QObject {
 public:
-    explicit OuterSize(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
-
-    void Set(const QSize& outer, WindowSizing sizing)
+    FrameFollower(QWidget* window, std::function<void()> changed)
+        : QObject(window), m_window(window), m_changed(std::move(changed)), m_frame(FrameOf(window))
     {
-        m_outer = outer;
-        m_sizing = sizing;
-        Apply();
+        window->installEventFilter(this);
     }
 
 protected:
@@ -48,8 +45,10 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-            if (FrameOf(m_window) != m_frame)
-                Apply();
+            if (FrameOf(m_window) != m_frame) {
+                m_frame = FrameOf(m_window);
+                m_changed();
+            }
             break;
         default:
             break;
@@ -57,22 +56,40 @@ protected:
         return false;
     }
 
+    QWidget* m_window;
+
+private:
+    std::function<void()> m_changed;
+    QMargins m_frame;
+};
+
+// Keeps a window's outer size: the client area is sized again whenever the
+// frame changes.
+class OuterSize : public FrameFollower {
+public:
+    explicit OuterSize(QWidget* window) : FrameFollower(window, [this] { Apply(); }) {}
+
+    void Set(const QSize& outer, WindowSizing sizing)
+    {
+        m_outer = outer;
+        m_sizing = sizing;
+        Apply();
+    }
+
 private:
     void Apply()
     {
-        m_frame = FrameOf(m_window);
-        const QSize client(m_outer.width() - m_frame.left() - m_frame.right(),
-                           m_outer.height() - m_frame.top() - m_frame.bottom());
+        const QMargins frame = FrameOf(m_window);
+        const QSize client(m_outer.width() - frame.left() - frame.right(),
+                           m_outer.height() - frame.top() - frame.bottom());
         if (m_sizing == WindowSizing::Fixed)
             m_window->setFixedSize(client);
         else
             m_window->resize(client);
     }
 
-    QWidget* m_window;
     QSize m_outer;
     WindowSizing m_sizing = WindowSizing::Resizable;
-    QMargins m_frame;
 };
 
 } // namespace
@@ -86,6 +103,17 @@ void SetWindowSize(QWidget* window, const QSize& outer, WindowSizing sizing)
     if (!keeper)
         keeper = new OuterSize(window);
     keeper->Set(outer, sizing);
+}
+
+QSize WindowOuterSize(const QWidget* window)
+{
+    const QMargins frame = FrameOf(window);
+    return window->size().grownBy(frame);
+}
+
+void FollowWindowFrame(QWidget* window, std::function<void()> changed)
+{
+    new FrameFollower(window, std::move(changed));
 }
 
 void SetFrameMarginsSource(FrameMarginsSource source)

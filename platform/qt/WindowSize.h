@@ -29,6 +29,15 @@ enum class WindowSizing { Fixed, Resizable };
 // Gives the window the outer size; a fixed one cannot be resized by the user.
 void SetWindowSize(QWidget* window, const QSize& outer, WindowSizing sizing);
 
+// The window's outer size now: its size with the frame round it, which a
+// framed window has only once the window system has framed it.
+QSize WindowOuterSize(const QWidget* window);
+
+// Calls `changed` whenever the frame round the window is found to differ
+// from the one seen before (it is looked at when the window is shown, moved,
+// resized or activated), for what a window places by its outer size.
+void FollowWindowFrame(QWidget* window, std::function<void()> changed);
+
 // The frame the window system puts round a window with a caption or border.
 // Tests give frames of their own (offscreen windows have none); an empty
 // source puts the window system's back.

@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include "Prompt.h"
 #include "TestReset.h"
+#include "WindowSize.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ class MessageBoxTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        SetFrameMarginsSource(nullptr);
         ResetAllProgramState();
     }
     Recorder recorder;
@@ -149,13 +151,17 @@ TEST_F(MessageBoxTest, TypeChoosesTheButtonsAndTheirTexts)
     }
 }
 
-TEST_F(MessageBoxTest, SingleButtonIsCentred)
+TEST_F(MessageBoxTest, SingleButtonIsCentredOnTheBoxsOuterWidth)
 {
+    // The window system's frame, uneven as some are; a box has it once shown.
+    const QMargins frame(3, 24, 9, 3);
+    SetFrameMarginsSource([&](const QWidget* window) { return window->isVisible() ? frame : QMargins(); });
     CMessageBoxDlg probe(QString(), MB_OKCANCEL, QString(), 0);
+    const int outerWidth = probe.width() + frame.left() + frame.right();
     for (unsigned type : {unsigned(MB_OK), 6u}) {
         AfxMessageBox(QStringLiteral("one button"), type, 0);
         const Seen& s = recorder.seen.back();
-        EXPECT_EQ(s.centredButtonX, (probe.width() - Button(probe, IDOK)->width()) / 2) << type;
+        EXPECT_EQ(s.centredButtonX, (outerWidth - Button(probe, IDOK)->width()) / 2) << type;
     }
 }
 

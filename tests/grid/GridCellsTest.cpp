@@ -3,6 +3,10 @@
 // text measuring.
 #include "GridTestSupport.h"
 
+#include "KeyWalk.h"
+
+#include <QLineEdit>
+
 using namespace gridtest;
 
 namespace {
@@ -415,14 +419,56 @@ TEST(GridCells, CreatePlacesTheGridWithItsIdAndDefaultSizes)
     GridOwner owner;
     auto* grid = new CGridCtrl(3, 2, 1, 1);
     grid->SetRowHeight(1, 99);
-    EXPECT_FALSE(grid->Create(QRect(5, 6, 200, 100), nullptr, kGridId));
-    ASSERT_TRUE(grid->Create(QRect(5, 6, 200, 100), &owner, kGridId));
+    EXPECT_FALSE(grid->Create(QRect(5, 6, 200, 100), nullptr, kGridId, WS_VISIBLE));
+    ASSERT_TRUE(grid->Create(QRect(5, 6, 200, 100), &owner, kGridId, WS_VISIBLE));
     EXPECT_EQ(grid->parentWidget(), &owner);
     EXPECT_EQ(CtrlId(grid), kGridId);
     EXPECT_EQ(grid->geometry(), QRect(5, 6, 200, 100));
     EXPECT_EQ(grid->GetRowHeight(1), grid->GetDefaultRowHeight());
     grid->SetFocusCell(1, 1);
     EXPECT_EQ(owner.Take(), (std::vector<Heard>{Notified(GRIDN_SELCHANGED, 1, 1)}));
+}
+
+}  // namespace
+
+namespace {
+
+// The style a grid is created with: shown or hidden, enabled or not, a tab
+// stop the dialog's Tab reaches or not, bordered or not.
+TEST(GridCells, CreateGivesTheGridTheStyleItIsCreatedWith)
+{
+    const struct {
+        const char* name;
+        UINT style;
+        bool shown;
+        bool enabled;
+        bool tabReachesIt;
+        bool bordered;
+    } cases[] = {
+        {"as the machine-preset dialog's", WS_VISIBLE | WS_BORDER | WS_TABSTOP, true, true, true, true},
+        {"visible only", WS_VISIBLE, true, true, false, false},
+        {"disabled tab stop", WS_VISIBLE | WS_DISABLED | WS_TABSTOP, true, false, false, false},
+        {"hidden", WS_BORDER | WS_TABSTOP, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget dialog;
+        MarkDialogWindow(&dialog);
+        dialog.resize(300, 200);
+        auto* edit = new QLineEdit(&dialog);
+        edit->setGeometry(0, 0, 80, 20);
+        dialog.show();
+        auto* grid = new CGridCtrl(3, 2, 1, 1);
+        ASSERT_TRUE(grid->Create(QRect(0, 30, 200, 100), &dialog, kGridId, c.style));
+        QApplication::setActiveWindow(&dialog);
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(grid->isVisible(), c.shown);
+        EXPECT_EQ(grid->isEnabled(), c.enabled);
+        EXPECT_EQ(grid->frameWidth() > 0, c.bordered);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(grid->hasFocus(), c.tabReachesIt);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "GridTestSupport.h"
 
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QScreen>
 
@@ -217,6 +218,72 @@ TEST(GridGeometry, ScrollStepsAndCellRedrawsPaintOnlyWhatTheyChange)
         QCoreApplication::processEvents();
         EXPECT_EQ(region.painted, c.painted);
     }
+}
+
+// A thumb step takes the position the thumb is held at, which the track flag
+// reads while the bar's own position is still the old one; the rows below the
+// fixed one are drawn again only when another row comes first.
+TEST(GridGeometry, AThumbStepTakesThePositionTheThumbIsHeldAt)
+{
+    PresetGrid fixture;
+    CGridCtrl* grid = fixture.grid;
+    QWidget* client = grid->viewport();
+    QScrollBar* bar = grid->verticalScrollBar();
+    ASSERT_EQ(grid->GetScrollPosition(SB_VERT), 0);
+    const QRegion body(client->rect().adjusted(0, grid->GetFixedRowHeight(), 0, 0));
+    // Held: the bar does not take the thumb's place until the grid sets it.
+    bar->setTracking(false);
+    const struct {
+        const char* name;
+        int code;
+        int heldAt;
+        QRegion painted;
+    } cases[] = {
+        {"track into the first row shown", SB_THUMBTRACK, 10, body},
+        {"track within the row now first", SB_THUMBTRACK, 15, {}},
+        {"position back at the top", SB_THUMBPOSITION, 0, body},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = grid->GetScrollPosition(SB_VERT);
+        bar->setSliderPosition(c.heldAt);
+        EXPECT_EQ(grid->GetScrollPosition(SB_VERT), before);
+        EXPECT_EQ(grid->GetScrollPosition(SB_VERT, true), c.heldAt);
+        QCoreApplication::processEvents();
+        PaintedRegion region(client);
+        grid->OnVScroll(c.code);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetScrollPosition(SB_VERT), c.heldAt);
+        EXPECT_EQ(region.painted, c.painted);
+    }
+}
+
+QStringList g_traces;
+
+void RecordTrace(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg && QByteArray(context.category) == "rvt.grid.trace")
+        g_traces << text;
+}
+
+// The diagnostic trace of SetRedraw reaches only a developer who turns it on.
+TEST(GridGeometry, SetRedrawTracesItsSwitchWhenTheTraceIsOn)
+{
+    PresetGrid fixture;
+    const QtMessageHandler previous = qInstallMessageHandler(RecordTrace);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        QLoggingCategory::setFilterRules(on ? QStringLiteral("rvt.grid.trace.debug=true") : QString());
+        g_traces.clear();
+        fixture.grid->SetRedraw(false);
+        fixture.grid->SetRedraw(true);
+        // The option grid has no class record of its own: it is named as the grid.
+        const QStringList traced = on ? QStringList{"CGridCtrl: Setting redraw to FALSE", "CGridCtrl: Setting redraw to TRUE"}
+                                      : QStringList{};
+        EXPECT_EQ(g_traces, traced);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
 }
 
 TEST(GridGeometry, EnsureVisibleBringsAHiddenRowWhollyIntoView)

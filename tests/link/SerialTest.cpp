@@ -379,17 +379,33 @@ TEST_F(SerialLinkTest, ClosingWhileTheParserWaitsForTheViewServesTheViewMeanwhil
     EXPECT_FALSE(pumpedLink.Port().IsMonitorAlive());
 }
 
+// A name that cannot be opened is refused at once; a file that opens but is
+// no terminal shows the settings that failed on it, then is refused.
 TEST_F(SerialLinkTest, APortNameThatNamesNoTerminalIsRefusedAndLeavesThePortClosed)
 {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "rvt-serial-not-a-port";
     std::ofstream(file) << "text";
-    for (const std::string& name : {std::string("/nonexistent/ttyUSB0"), file.string(), std::string("/")}) {
+    const auto box = [](const char* call, const std::string& name) {
+        return "Application Error: WARNING:  " + std::string(call) + " Failed with the following error: \n" +
+               std::generic_category().message(ENOTTY) + "\nPort: " + name + "\n";
+    };
+    for (const std::string& name : {std::string("/nonexistent/ttyUSB0"), file.string(), std::string("/"),
+                                    std::string("/dev/null")}) {
         SCOPED_TRACE(name);
+        const bool opens = name == file.string() || name == "/dev/null";
+        errorBoxes.clear();
         EXPECT_FALSE(link.ConnectSerial(name));
         EXPECT_FALSE(link.IsConnected());
         EXPECT_FALSE(link.Port().IsOpen());
         EXPECT_FALSE(link.Port().IsMonitorAlive());
+        const std::vector<std::string> shown =
+            opens ? std::vector<std::string>{box("GetCommState()", name), box("SetCommState()", name)}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(errorBoxes, shown);
     }
+    std::string left;
+    std::ifstream(file) >> left;
+    EXPECT_EQ(left, "text") << "the file is left as it was";
     std::filesystem::remove(file);
     // The port's lock was left free: a real port opens next.
     EXPECT_TRUE(link.ConnectSerial(device.Name()));

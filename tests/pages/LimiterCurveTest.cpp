@@ -120,6 +120,45 @@ TEST_F(LimiterCurve, OnlyTheLeftButtonEndsAKneeDrag)
     EXPECT_EQ(data->GetOut(0).GetLimThreshold(), 200);
 }
 
+// The press holds the mouse: the cursor keeps the shape the press found,
+// whatever the pointer crosses, and the release shows the one the control
+// asks for.
+TEST_F(LimiterCurve, APressKeepsTheCursorItFoundUntilTheRelease)
+{
+    data->GetOut(0).SetLimThreshold(200);
+    curve.Refresh();
+    Paint();
+    const QPoint handle = curve.HandleRect().center();
+    const QPoint off(100, 100);
+    ASSERT_FALSE(curve.HandleRect().contains(off));
+    // Each case: where the press is, where the pointer goes, the cursor the
+    // press finds, the one after the release.
+    const struct {
+        const char* name;
+        QPoint press;
+        QPoint to;
+        Qt::CursorShape found;
+        Qt::CursorShape released;
+    } cases[] = {
+        {"off the handle, then over it", off, handle, Qt::ArrowCursor, Qt::SizeBDiagCursor},
+        {"on the handle, then away", handle, off, Qt::SizeBDiagCursor, Qt::SizeBDiagCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->GetOut(0).SetLimThreshold(200);
+        curve.Refresh();
+        Paint();
+        QTest::mouseMove(&curve, QPoint(1, 1));
+        QTest::mouseMove(&curve, c.press);
+        ASSERT_EQ(curve.cursor().shape(), c.found);
+        QTest::mousePress(&curve, Qt::LeftButton, {}, c.press);
+        QTest::mouseMove(&curve, c.to);
+        EXPECT_EQ(curve.cursor().shape(), c.found);
+        QTest::mouseRelease(&curve, Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(curve.cursor().shape(), c.released);
+    }
+}
+
 TEST_F(LimiterCurve, OnlyALeftPressTakesTheFocus)
 {
     QWidget dialog;
