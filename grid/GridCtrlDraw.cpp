@@ -6,8 +6,8 @@
 
 #include "Drawing.h"
 #include "MemDC.h"
+#include "Trace.h"
 
-#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPaintDevice>
@@ -20,7 +20,6 @@ namespace {
 
 // Diagnostic traces, for a developer's eyes only: off unless the logging
 // rules turn "rvt.grid.trace.debug" on.
-Q_LOGGING_CATEGORY(lcGridTrace, "rvt.grid.trace", QtInfoMsg)
 
 // The area of a rectangle whose right and bottom edges lie outside it.
 QRect WinArea(int l, int t, int r, int b) { return QRect(l, t, std::max(0, r - l), std::max(0, b - t)); }
@@ -748,7 +747,7 @@ bool CGridCtrl::InvalidateCellArea(const CGridCellRange& range)
 
 void CGridCtrl::SetRedraw(bool bAllowDraw, bool bResetScrollBars)
 {
-    qCDebug(lcGridTrace, "%s: Setting redraw to %s", metaObject()->className(), bAllowDraw ? "TRUE" : "FALSE");
+    qCDebug(lcTrace, "%s: Setting redraw to %s", metaObject()->className(), bAllowDraw ? "TRUE" : "FALSE");
     if (bAllowDraw && !m_bRedraw)
         viewport()->update();
     m_bRedraw = bAllowDraw;

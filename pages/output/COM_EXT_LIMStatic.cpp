@@ -5,6 +5,7 @@
 #include "KTV_Data.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Trace.h"
 #include "Units.h"
 
 #include <QMouseEvent>
@@ -43,6 +44,9 @@ constexpr int kInputMarks[] = {100, 200, 300};
 CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent)
     : QWidget(parent), m_font(ArialFont(14, 400)), m_hCursor(Qt::SizeBDiagCursor), m_clrCurve(g_clrOutput[0])
 {
+    // The system's sizing cursor is always there, so the second attempt
+    // the trace would mark never comes.
+    qCDebug(lcTrace, "loading from IDC_HAND");
     setMouseTracking(true);
     // Only a left press takes the focus (in its own handler).
     setFocusPolicy(Qt::NoFocus);

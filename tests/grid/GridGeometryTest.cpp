@@ -1,8 +1,8 @@
 // Where cells lie, what is visible and how far the grid scrolls.
 #include "GridTestSupport.h"
+#include "TraceRecorder.h"
 
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QScreen>
 
@@ -258,32 +258,24 @@ TEST(GridGeometry, AThumbStepTakesThePositionTheThumbIsHeldAt)
     }
 }
 
-QStringList g_traces;
-
-void RecordTrace(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtDebugMsg && QByteArray(context.category) == "rvt.grid.trace")
-        g_traces << text;
-}
-
 // The diagnostic trace of SetRedraw reaches only a developer who turns it on.
 TEST(GridGeometry, SetRedrawTracesItsSwitchWhenTheTraceIsOn)
 {
     PresetGrid fixture;
-    const QtMessageHandler previous = qInstallMessageHandler(RecordTrace);
-    for (const bool on : {false, true}) {
-        SCOPED_TRACE(on);
-        QLoggingCategory::setFilterRules(on ? QStringLiteral("rvt.grid.trace.debug=true") : QString());
-        g_traces.clear();
+    {
+        TraceRecorder trace;
         fixture.grid->SetRedraw(false);
         fixture.grid->SetRedraw(true);
         // The option grid has no class record of its own: it is named as the grid.
-        const QStringList traced = on ? QStringList{"CGridCtrl: Setting redraw to FALSE", "CGridCtrl: Setting redraw to TRUE"}
-                                      : QStringList{};
-        EXPECT_EQ(g_traces, traced);
+        EXPECT_EQ(trace.Lines(), QStringList({"CGridCtrl: Setting redraw to FALSE", "CGridCtrl: Setting redraw to TRUE"}));
     }
-    QLoggingCategory::setFilterRules(QString());
+    TraceRecorder::Lines().clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        TraceRecorder::Lines() << text;
+    });
+    fixture.grid->SetRedraw(false);
     qInstallMessageHandler(previous);
+    EXPECT_TRUE(TraceRecorder::Lines().isEmpty());
 }
 
 TEST(GridGeometry, EnsureVisibleBringsAHiddenRowWhollyIntoView)

@@ -6,6 +6,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "TestReset.h"
+#include "TraceRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,15 @@ TEST_F(LimiterCurve, OnlyALeftPressTakesTheFocus)
         EXPECT_EQ(held->hasFocus(), c.takes);
         EXPECT_EQ(field->hasFocus(), !c.takes);
     }
+}
+
+// Loading the sizing cursor is marked in the diagnostic trace; the system's
+// cursor is always there, so the fallback's mark never comes.
+TEST(LimiterCurveTrace, LoadingTheCursorIsTraced)
+{
+    TraceRecorder trace;
+    CCOM_EXT_LIMStatic curve;
+    EXPECT_EQ(trace.Lines(), QStringList{"loading from IDC_HAND"});
 }
 
 TEST_F(LimiterCurve, TheInputGridLinesCrossTheBottomEdgeAndStopBelowTheTopEdge)

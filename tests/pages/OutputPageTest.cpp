@@ -1326,8 +1326,9 @@ TEST_F(OutputPageTest, ACarLiesUnderTheSpeakerButtonsAndASharedPictureNamesNoPos
             // As the button loads it: a PNG of its own, else the bitmap of that id.
             const SkinEntry* entry = FindPngSkin(picture) ? FindPngSkin(picture) : FindSkin(picture);
             ASSERT_NE(entry, nullptr) << picture;
-            if (users[picture] > 1)
+            if (users[picture] > 1) {
                 EXPECT_TRUE(SkinCaption(*entry).isEmpty()) << "position " << p << ", picture " << picture;
+            }
         }
     }
     g_bChinese = 0;
