@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "MemDC.h"
+#include "MouseButtons.h"
 #include "NumEdit.h"
 #include "Skins.h"
 #include "Units.h"
@@ -60,6 +61,8 @@ CBitmapSlider::CBitmapSlider(QWidget* parent)
 {
     // Clicks take the focus here, and only while the slider is enabled.
     setFocusPolicy(Qt::TabFocus);
+    // A double click only tells the parent, as its notifying static does.
+    SetMouseKind(this, MouseKind::NotifyingStatic);
 }
 
 CBitmapSlider::~CBitmapSlider() = default;

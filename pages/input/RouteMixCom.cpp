@@ -98,8 +98,6 @@ CRouteMixCom::CRouteMixCom(QWidget* parent) : QWidget(parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Taking the focus commits a value being typed in a row.
-    setFocusPolicy(Qt::ClickFocus);
     CreateRows();
 }
 
@@ -263,7 +261,8 @@ void CRouteMixCom::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_COMMAND:
-        OnCommand(static_cast<int>(LowWord(message->WParam())));
+        if (HighWord(message->WParam()) == BN_CLICKED)
+            OnCommand(static_cast<int>(LowWord(message->WParam())));
         break;
     case WM_SLIDER_MOVING:
         OnSliderMoving(static_cast<int>(message->WParam()));

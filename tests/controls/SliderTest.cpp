@@ -160,6 +160,54 @@ TEST_F(SliderTest, APressBesideTheThumbStepsOnceAndTheRestOfThePressMovesNothing
     EXPECT_EQ(slider->StoredPos(), 50);
 }
 
+// The slider stands on a notifying static: the second press of a double
+// click reaches it as a double click, which it does not handle. The static
+// tells its parent, and nothing moves: no step, no drag, no timer.
+TEST_F(SliderTest, TheSecondPressOfADoubleClickMovesNothingAndOnlyTellsTheParent)
+{
+    slider->SetValueMapping(33);
+    const struct {
+        const char* where;
+        QPoint at;
+        int after;
+    } cases[] = {
+        {"on the track beside the thumb", QPoint(14, 20), 49},
+        {"on the thumb", QPoint(14, CentreOf(50)), 50},
+    };
+    for (const auto& c : cases) {
+        slider->SetPos(50);
+        const size_t moved = Moved().size();
+        QTest::mousePress(slider, Qt::LeftButton, {}, c.at);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, c.at);
+        QTest::mouseDClick(slider, Qt::LeftButton, {}, c.at);
+        EXPECT_FALSE(slider->IsDragging()) << c.where;
+        EXPECT_FALSE(timer->active) << c.where;
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(slider->StoredPos(), c.after) << c.where;
+        // Each release is reported, the second with the same position.
+        EXPECT_EQ(Moved().size(), moved + 2) << c.where;
+    }
+    EXPECT_EQ(page.Of(WM_COMMAND), (std::vector{RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0},
+                                                RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0}}));
+}
+
+// Only the left button is the slider's; another button neither focuses it
+// nor moves it.
+TEST_F(SliderTest, OnlyALeftPressFocusesTheSlider)
+{
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(slider, b, {}, QPoint(14, 20));
+        EXPECT_FALSE(slider->hasFocus()) << b;
+    }
+    EXPECT_EQ(slider->StoredPos(), 50);
+    EXPECT_TRUE(NewMoving().empty());
+    EXPECT_TRUE(Moved().empty());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(14, 20));
+    EXPECT_TRUE(slider->hasFocus());
+}
+
 TEST_F(SliderTest, ADragReportsMovingOncePerTickAndMovedAtTheRelease)
 {
     Focus();
