@@ -5,7 +5,10 @@
 #include "NumEdit.h"
 #include "Skins.h"
 #include "Units.h"
+#include "KeyWalk.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -332,6 +335,31 @@ TEST_F(SliderTest, ADisabledSliderIgnoresInputAndDisablingEndsADrag)
     EXPECT_TRUE(slider->isEnabled()) << "the window itself stays enabled";
 }
 
+// The slider keeps the dialog's keys whether it is enabled or not: Enter on
+// a focused slider never presses the dialog's default button.
+TEST_F(SliderTest, AFocusedSliderKeepsTheDialogsKeysEnabledOrNot)
+{
+    QDialog dialog;
+    MarkDialogWindow(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    SetDefaultButton(ok);
+    auto* fader = new CBitmapSlider(&dialog);
+    fader->setGeometry(10, 40, 28, kLength);
+    fader->SetThumbBitmaps(kThumb, kActiveThumb, false, 0, 0, 0);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (bool enabled : {true, false}) {
+        fader->Enable(enabled);
+        fader->setFocus();
+        QTest::keyClick(fader, Qt::Key_Return);
+        EXPECT_EQ(pressed, 0) << (enabled ? "enabled" : "disabled");
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
 // The last move of a drag, or of a press on the track beside the thumb, is
 // still reported when the slider is disabled before the next tick; nothing
 // ticks after it.
@@ -375,6 +403,27 @@ TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
 }
 
 // A range of nothing divides nothing by zero: the thumb stays at the top.
+// The slider's size is taken when its pictures are set: the track's, or
+// without a track the window's then. A later resize of the window moves no
+// part of its travel.
+TEST_F(SliderTest, TheTravelIsMeasuredWhenThePicturesAreSet)
+{
+    slider->SetValueMapping(33);
+    slider->SetPos(100);
+    const QRect bottom = slider->ThumbRect();
+    slider->resize(28, 2 * kLength);
+    EXPECT_EQ(slider->ThumbRect(), bottom) << "without a track";
+    Press(QPoint(14, CentreOf(100)));
+    EXPECT_TRUE(slider->IsDragging()) << "the thumb is where it was drawn";
+    Release(QPoint(14, CentreOf(100)));
+
+    ASSERT_TRUE(slider->SetChannelBitmaps(kChannel, kActiveChannel, false, 0, 0, 0));
+    slider->SetVertical(false);
+    const QRect end = slider->ThumbRect();
+    slider->resize(300, 22);
+    EXPECT_EQ(slider->ThumbRect(), end) << "with a track";
+}
+
 TEST_F(SliderTest, ASliderWithoutARangeKeepsItsThumbAtTheTop)
 {
     Focus();
