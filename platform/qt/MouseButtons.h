@@ -44,7 +44,8 @@
 //                      CColorListCtrl, CDropListBox, QTableWidget); combo boxes
 //   HandlesDoubleClick CNumEdit (its press and double click are its own),
 //                      CSpinBtn (one step), CGridCtrl, CJodeListCtrl (keeps
-//                      both from the list), the list header
+//                      both from the list), Adv_ComBox (its press is its own,
+//                      its double click the combo box's), the list header
 //   NotifyingStatic    CBitmapSlider, CFontStatic, CMuteStatic, CHyLink, the
 //                      response graph CFStatic, the limiter curve
 //   Static             QLabel, CTransparentStatic, CSLamp, CSxGroupBox, the

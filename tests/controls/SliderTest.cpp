@@ -9,7 +9,9 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
 #include <functional>
@@ -358,6 +360,36 @@ TEST_F(SliderTest, AFocusedSliderKeepsTheDialogsKeysEnabledOrNot)
         EXPECT_EQ(pressed, 0) << (enabled ? "enabled" : "disabled");
         EXPECT_TRUE(dialog.isVisible());
     }
+    // Tab is the dialog's: it moves the focus on.
+    fader->Enable(true);
+    fader->setFocus();
+    QTest::keyClick(fader, Qt::Key_Tab);
+    EXPECT_TRUE(ok->hasFocus());
+}
+
+// Only the wheel's up and down turns are the slider's; a sideways turn goes
+// on to the window beneath, as a message the slider does not handle.
+TEST_F(SliderTest, ASidewaysWheelGoesOnToTheParent)
+{
+    struct WheelCount : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            seen += e->type() == QEvent::Wheel;
+            return false;
+        }
+    } parentWheels;
+    page.installEventFilter(&parentWheels);
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    QWheelEvent sideways(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(120, 0), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system hands it over: a wheel a widget leaves goes on.
+    QSpontaneKeyEvent::setSpontaneous(&sideways);
+    QApplication::instance()->notify(slider, &sideways);
+    EXPECT_EQ(slider->StoredPos(), 50);
+    EXPECT_TRUE(Moved().empty());
+    EXPECT_EQ(parentWheels.seen, 1);
 }
 
 // The last move of a drag, or of a press on the track beside the thumb, is
