@@ -165,7 +165,9 @@ TEST_F(ProgramDlgTest, APressFocusesTheGridOnItsOwnPressesAndAButtonOnItsLeftPre
                 RightPressAndChoose(Grid(), c.at, 0);   // its popup closes unchosen
             else
                 QTest::mousePress(c.pressed, b, {}, c.at);
-            QWidget* expected = b == Qt::LeftButton ? c.focusedByLeft : b == Qt::RightButton ? c.focusedByRight : nullptr;
+            QWidget* expected = b == Qt::LeftButton    ? c.focusedByLeft
+                                : b == Qt::RightButton ? c.focusedByRight
+                                                       : nullptr;
             EXPECT_EQ(dialog->focusWidget(), expected ? expected : dialog.get()) << c.name << ", button " << b;
             // Released off the control: no button is clicked.
             QTest::mouseRelease(c.pressed, b, {}, QPoint(-5, -5));

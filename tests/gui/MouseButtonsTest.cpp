@@ -231,7 +231,10 @@ std::vector<std::string> g_seen;
 
 class Translator : public Recorder, public MousePreTranslator {
 public:
-    Translator(const char* name, bool takes, QWidget* parent = nullptr) : Recorder(parent), m_name(name), m_takes(takes) {}
+    Translator(const char* name, bool takes, QWidget* parent = nullptr)
+        : Recorder(parent), m_name(name), m_takes(takes)
+    {
+    }
     bool PreTranslateMouse(QWidget*, QMouseEvent* e) override
     {
         g_seen.push_back(m_name + (e->type() == QEvent::MouseButtonDblClick ? " double" : " press"));
