@@ -31,6 +31,9 @@
 namespace {
 
 constexpr char kMouseKind[] = "mouseKind";
+// Set on a widget whose click focus was taken off: Qt's class or ours made
+// it one that takes the focus when pressed.
+constexpr char kTakesPressFocus[] = "mouseTakesPressFocus";
 
 // The classes every window of the program is built on; a window whose first
 // class of Qt's is any other is one of Qt's own (a file dialog, a message
@@ -137,8 +140,18 @@ protected:
 private:
     static void TakeOffClickFocus(QWidget* w)
     {
-        if ((w->focusPolicy() & Qt::ClickFocus) && IsProgramWindow(w->window()))
+        if ((w->focusPolicy() & Qt::ClickFocus) && IsProgramWindow(w->window())) {
+            w->setProperty(kTakesPressFocus, true);
             w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::ClickFocus));
+        }
+    }
+
+    // The parts of Qt's own controls (a list's corner button, an edit's
+    // clear button) take no focus as their control does.
+    static bool TakesPressFocus(const QWidget* control, MouseKind kind)
+    {
+        return TakesFocusOnLeftPress(kind)
+               && (control->property(kTakesPressFocus).toBool() || (control->focusPolicy() & Qt::ClickFocus));
     }
 
     bool Button(QWidget* w, QMouseEvent* event)
@@ -172,7 +185,7 @@ private:
                 return true;
             }
         }
-        if (event->button() == Qt::LeftButton && TakesFocusOnLeftPress(kind) && !control->hasFocus())
+        if (event->button() == Qt::LeftButton && TakesPressFocus(control, kind) && !control->hasFocus())
             control->setFocus(Qt::MouseFocusReason);
         if (event->type() == QEvent::MouseButtonPress)
             return false;

@@ -132,11 +132,15 @@ TEST_F(MouseButtons, APressFocusesOnlyTheKindsThatTakeTheFocusAndOnlyForTheLeftB
     Place(table);
     QWidget* label = Place(new QLabel(QStringLiteral("label")));
     auto* own = Place(new Recorder);
+    // A part of Qt's own control: the list's corner button.
+    auto* corner = table->findChild<QAbstractButton*>();
+    ASSERT_TRUE(corner);
     const Case cases[] = {
         {"push button", button, button, true},     {"check box", check, check, true},
         {"radio button", radio, radio, true},      {"owner-drawn button", drawn, drawn, true},
         {"edit", edit, edit, true},                {"list view", table, table->viewport(), true},
         {"static", label, label, false},           {"window of its own class", own, own, false},
+        {"the list's corner button", table, corner, false},
     };
     for (const Case& c : cases) {
         for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
