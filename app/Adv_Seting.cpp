@@ -637,6 +637,8 @@ void Adv_Seting::customEvent(QEvent* event)
     switch (message->Message()) {
     case WM_COMMAND: {
         const int id = static_cast<int>(message->WParam() & 0xFFFF);
+        if (HighWord(message->WParam()) != BN_CLICKED)
+            break;
         if (id == IDC_SOURCE_BUTTON)
             OnSourceButton();
         else

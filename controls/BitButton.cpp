@@ -36,6 +36,9 @@ void CBitButton::SetButtonStyle(unsigned style)
 {
     m_nStyleAlign = ButtonStyleAlign(style);
     m_mode = static_cast<Mode>(ButtonDrawMode(style));
+    // The system's check box takes a double click as a second click; an
+    // owner-drawn or radio button only tells its parent.
+    SetMouseKind(this, m_mode == SystemCheckBox ? MouseKind::PushButton : MouseKind::Inferred);
     Refresh();
 }
 
@@ -196,31 +199,20 @@ void CBitButton::paintEvent(QPaintEvent*)
     }
 }
 
-bool CBitButton::event(QEvent* event)
-{
-    // The button's own messages pass its pre-translation before anything else;
-    // it takes none of them.
-    PreTranslateMessage(event);
-    return QAbstractButton::event(event);
-}
-
 // Control 2830 tells its parent how it was clicked. A press waits for the
 // click timer so that a double click within it is reported once, as a double
 // click; a right press is reported at once. Every message goes on.
-bool CBitButton::PreTranslateMessage(QEvent* event)
+bool CBitButton::PreTranslateMouse(QWidget*, QMouseEvent* mouse)
 {
-    // The cheap test first: this runs for every event of every bitmap button.
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        return false;
     if (CtrlId(this) != kClickReportId)
         return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (!m_clickTimer)
         m_clickTimer = std::make_unique<QtControlTimer>();
 
-    if (mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonPress) {
+    const bool press = mouse->type() == QEvent::MouseButtonPress;
+    if (mouse->button() == Qt::RightButton && press) {
         PostWindowMessage(parentWidget(), WM_BITBTN_CLICK, WM_RBUTTONDOWN, 0);
-    } else if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress) {
+    } else if (mouse->button() == Qt::LeftButton && press) {
         m_notifyParent = parentWidget();
         m_clickTimer->Start(kClickTimerMs, [this] {
             m_clickTimer->Stop();

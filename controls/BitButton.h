@@ -8,13 +8,14 @@
 #include "ControlBehaviour.h"
 
 #include "Colors.h"
+#include "MouseButtons.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 
 #include <memory>
 
-class CBitButton : public QAbstractButton {
+class CBitButton : public QAbstractButton, public MousePreTranslator {
     Q_OBJECT
 public:
     // How the button draws, from its template style.
@@ -84,7 +85,6 @@ public:
     void SetClickTimer(std::unique_ptr<ControlTimer> timer) { m_clickTimer = std::move(timer); }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -104,7 +104,7 @@ private:
     StateLook ChooseLook() const;
     void Refresh();
     void ChangeHover(bool hover);
-    bool PreTranslateMessage(QEvent* event);
+    bool PreTranslateMouse(QWidget* target, QMouseEvent* event) override;
 
     ControlBehaviour m_behaviour;
     LinkedButtons<CBitButton> m_links;

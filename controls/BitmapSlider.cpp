@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "MemDC.h"
+#include "MouseButtons.h"
 #include "NumEdit.h"
 #include "Skins.h"
 #include "Units.h"
@@ -60,6 +61,8 @@ CBitmapSlider::CBitmapSlider(QWidget* parent)
 {
     // Clicks take the focus here, and only while the slider is enabled.
     setFocusPolicy(Qt::TabFocus);
+    // A double click only tells the parent, as its notifying static does.
+    SetMouseKind(this, MouseKind::NotifyingStatic);
 }
 
 CBitmapSlider::~CBitmapSlider() = default;
@@ -198,7 +201,10 @@ bool CBitmapSlider::SetChannelBitmaps(int channelId, int activeChannelId, bool t
             m_activeChannelMask = MakeMask(m_activeChannel, keyColour, keyX, keyY);
         m_bHasActiveChannel = true;
     }
+    m_nWidth = m_channel.width();
+    m_nHeight = m_channel.height();
     resize(m_channel.size());
+    m_rcClient = rect();
     m_bChannelTransparent = transparent;
     m_bChannelLoaded = true;
     update();
@@ -234,6 +240,11 @@ bool CBitmapSlider::SetThumbBitmaps(int thumbId, int activeThumbId, bool transpa
     }
     m_nThumbWidth = m_thumb.width();
     m_nThumbHeight = m_thumb.height();
+    if (!m_bChannelLoaded) {
+        m_rcClient = rect();
+        m_nWidth = m_rcClient.width();
+        m_nHeight = m_rcClient.height();
+    }
     m_bThumbTransparent = transparent;
     m_bThumbLoaded = true;
     m_nCurThumbId = thumbId;
@@ -251,7 +262,7 @@ void CBitmapSlider::SetDisabledThumbBitmap(int id)
 
 QSize CBitmapSlider::SliderSize() const
 {
-    return m_bChannelLoaded ? m_channel.size() : size();
+    return {m_nWidth, m_nHeight};
 }
 
 CBitmapSlider::Axis CBitmapSlider::MainAxis() const
@@ -353,9 +364,8 @@ void CBitmapSlider::DrawChannel(QPainter& painter) const
 void CBitmapSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect client = rect();
     // Over a transparent or missing channel the parent's background shows.
-    CMemDC memDC(&painter, &client, m_bChannelTransparent || !m_bChannelLoaded);
+    CMemDC memDC(&painter, &m_rcClient, m_bChannelTransparent || !m_bChannelLoaded);
     QPainter& dc = memDC.Painter();
     if (m_bChannelLoaded)
         DrawChannel(dc);

@@ -31,9 +31,9 @@ public:
     explicit CBitmapSlider(QWidget* parent = nullptr);
     ~CBitmapSlider() override;
 
-    // Every key but Tab, while enabled: Enter and Escape never reach the
+    // Every key but Tab, enabled or not: Enter and Escape never reach the
     // dialog from here.
-    bool WantsDialogKey(const QKeyEvent* key) const override { return m_bEnabled && !IsTabKey(key); }
+    bool WantsDialogKey(const QKeyEvent* key) const override { return !IsTabKey(key); }
 
     // The range is 0..maximum; the first argument does not move the minimum.
     void SetRange(int first, int maximum, bool redraw);
@@ -121,6 +121,9 @@ private:
     int m_nMin = 0;
     int m_nPos = 0;
     int m_nPage = 13;
+    QRect m_rcClient;       // read when the channel (or, without one, the thumb) is set
+    int m_nWidth = 0;       // the channel's size, or the client size without a channel
+    int m_nHeight = 0;
     int m_nThumbWidth = 0;
     int m_nThumbHeight = 0;
     int m_nMarginLeft = 0;

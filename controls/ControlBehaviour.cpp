@@ -98,15 +98,13 @@ void ControlBehaviour::StopHoverNotice()
 bool TakeStaticClick(QWidget* label, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;
     event->accept();
-    if (type != QEvent::MouseButtonRelease && label->parentWidget()) {
-        const unsigned code = type == QEvent::MouseButtonPress ? STN_CLICKED : STN_DBLCLK;
-        SendWindowMessage(label->parentWidget(), WM_COMMAND, MakeWParam(CtrlId(label), code), 0);
-    }
+    if (type == QEvent::MouseButtonPress && label->parentWidget())
+        SendWindowMessage(label->parentWidget(), WM_COMMAND, MakeWParam(CtrlId(label), STN_CLICKED), 0);
     return true;
 }
 

@@ -119,10 +119,9 @@ private:
 
 // A static of the notify style takes its left button's clicks itself and
 // tells its parent, as the system's statics do: WM_COMMAND with its id and
-// STN_CLICKED on the press, STN_DBLCLK on a double click. Returns whether the
-// event was such a click (then nothing else is to see it).
-constexpr unsigned STN_CLICKED = 0;
-constexpr unsigned STN_DBLCLK = 1;
+// STN_CLICKED on the press (its double click is the mouse buttons' own,
+// MouseButtons.h). Returns whether the event was such a click (then nothing
+// else is to see it).
 bool TakeStaticClick(QWidget* label, QEvent* event);
 
 // How a button of a template style draws (its low byte is the button type):

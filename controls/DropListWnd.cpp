@@ -1,6 +1,7 @@
 #include "DropListWnd.h"
 
 #include "Drawing.h"
+#include "MouseButtons.h"
 #include "WindowEvent.h"
 
 #include <QFontMetrics>
@@ -221,6 +222,8 @@ void CDropListBox::mouseMoveEvent(QMouseEvent* event)
 CDropListWnd::CDropListWnd(QWidget* owner)
     : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner), m_listBox(new CDropListBox(this))
 {
+    // Its window class asks for no double clicks.
+    SetMouseKind(this, MouseKind::SingleClickWindow);
 }
 
 CDropListWnd::~CDropListWnd() = default;

@@ -2,6 +2,7 @@
 
 #include "ControlBehaviour.h"
 #include "Drawing.h"
+#include "MouseButtons.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -17,7 +18,10 @@ constexpr int kAlignRight = 0x80;
 constexpr int kAlignLeft = 0x40;
 }
 
-CFontStatic::CFontStatic(QWidget* parent) : QLabel(parent) {}
+CFontStatic::CFontStatic(QWidget* parent) : QLabel(parent)
+{
+    SetMouseKind(this, MouseKind::NotifyingStatic);
+}
 
 void CFontStatic::SetText(const QString& text)
 {

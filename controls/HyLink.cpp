@@ -1,6 +1,7 @@
 #include "HyLink.h"
 
 #include "Drawing.h"
+#include "MouseButtons.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@ CHyLink::CHyLink(QWidget* parent, unsigned staticStyle) : QLabel(parent), m_stat
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    SetMouseKind(this, MouseKind::NotifyingStatic);
 }
 
 void CHyLink::SetHover(bool hover)

@@ -2,12 +2,14 @@
 
 #include "ControlBehaviour.h"
 #include "Drawing.h"
+#include "MouseButtons.h"
 
 #include <QPainter>
 
 CMuteStatic::CMuteStatic(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    SetMouseKind(this, MouseKind::NotifyingStatic);
 }
 
 void CMuteStatic::SetTextColors(COLORREF on, COLORREF off)

@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "EditLimit.h"
 #include "Language.h"
+#include "MouseButtons.h"
 #include "NumKinds.h"
 #include "SpinBtn.h"
 #include "WindowEvent.h"
@@ -60,6 +61,7 @@ CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent), m_brHighlight(FromColor
     LimitText(this, m_nTextLimit);
     // A click is handled here: the first one only takes the focus.
     setFocusPolicy(Qt::TabFocus);
+    SetMouseKind(this, MouseKind::HandlesDoubleClick);
     QPalette colours = palette();
     colours.setBrush(QPalette::Base, Qt::transparent);
     // Selected text keeps 4.5:1 on its selection.

@@ -1,6 +1,7 @@
 #include "SLamp.h"
 
 #include "Drawing.h"
+#include "MouseButtons.h"
 
 #include <QPainter>
 
@@ -25,6 +26,7 @@ CSLamp::CSLamp(QWidget* parent) : QWidget(parent)
 {
     m_requested.fill(1);
     m_shown.fill(1);
+    SetMouseKind(this, MouseKind::Static);
 }
 
 void CSLamp::CalcLayout()

@@ -1,6 +1,7 @@
 #include "SpinBtn.h"
 
 #include "Drawing.h"
+#include "MouseButtons.h"
 #include "NumSpin.h"
 #include "WindowEvent.h"
 
@@ -24,6 +25,7 @@ CSpinBtn::CSpinBtn(QWidget* parent)
 {
     // The field keeps the focus: a press is handed on to it as a click.
     setFocusPolicy(Qt::NoFocus);
+    SetMouseKind(this, MouseKind::HandlesDoubleClick);
     m_behaviour.SetHandCursor(false);
 }
 

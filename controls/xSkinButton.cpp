@@ -1,6 +1,7 @@
 #include "xSkinButton.h"
 
 #include "Drawing.h"
+#include "MouseButtons.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -32,6 +33,8 @@ QPixmap LoadSkin(int id)
 CxSkinButton::CxSkinButton(QWidget* parent)
     : QAbstractButton(parent), m_behaviour(this), m_font(ArialFont(kFontHeight, kFontWeight))
 {
+    // Its double click is handled as a second press.
+    SetMouseKind(this, MouseKind::PushButton);
 }
 
 CxSkinButton::~CxSkinButton() = default;

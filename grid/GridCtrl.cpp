@@ -3,6 +3,7 @@
 
 #include "Drawing.h"
 #include "Language.h"
+#include "MouseButtons.h"
 #include "TextCodec.h"
 #include "WindowEvent.h"
 
@@ -42,6 +43,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     // No focus from a click as such: the press handler takes it only for a
     // press on a cell, so a press on the header row leaves an edit running.
     setFocusPolicy(Qt::TabFocus);
+    SetMouseKind(this, MouseKind::HandlesDoubleClick);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_nWheelLines = GetWheelScrollLines();

@@ -16,6 +16,9 @@ constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
 constexpr unsigned WM_RBUTTONDOWN = 0x0204;
 constexpr unsigned BN_CLICKED = 0;
+constexpr unsigned BN_DOUBLECLICKED = 5;
+constexpr unsigned STN_CLICKED = 0;
+constexpr unsigned STN_DBLCLK = 1;
 constexpr unsigned PBM_SETPOS = WM_USER + 2;
 
 constexpr intptr_t MakeWParam(unsigned low, unsigned high)

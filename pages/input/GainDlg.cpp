@@ -60,7 +60,6 @@ CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
     CreateControls();
     OnInitDialog();
 }
@@ -79,8 +78,8 @@ void CGainDlg::CreateControls()
     SetCtrlId(m_spinLevel, IDC_LEVEL_SPIN);
     m_sliderLevel = new CBitmapSlider(this);
     m_sliderLevel->setGeometry(DluToPixels(kSliderRect, font));
-    // A static on the template: no tab stop, it takes the focus when pressed.
-    m_sliderLevel->setFocusPolicy(Qt::ClickFocus);
+    // A static on the template: no tab stop; its own left press takes the focus.
+    m_sliderLevel->setFocusPolicy(Qt::NoFocus);
     SetCtrlId(m_sliderLevel, IDC_LEVEL_SLIDER);
     m_btnUnit = new CComBoxBtn(this);
     m_btnUnit->setGeometry(DluToPixels(kUnitRect, font));
@@ -221,7 +220,7 @@ void CGainDlg::customEvent(QEvent* event)
     switch (message->Message()) {
     case WM_COMMAND: {
         const int id = static_cast<int>(LowWord(message->WParam()));
-        if (id == IDC_LEVEL_EDIT || id == IDC_LEVEL_SPIN)
+        if ((id == IDC_LEVEL_EDIT || id == IDC_LEVEL_SPIN) && HighWord(message->WParam()) == BN_CLICKED)
             OnLevelEdit();
         break;
     }

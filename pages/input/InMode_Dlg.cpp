@@ -79,7 +79,6 @@ CInMode_Dlg::CInMode_Dlg(QWidget* parent) : QWidget(parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
     const QFont font = DialogFont(kTemplate.fontPoints);
     for (int i = 0; i < kButtons; ++i) {
         const ButtonRow& row = kButtonRows[i];

@@ -178,7 +178,6 @@ CInPutDlg::CInPutDlg(QWidget* parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
     m_modeSelector.setParent(this);
     m_modeSelector.hide();
     // The graph now, so the data can be attached before the window is made;
@@ -795,7 +794,8 @@ void CInPutDlg::customEvent(QEvent* event)
     const int l = static_cast<int>(message->LParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        OnCommand(static_cast<int>(LowWord(message->WParam())));
+        if (HighWord(message->WParam()) == BN_CLICKED)
+            OnCommand(static_cast<int>(LowWord(message->WParam())));
         break;
     case WM_INPUTKIND_CHOSEN:
         OnInputKindChosen(l);

@@ -65,7 +65,7 @@ void CInputNoise::customEvent(QEvent* event)
     if (event->type() != WindowEvent::EventType())
         return;
     auto* message = static_cast<WindowEvent*>(event);
-    if (message->Message() != WM_COMMAND)
+    if (message->Message() != WM_COMMAND || HighWord(message->WParam()) != BN_CLICKED)
         return;
     const int id = static_cast<int>(LowWord(message->WParam()));
     if (id == IDC_THRESHOLD_EDIT)

@@ -25,7 +25,6 @@ CBitButton* SetUp(QDialog* dialog, const TemplateRect& rect, int id)
 {
     const QFont font = SetUpDialog(dialog, kTemplate);
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setFocusPolicy(Qt::ClickFocus);
     auto* button = new CBitButton(dialog);
     button->setGeometry(DluToPixels(rect, font));
     SetCtrlId(button, id);

@@ -100,8 +100,6 @@ CRouteMixCom::CRouteMixCom(QWidget* parent) : QWidget(parent)
     // The column draws its background and erases nothing; its last row,
     // which the background does not reach, shows the page below, never
     // what another page left there.
-    // Taking the focus commits a value being typed in a row.
-    setFocusPolicy(Qt::ClickFocus);
     CreateRows();
 }
 
@@ -265,7 +263,8 @@ void CRouteMixCom::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_COMMAND:
-        OnCommand(static_cast<int>(LowWord(message->WParam())));
+        if (HighWord(message->WParam()) == BN_CLICKED)
+            OnCommand(static_cast<int>(LowWord(message->WParam())));
         break;
     case WM_SLIDER_MOVING:
         OnSliderMoving(static_cast<int>(message->WParam()));

@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MIC_InData.h"
 #include "Music_InData.h"
+#include "MouseButtons.h"
 #include "OutputMap.h"
 #include "Units.h"
 
@@ -139,6 +140,7 @@ CFStatic::CFStatic(QWidget* parent)
     setMouseTracking(true);
     // Only a left press takes the focus (in its own handler).
     setFocusPolicy(Qt::NoFocus);
+    SetMouseKind(this, MouseKind::NotifyingStatic);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(kNotifyPeriodMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kNotifyTimerId); });

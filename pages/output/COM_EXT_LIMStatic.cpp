@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
+#include "MouseButtons.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "Trace.h"
@@ -50,6 +51,7 @@ CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent)
     setMouseTracking(true);
     // Only a left press takes the focus (in its own handler).
     setFocusPolicy(Qt::NoFocus);
+    SetMouseKind(this, MouseKind::NotifyingStatic);
 }
 
 CCOM_EXT_LIMStatic::~CCOM_EXT_LIMStatic() = default;

@@ -42,7 +42,6 @@ constexpr void (CChangnal_Line::*kHandlers[CChangnal_Line::kOutputs])() = {
 
 CChangnal_Line::CChangnal_Line(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
     OnInitDialog();
 }
 

@@ -44,7 +44,6 @@ constexpr HiddenRow kHiddenRows[] = {
 
 CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
     const QFont templateFont = DialogFont(kTemplateFontPoints);
     auto make = [this, &templateFont](int id, const TemplateRect& r) {
         auto* button = new CBitButton(this);

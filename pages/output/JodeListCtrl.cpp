@@ -1,5 +1,7 @@
 #include "JodeListCtrl.h"
 
+#include "MouseButtons.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -9,6 +11,8 @@ constexpr ARGBColor kOpaqueBlack = 0xFF000000;
 CJodeListCtrl::CJodeListCtrl(QWidget* parent)
     : QTableWidget(parent), m_colour1(kOpaqueBlack), m_colour2(kOpaqueBlack), m_colour3(kOpaqueBlack)
 {
+    // Its press and double click do nothing, not even take the focus.
+    SetMouseKind(this, MouseKind::HandlesDoubleClick);
 }
 
 void CJodeListCtrl::mousePressEvent(QMouseEvent* event)

@@ -181,7 +181,6 @@ void CLevel_Delay_Dlg::Create()
     m_backEn = LoadBitmap(kBackEn);
     m_backCn = LoadBitmap(kBackCn);
     g_pLevelDelayPage = this;
-    setFocusPolicy(Qt::ClickFocus);
     InitControls();
     ClearOutputLevels();
     if (QWidget* edit = Ctrl(IDC_MASTER_EDIT))
@@ -1072,7 +1071,8 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
     const int l = static_cast<int>(message->LParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        OnCommand(static_cast<int>(LowWord(w)));
+        if (HighWord(w) == BN_CLICKED)
+            OnCommand(static_cast<int>(LowWord(w)));
         break;
     case WM_SLIDER_MOVING:
     case WM_SLIDER_MOVED:

@@ -118,13 +118,11 @@ void COutRoute_Dlg::BuildControls()
     const QFont font = SetUpDialog(this, kTemplate);
     // The background covers the strip; nothing is erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
 
     auto button = [&](int id, const TemplateRect& rect) {
         auto* b = new CBitButton(this);
         b->setGeometry(DluToPixels(rect, font));
         SetCtrlId(b, id);
-        b->installEventFilter(this);
         return b;
     };
     m_selectButton = button(IDC_SELECT, kSelectRect);
@@ -152,8 +150,6 @@ void COutRoute_Dlg::BuildControls()
     m_delaySpin = new CNumSpin(this);
     SetCtrlId(m_delaySpin, IDC_DELAY_SPIN);
     m_delaySpin->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_gainSlider, m_gainEdit, m_delayEdit})
-        w->installEventFilter(this);
 
     connect(m_onButton, &QAbstractButton::clicked, this, [this] { OnOnButton(); });
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });
@@ -651,7 +647,8 @@ void COutRoute_Dlg::customEvent(QEvent* event)
     const int w = static_cast<int>(message->WParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        OnCommand(static_cast<int>(LowWord(w)));
+        if (HighWord(w) == BN_CLICKED)
+            OnCommand(static_cast<int>(LowWord(w)));
         break;
     case WM_SLIDER_MOVING:
     case WM_SLIDER_MOVED:
@@ -670,20 +667,13 @@ void COutRoute_Dlg::customEvent(QEvent* event)
     }
 }
 
-bool COutRoute_Dlg::eventFilter(QObject* watched, QEvent* event)
+bool COutRoute_Dlg::PreTranslateMouse(QWidget*, QMouseEvent* event)
 {
-    // The strip takes the focus first, so an edit left this way commits; the
-    // press then takes it as usual: Qt gave a button the focus before this
-    // filter, so it gets it back, and an edit or the slider takes it in its
-    // own press.
-    if (event->type() == QEvent::MouseButtonPress)
-        if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton) {
-            if (!hasFocus())
-                setFocus(Qt::MouseFocusReason);
-            if (auto* control = static_cast<QWidget*>(watched); control->focusPolicy() & Qt::ClickFocus)
-                control->setFocus(Qt::MouseFocusReason);
-        }
-    return QWidget::eventFilter(watched, event);
+    // An edit left this way commits; the press then goes on to take the
+    // focus where its control takes it.
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    return false;
 }
 
 void COutRoute_Dlg::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "KeyWalk.h"
+#include "MouseButtons.h"
 
 #include "Colors.h"
 #include "LinkIds.h"
@@ -31,7 +32,7 @@ class StripLinkGroups;
 class StripLinkHost;
 struct MaskChange;
 
-class COutRoute_Dlg : public QWidget, public KeyPreTranslator {
+class COutRoute_Dlg : public QWidget, public KeyPreTranslator, public MousePreTranslator {
 public:
     static constexpr int IDD = 110;
     static constexpr int kMixInputs = 16;
@@ -156,11 +157,12 @@ public:
 
     // Enter, Escape and Tab focus the strip; Ctrl+C and Ctrl+V tell it.
     bool PreTranslateMessage(QKeyEvent* key) override;
+    // A left press anywhere in the strip focuses the strip first.
+    bool PreTranslateMouse(QWidget* target, QMouseEvent* event) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

@@ -661,7 +661,10 @@ void COutputDlg::customEvent(QEvent* event)
     const int w = static_cast<int>(m->WParam());
     const int l = static_cast<int>(m->LParam());
     switch (m->Message()) {
-    case WM_COMMAND: OnCommand(w & 0xFFFF); break;
+    case WM_COMMAND:
+        if (HighWord(w) == BN_CLICKED)
+            OnCommand(w & 0xFFFF);
+        break;
     case WM_DROPLIST_SELECT: OnDropListSelect(w, l); break;
     case WM_SLIDER_MOVING: OnSliderMoving(w, l); m->SetResult(1); break;
     case WM_SLIDER_MOVED: OnSliderMoved(w, l); m->SetResult(1); break;

@@ -93,8 +93,8 @@ void CPhaseSettingDlg::BuildControls()
         auto* s = new CBitmapSlider(this);
         s->move(DluToPixels(rect, font).topLeft());
         SetCtrlId(s, id);
-        // Picture statics: a click focuses them, Tab passes them by.
-        s->setFocusPolicy(Qt::ClickFocus);
+        // Picture statics: Tab passes them by; their own left press takes the focus.
+        s->setFocusPolicy(Qt::NoFocus);
         return s;
     };
     m_phaseSlider = slider(IDC_PHASE_SLIDER, kPhaseSliderRect);
@@ -211,7 +211,7 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     const int w = static_cast<int>(message->WParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        switch (LowWord(w)) {
+        switch (HighWord(w) == BN_CLICKED ? LowWord(w) : 0) {
         case IDC_PHASE_EDIT:
         case IDC_PHASE_SPIN:
             OnPhase(m_phaseSpin->GetValue());

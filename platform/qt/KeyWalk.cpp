@@ -220,19 +220,10 @@ protected:
     }
 
 private:
-    // The next window out: the parent, or from a top-level window its
-    // owner's top-level window, the main frame at last.
-    static QWidget* Outer(QWidget* w)
-    {
-        if (!w->isWindow())
-            return w->parentWidget();
-        return w->parentWidget() ? w->parentWidget()->window() : nullptr;
-    }
-
     static bool Walk(QWidget* receiver, QKeyEvent* key)
     {
         // A PreTranslateMessage may close its window: the walk stops there.
-        for (QPointer<QWidget> w = receiver; w; w = Outer(w)) {
+        for (QPointer<QWidget> w = receiver; w; w = OuterWindow(w)) {
             if (auto* window = dynamic_cast<KeyPreTranslator*>(w.data())) {
                 if (window->PreTranslateMessage(key) || !w)
                     return true;
@@ -319,6 +310,13 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
     }
     Deliver(g_receiver, key);
     return true;
+}
+
+QWidget* OuterWindow(const QWidget* window)
+{
+    if (!window->isWindow())
+        return window->parentWidget();
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
 }
 
 void DispatchKey(QKeyEvent* key)

@@ -67,6 +67,10 @@ protected:
 // presses; a dialog with none presses its control 1.
 void SetDefaultButton(QPushButton* button);
 
+// The next window out on a PreTranslateMessage walk: the parent, or from a
+// top-level window its owner's top-level window; null past the main frame.
+QWidget* OuterWindow(const QWidget* window);
+
 // A window built from a dialog template takes part in the walk; without a
 // PreTranslateMessage of its own it has the dialog's own handling.
 void MarkDialogWindow(QWidget* window);

@@ -36,12 +36,12 @@ inline void SendLeave(QWidget* control)
     QCoreApplication::sendEvent(control, &leave);
 }
 
-// The events of a double click, in the order Qt delivers them.
+// The events of a double click, in the order Qt delivers them to a widget:
+// the double click comes in place of the second press.
 inline void DoubleClick(QWidget* control, QPoint pos)
 {
     QTest::mousePress(control, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
-    QTest::mousePress(control, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(control, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
 }

@@ -5,8 +5,13 @@
 #include "NumEdit.h"
 #include "Skins.h"
 #include "Units.h"
+#include "KeyWalk.h"
 
+#include <QDialog>
+#include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
 #include <functional>
@@ -160,6 +165,54 @@ TEST_F(SliderTest, APressBesideTheThumbStepsOnceAndTheRestOfThePressMovesNothing
     EXPECT_EQ(slider->StoredPos(), 50);
 }
 
+// The slider stands on a notifying static: the second press of a double
+// click reaches it as a double click, which it does not handle. The static
+// tells its parent, and nothing moves: no step, no drag, no timer.
+TEST_F(SliderTest, TheSecondPressOfADoubleClickMovesNothingAndOnlyTellsTheParent)
+{
+    slider->SetValueMapping(33);
+    const struct {
+        const char* where;
+        QPoint at;
+        int after;
+    } cases[] = {
+        {"on the track beside the thumb", QPoint(14, 20), 49},
+        {"on the thumb", QPoint(14, CentreOf(50)), 50},
+    };
+    for (const auto& c : cases) {
+        slider->SetPos(50);
+        const size_t moved = Moved().size();
+        QTest::mousePress(slider, Qt::LeftButton, {}, c.at);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, c.at);
+        QTest::mouseDClick(slider, Qt::LeftButton, {}, c.at);
+        EXPECT_FALSE(slider->IsDragging()) << c.where;
+        EXPECT_FALSE(timer->active) << c.where;
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(slider->StoredPos(), c.after) << c.where;
+        // Each release is reported, the second with the same position.
+        EXPECT_EQ(Moved().size(), moved + 2) << c.where;
+    }
+    EXPECT_EQ(page.Of(WM_COMMAND), (std::vector{RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0},
+                                                RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0}}));
+}
+
+// Only the left button is the slider's; another button neither focuses it
+// nor moves it.
+TEST_F(SliderTest, OnlyALeftPressFocusesTheSlider)
+{
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(slider, b, {}, QPoint(14, 20));
+        EXPECT_FALSE(slider->hasFocus()) << b;
+    }
+    EXPECT_EQ(slider->StoredPos(), 50);
+    EXPECT_TRUE(NewMoving().empty());
+    EXPECT_TRUE(Moved().empty());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(14, 20));
+    EXPECT_TRUE(slider->hasFocus());
+}
+
 TEST_F(SliderTest, ADragReportsMovingOncePerTickAndMovedAtTheRelease)
 {
     Focus();
@@ -284,6 +337,61 @@ TEST_F(SliderTest, ADisabledSliderIgnoresInputAndDisablingEndsADrag)
     EXPECT_TRUE(slider->isEnabled()) << "the window itself stays enabled";
 }
 
+// The slider keeps the dialog's keys whether it is enabled or not: Enter on
+// a focused slider never presses the dialog's default button.
+TEST_F(SliderTest, AFocusedSliderKeepsTheDialogsKeysEnabledOrNot)
+{
+    QDialog dialog;
+    MarkDialogWindow(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    SetDefaultButton(ok);
+    auto* fader = new CBitmapSlider(&dialog);
+    fader->setGeometry(10, 40, 28, kLength);
+    fader->SetThumbBitmaps(kThumb, kActiveThumb, false, 0, 0, 0);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (bool enabled : {true, false}) {
+        fader->Enable(enabled);
+        fader->setFocus();
+        QTest::keyClick(fader, Qt::Key_Return);
+        EXPECT_EQ(pressed, 0) << (enabled ? "enabled" : "disabled");
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    // Tab is the dialog's: it moves the focus on.
+    fader->Enable(true);
+    fader->setFocus();
+    QTest::keyClick(fader, Qt::Key_Tab);
+    EXPECT_TRUE(ok->hasFocus());
+}
+
+// Only the wheel's up and down turns are the slider's; a sideways turn goes
+// on to the window beneath, as a message the slider does not handle.
+TEST_F(SliderTest, ASidewaysWheelGoesOnToTheParent)
+{
+    struct WheelCount : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            seen += e->type() == QEvent::Wheel;
+            return false;
+        }
+    } parentWheels;
+    page.installEventFilter(&parentWheels);
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    QWheelEvent sideways(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(120, 0), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system hands it over: a wheel a widget leaves goes on.
+    QSpontaneKeyEvent::setSpontaneous(&sideways);
+    QApplication::instance()->notify(slider, &sideways);
+    EXPECT_EQ(slider->StoredPos(), 50);
+    EXPECT_TRUE(Moved().empty());
+    EXPECT_EQ(parentWheels.seen, 1);
+}
+
 // The last move of a drag, or of a press on the track beside the thumb, is
 // still reported when the slider is disabled before the next tick; nothing
 // ticks after it.
@@ -327,6 +435,27 @@ TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
 }
 
 // A range of nothing divides nothing by zero: the thumb stays at the top.
+// The slider's size is taken when its pictures are set: the track's, or
+// without a track the window's then. A later resize of the window moves no
+// part of its travel.
+TEST_F(SliderTest, TheTravelIsMeasuredWhenThePicturesAreSet)
+{
+    slider->SetValueMapping(33);
+    slider->SetPos(100);
+    const QRect bottom = slider->ThumbRect();
+    slider->resize(28, 2 * kLength);
+    EXPECT_EQ(slider->ThumbRect(), bottom) << "without a track";
+    Press(QPoint(14, CentreOf(100)));
+    EXPECT_TRUE(slider->IsDragging()) << "the thumb is where it was drawn";
+    Release(QPoint(14, CentreOf(100)));
+
+    ASSERT_TRUE(slider->SetChannelBitmaps(kChannel, kActiveChannel, false, 0, 0, 0));
+    slider->SetVertical(false);
+    const QRect end = slider->ThumbRect();
+    slider->resize(300, 22);
+    EXPECT_EQ(slider->ThumbRect(), end) << "with a track";
+}
+
 TEST_F(SliderTest, ASliderWithoutARangeKeepsItsThumbAtTheTop)
 {
     Focus();

@@ -136,6 +136,47 @@ TEST_F(ProgramDlgTest, OpensOnRowOneWithTheStoredNamesAndTheModesTexts)
     }
 }
 
+// Where a press of each mouse button puts the focus: the grid takes it in
+// its own handlers, for a left or a right press on a preset row; a push
+// button on its left press; the dialog itself on none.
+TEST_F(ProgramDlgTest, APressFocusesTheGridOnItsOwnPressesAndAButtonOnItsLeftPressOnly)
+{
+    Open(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    struct Case {
+        const char* name;
+        QWidget* pressed;
+        QPoint at;
+        QWidget* focusedByLeft;
+        QWidget* focusedByRight;
+    };
+    const Case cases[] = {
+        {"grid, a preset row", Grid()->viewport(), Centre(3, 1), Grid(), Grid()},
+        {"grid, the header row", Grid()->viewport(), Centre(0, 1), nullptr, nullptr},
+        {"action button", Button(CProgramDlg::IDC_ACTION), Button(CProgramDlg::IDC_ACTION)->rect().center(),
+         Button(CProgramDlg::IDC_ACTION), nullptr},
+        {"quit button", Button(CProgramDlg::IDC_QUIT), Button(CProgramDlg::IDC_QUIT)->rect().center(),
+         Button(CProgramDlg::IDC_QUIT), nullptr},
+        {"the dialog", dialog.get(), QPoint(2, 2), nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            // The popup of a right press on the grid took the activation.
+            QApplication::setActiveWindow(dialog.get());
+            dialog->setFocus();
+            if (c.focusedByRight == Grid() && b == Qt::RightButton)
+                RightPressAndChoose(Grid(), c.at, 0);   // its popup closes unchosen
+            else
+                QTest::mousePress(c.pressed, b, {}, c.at);
+            QWidget* expected = b == Qt::LeftButton    ? c.focusedByLeft
+                                : b == Qt::RightButton ? c.focusedByRight
+                                                       : nullptr;
+            EXPECT_EQ(dialog->focusWidget(), expected ? expected : dialog.get()) << c.name << ", button " << b;
+            // Released off the control: no button is clicked.
+            QTest::mouseRelease(c.pressed, b, {}, QPoint(-5, -5));
+        }
+}
+
 TEST_F(ProgramDlgTest, TheLoadButtonRecallsTheFocusedPresetWithItsName)
 {
     Open(CProgramDlg::Load);

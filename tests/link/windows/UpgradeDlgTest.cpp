@@ -213,6 +213,39 @@ TEST_F(UpgradeDlgTest, WhileOpenItIsTheUpdateDisplayAndShowsTheFileAndItsTexts)
     EXPECT_EQ(g_pUpdateStatus.load(), nullptr);
 }
 
+// Where a press of each mouse button puts the focus: the file field and the
+// push buttons take it on their left press only; the tip text, the bar and
+// the dialog itself on none.
+TEST_F(UpgradeDlgTest, APressFocusesTheFieldAndTheButtonsOnTheirLeftPressOnly)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const struct {
+        const char* name;
+        int id;
+        bool focusedByLeft;
+    } cases[] = {
+        {"file field", CUpgradeDlg::IDC_EDIT_FILE, true}, {"browse", CUpgradeDlg::IDC_BROWSE, true},
+        {"update", CUpgradeDlg::IDC_UPDATE, true},        {"quit", CUpgradeDlg::IDC_CANCEL, true},
+        {"tip text", CUpgradeDlg::IDC_STATIC_TIP, false}, {"bar", CUpgradeDlg::IDC_PROGRESS, false},
+        {"the dialog", 0, false},
+    };
+    for (const auto& c : cases) {
+        QWidget* control = c.id ? FindCtrl(&dlg, c.id) : &dlg;
+        ASSERT_TRUE(control) << c.name;
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            dlg.setFocus();
+            QTest::mousePress(control, b, {}, QPoint(3, 3));
+            const bool focused = b == Qt::LeftButton && c.focusedByLeft;
+            EXPECT_EQ(QApplication::focusWidget(), focused ? control : &dlg) << c.name << ", button " << b;
+            // Released off the control: no button is clicked.
+            QTest::mouseRelease(control, b, {}, QPoint(-5, -5));
+        }
+    }
+}
+
 TEST_F(UpgradeDlgTest, UpdateOpensTheOnlyDeviceOffTheWindowThreadThenSetsTheBarAndStartsTheTransfer)
 {
     view.usbPaths = {"/dev/hidraw3"};

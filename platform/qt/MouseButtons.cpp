@@ -1,0 +1,254 @@
+#include "MouseButtons.h"
+
+#include "Drawing.h"
+#include "KeyWalk.h"
+#include "WindowEvent.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kMouseKind[] = "mouseKind";
+// Set on a widget whose click focus was taken off: Qt's class or ours made
+// it one that takes the focus when pressed.
+constexpr char kTakesPressFocus[] = "mouseTakesPressFocus";
+
+// The classes every window of the program is built on; a window whose first
+// class of Qt's is any other is one of Qt's own (a file dialog, a message
+// box, a menu, the popup of a combo box, a tool tip).
+bool IsProgramWindow(const QWidget* window)
+{
+    for (const QMetaObject* m = window->metaObject(); m; m = m->superClass()) {
+        const char* name = m->className();
+        if (name[0] != 'Q')
+            continue;
+        for (const char* base : {"QWidget", "QDialog", "QMainWindow", "QFrame"})
+            if (std::strcmp(name, base) == 0)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+bool IsRadio(const QAbstractButton* button)
+{
+    if (!button->isCheckable())
+        return false;
+    if (const QButtonGroup* group = button->group())
+        return group->exclusive();
+    return button->autoExclusive();
+}
+
+MouseKind InferredKind(const QWidget* w)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (IsRadio(button))
+            return MouseKind::NotifyingButton;
+        // A button of its own class draws itself.
+        const bool drawnByQt = qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w)
+                               || qobject_cast<const QRadioButton*>(w) || qobject_cast<const QToolButton*>(w);
+        return drawnByQt ? MouseKind::PushButton : MouseKind::NotifyingButton;
+    }
+    if (qobject_cast<const QHeaderView*>(w))
+        return MouseKind::HandlesDoubleClick;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return MouseKind::Control;
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QProgressBar*>(w))
+        return MouseKind::Static;
+    if (qobject_cast<const QAbstractSlider*>(w))
+        return MouseKind::SingleClickWindow;
+    return MouseKind::Window;
+}
+
+bool TakesFocusOnLeftPress(MouseKind kind)
+{
+    return kind == MouseKind::PushButton || kind == MouseKind::NotifyingButton || kind == MouseKind::Control;
+}
+
+// The widget the mouse is for: a scroll area's viewport stands for the area.
+QWidget* StandIn(QWidget* w)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w ? area : w;
+}
+
+// The window that hears of a double click is the control's parent.
+void Notify(QWidget* control, unsigned code)
+{
+    if (QWidget* parent = control->parentWidget())
+        SendWindowMessage(parent, WM_COMMAND, MakeWParam(CtrlId(control), code), 0);
+}
+
+bool PreTranslate(QWidget* target, QMouseEvent* event)
+{
+    // A PreTranslateMessage may close its window: the walk stops there.
+    for (QPointer<QWidget> w = target; w; w = OuterWindow(w)) {
+        auto* window = dynamic_cast<MousePreTranslator*>(w.data());
+        if (window && (window->PreTranslateMouse(target, event) || !w))
+            return true;
+    }
+    return false;
+}
+
+class MouseButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::Show:
+            TakeOffClickFocus(w);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return Button(w, static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static void TakeOffClickFocus(QWidget* w)
+    {
+        if ((w->focusPolicy() & Qt::ClickFocus) && IsProgramWindow(w->window())) {
+            w->setProperty(kTakesPressFocus, true);
+            w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::ClickFocus));
+        }
+    }
+
+    // The parts of Qt's own controls (a list's corner button, an edit's
+    // clear button) take no focus as their control does.
+    static bool TakesPressFocus(const QWidget* control, MouseKind kind)
+    {
+        return TakesFocusOnLeftPress(kind)
+               && (control->property(kTakesPressFocus).toBool() || (control->focusPolicy() & Qt::ClickFocus));
+    }
+
+    bool Button(QWidget* w, QMouseEvent* event)
+    {
+        if (!IsProgramWindow(w->window()))
+            return false;
+        // A press outside a popup closes it; the popup takes no part in it.
+        if (w->windowType() == Qt::Popup && !w->rect().contains(event->position().toPoint()))
+            return false;
+        QWidget* control = StandIn(w);
+        // A disabled window takes no press and no focus.
+        if (!control->isEnabled())
+            return false;
+        const MouseKind kind = MouseKindOf(control);
+        // A class that asks for no double clicks gets a second press.
+        if (event->type() == QEvent::MouseButtonDblClick && kind == MouseKind::SingleClickWindow) {
+            QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                              event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                              event->pointingDevice());
+            press.setTimestamp(event->timestamp());
+            QCoreApplication::sendEvent(w, &press);
+            event->setAccepted(press.isAccepted());
+            return true;
+        }
+        // Qt hands a press its receiver leaves on to the parents; the
+        // message was looked at once, by the windows around the first.
+        if (!IsHandedOn(w, event)) {
+            Remember(w, event);
+            if (PreTranslate(w, event)) {
+                event->accept();
+                return true;
+            }
+        }
+        if (event->button() == Qt::LeftButton && TakesPressFocus(control, kind) && !control->hasFocus())
+            control->setFocus(Qt::MouseFocusReason);
+        if (event->type() == QEvent::MouseButtonPress)
+            return false;
+        switch (kind) {
+        case MouseKind::NotifyingButton:
+        case MouseKind::NotifyingStatic:
+            if (event->button() == Qt::LeftButton)
+                Notify(control, kind == MouseKind::NotifyingButton ? BN_DOUBLECLICKED : STN_DBLCLK);
+            event->accept();
+            return true;
+        case MouseKind::Window:
+            event->accept();
+            return true;
+        default:
+            // A handler of its own, or Qt's: for a push button a press.
+            return false;
+        }
+    }
+
+    bool IsHandedOn(const QWidget* w, const QMouseEvent* event) const
+    {
+        return m_last && w != m_last && w->isAncestorOf(m_last) && m_lastType == event->type()
+               && m_lastTimestamp == event->timestamp() && m_lastButton == event->button()
+               && m_lastGlobal == event->globalPosition();
+    }
+
+    void Remember(QWidget* w, const QMouseEvent* event)
+    {
+        m_last = w;
+        m_lastType = event->type();
+        m_lastTimestamp = event->timestamp();
+        m_lastButton = event->button();
+        m_lastGlobal = event->globalPosition();
+    }
+
+    QPointer<QWidget> m_last;
+    QEvent::Type m_lastType = QEvent::None;
+    quint64 m_lastTimestamp = 0;
+    Qt::MouseButton m_lastButton = Qt::NoButton;
+    QPointF m_lastGlobal;
+};
+
+} // namespace
+
+void SetMouseKind(QWidget* window, MouseKind kind)
+{
+    window->setProperty(kMouseKind, static_cast<int>(kind));
+}
+
+MouseKind MouseKindOf(const QWidget* window)
+{
+    const QVariant kind = window->property(kMouseKind);
+    if (kind.isValid() && kind.toInt() != static_cast<int>(MouseKind::Inferred))
+        return static_cast<MouseKind>(kind.toInt());
+    return InferredKind(window);
+}
+
+void InstallMouseButtons()
+{
+    static QPointer<QObject> filter;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || (filter && filter->parent() == app))
+        return;
+    filter = new MouseButtons(app);
+    app->installEventFilter(filter);
+}
