@@ -1,5 +1,7 @@
 #include "ChildFrm.h"
 
+#include "DialogFocus.h"
+
 #include <QResizeEvent>
 
 CChildFrame::CChildFrame(QWidget* parent) : QWidget(parent) {}
@@ -11,6 +13,7 @@ void CChildFrame::SetView(QWidget* view)
         m_pView->setParent(this);
     PlaceView();
     m_pView->show();
+    SetActiveView(m_pView);
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event)

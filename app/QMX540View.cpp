@@ -180,34 +180,35 @@ void CQMX540View::OnInitialUpdate()
 void CQMX540View::CreateControls()
 {
     const QFont font = DialogFont(kTemplateFontPoints);
-    // In the order the form binds them.
-    m_btnResetMap = PlaceOnForm<CBitButton>(this, font, IDC_RESET_MAP);
-    m_btnMixer = PlaceOnForm<CBitButton>(this, font, IDC_MIXER);
-    m_btnLinkLR = PlaceOnForm<CBitButton>(this, font, IDC_LINK_LR);
-    m_btnLock = PlaceOnForm<CBitButton>(this, font, IDC_LOCK);
-    m_btnPageToggle = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_TOGGLE);
-    m_stcLinkStatus = PlaceOnForm<CShow_Link>(this, font, IDC_LINK_STATUS);
-    m_btnMinimize = PlaceOnForm<CBitButton>(this, font, IDC_MINIMIZE);
-    m_btnClose = PlaceOnForm<CBitButton>(this, font, IDC_CLOSE);
-    m_btnPresetName = PlaceOnForm<CBitButton>(this, font, IDC_PRESET_NAME);
-    m_btnProcessorAmp = PlaceOnForm<CBitButton>(this, font, IDC_PROCESSOR_AMP);
-    m_btnPageInput = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_INPUT);
-    m_btnPageVolume = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_VOLUME);
-    for (int k = kModeSlots - 1; k >= 0; --k)
-        m_btnMode[k] = PlaceOnForm<CXPButton>(this, font, IDC_MODE_FIRST + k);
-    m_edtPresetName = PlaceOnForm<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT);
-    m_btnPresetMenu = PlaceOnForm<CXPButton>(this, font, IDC_PRESET_MENU);
-    m_btnSystem = PlaceOnForm<CXPButton>(this, font, IDC_SYSTEM);
-    m_btnReport = PlaceOnForm<CXPButton>(this, font, IDC_REPORT);
-    m_btnToolsMenu = PlaceOnForm<CXPButton>(this, font, IDC_TOOLS_MENU);
+    // In the template's order, which is the order of its tab stops; the
+    // members are bound in another.
     m_btnConnect = PlaceOnForm<CXPButton>(this, font, IDC_CONNECT);
-    m_progress = PlaceOnForm<CGradientProgressCtrl>(this, font, IDC_PROGRESS);
     m_tabPages = PlaceOnForm<CEnTabCtrl>(this, font, IDC_TAB_PAGES);
     // The pages are taller than the container's template height at our
     // dialog units (the output page's bypass row and car picture fell below
     // it): the container reaches down to the strips.
     m_tabPages->resize(m_tabPages->width(), kStripY - m_tabPages->y());
+    m_btnPresetMenu = PlaceOnForm<CXPButton>(this, font, IDC_PRESET_MENU);
+    m_btnSystem = PlaceOnForm<CXPButton>(this, font, IDC_SYSTEM);
+    m_btnReport = PlaceOnForm<CXPButton>(this, font, IDC_REPORT);
+    m_progress = PlaceOnForm<CGradientProgressCtrl>(this, font, IDC_PROGRESS);
+    m_edtPresetName = PlaceOnForm<QLineEdit>(this, font, IDC_PRESET_NAME_EDIT);
+    m_btnToolsMenu = PlaceOnForm<CXPButton>(this, font, IDC_TOOLS_MENU);
+    for (int k = 0; k < kModeSlots; ++k)
+        m_btnMode[k] = PlaceOnForm<CXPButton>(this, font, IDC_MODE_FIRST + k);
+    m_btnProcessorAmp = PlaceOnForm<CBitButton>(this, font, IDC_PROCESSOR_AMP);
+    m_btnPageInput = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_INPUT);
+    m_btnPageVolume = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_VOLUME);
+    m_btnPresetName = PlaceOnForm<CBitButton>(this, font, IDC_PRESET_NAME);
+    m_btnMinimize = PlaceOnForm<CBitButton>(this, font, IDC_MINIMIZE);
+    m_btnClose = PlaceOnForm<CBitButton>(this, font, IDC_CLOSE);
+    m_stcLinkStatus = PlaceOnForm<CShow_Link>(this, font, IDC_LINK_STATUS);
+    m_btnPageToggle = PlaceOnForm<CBitButton>(this, font, IDC_PAGE_TOGGLE);
     m_cmbSource = PlaceOnForm<CComBoxBtn>(this, font, IDC_SOURCE);
+    m_btnLock = PlaceOnForm<CBitButton>(this, font, IDC_LOCK);
+    m_btnMixer = PlaceOnForm<CBitButton>(this, font, IDC_MIXER);
+    m_btnLinkLR = PlaceOnForm<CBitButton>(this, font, IDC_LINK_LR);
+    m_btnResetMap = PlaceOnForm<CBitButton>(this, font, IDC_RESET_MAP);
     m_btnSystem->setText(QStringLiteral("System"));
     m_btnReport->setText(QStringLiteral("Report"));
 

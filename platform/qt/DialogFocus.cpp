@@ -17,6 +17,8 @@ constexpr char kFirstFocusGiven[] = "firstFocusGiven";
 // Kept by the dialog until its first showing: the control its
 // initialisation chose.
 constexpr char kInitialFocus[] = "initialFocus";
+// Kept by a window not yet shown: the view that becomes active at its showing.
+constexpr char kActiveView[] = "activeView";
 
 QWidget* FirstTabStop(QWidget* dialog)
 {
@@ -40,6 +42,12 @@ void GiveFirstFocus(QWidget* dialog)
         focus->clearFocus();
 }
 
+void FocusView(QWidget* view)
+{
+    QWidget* control = FirstTabStop(view);
+    (control ? control : view)->setFocus(Qt::OtherFocusReason);
+}
+
 class FirstFocus : public QObject {
 public:
     using QObject::QObject;
@@ -56,6 +64,12 @@ protected:
             if (widget->isWindow() && widget->property(kTemplateDialog).toBool()
                 && !widget->property(kFirstFocusGiven).toBool())
                 GiveFirstFocus(widget);
+            if (widget->isWindow() && widget->property(kActiveView).isValid()) {
+                const QPointer<QWidget> view = widget->property(kActiveView).value<QPointer<QWidget>>();
+                widget->setProperty(kActiveView, QVariant());
+                if (view && view->window() == widget)
+                    FocusView(view);
+            }
             return false;
         case QEvent::FocusIn:
             // Qt's dialog sends one to its focus control while the window is
@@ -78,6 +92,15 @@ void SetInitialFocus(QWidget* control)
 {
     control->window()->setProperty(kInitialFocus, QVariant::fromValue(QPointer<QWidget>(control)));
     control->setFocus(Qt::OtherFocusReason);
+}
+
+void SetActiveView(QWidget* view)
+{
+    QWidget* window = view->window();
+    if (window->isVisible())
+        FocusView(view);
+    else
+        window->setProperty(kActiveView, QVariant::fromValue(QPointer<QWidget>(view)));
 }
 
 void InstallDialogFocus()

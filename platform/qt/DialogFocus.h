@@ -15,6 +15,7 @@
 // |------------------------------------------------|-------------------------------------------------|
 // | top-level dialog of a template (SetUpDialog,   | its first tab stop, or SetInitialFocus's control;|
 // |   MarkTemplateDialog)                           | with neither, the dialog itself                 |
+// | form view of a frame (SetActiveView)           | its first tab stop, else the view itself        |
 // | child window of a template (page, panel, strip)| none: it is no dialog window of its own         |
 // | Qt's own dialogs (file dialogs)                | Qt's                                             |
 //
@@ -29,6 +30,12 @@ void MarkTemplateDialog(QWidget* dialog);
 
 // The dialog's initialisation gives control the focus and keeps it there.
 void SetInitialFocus(QWidget* control);
+
+// The view becomes its frame's active view, as when a frame opens a view:
+// the view takes the focus, and a form view hands it on to its first tab
+// stop (or keeps it itself when it has none). In a window not yet shown this
+// happens at the window's first showing, where the framework activates it.
+void SetActiveView(QWidget* view);
 
 // The application-wide filter; called by InstallWindowBehaviours.
 void InstallDialogFocus();

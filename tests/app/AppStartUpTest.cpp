@@ -12,6 +12,8 @@
 #include "ShellGlobals.h"
 #include "SpeakerMenu.h"
 #include "StdAfx.h"
+#include "OutputDlg.h"
+#include "ViewForm.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include <algorithm>
 #include <iterator>
@@ -28,6 +31,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kFirstBandFrequency = 5200;
 
 // Chooses the system language and looks at the program the moment its first
 // window is about to be built.
@@ -143,6 +148,25 @@ TEST_F(AppStartUp, TheSpeakerMenuStartsChineseAndTheViewGivesItTheShownLanguage)
     EXPECT_EQ(atFirstWindow, QStringLiteral("前置"));
     ASSERT_NE(g_menuSpeaker, nullptr);
     EXPECT_EQ(g_menuSpeaker->actions().at(1)->text(), QStringLiteral("Front"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The frame opens with its view active, as the framework activates a window
+// it shows: the view's first tab stop has the focus before anything is
+// clicked, so the keyboard works at once and Tab starts the band walk.
+TEST_F(AppStartUp, TheViewsFirstTabStopHasTheFocusAndTabStartsTheBandWalk)
+{
+    RecordingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    QWidget* focus = app.MainFrame()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(CtrlId(focus), ViewForm::IDC_CONNECT);
+
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QWidget* firstBand = FindCtrl(app.View()->OutputPage(), kFirstBandFrequency);
+    EXPECT_EQ(app.MainFrame()->focusWidget(), firstBand);
+    EXPECT_EQ(app.View()->OutputPage()->SelectedBand(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
