@@ -650,6 +650,7 @@ struct UpdateEndCase {
     const char* what;
     LinkType link;   // the update's link, whose device never opens
     enum End { QuitWhilePolling, QuitDuringAnAttempt, AttemptsRunOut } end;
+    QStringList told;   // the boxes of the update's end
 };
 
 void PrintTo(const UpdateEndCase& c, std::ostream* os)
@@ -658,11 +659,13 @@ void PrintTo(const UpdateEndCase& c, std::ostream* os)
 }
 
 const UpdateEndCase kUpdateEndCases[] = {
-    {"network, Quit while the poll waits", LinkType::Network, UpdateEndCase::QuitWhilePolling},
-    {"network, Quit while an attempt pings", LinkType::Network, UpdateEndCase::QuitDuringAnAttempt},
-    {"network, the twenty-first attempt fails", LinkType::Network, UpdateEndCase::AttemptsRunOut},
-    {"USB, Quit while the poll waits", LinkType::Usb, UpdateEndCase::QuitWhilePolling},
-    {"USB, the twenty-first attempt fails", LinkType::Usb, UpdateEndCase::AttemptsRunOut},
+    {"network, Quit while the poll waits", LinkType::Network, UpdateEndCase::QuitWhilePolling, {}},
+    {"network, Quit while an attempt pings", LinkType::Network, UpdateEndCase::QuitDuringAnAttempt, {}},
+    {"network, the twenty-first attempt fails", LinkType::Network, UpdateEndCase::AttemptsRunOut,
+     {"Connection failure!", "The firmware update failed"}},
+    {"USB, Quit while the poll waits", LinkType::Usb, UpdateEndCase::QuitWhilePolling, {}},
+    {"USB, the twenty-first attempt fails", LinkType::Usb, UpdateEndCase::AttemptsRunOut,
+     {viewtest::kUsbFailureEnglish, "The firmware update failed!"}},
 };
 
 class UpdateWithoutDevice : public ViewLink, public ::testing::WithParamInterface<UpdateEndCase> {
@@ -742,6 +745,7 @@ TEST_P(UpdateWithoutDevice, LeavesTheConnectButtonAbleToOpenTheDeviceAfterwards)
     });
     ASSERT_TRUE(WaitFor([] { return !CUpData_Thread::IsAttemptRunning(); }));
     slowPing.reset();
+    EXPECT_EQ(boxes.Texts(), c.told);
     EXPECT_EQ(g_linkType.load(), LinkType::None);
     EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
 
