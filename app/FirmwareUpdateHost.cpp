@@ -30,7 +30,7 @@ void FirmwareUpdateHost::OnFirmwareMenu()
 {
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     {
-        CUpgradeDlg dlg(*this, &m_window);
+        CUpgradeDlg dlg(*this, &m_window, m_link.Link().Timings().updatePoll);
         dlg.exec();
     }
     // Whatever the dialog left, no update is running once it is gone.

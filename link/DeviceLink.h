@@ -55,6 +55,7 @@ struct LinkTimings {
     ms wifiResetTail{4000};
     ms slice{50};                 // longest wait that does not look at a stop request
     ms statusPollInterval{STATUS_POLL_INTERVAL};
+    ms updatePoll{500};           // between a firmware update's connection attempts
 };
 
 class CDeviceLink {
@@ -81,6 +82,7 @@ public:
     void SetMessagePump(std::function<void()> pump);
     // Before StartTransfer.
     void SetTimings(const LinkTimings& timings);
+    const LinkTimings& Timings() const { return m_timings; }
 
     // Creates the events and the worker, suspended.
     void StartWorker();

@@ -112,10 +112,10 @@ void CUpData_Thread::StopPolling()
     m_state->m_changed.notify_all();
 }
 
+// Also after the last tick has stopped the poll itself: its attempt, still
+// under way, is stale then too.
 void CUpData_Thread::State::StopLocked()
 {
-    if (!m_bPolling)
-        return;
     m_bPolling = 0;
     m_open = nullptr;
     ++m_nTimerId;
@@ -186,8 +186,9 @@ void CUpData_Thread::State::Attempt(std::unique_lock<std::mutex>& lock, const st
     lock.lock();
     m_nResult = result;
     if (m_nTimerId != generation) {
-        // Stopped meanwhile: nobody waits for this device any more.
-        if (result && m_discard) {
+        // Stopped meanwhile: nobody waits for this device any more, opened
+        // or not.
+        if (m_discard) {
             lock.unlock();
             m_discard();
             lock.lock();

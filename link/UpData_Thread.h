@@ -6,9 +6,9 @@
 // failure. A success, or the twenty-first attempt, stops the poll and posts
 // WM_UPDATE_POLL_RESULT (0, the attempt's result) to the owner.
 //
-// The window never waits for the thread: when the object goes, an attempt
-// under way runs to its end on the thread, which then closes what it opened,
-// tells nobody and ends.
+// The window never waits for the thread: when the poll stops or the object
+// goes, an attempt under way runs to its end on the thread, which then
+// discards what it left (opened or not), tells nobody and ends.
 #pragma once
 
 #include "WindowMessage.h"
@@ -22,7 +22,8 @@ public:
     using OpenFn = std::function<int()>;
     // keepTrying: a quiet attempt; false for the last one, which reports.
     using ReconnectFn = std::function<int(bool keepTrying)>;
-    // Closes again what an attempt opened after the poll was given up.
+    // Gives up what an attempt left after the poll was given up during it:
+    // closes what it opened, whether it opened anything or not.
     using DiscardFn = std::function<void()>;
 
     static constexpr int QUIET_ATTEMPTS = 20;

@@ -40,7 +40,9 @@ public:
     // One attempt to find the device again; keepTrying false: the last
     // attempt, whose failure is reported to the user (posted).
     virtual int ReconnectForUpdate(bool keepTrying) = 0;
-    // Closes again what an attempt opened after the update was given up.
+    // The update was given up before its device opened: closes what an
+    // attempt opened, if anything, and leaves no link type. Also on the
+    // window thread, once no attempt runs.
     virtual void DiscardUpdateLink() = 0;
 
 protected:

@@ -340,6 +340,8 @@ void CUpgradeDlg::OnPollResult(intptr_t result)
 {
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     if (!result) {
+        // No link came of it; a link type left set would refuse every connect.
+        g_linkType = LinkType::None;
         m_staticTip->SetText(QString::fromUtf8(kUpdateFailedTip));
         return;
     }
@@ -367,6 +369,11 @@ void CUpgradeDlg::OnCancel()
         }
     } else {
         m_pThread->StopPolling();
+        // The update is given up before its device opened: what its attempts
+        // left goes, the link type with it. An attempt still under way does
+        // this itself when it ends.
+        if (g_statusFlags[SF_FW_POLL_RUNNING] && !CUpData_Thread::IsAttemptRunning())
+            m_host.DiscardUpdateLink();
         g_statusFlags[SF_FW_POLL_RUNNING] = 0;
     }
     CloseDialog();

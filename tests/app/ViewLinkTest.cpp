@@ -24,7 +24,9 @@
 #include "Sync.h"
 #include "TestReset.h"
 #include "TransferProgress.h"
+#include "TransparentStatic.h"
 #include "UpData_Thread.h"
+#include "UpgradeDlg.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
 #include "WindowEnable.h"
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -640,6 +643,123 @@ TEST_F(ViewLink, OverTheSerialLinkAQuietReconnectCountsAsFoundAndOnlyTheLastOpen
     EXPECT_TRUE(boxes.boxes.empty()) << "a serial link has no connection failure text";
     g_linkType = LinkType::None;
 }
+
+// --- Firmware update: the dialog on the view, given up before the device opened -------
+
+struct UpdateEndCase {
+    const char* what;
+    LinkType link;   // the update's link, whose device never opens
+    enum End { QuitWhilePolling, QuitDuringAnAttempt, AttemptsRunOut } end;
+    QStringList told;   // the boxes of the update's end
+};
+
+void PrintTo(const UpdateEndCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const UpdateEndCase kUpdateEndCases[] = {
+    {"network, Quit while the poll waits", LinkType::Network, UpdateEndCase::QuitWhilePolling, {}},
+    {"network, Quit while an attempt pings", LinkType::Network, UpdateEndCase::QuitDuringAnAttempt, {}},
+    {"network, the twenty-first attempt fails", LinkType::Network, UpdateEndCase::AttemptsRunOut,
+     {"Connection failure!", "The firmware update failed"}},
+    {"USB, Quit while the poll waits", LinkType::Usb, UpdateEndCase::QuitWhilePolling, {}},
+    {"USB, the twenty-first attempt fails", LinkType::Usb, UpdateEndCase::AttemptsRunOut,
+     {viewtest::kUsbFailureEnglish, "The firmware update failed!"}},
+};
+
+class UpdateWithoutDevice : public ViewLink, public ::testing::WithParamInterface<UpdateEndCase> {
+protected:
+    // The update dialog run from the view as its menu item does; drive works
+    // it while it is up, and ends by closing it.
+    void RunUpdateDialog(const std::function<void(CUpgradeDlg&)>& drive)
+    {
+        bool driven = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto* dlg = dynamic_cast<CUpgradeDlg*>(QApplication::activeModalWidget());
+            if (!dlg || driven)
+                return;
+            driven = true;
+            finder.stop();
+            drive(*dlg);
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                static_cast<QDialog*>(dlg)->reject();
+            }
+        });
+        finder.start(1);
+        view->OnFirmwareMenu();
+        EXPECT_TRUE(driven);
+    }
+    static void Click(CUpgradeDlg& dlg, int id) { QTest::mouseClick(FindCtrl(&dlg, id), Qt::LeftButton); }
+};
+
+// Whatever ends an update before its device opened, the link type it chose
+// goes with it: the connect button opens the device afterwards.
+TEST_P(UpdateWithoutDevice, LeavesTheConnectButtonAbleToOpenTheDeviceAfterwards)
+{
+    const UpdateEndCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("update.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("WMCU") + QByteArray(100, '\x5A'));
+    file.close();
+    g_strFirmwareFile = file.fileName().toStdString();
+    LinkTimings timings = viewtest::FastTimings();
+    timings.updatePoll = c.end == UpdateEndCase::AttemptsRunOut ? 1ms : 50ms;
+    view->DeviceLink().SetTimings(timings);
+
+    if (c.link == LinkType::Network) {
+        // Found by the last poll, but nothing answers at its address now.
+        ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
+        server.Stop();
+    } else {
+        AddDevices(1);
+        devices.opens = false;
+    }
+    CNet_Socket& socket = view->DeviceLink().m_netSocket;
+    const int pingsBefore = socket.GetPingRunCount();
+    std::optional<linktest::StandInPing> slowPing;
+    if (c.end == UpdateEndCase::QuitDuringAnAttempt)
+        slowPing.emplace(1);   // each attempt waits a second for its ping
+    const QString quietTip = c.link == LinkType::Network ? QStringLiteral("Connected NetWork")
+                                                         : QStringLiteral("Connected Usb");
+
+    RunUpdateDialog([&](CUpgradeDlg& dlg) {
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        switch (c.end) {
+        case UpdateEndCase::QuitWhilePolling:
+            EXPECT_TRUE(WaitFor([&] { return dlg.Tip()->text() == quietTip; }));
+            break;
+        case UpdateEndCase::QuitDuringAnAttempt:
+            EXPECT_TRUE(WaitFor([&] { return socket.GetPingRunCount() > pingsBefore; }));
+            EXPECT_TRUE(CUpData_Thread::IsAttemptRunning());
+            break;
+        case UpdateEndCase::AttemptsRunOut:
+            EXPECT_TRUE(WaitFor([&] { return dlg.Tip()->text() == QString::fromUtf8("固件更新失败"); }));
+            break;
+        }
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+    });
+    ASSERT_TRUE(WaitFor([] { return !CUpData_Thread::IsAttemptRunning(); }));
+    slowPing.reset();
+    EXPECT_EQ(boxes.Texts(), c.told);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+
+    // The device answers on the network now; no USB device is plugged in.
+    devices.paths.clear();
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
+    boxes.Clear();
+    QTest::mouseClick(view->ConnectButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->IsConnecting()) << "the connect button did nothing";
+    ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads(LinkType::Network));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UpdateWithoutDevice, ::testing::ValuesIn(kUpdateEndCases));
 
 } // namespace
 

@@ -927,24 +927,48 @@ TEST_F(PollTest, ASuccessReportsOnceAndEndsThePoll)
     EXPECT_EQ(discarded, 0);
 }
 
-TEST_F(PollTest, ADeviceOpenedAfterThePollWasStoppedIsClosedAgainAndNotReported)
+// An attempt under way when the poll is stopped is given up when it ends,
+// whatever it found: what it left is discarded and nobody is told. Also the
+// twenty-first, which has stopped the poll itself before it began.
+TEST_F(PollTest, AnAttemptUnderWayWhenThePollIsStoppedIsDiscardedAndNotReported)
 {
-    std::mutex gate;
-    std::unique_lock held(gate);
-    std::atomic<bool> attempting{false};
-    CUpData_Thread poll(&owner, [this](bool keep) { return Attempt(keep); }, [this] { ++discarded; });
-    poll.StartPolling(1ms, [&] {
-        attempting = true;
-        std::lock_guard wait(gate);   // until the test has stopped the poll
-        return 1;
-    });
-    ASSERT_TRUE(WaitUntil([&] { return attempting.load(); }, kPatience));
-    poll.StopPolling();
-    held.unlock();
+    struct Case {
+        const char* what;
+        bool last;    // the twenty-first attempt, else the direct open
+        int result;
+    };
+    const Case cases[] = {
+        {"the direct open succeeds late", false, 1},
+        {"the direct open fails late", false, 0},
+        {"the twenty-first attempt fails late", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner.Clear();
+        discarded = 0;
+        std::mutex gate;
+        std::unique_lock held(gate);
+        std::atomic<bool> attempting{false};
+        // Until the test has stopped the poll.
+        auto heldAttempt = [&] {
+            attempting = true;
+            std::lock_guard wait(gate);
+            return c.result;
+        };
+        CUpData_Thread poll(
+            &owner, [&](bool keep) { return keep ? Attempt(keep) : heldAttempt(); }, [this] { ++discarded; });
+        if (c.last)
+            poll.StartPolling(1ms, [] { return 0; });
+        else
+            poll.StartPolling(1ms, heldAttempt);
+        ASSERT_TRUE(WaitUntil([&] { return attempting.load(); }, kPatience));
+        poll.StopPolling();
+        held.unlock();
 
-    ASSERT_TRUE(WaitUntil([&] { return discarded == 1; }, kPatience));
-    EXPECT_TRUE(owner.Of(WM_UPDATE_POLL_RESULT).empty());
-    EXPECT_TRUE(Flags().empty());
+        ASSERT_TRUE(WaitUntil([] { return !CUpData_Thread::IsAttemptRunning(); }, kPatience));
+        EXPECT_EQ(discarded, 1);
+        EXPECT_TRUE(owner.Of(WM_UPDATE_POLL_RESULT).empty());
+    }
 }
 
 } // namespace

@@ -352,6 +352,7 @@ TEST_F(UpgradeDlgTest, TheTwentyFirstFailedAttemptShowsTheFailureAndTheUpdateCan
     EXPECT_EQ(view.Attempts(), expected);
     EXPECT_EQ(view.transfersStarted, 0);
     EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None) << "no link came of it";
 
     view.opens = 1;
     Click(dlg, CUpgradeDlg::IDC_UPDATE);
@@ -442,8 +443,17 @@ TEST_F(UpgradeDlgTest, YesToTheQuitQuestionLooksAtTheUpdateAsItStandsOnceAnswere
     }
 }
 
-TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
+// Quit while the poll runs gives up what the update's attempts left, the
+// link type with it; before any update it leaves the link alone.
+TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceStopsThePollAndGivesItsLinkUp)
 {
+    {
+        TestUpgradeDlg dlg(view);
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_TRUE(view.Attempts().empty());
+    }
     view.usbPaths = {"/dev/a"};
     view.opens = 0;
     TestUpgradeDlg dlg(view, nullptr, 1h);
@@ -456,7 +466,8 @@ TEST_F(UpgradeDlgTest, CancelOutsideTheUpdateClosesAtOnceAndStopsThePoll)
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(view.cancels, 0);
     EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
-    EXPECT_EQ(view.Attempts(), std::vector<std::string>{"usb /dev/a"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CUpData_Thread::IsAttemptRunning(); }, kPatienceMs));
+    EXPECT_EQ(view.Attempts(), (std::vector<std::string>{"usb /dev/a", "discard"}));
 }
 
 // The window never waits for the poll: Quit while a connection attempt runs
