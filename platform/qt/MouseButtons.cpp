@@ -1,5 +1,7 @@
 #include "MouseButtons.h"
 
+#include "ApplicationFilter.h"
+
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "WindowEvent.h"
@@ -245,10 +247,5 @@ MouseKind MouseKindOf(const QWidget* window)
 
 void InstallMouseButtons()
 {
-    static QPointer<QObject> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (filter && filter->parent() == app))
-        return;
-    filter = new MouseButtons(app);
-    app->installEventFilter(filter);
+    InstallApplicationFilter<MouseButtons>();
 }

@@ -7,6 +7,7 @@
 #include "ViewFixture.h"
 
 #include "FileBytes.h"
+#include "OpenWatch.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,9 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -112,7 +110,6 @@ TEST_F(FileDialogsOnTheView, ABareNameOfAnExistingFileAsksAndNoKeepsTheFile)
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-
 TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolderNotRemembered)
 {
     StartUp();
@@ -150,22 +147,6 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
     EXPECT_TRUE(boxes.Texts().isEmpty()) << "no save was tried";
 }
 
-// The names of the files inotify saw opened in the watched folder.
-std::vector<std::string> OpenedFiles(int watch)
-{
-    std::vector<std::string> opened;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && event->len > 0)
-                opened.emplace_back(event->name);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    return opened;
-}
-
 // A file's kind is told by its name: a remembered folder whose files could
 // not be read without waiting (a system folder) never holds up the window.
 TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFiles)
@@ -181,9 +162,8 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
     for (const char* key : {"PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path", "DspMcu/Path"})
         OpenSettings()->setValue(QString::fromLatin1(key), dir.path());
     view->LoadDspMcuSettings();
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+    OpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.IsWatching());
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"load preset file", [this] { view->LoadPresetFile(); }},
@@ -218,8 +198,7 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
         run();
         EXPECT_GT(listed, 0);
     }
-    EXPECT_EQ(OpenedFiles(watch), std::vector<std::string>{});
-    close(watch);
+    EXPECT_EQ(watch.OpenedFiles(), std::vector<std::string>{});
 }
 
 }

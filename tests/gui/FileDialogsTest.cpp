@@ -3,6 +3,7 @@
 // existing file, the file-type box shows the description given, and a
 // folder is listed without opening any of its files.
 #include "FileDialogs.h"
+#include "OpenWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -125,25 +123,6 @@ TEST(FileDialogsTest, AnOpenDialogTakesOnlyAnExistingFileAndAddsTheDefaultExtens
     }
 }
 
-// The files' names, as inotify reports them opened.
-std::vector<std::string> OpenedFiles(int watch)
-{
-    std::vector<std::string> opened;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(watch, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && event->len > 0)
-                opened.emplace_back(event->name);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    return opened;
-}
-
 // A file's kind is told by its name alone: a file whose reading would wait
 // (as some system files do) never holds up the window listing its folder.
 TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
@@ -153,9 +132,8 @@ TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
     for (const char* name : {"kmsg", "notes", "club.qvas", "image.bin"})
         WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray("\x7f" "ELF data of some kind", 22));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+    OpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.IsWatching());
 
     const std::function<std::unique_ptr<QFileDialog>()> dialogs[] = {
         [&] {
@@ -187,8 +165,7 @@ TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
         EXPECT_TRUE(QTest::qWaitFor(kindsKnown));
         dialog->reject();
     }
-    EXPECT_EQ(OpenedFiles(watch), std::vector<std::string>{});
-    close(watch);
+    EXPECT_EQ(watch.OpenedFiles(), std::vector<std::string>{});
 }
 
 }
