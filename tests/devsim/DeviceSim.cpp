@@ -8,10 +8,10 @@ namespace devsim {
 namespace {
 
 constexpr BlockLayout kBlocks[] = {
-    {1, 184, 112, 1, 112, 112, 9},     // microphone input
-    {2, 32, 152, 1, 152, 96, 8},       // effect region; a whole-block frame carries its first 96 bytes
-    {3, 296, 288, 4, 288, 288, 31},    // music inputs
-    {4, 1448, 296, 12, 296, 296, 31},  // outputs
+    {1, 184, 112, 1, 112, 112, 9, 10},     // microphone input
+    {2, 32, 152, 1, 152, 96, 8, 15},       // effect region; a whole-block frame carries its first 96 bytes
+    {3, 296, 288, 4, 288, 288, 31, 32},    // music inputs
+    {4, 1448, 296, 12, 296, 296, 31, 32},  // outputs
 };
 
 constexpr int kItemSize = 8;
@@ -19,6 +19,10 @@ constexpr int kItemSize = 8;
 // narrowest width, no slope, peaking. An all-zero band (0 Hz) is none a
 // device ever holds.
 constexpr uint8_t kFactoryBand[kItemSize] = {0xE8, 0x03, 0x58, 0x02, 0, 0, 0, 0};
+// A crossover as a device leaves the factory: high-pass at 20 Hz and
+// low-pass at 20000 Hz, both Butterworth 42 dB/oct. A 0 Hz filter is none a
+// device holds (a low-pass there would silence the channel).
+constexpr uint8_t kFactoryCrossover[kItemSize] = {20, 0, 1, 6, 0x20, 0x4E, 1, 6};
 constexpr int kNameSize = 16;
 
 // System bytes the device keeps, by sub-type.
@@ -110,10 +114,13 @@ DeviceSim::DeviceSim() : m_images(kPresets + 1, std::vector<uint8_t>(kImageSize,
 {
     for (std::vector<uint8_t>& image : m_images)
         for (const BlockLayout& b : kBlocks)
-            for (int c = 0; c < b.channels; ++c)
+            for (int c = 0; c < b.channels; ++c) {
+                const auto channel = image.begin() + b.offset + b.stride * c;
                 for (int band = 0; band < b.bandSlots; ++band)
-                    std::copy(std::begin(kFactoryBand), std::end(kFactoryBand),
-                              image.begin() + b.offset + b.stride * c + band * kItemSize);
+                    std::copy(std::begin(kFactoryBand), std::end(kFactoryBand), channel + band * kItemSize);
+                std::copy(std::begin(kFactoryCrossover), std::end(kFactoryCrossover),
+                          channel + b.crossoverItem * kItemSize);
+            }
     const Bytes current = Text("Custom", kNameSize, '\0');
     std::copy(current.begin(), current.end(), m_images[0].begin());
     for (int p = 1; p <= kPresets; ++p) {

@@ -1,10 +1,10 @@
 // The emulated device: bytes in, replies out. It holds its own 5000-byte
 // current image and six stored presets (as from the factory: every band slot
-// a neutral band, the other bytes zero but the names) and system bytes,
-// answers every request the program sends, stores writes, records what it
-// received, and can be told to misbehave. Transports (DevsimServer) carry
-// its bytes; tests steer it through the control calls, which are safe from
-// any thread.
+// a neutral band, every crossover open, the other bytes zero but the names)
+// and system bytes, answers every request the program sends, stores writes,
+// records what it received, and can be told to misbehave. Transports
+// (DevsimServer) carry its bytes; tests steer it through the control calls,
+// which are safe from any thread.
 #pragma once
 
 #include "DevsimFrame.h"
@@ -68,6 +68,7 @@ struct BlockLayout {
     int size;       // bytes of the region an item may address
     int sentSize;   // bytes a whole-block frame carries
     int bandSlots;  // equaliser band items at the start of each channel's block
+    int crossoverItem;   // the item of the channel's high-pass and low-pass
 };
 
 // One write to the transport, after waiting delay.

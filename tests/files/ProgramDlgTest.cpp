@@ -14,6 +14,7 @@
 #include "Language.h"
 #include "RecordingHost.h"
 #include "SaveDlg.h"
+#include "Sync.h"
 #include "TextFields.h"
 #include "ViewCommands.h"
 #include "ViewFixture.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -686,6 +688,30 @@ TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderThe
     EXPECT_EQ(ReadU16LE(device.data() + OutputOffset(5) + OUT_GAIN), 321);
     EXPECT_EQ(dialog->Grid()->GetItemText(4, 1), QStringLiteral("Arena"));
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// The store packs the data set into the current image and sends it to the
+// stored preset only: what the image then holds of the device's current
+// outputs and crossovers is still what the device holds (a device from the
+// factory, its crossovers open).
+TEST_F(ProgramDlgOverTcp, SavingAsAPresetLeavesTheCurrentOutputsAndCrossoversAsTheDeviceHoldsThem)
+{
+    Open(CProgramDlg::SaveAs);
+    Click(dialog->Grid(), Centre(2, 1));
+    AnswerNameDialog(QStringLiteral("Stage"), true);
+    Act();
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return DeviceName(2) == "Stage"; }));
+
+    const devsim::Bytes device = sim.Image(0);
+    auto same = [&](int offset, int size) {
+        return std::equal(g_curPresetImage + offset, g_curPresetImage + offset + size, device.begin() + offset);
+    };
+    CommandLock lock(g_csCommand);
+    for (int k = 0; k < OUTPUT_COUNT; ++k)
+        EXPECT_TRUE(same(OutputOffset(k), OUTPUT_SIZE)) << "output " << k + 1;
+    for (int k = 0; k < MUSIC_COUNT; ++k)
+        EXPECT_TRUE(same(MusicOffset(k) + MUS_XOVER, ITEM_SIZE)) << "music input " << k + 1;
 }
 
 TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)

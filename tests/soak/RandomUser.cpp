@@ -256,6 +256,10 @@ void RandomUser::AnswerFileDialog(QFileDialog* dialog)
     }
     const QDir folder(m_folder);
     dialog->setDirectory(folder);
+    // Qt's selectFile leaves the name field alone while the field has the
+    // focus, and the dialog would then be answered with its folder.
+    if (QWidget* focus = dialog->focusWidget())
+        focus->clearFocus();
     const QStringList patterns = FilterPatterns(dialog->selectedNameFilter());
     if (dialog->acceptMode() == QFileDialog::AcceptSave) {
         QString suffix = dialog->defaultSuffix();

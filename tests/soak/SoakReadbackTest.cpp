@@ -132,8 +132,10 @@ TEST(SoakComparison, TellsADifferenceFromOneThatIsMeantAndFromBytesTheDeviceWoul
     }
     ASSERT_TRUE(Compare(program, AssembleDeviceState(requests, replies)).differing.empty());
 
-    // Output 3 refused, output 2's basic settings, a microphone band and the
-    // current preset number changed on the device.
+    // Output 3 refused; changed on the device: output 2's gain and speaker
+    // position, output 4's position alone, the file-lock byte of outputs 1
+    // and 5, a microphone band, the current preset number and the input
+    // source. Only the bytes an item may rightly differ in are let through.
     for (size_t i = 0; i < requests.size(); ++i)
         if (requests[i].block == BLOCK_OUTPUT && requests[i].channel == 2)
             replies[i].command = kNak;
@@ -143,6 +145,10 @@ TEST(SoakComparison, TellsADifferenceFromOneThatIsMeantAndFromBytesTheDeviceWoul
                 replies[i].payload.at(static_cast<size_t>(itemOffset)) ^= 0xFF;
     };
     changeItem(BLOCK_OUTPUT, 1, OUT_GAIN);
+    changeItem(BLOCK_OUTPUT, 1, OUT_POSITION);
+    changeItem(BLOCK_OUTPUT, 3, OUT_POSITION);
+    changeItem(BLOCK_OUTPUT, 0, OUT_FILE_LOCK);
+    changeItem(BLOCK_OUTPUT, 4, OUT_FILE_LOCK);
     changeItem(BLOCK_MIC_IN, 0, 0);
     changeItem(BLOCK_SYSTEM, SYS_CUR_PRESET, 0);
     changeItem(BLOCK_SYSTEM, SYS_SOURCE_SET, 1);
@@ -154,8 +160,9 @@ TEST(SoakComparison, TellsADifferenceFromOneThatIsMeantAndFromBytesTheDeviceWoul
     std::vector<std::string> meant;
     for (const Difference& d : result.onPurpose)
         meant.push_back(d.item.name);
-    EXPECT_EQ(differing, (std::vector<std::string>{"output 2 item 31", "system 2"}));
-    EXPECT_EQ(meant, (std::vector<std::string>{"microphone item 0", "system 52"}));
+    EXPECT_EQ(differing, (std::vector<std::string>{"output 2 item 31", "output 5 item 36", "system 2"}));
+    EXPECT_EQ(meant,
+              (std::vector<std::string>{"microphone item 0", "output 1 item 36", "output 4 item 31", "system 52"}));
     EXPECT_EQ(result.unread, OUTPUT_SIZE / ITEM_SIZE);
 }
 

@@ -21,41 +21,75 @@ constexpr int kSystemSubTypes[] = {SYS_SOURCE_SET, SYS_STATUS,      SYS_VERSION,
 struct OnPurpose {
     CompareItem::Kind kind;
     int blockOrSubType;   // the block type of an image item, the sub-type of a system one
+    int channel;          // image items: -1 every channel
     int item;             // image items: -1 every item of the block
+    uint8_t bytes;        // image items: the bytes of the item that may differ, one bit each
     const char* why;
 };
 
 constexpr auto kImage = CompareItem::Kind::Image;
 constexpr auto kSystem = CompareItem::Kind::System;
+constexpr int kEvery = -1;
+constexpr uint8_t kWholeItem = 0xFF;
 constexpr int kMusicCrossoverItem = MUS_XOVER / ITEM_SIZE;
 constexpr int kMusicGroup34Item = MUS_GROUP34 / ITEM_SIZE;
 constexpr int kMusicNameItem = MUS_NAME / ITEM_SIZE;
+constexpr int kOutputBasicItem = OUT_ON / ITEM_SIZE;
+constexpr int kOutputNameItem = OUT_FILE_LOCK / ITEM_SIZE;
+constexpr uint8_t ByteOf(int offset) { return static_cast<uint8_t>(1u << (offset % ITEM_SIZE)); }
 
 constexpr OnPurpose kOnPurpose[] = {
     // The program never stores what the device sends of the microphone block
     // or the effect region, and sends them only inside whole blocks (presets
     // and files sent as a whole): its image keeps its own values.
-    {kImage, BLOCK_MIC_IN, -1, "the microphone block is never stored from the device"},
-    {kImage, BLOCK_EFFECT, -1, "the effect region is never stored from the device"},
+    {kImage, BLOCK_MIC_IN, kEvery, kEvery, kWholeItem, "the microphone block is never stored from the device"},
+    {kImage, BLOCK_EFFECT, kEvery, kEvery, kWholeItem, "the effect region is never stored from the device"},
     // A music input's crossover, its group 34 and its name change in the
     // image but are never sent as items; only a whole music block carries them.
-    {kImage, BLOCK_MUSIC_IN, kMusicCrossoverItem, "a music input's crossover goes only inside a whole block"},
-    {kImage, BLOCK_MUSIC_IN, kMusicGroup34Item, "a music input's group 34 goes only inside a whole block"},
-    {kImage, BLOCK_MUSIC_IN, kMusicNameItem, "a music input's name goes only inside a whole block"},
+    {kImage, BLOCK_MUSIC_IN, kEvery, kMusicCrossoverItem, kWholeItem,
+     "a music input's crossover goes only inside a whole block"},
+    {kImage, BLOCK_MUSIC_IN, kEvery, kMusicGroup34Item, kWholeItem,
+     "a music input's group 34 goes only inside a whole block"},
+    {kImage, BLOCK_MUSIC_IN, kEvery, kMusicNameItem, kWholeItem, "a music input's name goes only inside a whole block"},
+    // A speaker position chosen on a strip, or taken from the device's map,
+    // marks no basic settings for sending: the device gets it in its system
+    // bytes, the basic item only with the output's next basic edit. A store
+    // as a machine preset and a file save pack it into the current image
+    // meanwhile, and the store sends it to the stored preset only.
+    {kImage, BLOCK_OUTPUT, kEvery, kOutputBasicItem, ByteOf(OUT_POSITION),
+     "an output's speaker position reaches its basic item only with a basic edit"},
+    // Output 1's file-lock byte: a file save marks it in the current image,
+    // and a whole block of output 1 carries the lock state to the device
+    // while the image keeps its own byte.
+    {kImage, BLOCK_OUTPUT, 0, kOutputNameItem, ByteOf(OUT_FILE_LOCK),
+     "output 1's file-lock byte is marked by file saves and whole blocks on one side only"},
     // The program counts the current data as no stored preset (0) once an
     // edit or a new name went out, or a read of the current data began; the
     // device hears the number only when a preset is stored whole or recalled.
-    {kSystem, SYS_CUR_PRESET, 0, "the current preset number is sent only with a stored or recalled preset"},
+    {kSystem, SYS_CUR_PRESET, kEvery, kEvery, kWholeItem,
+     "the current preset number is sent only with a stored or recalled preset"},
 };
 
-// Why the item may differ; null when it must not.
-const char* WhyItMayDiffer(const CompareItem& item)
+// Whether the differing bytes of an image item all lie among those p lets differ.
+bool OnlyBytesOf(const OnPurpose& p, const Bytes& program, const Bytes& device)
+{
+    if (p.bytes == kWholeItem)
+        return true;
+    for (size_t i = 0; i < program.size() && i < device.size(); ++i)
+        if (program[i] != device[i] && (i >= ITEM_SIZE || !(p.bytes & (1u << i))))
+            return false;
+    return true;
+}
+
+// Why the item may differ as it does; null when it must not.
+const char* WhyItMayDiffer(const CompareItem& item, const Bytes& program, const Bytes& device)
 {
     for (const OnPurpose& p : kOnPurpose) {
         if (p.kind != item.kind)
             continue;
         if (item.kind == kSystem ? p.blockOrSubType == item.subType
-                                 : p.blockOrSubType == item.blockType && (p.item < 0 || p.item == item.item))
+                                 : p.blockOrSubType == item.blockType && (p.channel < 0 || p.channel == item.channel) &&
+                                       (p.item < 0 || p.item == item.item) && OnlyBytesOf(p, program, device))
             return p.why;
     }
     return nullptr;
@@ -156,9 +190,10 @@ ComparisonResult Compare(const DeviceState& program, const DeviceState& device)
             continue;
         }
         ++result.compared;
-        Difference d{item, BytesOf(program, item), BytesOf(device, item), WhyItMayDiffer(item)};
+        Difference d{item, BytesOf(program, item), BytesOf(device, item)};
         if (d.program == d.device)
             continue;
+        d.why = WhyItMayDiffer(item, d.program, d.device);
         (d.why ? result.onPurpose : result.differing).push_back(std::move(d));
     }
     return result;
