@@ -172,9 +172,11 @@ TEST_F(ViewMouse, APressFocusesAControlOnlyWhereItsKindTakesTheFocusAndOnlyForTh
 TEST_F(ViewMouse, NoWidgetOfTheViewTakesTheFocusForAnyButtonOfItsOwn)
 {
     for (int page = 0; page < 2; ++page) {
-        for (const QWidget* w : view->findChildren<QWidget*>())
-            if (w->isVisible())
+        for (const QWidget* w : view->findChildren<QWidget*>()) {
+            if (w->isVisible()) {
                 EXPECT_FALSE(w->focusPolicy() & Qt::ClickFocus) << w->metaObject()->className() << " " << CtrlId(w);
+            }
+        }
         view->Commands().OnMixerButton();
     }
 }
@@ -235,8 +237,9 @@ TEST_F(ViewMouse, ADoubleClickReachesEachKindOfControlAsTheFrameworkDeliversIt)
         DoubleClick(control, at);
         QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
         EXPECT_EQ(clicks, c.clicks) << c.name;
-        if (c.state)
+        if (c.state) {
             EXPECT_EQ(std::abs(c.state() - before), c.change) << c.name;
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             QObject::disconnect(button, &QAbstractButton::clicked, control, nullptr);
     }
