@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 
 template <class Filter>
 void InstallApplicationFilter()
@@ -16,3 +17,18 @@ void InstallApplicationFilter()
     filter = new Filter(app);
     app->installEventFilter(filter);
 }
+
+// A filter that sees the events of widgets only.
+class WidgetFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    virtual bool WidgetEvent(QWidget* widget, QEvent* event) = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) final
+    {
+        return watched->isWidgetType() && WidgetEvent(static_cast<QWidget*>(watched), event);
+    }
+};

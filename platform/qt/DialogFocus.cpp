@@ -48,16 +48,13 @@ void FocusView(QWidget* view)
     (control ? control : view)->setFocus(Qt::OtherFocusReason);
 }
 
-class FirstFocus : public QObject {
+class FirstFocus : public WidgetFilter {
 public:
-    using QObject::QObject;
+    using WidgetFilter::WidgetFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool WidgetEvent(QWidget* widget, QEvent* event) override
     {
-        if (!watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Sent once the dialog's show event, where it initialises, has run.

@@ -182,16 +182,15 @@ bool TakesPart(const QWidget* w)
     return dynamic_cast<const KeyPreTranslator*>(w) || w->property(kDialogWindow).toBool();
 }
 
-class KeyWalk : public QObject {
+class KeyWalk : public WidgetFilter {
 public:
-    using QObject::QObject;
+    using WidgetFilter::WidgetFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool WidgetEvent(QWidget* receiver, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (event->type() != QEvent::KeyPress)
             return false;
-        auto* receiver = static_cast<QWidget*>(watched);
         // A disabled window's keys go nowhere; that is not the walk's to decide.
         if (!TakesInput(receiver))
             return false;

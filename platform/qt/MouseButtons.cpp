@@ -116,16 +116,13 @@ bool PreTranslate(QWidget* target, QMouseEvent* event)
     return false;
 }
 
-class MouseButtons : public QObject {
+class MouseButtons : public WidgetFilter {
 public:
-    using QObject::QObject;
+    using WidgetFilter::WidgetFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool WidgetEvent(QWidget* w, QEvent* event) override
     {
-        if (!watched->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::Polish:
         case QEvent::Show:

@@ -18,16 +18,15 @@ bool InPopup(const QWidget* w)
     return w->window()->windowType() == Qt::Popup;
 }
 
-class NoFocusMoveForPopups : public QObject {
+class NoFocusMoveForPopups : public WidgetFilter {
 public:
-    using QObject::QObject;
+    using WidgetFilter::WidgetFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool WidgetEvent(QWidget* widget, QEvent* event) override
     {
-        if ((event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn) || !watched->isWidgetType())
+        if (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn)
             return false;
-        auto* widget = static_cast<QWidget*>(watched);
         if (InPopup(widget))
             return false;
         const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
