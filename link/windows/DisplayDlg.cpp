@@ -128,6 +128,10 @@ void CDisplayDlg::ShowTransfer(int ownerMode)
     m_bBlinkOn = 1;
     CentreOverOwner();
     show();
+    // Kept above every window: X leaves a window shown again at its old place
+    // in the stack, under a dialog opened since, where no window manager
+    // lifts it.
+    raise();
     m_transferTimer.start(kTransferTickMs, this);
 }
 
