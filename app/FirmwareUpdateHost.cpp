@@ -208,8 +208,12 @@ void FirmwareUpdateHost::DiscardUpdateLink()
     CDeviceLink& link = m_link.Link();
     switch (g_linkType.load()) {
     case LinkType::Usb:
-        link.m_hidDevice.CloseHid();
-        link.m_hidDevice.ReleaseDeviceMark();
+        // A device that never opened carries no mark of ours; the path last
+        // named may carry another copy's.
+        if (link.m_hidDevice.IsOpen()) {
+            link.m_hidDevice.CloseHid();
+            link.m_hidDevice.ReleaseDeviceMark();
+        }
         break;
     case LinkType::Network:
         link.m_netSocket.Close();

@@ -3,6 +3,7 @@
 #include "MsgBox.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
+#include "Sync.h"
 #include "TransferProgress.h"
 #include "TwoLanguageText.h"
 
@@ -56,8 +57,11 @@ void ShowConnectFailureFor(QWidget* owner, LinkType type)
         ShowLinkMessage(owner, LinkText::WifiFailure, PROMPT_TIMED);
 }
 
+// Under the lock the update dialog clears the sink with, so that a poll
+// attempt outliving the dialog never reaches it.
 void SetUpdateTip(LinkText which)
 {
+    CommandLock lock(g_csCommand);
     if (UpdateStatusSink* tip = g_pUpdateStatus.load())
         tip->SetText(LinkTextUtf8(which));
 }

@@ -630,6 +630,27 @@ TEST_F(ViewLink, TheUpdateListsEveryDeviceFoundAlsoOneAnotherCopyUses)
     markedByAnotherCopy(false);
 }
 
+// An update given up before its USB device opened leaves the in-use mark of
+// the device last named alone: the mark is another copy's, not ours.
+TEST_F(ViewLink, GivingUpAnUpdateWhoseDeviceNeverOpenedLeavesAnotherCopysMark)
+{
+    AddDevices(1);
+    CHidDevice& hid = view->DeviceLink().m_hidDevice;
+    {
+        CommandLock lock(g_csCommand);
+        g_strHidPath = devices.paths[0];
+    }
+    hid.MarkDeviceInUse();
+    g_linkType = LinkType::Usb;
+
+    view->DiscardUpdateLink();
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
+    EXPECT_EQ(hid.IsDevicePathFree(devices.paths[0]), 0);
+    hid.ReleaseDeviceMark();
+    CommandLock lock(g_csCommand);
+    g_strHidPath.clear();
+}
+
 TEST_F(ViewLink, OverTheSerialLinkAQuietReconnectCountsAsFoundAndOnlyTheLastOpensThePort)
 {
     g_linkType = LinkType::Serial;
