@@ -2,7 +2,6 @@
 
 #include "ApplicationFilter.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVariant>
@@ -86,10 +85,8 @@ bool IsInput(QEvent::Type type)
 
 QWidget* WidgetOf(const QWindow* window)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            return w;
-    return nullptr;
+    QWidget* w = QWidget::find(window->winId());
+    return w && w->windowHandle() == window ? w : nullptr;
 }
 
 // The widget a press or a wheel turn the window system gave the window is
@@ -141,7 +138,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!AnyDisabled())
+        // Every event of the program passes here: the type first.
+        const QEvent::Type type = event->type();
+        if ((!IsInput(type) && type != QEvent::Close) || !AnyDisabled())
             return false;
         bool blocked = false;
         if (watched->isWidgetType())
@@ -153,8 +152,8 @@ protected:
         // A close not accepted leaves the window open, a drag not accepted
         // drops nothing; other input is taken here, so that Qt does not
         // pass it on to the parents outside the disabled window.
-        const QEvent::Type t = event->type();
-        event->setAccepted(t != QEvent::Close && t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop);
+        event->setAccepted(type != QEvent::Close && type != QEvent::DragEnter && type != QEvent::DragMove &&
+                           type != QEvent::Drop);
         return true;
     }
 };
