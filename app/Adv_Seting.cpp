@@ -636,8 +636,8 @@ void Adv_Seting::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_COMMAND: {
-        const int id = static_cast<int>(message->WParam() & 0xFFFF);
-        if (HighWord(message->WParam()) != BN_CLICKED)
+        const int id = ClickedId(message->WParam());
+        if (!id)
             break;
         if (id == IDC_SOURCE_BUTTON)
             OnSourceButton();

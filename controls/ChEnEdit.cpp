@@ -1,5 +1,6 @@
 #include "ChEnEdit.h"
 
+#include "EditLimit.h"
 #include "TextCodec.h"
 
 #include <QInputMethodEvent>
@@ -40,7 +41,7 @@ CChEnEdit::~CChEnEdit() = default;
 
 int CChEnEdit::ByteLength(const QString& text)
 {
-    return static_cast<int>(Utf8ToGbk(text.toStdString()).size());
+    return LimitedLength(text);
 }
 
 // Counts the single bytes since the last inserted space; a double-byte

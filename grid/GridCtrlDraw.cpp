@@ -18,9 +18,6 @@
 
 namespace {
 
-// Diagnostic traces, for a developer's eyes only: off unless the logging
-// rules turn "rvt.grid.trace.debug" on.
-
 // The area of a rectangle whose right and bottom edges lie outside it.
 QRect WinArea(int l, int t, int r, int b) { return QRect(l, t, std::max(0, r - l), std::max(0, b - t)); }
 QRect WinArea(const QRect& r) { return WinArea(r.left(), r.top(), r.right(), r.bottom()); }
@@ -359,11 +356,7 @@ void CGridCtrl::LineStep(int nBar, int nPos)
     if (!distance)
         return;
     const int shift = after > before ? -distance : distance;
-    const QRect client = viewport()->rect();
-    if (horizontal)
-        viewport()->scroll(shift, 0, client.adjusted(GetFixedColumnWidth(), 0, 0, 0));
-    else
-        viewport()->scroll(0, shift, client.adjusted(0, GetFixedRowHeight(), 0, 0));
+    viewport()->scroll(horizontal ? shift : 0, horizontal ? 0 : shift, BodyArea(nBar));
 }
 
 void CGridCtrl::TakeFocusForScroll()

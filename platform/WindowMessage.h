@@ -28,6 +28,13 @@ constexpr intptr_t MakeWParam(unsigned low, unsigned high)
 constexpr unsigned LowWord(intptr_t value) { return static_cast<unsigned>(value) & 0xFFFF; }
 constexpr unsigned HighWord(intptr_t value) { return (static_cast<unsigned>(value) >> 16) & 0xFFFF; }
 
+// The control id of a WM_COMMAND that tells of a click; 0 for any other
+// notice (a double click, a focus change).
+constexpr int ClickedId(intptr_t wParam)
+{
+    return HighWord(wParam) == BN_CLICKED ? static_cast<int>(LowWord(wParam)) : 0;
+}
+
 // Graph and equaliser.
 constexpr unsigned WM_CURVE_BAND_DRAG = WM_USER + 100;
 constexpr unsigned WM_CURVE_LOSTFOCUS = WM_USER + 101;

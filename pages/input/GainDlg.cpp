@@ -219,8 +219,8 @@ void CGainDlg::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_COMMAND: {
-        const int id = static_cast<int>(LowWord(message->WParam()));
-        if ((id == IDC_LEVEL_EDIT || id == IDC_LEVEL_SPIN) && HighWord(message->WParam()) == BN_CLICKED)
+        const int id = ClickedId(message->WParam());
+        if (id == IDC_LEVEL_EDIT || id == IDC_LEVEL_SPIN)
             OnLevelEdit();
         break;
     }

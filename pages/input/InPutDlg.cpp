@@ -794,8 +794,8 @@ void CInPutDlg::customEvent(QEvent* event)
     const int l = static_cast<int>(message->LParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        if (HighWord(message->WParam()) == BN_CLICKED)
-            OnCommand(static_cast<int>(LowWord(message->WParam())));
+        if (const int id = ClickedId(message->WParam()))
+            OnCommand(id);
         break;
     case WM_INPUTKIND_CHOSEN:
         OnInputKindChosen(l);

@@ -65,9 +65,9 @@ void CInputNoise::customEvent(QEvent* event)
     if (event->type() != WindowEvent::EventType())
         return;
     auto* message = static_cast<WindowEvent*>(event);
-    if (message->Message() != WM_COMMAND || HighWord(message->WParam()) != BN_CLICKED)
+    if (message->Message() != WM_COMMAND)
         return;
-    const int id = static_cast<int>(LowWord(message->WParam()));
+    const int id = ClickedId(message->WParam());
     if (id == IDC_THRESHOLD_EDIT)
         OnThresholdEdit();
     else if (id == IDC_THRESHOLD_SPIN)

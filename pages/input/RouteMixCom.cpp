@@ -263,8 +263,8 @@ void CRouteMixCom::customEvent(QEvent* event)
     auto* message = static_cast<WindowEvent*>(event);
     switch (message->Message()) {
     case WM_COMMAND:
-        if (HighWord(message->WParam()) == BN_CLICKED)
-            OnCommand(static_cast<int>(LowWord(message->WParam())));
+        if (const int id = ClickedId(message->WParam()))
+            OnCommand(id);
         break;
     case WM_SLIDER_MOVING:
         OnSliderMoving(static_cast<int>(message->WParam()));

@@ -274,8 +274,10 @@ void CCurSYSDlg::customEvent(QEvent* event)
     if (event->type() != WindowEvent::EventType())
         return QDialog::customEvent(event);
     const auto* e = static_cast<WindowEvent*>(event);
-    if (e->Message() == WM_COMMAND && ((e->WParam() >> 16) & 0xFFFF) == BN_CLICKED)
-        OnCommand(static_cast<int>(e->WParam() & 0xFFFF));
+    if (e->Message() != WM_COMMAND)
+        return;
+    if (const int id = ClickedId(e->WParam()))
+        OnCommand(id);
 }
 
 // The edit and the spin of one field lead to the same handler.

@@ -1071,8 +1071,8 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
     const int l = static_cast<int>(message->LParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        if (HighWord(w) == BN_CLICKED)
-            OnCommand(static_cast<int>(LowWord(w)));
+        if (const int id = ClickedId(w))
+            OnCommand(id);
         break;
     case WM_SLIDER_MOVING:
     case WM_SLIDER_MOVED:

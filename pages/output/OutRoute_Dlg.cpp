@@ -647,8 +647,8 @@ void COutRoute_Dlg::customEvent(QEvent* event)
     const int w = static_cast<int>(message->WParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        if (HighWord(w) == BN_CLICKED)
-            OnCommand(static_cast<int>(LowWord(w)));
+        if (const int id = ClickedId(w))
+            OnCommand(id);
         break;
     case WM_SLIDER_MOVING:
     case WM_SLIDER_MOVED:

@@ -662,8 +662,8 @@ void COutputDlg::customEvent(QEvent* event)
     const int l = static_cast<int>(m->LParam());
     switch (m->Message()) {
     case WM_COMMAND:
-        if (HighWord(w) == BN_CLICKED)
-            OnCommand(w & 0xFFFF);
+        if (const int id = ClickedId(w))
+            OnCommand(id);
         break;
     case WM_DROPLIST_SELECT: OnDropListSelect(w, l); break;
     case WM_SLIDER_MOVING: OnSliderMoving(w, l); m->SetResult(1); break;

@@ -211,7 +211,7 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     const int w = static_cast<int>(message->WParam());
     switch (message->Message()) {
     case WM_COMMAND:
-        switch (HighWord(w) == BN_CLICKED ? LowWord(w) : 0) {
+        switch (ClickedId(w)) {
         case IDC_PHASE_EDIT:
         case IDC_PHASE_SPIN:
             OnPhase(m_phaseSpin->GetValue());
