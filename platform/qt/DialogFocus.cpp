@@ -61,17 +61,21 @@ protected:
             if (widget->isWindow() && widget->property(kTemplateDialog).toBool()
                 && !widget->property(kFirstFocusGiven).toBool())
                 GiveFirstFocus(widget);
-            if (widget->isWindow() && widget->property(kActiveView).isValid()) {
-                const QPointer<QWidget> view = widget->property(kActiveView).value<QPointer<QWidget>>();
-                widget->setProperty(kActiveView, QVariant());
-                if (view && view->window() == widget)
-                    FocusView(view);
+            if (widget->isWindow()) {
+                const QVariant active = widget->property(kActiveView);
+                if (active.isValid()) {
+                    const QPointer<QWidget> view = active.value<QPointer<QWidget>>();
+                    widget->setProperty(kActiveView, QVariant());
+                    if (view && view->window() == widget)
+                        FocusView(view);
+                }
             }
             return false;
         case QEvent::FocusIn:
             // Qt's dialog sends one to its focus control while the window is
-            // not yet active, the control not having the focus.
-            return QApplication::focusWidget() != widget;
+            // not yet active, the control not having the focus. Qt's own
+            // dialogs keep Qt's way.
+            return QApplication::focusWidget() != widget && widget->window()->property(kTemplateDialog).toBool();
         default:
             return false;
         }
