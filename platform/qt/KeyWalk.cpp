@@ -221,23 +221,13 @@ protected:
 private:
     static bool Walk(QWidget* receiver, QKeyEvent* key)
     {
-        // A PreTranslateMessage may close its window: the walk stops there.
-        for (QPointer<QWidget> w = receiver; w; w = OuterWindow(w)) {
-            if (auto* window = dynamic_cast<KeyPreTranslator*>(w.data())) {
-                if (window->PreTranslateMessage(key) || !w)
-                    return true;
-            } else if (w->property(kDialogWindow).toBool() && DialogKeys(w, key)) {
-                return true;
-            }
-        }
-        return false;
+        return WalkOut(receiver, [key](QWidget* w) {
+            if (auto* window = dynamic_cast<KeyPreTranslator*>(w))
+                return window->PreTranslateMessage(key);
+            return w->property(kDialogWindow).toBool() && DialogKeys(w, key);
+        });
     }
 };
-
-void InstallWalk()
-{
-    InstallApplicationFilter<KeyWalk>();
-}
 
 } // namespace
 
@@ -249,12 +239,12 @@ bool IsTabStop(const QWidget* dialog, const QWidget* w)
 
 void InstallKeyWalk()
 {
-    InstallWalk();
+    InstallApplicationFilter<KeyWalk>();
 }
 
 KeyPreTranslator::KeyPreTranslator()
 {
-    InstallWalk();
+    InstallKeyWalk();
 }
 
 bool DialogKeys(QWidget* dialog, QKeyEvent* key)
@@ -332,7 +322,7 @@ void SetDefaultButton(QPushButton* button)
 void MarkDialogWindow(QWidget* window)
 {
     window->setProperty(kDialogWindow, true);
-    InstallWalk();
+    InstallKeyWalk();
 }
 
 bool IsEnterKey(const QKeyEvent* key)

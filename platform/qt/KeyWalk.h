@@ -14,6 +14,8 @@
 // Window thread only.
 #pragma once
 
+#include <QPointer>
+
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -70,6 +72,18 @@ void SetDefaultButton(QPushButton* button);
 // The next window out on a PreTranslateMessage walk: the parent, or from a
 // top-level window its owner's top-level window; null past the main frame.
 QWidget* OuterWindow(const QWidget* window);
+
+// Walks from a window out through OuterWindow, handing each window to visit
+// until one takes the message; a visit may close its window, and the walk
+// stops there.
+template <class Visit>
+bool WalkOut(QWidget* from, Visit visit)
+{
+    for (QPointer<QWidget> w = from; w; w = OuterWindow(w))
+        if (visit(w.data()) || !w)
+            return true;
+    return false;
+}
 
 // A window built from a dialog template takes part in the walk; without a
 // PreTranslateMessage of its own it has the dialog's own handling.

@@ -107,13 +107,10 @@ void Notify(QWidget* control, unsigned code)
 
 bool PreTranslate(QWidget* target, QMouseEvent* event)
 {
-    // A PreTranslateMessage may close its window: the walk stops there.
-    for (QPointer<QWidget> w = target; w; w = OuterWindow(w)) {
-        auto* window = dynamic_cast<MousePreTranslator*>(w.data());
-        if (window && (window->PreTranslateMouse(target, event) || !w))
-            return true;
-    }
-    return false;
+    return WalkOut(target, [target, event](QWidget* w) {
+        auto* window = dynamic_cast<MousePreTranslator*>(w);
+        return window && window->PreTranslateMouse(target, event);
+    });
 }
 
 class MouseButtons : public WidgetFilter {
