@@ -1,6 +1,7 @@
 #include "xSkinButton.h"
 
 #include "Drawing.h"
+#include "KeyWalk.h"
 #include "MouseButtons.h"
 #include "Skins.h"
 #include "WindowEvent.h"
@@ -158,12 +159,7 @@ void CxSkinButton::SetCheck(int check)
 {
     m_check = m_kind == PushButton ? 0 : (check != 0);
     if (m_kind == RadioButton && m_check && parentWidget()) {
-        // Its group, as the key walk takes a radio group: the button group it
-        // belongs to, else the buttons beside it.
-        const QList<QAbstractButton*> group =
-            this->group() ? this->group()->buttons()
-                          : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-        for (QAbstractButton* member : group)
+        for (QAbstractButton* member : RadioGroupOf(this))
             if (member != this && qobject_cast<CxSkinButton*>(member))
                 PostWindowMessage(member, WM_SKINBTN_UNCHECK, 0, 0);
     }

@@ -153,10 +153,7 @@ void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
         return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()
                && TakesInput(b);
     };
-    const QList<QAbstractButton*> candidates =
-        from->group() ? from->group()->buttons()
-                      : from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    QAbstractButton* to = NextInRing(from, candidates, member, forward);
+    QAbstractButton* to = NextInRing(from, RadioGroupOf(from), member, forward);
     to->setFocus(Qt::OtherFocusReason);
     if (!to->isChecked())
         to->click();
@@ -235,6 +232,12 @@ bool IsTabStop(const QWidget* dialog, const QWidget* w)
 {
     return dialog->isAncestorOf(w) && w->isVisible() && w->isEnabled() && TakesInput(w)
            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !IsUncheckedGroupMember(w);
+}
+
+QList<QAbstractButton*> RadioGroupOf(const QAbstractButton* button)
+{
+    return button->group() ? button->group()->buttons()
+                           : button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
 }
 
 void InstallKeyWalk()

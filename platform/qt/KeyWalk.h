@@ -14,8 +14,10 @@
 // Window thread only.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 
+class QAbstractButton;
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -48,6 +50,10 @@ void DispatchKey(QKeyEvent* key);
 // stop, in no disabled window (WindowEnable.h); of a radio group only the
 // checked button.
 bool IsTabStop(const QWidget* dialog, const QWidget* w);
+
+// The buttons a radio button's group is taken from: its button group's, else
+// the buttons beside it.
+QList<QAbstractButton*> RadioGroupOf(const QAbstractButton* button);
 
 // Installs the walk now rather than with the first window that takes part,
 // so that the behaviours installed after it look at keys before it does.
