@@ -174,7 +174,7 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
         m_messages.Post(ViewForm::WM_UPDATE_LINK_FAILED, static_cast<intptr_t>(LinkType::Usb), 0);
         return 0;
     case LinkType::Network:
-        if (link.m_netSocket.IsReachable() && link.m_netSocket.Connect([this] { return m_link.IsShuttingDown(); })) {
+        if (ConnectNetworkForUpdate()) {
             link.m_ktvCommand.ClearQueue();
             break;
         }

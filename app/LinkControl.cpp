@@ -489,15 +489,21 @@ void LinkControl::OnLinkLost()
     // The messages come before the close; while they are up the link counts
     // as closing, so the connect button waits.
     m_bClosePending = true;
+    EndUpdateAsFailed();
+    ShowConnectFailure();
+    m_bClosePending = false;
+    CloseLink();
+    m_deviceLink.m_ktvCommand.ClearQueue();
+}
+
+// An update under way is over: its dialog says it failed.
+void LinkControl::EndUpdateAsFailed()
+{
     if (g_statusFlags[SF_FIRMWARE_MODE]) {
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
         SetUpdateTip(LinkText::UpdateFailed);
     }
-    ShowConnectFailure();
-    m_bClosePending = false;
-    CloseLink();
-    m_deviceLink.m_ktvCommand.ClearQueue();
 }
 
 void LinkControl::OnDeviceAbnormal()
@@ -508,11 +514,7 @@ void LinkControl::OnDeviceAbnormal()
     }
     // An update the device answered with empty data is over, as after a
     // lost link: its dialog must not go on saying it is programming.
-    if (g_statusFlags[SF_FIRMWARE_MODE]) {
-        g_statusFlags[SF_FIRMWARE_MODE] = 0;
-        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
-        SetUpdateTip(LinkText::UpdateFailed);
-    }
+    EndUpdateAsFailed();
     ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
 }
 
