@@ -27,6 +27,7 @@
 #include "ViewForm.h"
 #include "XPButton.h"
 #include "app/ViewTestSupport.h"
+#include "controls/ControlTestSupport.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +45,6 @@ using viewtest::WaitFor;
 
 constexpr int kOutput = 2;   // a strip other than the current output's
 constexpr int kBand = 5;
-
-// A double click as the window system delivers it to a widget: press,
-// release, the double click in place of the second press, release.
-void DoubleClick(QWidget* w, QPoint at)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-}
 
 // A point on a fader's track beside its thumb, where a press steps it once.
 QPoint BesideTheThumb(const CBitmapSlider* slider, bool vertical)

@@ -7,6 +7,7 @@
 
 #include "Drawing.h"
 #include "WindowEvent.h"
+#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,6 @@ protected:
         SetCtrlId(control, kControlId);
         control->show();
         return control;
-    }
-
-    // A double click as the window system delivers it to a widget: press,
-    // release, the double click in place of the second press, release.
-    static void DoubleClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
-    {
-        // Near the left edge: on a check box's or a radio button's mark.
-        const QPoint at(8, w->height() / 2);
-        QTest::mousePress(w, button, {}, at);
-        QTest::mouseRelease(w, button, {}, at);
-        QTest::mouseDClick(w, button, {}, at);
-        QTest::mouseRelease(w, button, {}, at);
     }
 
     QDialog dialog;
@@ -203,7 +192,8 @@ TEST_F(MouseButtons, TheSecondPressOfADoubleClickReachesEachKindAsTheFrameworkDe
         page->presses = page->doubleClicks = 0;
         page->notices.clear();
         auto* recorder = dynamic_cast<Recorder*>(c.control);
-        DoubleClick(c.control);
+        // Near the left edge: on a check box's or a radio button's mark.
+        DoubleClick(c.control, QPoint(8, c.control->height() / 2));
         QCoreApplication::sendPostedEvents(page, WindowEvent::EventType());
         EXPECT_EQ(*clicks, c.clicks) << c.name;
         if (recorder) {
