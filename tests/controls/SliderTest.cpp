@@ -434,7 +434,6 @@ TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
     EXPECT_EQ(page.Of(WM_CTRL_MOUSEOVER).size(), 2u);
 }
 
-// A range of nothing divides nothing by zero: the thumb stays at the top.
 // The slider's size is taken when its pictures are set: the track's, or
 // without a track the window's then. A later resize of the window moves no
 // part of its travel.
@@ -456,6 +455,7 @@ TEST_F(SliderTest, TheTravelIsMeasuredWhenThePicturesAreSet)
     EXPECT_EQ(slider->ThumbRect(), end) << "with a track";
 }
 
+// A range of nothing divides nothing by zero: the thumb stays at the top.
 TEST_F(SliderTest, ASliderWithoutARangeKeepsItsThumbAtTheTop)
 {
     Focus();
