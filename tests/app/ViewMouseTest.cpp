@@ -59,21 +59,6 @@ QPoint BesideTheThumb(const CBitmapSlider* slider, bool vertical)
     return {right < slider->width() - 2 ? right : thumb.left() - gap, thumb.center().y()};
 }
 
-// Notes the window messages a window is handed.
-class Messages : public QObject {
-public:
-    explicit Messages(QObject* window) { window->installEventFilter(this); }
-    std::vector<unsigned> seen;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == WindowEvent::EventType())
-            seen.push_back(static_cast<WindowEvent*>(e)->Message());
-        return false;
-    }
-};
-
 class ViewMouse : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
@@ -177,8 +162,11 @@ TEST_F(ViewMouse, ARightOrMiddleClickOnTheMasterFaderLeavesTheFocusWhereItWasAnd
     CBitmapSlider* fader = Master()->LevelSlider();
     CNumEdit* level = Master()->LevelEdit();
     const int pos = fader->StoredPos();
-    Messages toStrip(Master());
-    Messages toView(view.get());
+    // Any window message at all to the strip; the level's notice to the view.
+    int toStrip = 0;
+    EventCounter countToStrip(Master(), WindowEvent::EventType(), toStrip);
+    int levelNotices = 0;
+    MessageCounter countLevelNotices(view.get(), WM_MASTER_LEVEL, levelNotices);
     for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
         QWidget* before = FindCtrl(Strip(), COutRoute_Dlg::IDC_GAIN_EDIT);
         before->setFocus();
@@ -189,8 +177,8 @@ TEST_F(ViewMouse, ARightOrMiddleClickOnTheMasterFaderLeavesTheFocusWhereItWasAnd
         EXPECT_FALSE(fader->HasFocusMark()) << "button " << b;
     }
     EXPECT_EQ(fader->StoredPos(), pos);
-    EXPECT_EQ(toStrip.seen, std::vector<unsigned>{});
-    EXPECT_EQ(std::count(toView.seen.begin(), toView.seen.end(), WM_MASTER_LEVEL), 0);
+    EXPECT_EQ(toStrip, 0);
+    EXPECT_EQ(levelNotices, 0);
 }
 
 // What the second press of a double click does to each kind of control the

@@ -149,6 +149,29 @@ private:
     int& m_count;
 };
 
+// Counts the window messages of one number that reach a window while it lives.
+class MessageCounter : public QObject {
+public:
+    MessageCounter(QObject* watched, unsigned msg, int& count) : m_watched(watched), m_msg(msg), m_count(count)
+    {
+        m_watched->installEventFilter(this);
+    }
+    ~MessageCounter() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == WindowEvent::EventType() && static_cast<WindowEvent*>(event)->Message() == m_msg)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    unsigned m_msg;
+    int& m_count;
+};
+
 struct RecordedMessage {
     unsigned msg;
     intptr_t wParam;
