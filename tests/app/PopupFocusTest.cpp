@@ -44,7 +44,7 @@ TEST_F(PopupFocus, AMenuOverAControlLeavesItsFocusAlone)
     QWidget* mixerSlider = view->MixPage()->findChild<CBitmapSlider*>();
     view->OnMixPageToggle(0, false);
     const Kind kinds[] = {
-        {"numeric edit", FindCtrl(view->OutputPage(), 5200)},
+        {"numeric edit", FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_FREQ)},
         {"slider of a mixer column", mixerSlider},
         {"drop list", view->SourceList()},
         {"bitmap button", view->MixerButton()},
