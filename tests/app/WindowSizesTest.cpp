@@ -11,8 +11,6 @@
 #include "UpgradeDlg.h"
 #include "WindowSize.h"
 
-#include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -42,11 +40,10 @@ TEST_F(WindowSizesTest, EachWindowGivenASizeHasItAsItsOuterSize)
         {"update dialog", {397, 160}, true,
          [this] {
              QSize client;
-             QTimer::singleShot(0, [&] {
-                 if (auto* dialog = dynamic_cast<CUpgradeDlg*>(QApplication::activeModalWidget())) {
-                     client = dialog->size();
-                     static_cast<QDialog*>(dialog)->reject();
-                 }
+             shelltest::AnswerNextModal([&](QDialog& dialog) {
+                 if (dynamic_cast<CUpgradeDlg*>(&dialog))
+                     client = dialog.size();
+                 dialog.reject();
              });
              view->OnFirmwareMenu();
              return client;
