@@ -127,12 +127,9 @@ TEST_F(ViewMouse, APressFocusesAControlOnlyWhereItsKindTakesTheFocusAndOnlyForTh
             // The focus rests on the view, where Escape puts it.
             view->setFocus();
             ASSERT_TRUE(view->hasFocus());
-            const QPoint at = control->rect().center();
-            QTest::mousePress(control, b, {}, at);
             const bool focused = b == Qt::LeftButton && c.focusedByLeft;
-            EXPECT_EQ(QApplication::focusWidget(), focused ? control : view.get()) << c.name << ", button " << b;
-            // Released off the control: a button is not clicked.
-            QTest::mouseRelease(control, b, {}, QPoint(-5, -5));
+            EXPECT_EQ(FocusAfterPress(view.get(), control, b, control->rect().center()), focused ? control : view.get())
+                << c.name << ", button " << b;
             QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
         }
     };

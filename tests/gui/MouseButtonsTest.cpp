@@ -136,10 +136,9 @@ TEST_F(MouseButtons, APressFocusesOnlyTheKindsThatTakeTheFocusAndOnlyForTheLeftB
             if (w != home)
                 w->setVisible(w == c.control);
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            home->setFocus();
-            QTest::mouseClick(c.pressed, b, {}, QPoint(5, 5));
             const bool focused = b == Qt::LeftButton && c.focusedByLeft;
-            EXPECT_EQ(QApplication::focusWidget(), focused ? c.control : home) << c.name << " button " << b;
+            EXPECT_EQ(FocusAfterPress(home, c.pressed, b, QPoint(5, 5)), focused ? c.control : home)
+                << c.name << " button " << b;
             // Qt's click focus would focus on any button; none is left.
             EXPECT_FALSE(c.control->focusPolicy() & Qt::ClickFocus) << c.name;
         }
