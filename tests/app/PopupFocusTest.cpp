@@ -28,9 +28,7 @@ protected:
         ViewTest::SetUp();
         g_bChinese = 0;
         ASSERT_NO_FATAL_FAILURE(StartView());
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(viewtest::WaitFor([&] { return QApplication::activeWindow() == view.get(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 };
 

@@ -65,13 +65,7 @@ protected:
     {
         ViewTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartView());
-        Show();
-    }
-    void Show()
-    {
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 
     COutputDlg* Page() const { return view->OutputPage(); }
@@ -239,9 +233,7 @@ protected:
     {
         ViewTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartView(StartLink::Tcp));
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 
     using Write = std::tuple<int, int, int>;   // block, channel or sub-type, item
