@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "Skins.h"
 #include "UpgradeDlg.h"
+#include "WindowFrames.h"
 #include "WindowSize.h"
 
 #include <functional>
@@ -19,7 +20,6 @@ class WindowSizesTest : public shelltest::ShellViewTest {
 protected:
     void TearDown() override
     {
-        SetFrameMarginsSource(nullptr);
         ResetShellGlobals();
         ShellViewTest::TearDown();
     }
@@ -28,7 +28,7 @@ protected:
 TEST_F(WindowSizesTest, EachWindowGivenASizeHasItAsItsOuterSize)
 {
     const QMargins frame(5, 28, 5, 5);
-    SetFrameMarginsSource([&](const QWidget* window) { return window->isVisible() ? frame : QMargins(); });
+    const Frames frames(frame);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     struct Case {
         const char* window;
