@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace {
@@ -56,6 +57,9 @@ TEST(WindowSizeTest, AFrameThatChangesLeavesTheOuterSizeAsGiven)
 
 TEST(WindowSizeTest, OffscreenWindowsHaveNoFrame)
 {
+    // What the offscreen platform draws; another window system puts its own frame round.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "the platform is " << QGuiApplication::platformName().toStdString();
     QDialog dialog;
     SetWindowSize(&dialog, {397, 160}, WindowSizing::Fixed);
     dialog.show();
