@@ -1,4 +1,5 @@
-// Turns the diagnostic trace on for its lifetime and keeps the lines it writes.
+// Keeps the lines the diagnostic trace writes while it lives; by default it
+// turns the trace on for its lifetime.
 #pragma once
 
 #include <QByteArray>
@@ -8,14 +9,21 @@
 
 class TraceRecorder {
 public:
-    TraceRecorder() : m_previous(qInstallMessageHandler(Record))
+    // LeaveAsItIs records only what the trace writes as the developer left it
+    // (off, unless the environment turns it on).
+    enum class Trace { TurnOn, LeaveAsItIs };
+
+    explicit TraceRecorder(Trace trace = Trace::TurnOn)
+        : m_turnedOn(trace == Trace::TurnOn), m_previous(qInstallMessageHandler(Record))
     {
         Lines().clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("rvt.trace.debug=true"));
+        if (m_turnedOn)
+            QLoggingCategory::setFilterRules(QStringLiteral("rvt.trace.debug=true"));
     }
     ~TraceRecorder()
     {
-        QLoggingCategory::setFilterRules(QString());
+        if (m_turnedOn)
+            QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(m_previous);
     }
     TraceRecorder(const TraceRecorder&) = delete;
@@ -34,5 +42,6 @@ private:
             Lines() << text;
     }
 
+    bool m_turnedOn;
     QtMessageHandler m_previous;
 };

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kFirstBandFrequency = 5200;
-
 // Chooses the system language and looks at the program the moment its first
 // window is about to be built.
 class RecordingApp : public CQMX540App {
@@ -164,7 +162,7 @@ TEST_F(AppStartUp, TheViewsFirstTabStopHasTheFocusAndTabStartsTheBandWalk)
 
     QTest::keyClick(focus, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    QWidget* firstBand = FindCtrl(app.View()->OutputPage(), kFirstBandFrequency);
+    QWidget* firstBand = FindCtrl(app.View()->OutputPage(), COutputDlg::IDC_BAND_FREQ);
     EXPECT_EQ(app.MainFrame()->focusWidget(), firstBand);
     EXPECT_EQ(app.View()->OutputPage()->SelectedBand(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);

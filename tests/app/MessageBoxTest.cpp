@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include "Prompt.h"
 #include "TestReset.h"
+#include "WindowFrames.h"
 #include "WindowSize.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,6 @@ class MessageBoxTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetFrameMarginsSource(nullptr);
         ResetAllProgramState();
     }
     Recorder recorder;
@@ -155,7 +155,7 @@ TEST_F(MessageBoxTest, SingleButtonIsCentredOnTheBoxsOuterWidth)
 {
     // The window system's frame, uneven as some are; a box has it once shown.
     const QMargins frame(3, 24, 9, 3);
-    SetFrameMarginsSource([&](const QWidget* window) { return window->isVisible() ? frame : QMargins(); });
+    const Frames frames(frame);
     CMessageBoxDlg probe(QString(), MB_OKCANCEL, QString(), 0);
     const int outerWidth = probe.width() + frame.left() + frame.right();
     for (unsigned type : {unsigned(MB_OK), 6u}) {

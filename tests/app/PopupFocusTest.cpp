@@ -12,6 +12,7 @@
 #include "ViewTestSupport.h"
 #include "WindowEvent.h"
 #include "WindowMessage.h"
+#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,39 +21,6 @@
 
 namespace {
 
-// The focus changes a control is told of, and the moving notices posted to its parent.
-class Watch : public QObject {
-public:
-    Watch(QWidget* control) : m_control(control)
-    {
-        control->installEventFilter(this);
-        if (control->parentWidget())
-            control->parentWidget()->installEventFilter(this);
-    }
-    ~Watch() override
-    {
-        m_control->removeEventFilter(this);
-        if (m_control->parentWidget())
-            m_control->parentWidget()->removeEventFilter(this);
-    }
-    int focusEvents = 0;
-    int movingNotices = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_control && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            ++focusEvents;
-        if (event->type() == WindowEvent::EventType()
-            && static_cast<WindowEvent*>(event)->Message() == WM_SLIDER_MOVING)
-            ++movingNotices;
-        return false;
-    }
-
-private:
-    QWidget* m_control;
-};
-
 class PopupFocus : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
@@ -60,9 +28,7 @@ protected:
         ViewTest::SetUp();
         g_bChinese = 0;
         ASSERT_NO_FATAL_FAILURE(StartView());
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(viewtest::WaitFor([&] { return QApplication::activeWindow() == view.get(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 };
 
@@ -76,7 +42,7 @@ TEST_F(PopupFocus, AMenuOverAControlLeavesItsFocusAlone)
     QWidget* mixerSlider = view->MixPage()->findChild<CBitmapSlider*>();
     view->OnMixPageToggle(0, false);
     const Kind kinds[] = {
-        {"numeric edit", FindCtrl(view->OutputPage(), 5200)},
+        {"numeric edit", FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_FREQ)},
         {"slider of a mixer column", mixerSlider},
         {"drop list", view->SourceList()},
         {"bitmap button", view->MixerButton()},
@@ -89,7 +55,13 @@ TEST_F(PopupFocus, AMenuOverAControlLeavesItsFocusAlone)
         k.control->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(k.control->hasFocus());
-        Watch watch(k.control);
+        // The focus changes the control is told of, and the moving notices posted to its parent.
+        int focusIns = 0;
+        int focusOuts = 0;
+        int movingNotices = 0;
+        EventCounter countFocusIns(k.control, QEvent::FocusIn, focusIns);
+        EventCounter countFocusOuts(k.control, QEvent::FocusOut, focusOuts);
+        MessageCounter countMovingNotices(k.control->parentWidget(), WM_SLIDER_MOVING, movingNotices);
 
         QMenu menu(view.get());
         menu.addAction(QStringLiteral("Item"));
@@ -101,8 +73,8 @@ TEST_F(PopupFocus, AMenuOverAControlLeavesItsFocusAlone)
         QCoreApplication::processEvents();
 
         EXPECT_TRUE(k.control->hasFocus());
-        EXPECT_EQ(watch.focusEvents, 0);
-        EXPECT_EQ(watch.movingNotices, 0);
+        EXPECT_EQ(focusIns + focusOuts, 0);
+        EXPECT_EQ(movingNotices, 0);
     }
 }
 

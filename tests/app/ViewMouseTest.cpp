@@ -27,6 +27,7 @@
 #include "ViewForm.h"
 #include "XPButton.h"
 #include "app/ViewTestSupport.h"
+#include "controls/ControlTestSupport.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,6 @@ using viewtest::WaitFor;
 constexpr int kOutput = 2;   // a strip other than the current output's
 constexpr int kBand = 5;
 
-// A double click as the window system delivers it to a widget: press,
-// release, the double click in place of the second press, release.
-void DoubleClick(QWidget* w, QPoint at)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-}
-
 // A point on a fader's track beside its thumb, where a press steps it once.
 QPoint BesideTheThumb(const CBitmapSlider* slider, bool vertical)
 {
@@ -68,34 +59,13 @@ QPoint BesideTheThumb(const CBitmapSlider* slider, bool vertical)
     return {right < slider->width() - 2 ? right : thumb.left() - gap, thumb.center().y()};
 }
 
-// Notes the window messages a window is handed.
-class Messages : public QObject {
-public:
-    explicit Messages(QObject* window) { window->installEventFilter(this); }
-    std::vector<unsigned> seen;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == WindowEvent::EventType())
-            seen.push_back(static_cast<WindowEvent*>(e)->Message());
-        return false;
-    }
-};
-
 class ViewMouse : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
     {
         ViewTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartView());
-        Show();
-    }
-    void Show()
-    {
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 
     COutputDlg* Page() const { return view->OutputPage(); }
@@ -151,12 +121,9 @@ TEST_F(ViewMouse, APressFocusesAControlOnlyWhereItsKindTakesTheFocusAndOnlyForTh
             // The focus rests on the view, where Escape puts it.
             view->setFocus();
             ASSERT_TRUE(view->hasFocus());
-            const QPoint at = control->rect().center();
-            QTest::mousePress(control, b, {}, at);
             const bool focused = b == Qt::LeftButton && c.focusedByLeft;
-            EXPECT_EQ(QApplication::focusWidget(), focused ? control : view.get()) << c.name << ", button " << b;
-            // Released off the control: a button is not clicked.
-            QTest::mouseRelease(control, b, {}, QPoint(-5, -5));
+            EXPECT_EQ(FocusAfterPress(view.get(), control, b, control->rect().center()), focused ? control : view.get())
+                << c.name << ", button " << b;
             QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
         }
     };
@@ -186,8 +153,11 @@ TEST_F(ViewMouse, ARightOrMiddleClickOnTheMasterFaderLeavesTheFocusWhereItWasAnd
     CBitmapSlider* fader = Master()->LevelSlider();
     CNumEdit* level = Master()->LevelEdit();
     const int pos = fader->StoredPos();
-    Messages toStrip(Master());
-    Messages toView(view.get());
+    // Any window message at all to the strip; the level's notice to the view.
+    int toStrip = 0;
+    EventCounter countToStrip(Master(), WindowEvent::EventType(), toStrip);
+    int levelNotices = 0;
+    MessageCounter countLevelNotices(view.get(), WM_MASTER_LEVEL, levelNotices);
     for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
         QWidget* before = FindCtrl(Strip(), COutRoute_Dlg::IDC_GAIN_EDIT);
         before->setFocus();
@@ -198,8 +168,8 @@ TEST_F(ViewMouse, ARightOrMiddleClickOnTheMasterFaderLeavesTheFocusWhereItWasAnd
         EXPECT_FALSE(fader->HasFocusMark()) << "button " << b;
     }
     EXPECT_EQ(fader->StoredPos(), pos);
-    EXPECT_EQ(toStrip.seen, std::vector<unsigned>{});
-    EXPECT_EQ(std::count(toView.seen.begin(), toView.seen.end(), WM_MASTER_LEVEL), 0);
+    EXPECT_EQ(toStrip, 0);
+    EXPECT_EQ(levelNotices, 0);
 }
 
 // What the second press of a double click does to each kind of control the
@@ -263,9 +233,7 @@ protected:
     {
         ViewTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartView(StartLink::Tcp));
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 
     using Write = std::tuple<int, int, int>;   // block, channel or sub-type, item

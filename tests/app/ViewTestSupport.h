@@ -297,6 +297,13 @@ protected:
         ASSERT_TRUE(WaitForQuiet());
         ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     }
+    // The view shown as the active window, where the focus can go.
+    void ShowActive()
+    {
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
     // The transfer window gives the view back once its last tick has run; a
     // click on a view it holds does nothing.
     void WaitForViewGivenBack() { ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(view.get()); })); }

@@ -34,8 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kFirstBandFrequency = 5200;
-
 class TransferOverTcp : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
@@ -90,7 +88,7 @@ TEST_F(TransferOverTcp, TheHeldViewKeepsTheLookOfEveryKindOfControlAndTakesNoInp
 {
     ASSERT_NO_FATAL_FAILURE(StartView(StartLink::Tcp));
     ASSERT_NO_FATAL_FAILURE(ShowInFrame());
-    auto* edit = static_cast<CNumEdit*>(PageCtrl(kFirstBandFrequency));
+    auto* edit = static_cast<CNumEdit*>(PageCtrl(COutputDlg::IDC_BAND_FREQ));
     edit->setFocus();
     const QString typed = edit->text();
 
@@ -103,7 +101,7 @@ TEST_F(TransferOverTcp, TheHeldViewKeepsTheLookOfEveryKindOfControlAndTakesNoInp
         {"bitmap button with its checked look", view->LockButton()},
         {"XP button", view->ConnectButton()},
         {"drop list", view->SourceList()},
-        {"numeric edit", PageCtrl(kFirstBandFrequency + 1)},
+        {"numeric edit", PageCtrl(COutputDlg::IDC_BAND_FREQ + 1)},
         {"slider", view->GainStrip()->findChild<CBitmapSlider*>()},
         {"response graph", view->OutputPage()->Graph()},
     };
@@ -183,7 +181,7 @@ TEST_F(TransferOverTcp, AfterAConnectTheFocusIsBackAndTabStartsTheBandWalk)
 
     EXPECT_EQ(QApplication::focusWidget(), view.get());
     PressKey(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), PageCtrl(kFirstBandFrequency));
+    EXPECT_EQ(QApplication::focusWidget(), PageCtrl(COutputDlg::IDC_BAND_FREQ));
     EXPECT_EQ(view->OutputPage()->SelectedBand(), 0);
 }
 

@@ -9,9 +9,8 @@
 #include "ShellTestSupport.h"
 #include "Skins.h"
 #include "UpgradeDlg.h"
+#include "WindowFrames.h"
 #include "WindowSize.h"
-
-#include <QTimer>
 
 #include <functional>
 
@@ -21,7 +20,6 @@ class WindowSizesTest : public shelltest::ShellViewTest {
 protected:
     void TearDown() override
     {
-        SetFrameMarginsSource(nullptr);
         ResetShellGlobals();
         ShellViewTest::TearDown();
     }
@@ -30,7 +28,7 @@ protected:
 TEST_F(WindowSizesTest, EachWindowGivenASizeHasItAsItsOuterSize)
 {
     const QMargins frame(5, 28, 5, 5);
-    SetFrameMarginsSource([&](const QWidget* window) { return window->isVisible() ? frame : QMargins(); });
+    const Frames frames(frame);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     struct Case {
         const char* window;
@@ -42,11 +40,10 @@ TEST_F(WindowSizesTest, EachWindowGivenASizeHasItAsItsOuterSize)
         {"update dialog", {397, 160}, true,
          [this] {
              QSize client;
-             QTimer::singleShot(0, [&] {
-                 if (auto* dialog = dynamic_cast<CUpgradeDlg*>(QApplication::activeModalWidget())) {
-                     client = dialog->size();
-                     static_cast<QDialog*>(dialog)->reject();
-                 }
+             shelltest::AnswerNextModal([&](QDialog& dialog) {
+                 if (dynamic_cast<CUpgradeDlg*>(&dialog))
+                     client = dialog.size();
+                 dialog.reject();
              });
              view->OnFirmwareMenu();
              return client;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTimerEvent>
@@ -44,6 +45,18 @@ inline void DoubleClick(QWidget* control, QPoint pos)
     QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(control, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(control, Qt::LeftButton, {}, pos);
+}
+
+// Where the focus is after a press of the button at the point on pressed,
+// the focus resting on home before it. Released off the control, so that no
+// button is clicked.
+inline QWidget* FocusAfterPress(QWidget* home, QWidget* pressed, Qt::MouseButton button, QPoint at)
+{
+    home->setFocus();
+    QTest::mousePress(pressed, button, {}, at);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::mouseRelease(pressed, button, {}, QPoint(-5, -5));
+    return focused;
 }
 
 // A click routed by the window system through the control's window, so that
@@ -146,6 +159,29 @@ protected:
 private:
     QObject* m_watched;
     QEvent::Type m_type;
+    int& m_count;
+};
+
+// Counts the window messages of one number that reach a window while it lives.
+class MessageCounter : public QObject {
+public:
+    MessageCounter(QObject* watched, unsigned msg, int& count) : m_watched(watched), m_msg(msg), m_count(count)
+    {
+        m_watched->installEventFilter(this);
+    }
+    ~MessageCounter() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == WindowEvent::EventType() && static_cast<WindowEvent*>(event)->Message() == m_msg)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    unsigned m_msg;
     int& m_count;
 };
 

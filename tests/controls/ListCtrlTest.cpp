@@ -24,6 +24,20 @@ constexpr COLORREF kMagenta = RGB(200, 0, 200);
 constexpr int kColumns = 3;
 constexpr int kRows = 4;
 
+// How wide the drawn marks of an image are: from the first column with a
+// pixel near black to the last.
+int InkWidth(const QImage& image, int tolerance)
+{
+    int inkLeft = image.width(), inkRight = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (NearColour(image.pixel(x, y), Qt::black, tolerance)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    return inkRight - inkLeft + 1;
+}
+
 class ListCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -293,15 +307,8 @@ TEST_F(ListCtrlTest, ACellShowsAtMost255CharactersWithAmpersandsAsMarks)
 
     // The columns the ampersands are drawn in.
     const QImage marks = cell(2);
-    int inkLeft = marks.width(), inkRight = -1;
-    for (int x = 0; x < marks.width(); ++x)
-        for (int y = 0; y < marks.height(); ++y)
-            if (NearColour(marks.pixel(x, y), Qt::black, 60)) {
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-            }
     const QFontMetrics metrics(ListLanguageFont());
-    const int inkWidth = inkRight - inkLeft + 1;
+    const int inkWidth = InkWidth(marks, 60);
     EXPECT_GT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&")));
     EXPECT_LT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&&&"))) << "eight marks show as four ampersands";
 }
@@ -337,15 +344,8 @@ TEST_F(ListCtrlTest, AHeadingShowsItsAmpersandsAsMarks)
     QCoreApplication::processEvents();
     const QImage image = other.GetHeaderCtrl()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage heading = image.copy(0, 0, 200, image.height());
-    int inkLeft = heading.width(), inkRight = -1;
-    for (int x = 0; x < heading.width(); ++x)
-        for (int y = 0; y < heading.height(); ++y)
-            if (NearColour(heading.pixel(x, y), Qt::black, 40)) {
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-            }
     const QFontMetrics metrics(ListLanguageFont());
-    const int inkWidth = inkRight - inkLeft + 1;
+    const int inkWidth = InkWidth(heading, 40);
     EXPECT_GT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&")));
     EXPECT_LT(inkWidth, metrics.horizontalAdvance(QStringLiteral("&&&&&"))) << "eight marks show as four ampersands";
 }

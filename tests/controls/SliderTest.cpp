@@ -371,15 +371,8 @@ TEST_F(SliderTest, AFocusedSliderKeepsTheDialogsKeysEnabledOrNot)
 // on to the window beneath, as a message the slider does not handle.
 TEST_F(SliderTest, ASidewaysWheelGoesOnToTheParent)
 {
-    struct WheelCount : QObject {
-        int seen = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            seen += e->type() == QEvent::Wheel;
-            return false;
-        }
-    } parentWheels;
-    page.installEventFilter(&parentWheels);
+    int parentWheels = 0;
+    EventCounter countWheels(&page, QEvent::Wheel, parentWheels);
     slider->SetValueMapping(33);
     slider->SetPos(50);
     QWheelEvent sideways(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(120, 0), Qt::NoButton,
@@ -389,7 +382,7 @@ TEST_F(SliderTest, ASidewaysWheelGoesOnToTheParent)
     QApplication::instance()->notify(slider, &sideways);
     EXPECT_EQ(slider->StoredPos(), 50);
     EXPECT_TRUE(Moved().empty());
-    EXPECT_EQ(parentWheels.seen, 1);
+    EXPECT_EQ(parentWheels, 1);
 }
 
 // The last move of a drag, or of a press on the track beside the thumb, is
@@ -434,7 +427,6 @@ TEST_F(SliderTest, MouseMovesAreReportedOnlyWhileNotDragging)
     EXPECT_EQ(page.Of(WM_CTRL_MOUSEOVER).size(), 2u);
 }
 
-// A range of nothing divides nothing by zero: the thumb stays at the top.
 // The slider's size is taken when its pictures are set: the track's, or
 // without a track the window's then. A later resize of the window moves no
 // part of its travel.
@@ -456,6 +448,7 @@ TEST_F(SliderTest, TheTravelIsMeasuredWhenThePicturesAreSet)
     EXPECT_EQ(slider->ThumbRect(), end) << "with a track";
 }
 
+// A range of nothing divides nothing by zero: the thumb stays at the top.
 TEST_F(SliderTest, ASliderWithoutARangeKeepsItsThumbAtTheTop)
 {
     Focus();

@@ -7,6 +7,7 @@
 #include "ViewFixture.h"
 
 #include "FileBytes.h"
+#include "FileDialogDriver.h"
 #include "OpenWatch.h"
 
 #include <QComboBox>
@@ -25,6 +26,9 @@
 
 namespace {
 
+using filedialogtest::EnterName;
+using filedialogtest::EveryKindListed;
+using filedialogtest::WriteFile;
 using filestest::ViewOnDocument;
 
 class FileDialogsOnTheView : public ViewOnDocument {};
@@ -47,14 +51,9 @@ void AnswerTheDialog(Answered& seen, const QString& typed, QMessageBox::Standard
             seen.shownType = types->currentText();
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        QTest::keyClicks(name, typed);
-        QTimer::singleShot(0, [&seen, answer] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen.question = box->text();
-                QTest::mouseClick(box->button(answer), Qt::LeftButton);
-            }
+        seen.question = EnterName(*dialog, typed, [answer](QMessageBox& box) {
+            QTest::mouseClick(box.button(answer), Qt::LeftButton);
         });
-        QTest::keyClick(name, Qt::Key_Return);
         seen.openAfterTheQuestion = dialog->isVisible();
         if (dialog->isVisible())
             QTest::keyClick(name, Qt::Key_Escape);
@@ -86,11 +85,7 @@ TEST_F(FileDialogsOnTheView, ABareNameOfAnExistingFileAsksAndNoKeepsTheFile)
             SCOPED_TRACE(testing::Message() << command.name << (answer == QMessageBox::Yes ? " Yes" : " No"));
             g_strAllPresetsFilePath.clear();
             const QString path = dir.filePath(QStringLiteral("keep.") + QString::fromLatin1(command.extension));
-            {
-                QFile old(path);
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                old.write("old");
-            }
+            ASSERT_NO_FATAL_FAILURE(WriteFile(path, "old"));
             OpenSettings()->setValue(QString::fromLatin1(command.folderSetting), dir.path());
 
             Answered seen;
@@ -115,10 +110,7 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
     StartUp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    {
-        QFile plain(dir.filePath(QStringLiteral("plainfile")));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(dir.filePath(QStringLiteral("plainfile")), {}));
     OpenSettings()->setValue(QStringLiteral("PC_File/File_Path"), dir.path());
     QString message;
     bool openAfter = false;
@@ -127,15 +119,10 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
         ASSERT_NE(dialog, nullptr);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        // The whole path at once, as pasted: typed, each '/' already moves the dialog.
-        name->setText(dir.filePath(QStringLiteral("plainfile/x.qvas")));
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
-        QTest::keyClick(name, Qt::Key_Return);
+        // The whole path at once, as pasted.
+        message = EnterName(
+            *dialog, dir.filePath(QStringLiteral("plainfile/x.qvas")),
+            [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, filedialogtest::Entry::Pasted);
         openAfter = dialog->isVisible();
         if (openAfter)
             QTest::keyClick(name, Qt::Key_Escape);
@@ -155,9 +142,7 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* name : {"kmsg", "notes", "club.qvas", "all.qvaa", "map.kwvc", "image.bin"}) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\x7f" "ELF of some kind");
+        ASSERT_NO_FATAL_FAILURE(WriteFile(dir.filePath(QString::fromLatin1(name)), "\x7f" "ELF of some kind"));
     }
     for (const char* key : {"PC_File/File_Path", "PC_File/AllFile_Path", "PC_File/Map_Path", "DspMcu/Path"})
         OpenSettings()->setValue(QString::fromLatin1(key), dir.path());
@@ -180,18 +165,7 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
             ASSERT_NE(dialog, nullptr);
             auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
             ASSERT_NE(list, nullptr);
-            // Every entry listed with its kind, as the list shows them.
-            const auto kindsKnown = [&] {
-                const int rows = list->model()->rowCount(list->rootIndex());
-                for (int row = 0; row < rows; ++row) {
-                    const QModelIndex entry = list->model()->index(row, 0, list->rootIndex());
-                    list->model()->data(entry, Qt::DecorationRole);
-                    if (list->model()->data(entry.siblingAtColumn(2)).toString().isEmpty())
-                        return false;
-                }
-                return rows > 0;
-            };
-            EXPECT_TRUE(QTest::qWaitFor(kindsKnown));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
             listed = list->model()->rowCount(list->rootIndex());
             dialog->reject();
         });

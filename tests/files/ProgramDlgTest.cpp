@@ -18,6 +18,7 @@
 #include "TextFields.h"
 #include "ViewCommands.h"
 #include "ViewFixture.h"
+#include "controls/ControlTestSupport.h"
 #include "WindowEnable.h"
 
 #include <QApplication>
@@ -165,14 +166,17 @@ TEST_F(ProgramDlgTest, APressFocusesTheGridOnItsOwnPressesAndAButtonOnItsLeftPre
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             // The popup of a right press on the grid took the activation.
             QApplication::setActiveWindow(dialog.get());
-            dialog->setFocus();
-            if (c.focusedByRight == Grid() && b == Qt::RightButton)
-                RightPressAndChoose(Grid(), c.at, 0);   // its popup closes unchosen
-            else
-                QTest::mousePress(c.pressed, b, {}, c.at);
             QWidget* expected = b == Qt::LeftButton    ? c.focusedByLeft
                                 : b == Qt::RightButton ? c.focusedByRight
                                                        : nullptr;
+            if (c.focusedByRight != Grid() || b != Qt::RightButton) {
+                EXPECT_EQ(FocusAfterPress(dialog.get(), c.pressed, b, c.at), expected ? expected : dialog.get())
+                    << c.name << ", button " << b;
+                continue;
+            }
+            // The grid's popup takes the activation: the dialog's own focus is what counts.
+            dialog->setFocus();
+            RightPressAndChoose(Grid(), c.at, 0);   // its popup closes unchosen
             EXPECT_EQ(dialog->focusWidget(), expected ? expected : dialog.get()) << c.name << ", button " << b;
             // Released off the control: no button is clicked.
             QTest::mouseRelease(c.pressed, b, {}, QPoint(-5, -5));

@@ -269,13 +269,9 @@ TEST(GridGeometry, SetRedrawTracesItsSwitchWhenTheTraceIsOn)
         // The option grid has no class record of its own: it is named as the grid.
         EXPECT_EQ(trace.Lines(), QStringList({"CGridCtrl: Setting redraw to FALSE", "CGridCtrl: Setting redraw to TRUE"}));
     }
-    TraceRecorder::Lines().clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        TraceRecorder::Lines() << text;
-    });
+    TraceRecorder untouched(TraceRecorder::Trace::LeaveAsItIs);
     fixture.grid->SetRedraw(false);
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(TraceRecorder::Lines().isEmpty());
+    EXPECT_TRUE(untouched.Lines().isEmpty());
 }
 
 TEST(GridGeometry, EnsureVisibleBringsAHiddenRowWhollyIntoView)

@@ -3,6 +3,7 @@
 // existing file, the file-type box shows the description given, and a
 // folder is listed without opening any of its files.
 #include "FileDialogs.h"
+#include "FileDialogDriver.h"
 #include "OpenWatch.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +25,9 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Types a name into the dialog's file-name box and presses Enter, as a
-// person does; a message box that comes is closed and its text kept.
-QString TypeAndEnter(QFileDialog& dialog, const QString& name)
-{
-    QString message;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->close();
-        }
-    });
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    EXPECT_NE(edit, nullptr);
-    if (!edit)
-        return message;
-    edit->clear();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
-    return message;
-}
+using filedialogtest::EnterName;
+using filedialogtest::EveryKindListed;
+using filedialogtest::WriteFile;
 
 TEST(FileDialogsTest, ANameWhoseFolderDoesNotExistIsRefusedAndTheDialogStaysOpen)
 {
@@ -73,7 +50,7 @@ TEST(FileDialogsTest, ANameWhoseFolderDoesNotExistIsRefusedAndTheDialogStaysOpen
         QString message;
         bool openAfter = false;
         QTimer::singleShot(0, [&] {
-            message = TypeAndEnter(dialog, QString::fromUtf8(c.typed));
+            message = EnterName(dialog, QString::fromUtf8(c.typed));
             openAfter = dialog.isVisible();
             if (openAfter)
                 dialog.reject();
@@ -110,7 +87,7 @@ TEST(FileDialogsTest, AnOpenDialogTakesOnlyAnExistingFileAndAddsTheDefaultExtens
         QTimer::singleShot(0, [&] {
             if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
                 shownType = types->currentText();
-            TypeAndEnter(dialog, QString::fromUtf8(c.typed));
+            EnterName(dialog, QString::fromUtf8(c.typed));
             if (dialog.isVisible())
                 dialog.reject();
         });
@@ -152,17 +129,7 @@ TEST(FileDialogsTest, ListingAFolderOpensNoneOfItsFiles)
         ASSERT_NE(list, nullptr);
         const int entries = dialog->fileMode() == QFileDialog::Directory ? 1 : 5;
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == entries; }));
-        // Every entry's kind (the list's third column) and icon, as the list shows them.
-        const auto kindsKnown = [&] {
-            for (int row = 0; row < entries; ++row) {
-                const QModelIndex name = list->model()->index(row, 0, list->rootIndex());
-                list->model()->data(name, Qt::DecorationRole);
-                if (list->model()->data(name.siblingAtColumn(2), Qt::DisplayRole).toString().isEmpty())
-                    return false;
-            }
-            return true;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(kindsKnown));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
         dialog->reject();
     }
     EXPECT_EQ(watch.OpenedFiles(), std::vector<std::string>{});

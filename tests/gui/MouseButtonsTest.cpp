@@ -7,6 +7,7 @@
 
 #include "Drawing.h"
 #include "WindowEvent.h"
+#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +99,6 @@ protected:
         return control;
     }
 
-    // A double click as the window system delivers it to a widget: press,
-    // release, the double click in place of the second press, release.
-    static void DoubleClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
-    {
-        // Near the left edge: on a check box's or a radio button's mark.
-        const QPoint at(8, w->height() / 2);
-        QTest::mousePress(w, button, {}, at);
-        QTest::mouseRelease(w, button, {}, at);
-        QTest::mouseDClick(w, button, {}, at);
-        QTest::mouseRelease(w, button, {}, at);
-    }
-
     QDialog dialog;
     Recorder* page = nullptr;
     QLineEdit* home = nullptr;
@@ -147,10 +136,9 @@ TEST_F(MouseButtons, APressFocusesOnlyTheKindsThatTakeTheFocusAndOnlyForTheLeftB
             if (w != home)
                 w->setVisible(w == c.control);
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            home->setFocus();
-            QTest::mouseClick(c.pressed, b, {}, QPoint(5, 5));
             const bool focused = b == Qt::LeftButton && c.focusedByLeft;
-            EXPECT_EQ(QApplication::focusWidget(), focused ? c.control : home) << c.name << " button " << b;
+            EXPECT_EQ(FocusAfterPress(home, c.pressed, b, QPoint(5, 5)), focused ? c.control : home)
+                << c.name << " button " << b;
             // Qt's click focus would focus on any button; none is left.
             EXPECT_FALSE(c.control->focusPolicy() & Qt::ClickFocus) << c.name;
         }
@@ -203,7 +191,8 @@ TEST_F(MouseButtons, TheSecondPressOfADoubleClickReachesEachKindAsTheFrameworkDe
         page->presses = page->doubleClicks = 0;
         page->notices.clear();
         auto* recorder = dynamic_cast<Recorder*>(c.control);
-        DoubleClick(c.control);
+        // Near the left edge: on a check box's or a radio button's mark.
+        DoubleClick(c.control, QPoint(8, c.control->height() / 2));
         QCoreApplication::sendPostedEvents(page, WindowEvent::EventType());
         EXPECT_EQ(*clicks, c.clicks) << c.name;
         if (recorder) {

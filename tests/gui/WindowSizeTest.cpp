@@ -2,27 +2,16 @@
 // frame keeps what the frame leaves as its client area, also when the
 // window system frames it only once it is shown; a window without a frame
 // is its client area.
+#include "WindowFrames.h"
 #include "WindowSize.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace {
-
-// Frames given by the test, as a window system would: none until shown.
-class Frames {
-public:
-    explicit Frames(QMargins margins) : m_margins(margins)
-    {
-        SetFrameMarginsSource([this](const QWidget* window) { return window->isVisible() ? m_margins : QMargins(); });
-    }
-    ~Frames() { SetFrameMarginsSource(nullptr); }
-
-private:
-    QMargins m_margins;
-};
 
 TEST(WindowSizeTest, TheSizeGivenIsTheOuterSizeOfEachKindOfWindow)
 {
@@ -54,22 +43,23 @@ TEST(WindowSizeTest, TheSizeGivenIsTheOuterSizeOfEachKindOfWindow)
 
 TEST(WindowSizeTest, AFrameThatChangesLeavesTheOuterSizeAsGiven)
 {
-    QMargins margins;
-    SetFrameMarginsSource([&](const QWidget*) { return margins; });
+    Frames frames{QMargins()};
     QDialog dialog;
     SetWindowSize(&dialog, {300, 200}, WindowSizing::Fixed);
     dialog.show();
     EXPECT_EQ(dialog.size(), QSize(300, 200));
-    margins = QMargins(3, 22, 3, 3);
+    frames.Set(QMargins(3, 22, 3, 3));
     dialog.move(dialog.pos() + QPoint(1, 1));
     EXPECT_EQ(dialog.size(), QSize(294, 175));
     SetWindowSize(&dialog, {200, 100}, WindowSizing::Fixed);
     EXPECT_EQ(dialog.size(), QSize(194, 75));
-    SetFrameMarginsSource(nullptr);
 }
 
 TEST(WindowSizeTest, OffscreenWindowsHaveNoFrame)
 {
+    // What the offscreen platform draws; another window system puts its own frame round.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "the platform is " << QGuiApplication::platformName().toStdString();
     QDialog dialog;
     SetWindowSize(&dialog, {397, 160}, WindowSizing::Fixed);
     dialog.show();

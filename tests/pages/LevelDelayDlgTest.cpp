@@ -88,7 +88,9 @@ TEST_F(LevelDelayDlgTest, UntilTheFirstRefreshEveryDelayEditSpeakerIconAndGroupL
     const struct {
         int first;
         int count;
-    } families[] = {{CLevel_Delay_Dlg::IDC_DELAY_EDIT, 15}, {6040, 24}, {6800, 12}};
+    } families[] = {{CLevel_Delay_Dlg::IDC_DELAY_EDIT, CLevel_Delay_Dlg::kDelayEdits},
+                    {CLevel_Delay_Dlg::IDC_ICON + 1, MAX_POSITION},
+                    {CLevel_Delay_Dlg::IDC_GROUP_LINK, 12}};
     for (const auto& f : families)
         for (int id = f.first; id < f.first + f.count; ++id)
             EXPECT_TRUE(shown(id)) << id;
@@ -97,7 +99,8 @@ TEST_F(LevelDelayDlgTest, UntilTheFirstRefreshEveryDelayEditSpeakerIconAndGroupL
     Place({{0, 1}});
     for (const auto& f : families)
         for (int id = f.first; id < f.first + f.count; ++id)
-            EXPECT_EQ(shown(id), id == CLevel_Delay_Dlg::IDC_DELAY_EDIT || id == 6040) << id;
+            EXPECT_EQ(shown(id), id == CLevel_Delay_Dlg::IDC_DELAY_EDIT || id == CLevel_Delay_Dlg::IDC_ICON + 1)
+                << id;
 }
 
 TEST_F(LevelDelayDlgTest, AnOutputsIconIsTheIconOfThePositionItDrivesNow)
@@ -107,25 +110,25 @@ TEST_F(LevelDelayDlgTest, AnOutputsIconIsTheIconOfThePositionItDrivesNow)
     // The map changes after the refresh: FL-Tweeter becomes FR-Tweeter.
     MapPosition(0) = 7;
     page->MarkOutputIcon(0);
-    EXPECT_EQ(icon(6046)->GetCheck(), 1);
-    EXPECT_EQ(icon(6040)->GetCheck(), 0);
+    EXPECT_EQ(icon(CLevel_Delay_Dlg::IDC_ICON + 7)->GetCheck(), 1);
+    EXPECT_EQ(icon(CLevel_Delay_Dlg::IDC_ICON + 1)->GetCheck(), 0);
     page->UnmarkOutputIcon(0);
-    EXPECT_EQ(icon(6046)->GetCheck(), 0);
+    EXPECT_EQ(icon(CLevel_Delay_Dlg::IDC_ICON + 7)->GetCheck(), 0);
     // Position 0 has no icon: nothing changes.
     MapPosition(0) = 0;
     page->MarkOutputIcon(0);
-    for (int id = 6040; id < 6040 + 24; ++id)
+    for (int id = CLevel_Delay_Dlg::IDC_ICON + 1; id <= CLevel_Delay_Dlg::IDC_ICON + MAX_POSITION; ++id)
         EXPECT_EQ(icon(id)->GetCheck(), 0) << id;
 }
 
 TEST_F(LevelDelayDlgTest, ALinkedDelayGroupStepsEveryMemberByTheSameSteps)
 {
-    // Front left tweeter and woofer: kind 2, link button 6802.
+    // Front left tweeter and woofer: kind 2, link button 2.
     Place({{0, 1}, {2, 3}});
     data.GetOut(0).SetDelay(2 * 10);
     data.GetOut(2).SetDelay(2 * 30);
     page->RefreshAll();
-    CBtnPng* link = Link(6802);
+    CBtnPng* link = Link(CLevel_Delay_Dlg::IDC_GROUP_LINK + 2);
     ASSERT_TRUE(link->isVisibleTo(page.get()));
     EXPECT_EQ(link->GetCheck(), 0);
 
@@ -172,7 +175,7 @@ TEST_F(LevelDelayDlgTest, AGroupLinkedMemberStopsAtTheEndsOfTheRange)
     data.GetOut(4).SetDelay(2 * 959);
     data.GetOut(5).SetDelay(2 * 100);
     page->RefreshAll();
-    QTest::mouseClick(Link(6811), Qt::LeftButton);
+    QTest::mouseClick(Link(CLevel_Delay_Dlg::IDC_GROUP_LINK + 11), Qt::LeftButton);
     StepSpin(5, 5);
     EXPECT_EQ(Steps(5), 105);
     EXPECT_EQ(Steps(4), 960);

@@ -13,6 +13,7 @@
 #include "TransparentStatic.h"
 #include "UpData_Thread.h"
 #include "UpgradeDlg.h"
+#include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -236,12 +237,9 @@ TEST_F(UpgradeDlgTest, APressFocusesTheFieldAndTheButtonsOnTheirLeftPressOnly)
         QWidget* control = c.id ? FindCtrl(&dlg, c.id) : &dlg;
         ASSERT_TRUE(control) << c.name;
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            dlg.setFocus();
-            QTest::mousePress(control, b, {}, QPoint(3, 3));
             const bool focused = b == Qt::LeftButton && c.focusedByLeft;
-            EXPECT_EQ(QApplication::focusWidget(), focused ? control : &dlg) << c.name << ", button " << b;
-            // Released off the control: no button is clicked.
-            QTest::mouseRelease(control, b, {}, QPoint(-5, -5));
+            EXPECT_EQ(FocusAfterPress(&dlg, control, b, QPoint(3, 3)), focused ? control : &dlg)
+                << c.name << ", button " << b;
         }
     }
 }
