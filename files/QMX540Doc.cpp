@@ -10,6 +10,8 @@
 #include "Sync.h"
 #include "TextFields.h"
 
+#include <QMetaType>
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -97,6 +99,10 @@ bool SettingsAreValid(const uint8_t* settings)
             return false;
     return true;
 }
+
+// The class is known by its name from the start, so that a document can be
+// made from the name alone: QMetaType::fromName("CQMX540Doc").create().
+[[maybe_unused]] const int kDocumentTypeRegistered = qRegisterMetaType<CQMX540Doc>();
 
 } // namespace
 

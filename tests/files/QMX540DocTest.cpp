@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaType>
+
 #include <functional>
 #include <memory>
 
@@ -56,6 +58,17 @@ protected:
 
     std::unique_ptr<CQMX540Doc> doc = std::make_unique<CQMX540Doc>();
 };
+
+// The document is made from its class name alone, as a new one: no title.
+TEST(QMX540DocClass, ADocumentIsMadeFromItsClassName)
+{
+    const QMetaType type = QMetaType::fromName("CQMX540Doc");
+    ASSERT_TRUE(type.isValid());
+    std::unique_ptr<CQMX540Doc, std::function<void(CQMX540Doc*)>> doc(
+        static_cast<CQMX540Doc*>(type.create()), [type](CQMX540Doc* d) { type.destroy(d); });
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->GetTitle().empty());
+}
 
 TEST_F(QMX540DocTest, PresetFileIsTheTagAndTheImageAndLoadsIntoAnotherStateUnchanged)
 {
