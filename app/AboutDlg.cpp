@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "ProgramIcon.h"
 #include "Prompt.h"
+#include "StaticControl.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,8 @@ constexpr int kTemplateFontPoints = 8;
 constexpr int kDialogWidth = 235;
 constexpr int kDialogHeight = 56;
 constexpr TemplateRect kIconRect = {11, 17, 20, 20};
+// An icon static takes the system's icon size, whatever its template gives it.
+constexpr int kSystemIconSize = 32;
 constexpr TemplateRect kVersionRect = {40, 10, 119, 8};
 constexpr TemplateRect kOkRect = {178, 7, 50, 14};
 }
@@ -25,9 +28,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     const QFont font = SetUpDialog(this, {kTemplateFontPoints, kDialogWidth, kDialogHeight});
 
     auto* icon = new QLabel(this);
-    const QRect iconRect = DluToPixels(kIconRect, font);
-    icon->setGeometry(iconRect);
-    icon->setPixmap(QPixmap::fromImage(DrawProgramIcon(std::min(iconRect.width(), iconRect.height()))));
+    icon->setGeometry(DluToPixels(kIconRect, font));
+    SetStaticBitmap(icon, QPixmap::fromImage(DrawProgramIcon(kSystemIconSize)));
 
     m_stcVersion = new QLabel(this);
     m_stcVersion->setGeometry(DluToPixels(kVersionRect, font));

@@ -27,7 +27,6 @@
 #include "WindowEvent.h"
 #include "WindowSize.h"
 
-#include <QApplication>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -673,7 +672,7 @@ void Adv_Seting::paintEvent(QPaintEvent*)
 bool Adv_Seting::PreTranslateMessage(QKeyEvent* key)
 {
     if (IsEnterKey(key) || IsTabKey(key)) {
-        const int id = CtrlId(QApplication::focusWidget());
+        const int id = CtrlId(KeyFocus());
         if (id == IDC_SYSTEM_LEVEL)
             FocusControl(IDC_ADDRESS);
         else if (id == IDC_ADDRESS)

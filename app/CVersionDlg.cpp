@@ -7,6 +7,7 @@
 #include "KeyWalk.h"
 #include "Language.h"
 #include "Skins.h"
+#include "StaticControl.h"
 #include "TextFields.h"
 #include "TransparentStatic.h"
 
@@ -42,10 +43,8 @@ CVersionDlg::CVersionDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont font = SetUpDialog(this, kTemplate);
 
-    // The picture at its own size, cut by the control as the template has it.
     m_stcPicture = Place(new QLabel(this), IDC_PICTURE, kPictureRect, font);
-    m_stcPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_stcPicture->setPixmap(LoadBitmap(IDB_PICTURE));
+    SetStaticBitmap(m_stcPicture, LoadBitmap(IDB_PICTURE));
 
     m_lnkWeb = Place(new CHyLink(this), IDC_WEB, kWebRect, font);
     m_lnkWeb->hide();

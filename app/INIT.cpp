@@ -6,6 +6,7 @@
 #include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
+#include "StaticControl.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,11 +37,11 @@ INIT::INIT(QWidget* parent) : QDialog(parent)
 
     m_stcText = new QLabel(this);
     m_stcText->setGeometry(DluToPixels(kTextRect, font));
-    m_stcText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetStaticStyle(m_stcText, SS_CENTER);
     SetCtrlId(m_stcText, IDC_TEXT);
     m_stcWarning = new QLabel(this);
     m_stcWarning->setGeometry(DluToPixels(kWarningRect, font));
-    m_stcWarning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetStaticStyle(m_stcWarning, SS_CENTER);
     SetCtrlId(m_stcWarning, IDC_WARNING);
     QPalette red = m_stcWarning->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));

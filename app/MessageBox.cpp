@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
+#include "StaticControl.h"
 #include "WindowSize.h"
 
 #include <QLabel>
@@ -112,8 +113,7 @@ void CMessageBoxDlg::BuildControls()
 
     m_stcText = new QLabel(this);
     m_stcText->setGeometry(DluToPixels(kTextRect, font));
-    m_stcText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_stcText->setWordWrap(true);
+    SetStaticStyle(m_stcText, SS_CENTER);
     SetCtrlId(m_stcText, IDC_TEXT);
     ArrangeButtons();
     // The window system frames the box only once it is shown.

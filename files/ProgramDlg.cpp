@@ -6,6 +6,7 @@
 #include "DisplayDlg.h"
 #include "Drawing.h"
 #include "FileHost.h"
+#include "FontNotice.h"
 #include "KeyWalk.h"
 #include "Language.h"
 #include "Prompt.h"
@@ -147,7 +148,7 @@ void CProgramDlg::InitGrid()
     m_grid->EnsureVisible(1, 0);
     m_grid->SetGridLineColour(kGridLines);
     // Last: the font changes every cell's font, not the sizes already set.
-    m_grid->setFont(g_font16A);
+    SetWindowFont(m_grid, g_font16A);
     FitGridToClientArea();
 }
 
@@ -407,9 +408,11 @@ bool CProgramDlg::event(QEvent* e)
 
 bool CProgramDlg::PreTranslateMessage(QKeyEvent* key)
 {
-    // No key press reaches the dialog's own handling: Enter never presses
-    // the action button and Escape never closes the dialog.
-    if (IsEnterKey(key) || IsEscapeKey(key))
+    // Enter never presses the action button and Escape never closes the
+    // dialog: the dialog takes the focus and the key goes on to its control.
+    if (IsEnterKey(key) || IsEscapeKey(key)) {
         setFocus(Qt::OtherFocusReason);
-    return false;
+        return false;
+    }
+    return DialogKeys(this, key);
 }

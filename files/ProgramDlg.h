@@ -69,7 +69,8 @@ public:
     CGridCellID m_cellLoad;
     CGridCellID m_cellDelete;
 
-    // Enter and Escape focus the dialog; no key gets the dialog's own handling.
+    // Enter and Escape focus the dialog and get none of the dialog's own
+    // handling; every other key does (Tab, the arrows on its buttons).
     bool PreTranslateMessage(QKeyEvent* key) override;
 
 protected:

@@ -5,6 +5,7 @@
 #include "KeyWalk.h"
 #include "Prompt.h"
 #include "SharedTexts.h"
+#include "StaticControl.h"
 #include "TwoLanguageText.h"
 
 #include <QLabel>
@@ -44,7 +45,7 @@ CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : QDialog(parent)
     m_btnCancel = Button(this, font, IDC_CANCEL, kCancelRect);
     m_stcText = new QLabel(this);
     m_stcText->setGeometry(DluToPixels(kTextRect, font));
-    m_stcText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetStaticStyle(m_stcText, SS_CENTER);
     SetCtrlId(m_stcText, IDC_TEXT);
     connect(m_btnYes, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnNo, &QPushButton::clicked, this, [this] { OnNo(); });

@@ -17,7 +17,6 @@
 #include "Sync.h"
 #include "WindowEvent.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -113,7 +112,6 @@ void CGainDlg::OnInitDialog()
     m_editLevel->SetBuddySlider(m_sliderLevel);
     m_sliderLevel->SetRange(0, MASTER_LEVEL_MAX, false);
     m_sliderLevel->SetMargins(33, -1, 1, 1);
-    m_sliderLevel->SetBuddyEdit(m_editLevel);
     m_nLast = MASTER_LEVEL_MAX;
     SetSixBitmaps(m_btnMute, kMuteBitmaps);
     m_btnUnit->CreateDropList(this, IDC_UNIT);
@@ -322,7 +320,7 @@ bool CGainDlg::PreTranslateMessage(QKeyEvent* key)
     // page's band walk while that page is in sight; any other Tab moves
     // among the strip's own controls.
     if (IsTabKey(key) && m_pView && m_pView->OutputPageInSight()
-        && QApplication::focusWidget() == m_editLevel)
+        && KeyFocus() == m_editLevel)
         return false;
     return DialogKeys(this, key);
 }

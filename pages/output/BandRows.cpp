@@ -16,7 +16,6 @@
 #include "WindowEvent.h"
 #include "XPButton.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -188,8 +187,10 @@ void BandRows::ShowRowValues()
     CommandLock lock(g_csCommand);
     for (int b = 0; b < m_nShownBands; ++b) {
         CFilter* band = m_page.RowBand(b);
-        if (!band)
-            break;
+        if (!band) {
+            ShowNoBand(b);
+            continue;
+        }
         ShowSpinValue(m_rows[b].freqSpin, band->GetFreq());
         ShowSpinValue(m_rows[b].qSpin, band->GetBandwidthIndex());
         ShowGain(b, band->GetGainIndex());
@@ -202,6 +203,19 @@ void BandRows::ShowRowValues()
         }
         ShowBypass(band->GetBypass() != 0, b);
     }
+}
+
+// A channel without bands (an input kind with no equaliser): the row keeps
+// nothing of the channel shown before, and no filter moves its bar.
+void BandRows::ShowNoBand(int b)
+{
+    if (m_attached[b])
+        m_attached[b]->AttachSlider(nullptr);
+    m_attached[b] = nullptr;
+    for (CNumEdit* edit : {m_rows[b].freq, m_rows[b].q, m_rows[b].gain})
+        edit->clear();
+    m_rows[b].bar->SetPos(GAIN_INDEX_0DB);
+    m_rows[b].bypass->SetCheck(0);
 }
 
 void BandRows::ShowGain(int b, int step)
@@ -507,7 +521,7 @@ bool BandRows::IsGraphic() const
 
 bool BandRows::TranslateKey(QKeyEvent* key)
 {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto* edit = qobject_cast<QLineEdit*>(KeyFocus());
     const int id = edit ? CtrlId(edit) : 0;
     if (IsEnterKey(key)) {
         // The edit still takes the key, so it commits what was typed first.
@@ -528,7 +542,7 @@ bool BandRows::TranslateKey(QKeyEvent* key)
 
 void BandRows::BeginWalk()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeyFocus();
     if (qobject_cast<QLineEdit*>(focus) && m_window.isAncestorOf(focus))
         return;
     PostWindowMessage(&m_window, WM_FOCUS_NEXT, m_walk.Start(IsGraphic()), kKeyRight);

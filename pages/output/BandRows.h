@@ -188,6 +188,8 @@ private:
     void ApplyGain(int b, int step);
     // The gain spin and bar at a gain step.
     void ShowGain(int b, int step);
+    // Row b empty: the page shows no channel with bands.
+    void ShowNoBand(int b);
     void ShowEdited(int b, int kind);
     bool IsGraphic() const;
     void ApplyStep(const std::optional<BandFocusCycle::Step>& step);

@@ -12,10 +12,11 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputMap.h"
-#include "SLamp.h"
 #include "Skins.h"
+#include "SLamp.h"
 #include "SpeakerGroups.h"
 #include "SpinBtn.h"
+#include "StaticControl.h"
 #include "Units.h"
 #include "WindowEvent.h"
 
@@ -246,7 +247,7 @@ void CLevel_Delay_Dlg::InitControls()
 
     auto* picture = new QLabel(this);
     picture->setGeometry(DluToPixels(kLinkPictureRect, font));
-    picture->setPixmap(LoadBitmap(kLinkPictureImage));
+    SetStaticBitmap(picture, LoadBitmap(kLinkPictureImage));
     SetCtrlId(picture, IDC_LINK_PICTURE);
     picture->hide();
 
@@ -1110,13 +1111,13 @@ bool CLevel_Delay_Dlg::PreTranslateMessage(QKeyEvent* key)
     if (IsEnterKey(key)) {
         // Enter is a Tab for the window with the focus: the walk comes back
         // for it.
-        if (QWidget* focus = QApplication::focusWidget())
+        if (QWidget* focus = KeyFocus())
             QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         return true;
     }
     // Neither Tab nor Escape gets the dialog's own navigation.
     if (IsTabKey(key)) {
-        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        if (auto* edit = qobject_cast<QLineEdit*>(KeyFocus()))
             PostWindowMessage(this, WM_FOCUS_NEXT, CtrlId(edit), kFocusNext);
         return false;
     }

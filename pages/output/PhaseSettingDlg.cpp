@@ -7,6 +7,7 @@
 #include "Drawing.h"
 #include "KTV_OutData.h"
 #include "Language.h"
+#include "MouseButtons.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "Prompt.h"
@@ -99,6 +100,8 @@ void CPhaseSettingDlg::BuildControls()
     };
     m_phaseSlider = slider(IDC_PHASE_SLIDER, kPhaseSliderRect);
     m_polarityView = slider(IDC_POLARITY_VIEW, kPolarityViewRect);
+    // Only a picture: a static without the notify style takes no mouse.
+    SetMouseKind(m_polarityView, MouseKind::Static);
     m_freqSlider = slider(IDC_FREQ_SLIDER, kFreqSliderRect);
 }
 
@@ -139,6 +142,7 @@ void CPhaseSettingDlg::OnInitDialog()
     m_freqSlider->EnableMouseNotify(true);
 
     m_polarityView->SetChannelBitmaps(kFreqChannel, kFreqChannel, false, 0, 0, 0);
+    m_polarityView->SetThumbBitmaps(kNormalThumb, kInvertedThumb, false, 0, 0, 0);
     m_polarityView->SetVertical(false);
     m_polarityView->SetMargins(27, 62, 15, 0);
 
@@ -150,8 +154,6 @@ void CPhaseSettingDlg::SkinPolarity(bool inverted)
 {
     const ButtonLook look = PolarityLook(g_bChinese, inverted);
     m_polarityButton->SetBitmaps(look.normal, look.hover, look.pressed, 0, 0, 0);
-    // Free the old thumb first: the slider ignores the same id given again.
-    m_polarityView->SetThumbBitmaps(0, 0, false, 0, 0, 0);
     const int thumb = inverted ? kInvertedThumb : kNormalThumb;
     m_polarityView->SetThumbBitmaps(thumb, thumb, false, 0, 0, 0);
 }
@@ -179,6 +181,8 @@ void CPhaseSettingDlg::OnPolarityButton()
     if (!m_pOut)
         return;
     const int inverted = m_pOut->GetPolarity() ? 0 : 1;
+    // Freed first: the slider ignores the same id given again.
+    m_polarityView->SetThumbBitmaps(0, 0, false, 0, 0, 0);
     SkinPolarity(inverted != 0);
     m_pOut->SetPolarity(static_cast<uint8_t>(inverted));
 }

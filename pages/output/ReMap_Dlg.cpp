@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "SharedTexts.h"
+#include "StaticControl.h"
 #include "TwoLanguageText.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ CReMap_Dlg::CReMap_Dlg(QWidget* parent) : QDialog(parent)
     m_stcText = new QLabel(this);
     SetCtrlId(m_stcText, IDC_TEXT);
     m_stcText->setGeometry(DluToPixels(kTextRect, font));
-    m_stcText->setAlignment(Qt::AlignCenter);
+    SetStaticStyle(m_stcText, SS_CENTER);
     const auto makeButton = [&](int id, const TemplateRect& r) {
         auto* b = new QPushButton(this);
         SetCtrlId(b, id);

@@ -1,6 +1,7 @@
 #include "DialogFocus.h"
 
 #include "ApplicationFilter.h"
+#include "ControlDefaults.h"
 #include "KeyWalk.h"
 
 #include <QApplication>
@@ -32,14 +33,18 @@ QWidget* FirstTabStop(QWidget* dialog)
 void GiveFirstFocus(QWidget* dialog)
 {
     dialog->setProperty(kFirstFocusGiven, true);
-    QWidget* control = dialog->property(kInitialFocus).value<QPointer<QWidget>>();
+    QWidget* chosen = dialog->property(kInitialFocus).value<QPointer<QWidget>>();
     dialog->setProperty(kInitialFocus, QVariant());
-    if (!control)
-        control = FirstTabStop(dialog);
-    if (control)
+    // The control the initialisation chose keeps its text as it left it; the
+    // dialog's own first focus selects an edit's text.
+    QWidget* control = chosen ? chosen : FirstTabStop(dialog);
+    if (control) {
         control->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* focus = dialog->focusWidget())
+        if (!chosen)
+            SelectTextOnDialogFocus(control);
+    } else if (QWidget* focus = dialog->focusWidget()) {
         focus->clearFocus();
+    }
 }
 
 void FocusView(QWidget* view)

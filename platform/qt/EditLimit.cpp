@@ -2,11 +2,16 @@
 
 #include "TextCodec.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QValidator>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,16 +36,49 @@ QString FittingStart(const QString& text, int room)
     return text.left(end);
 }
 
+bool IsPasteKey(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste);
+}
+
+// The events that follow a paste at once (its key's release, the next key,
+// a click, a focus change): what fits of it goes in before the edit takes
+// any of them.
+bool EndsPaste(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Stands between the edit and whatever the user puts in. It knows the text
 // as it was before the change (the edit's text after the last accepted
 // one), so it can tell what a change inserted: the caret ends the inserted
 // part, the text after the caret is the old text's untouched end.
+//
+// A text cut here replaces the edit's text, which costs the edit its undo.
+// So a paste (from the keyboard or the edit's own menu) is let in only
+// whole; what fits of a longer one then goes in through the edit's own
+// insertion, one step of its undo like any paste.
 class TextLimitValidator : public QValidator {
 public:
     TextLimitValidator(QLineEdit* edit, int limit, const QValidator* filter)
         : QValidator(edit), m_edit(edit), m_limit(limit), m_filter(filter), m_before(edit->text())
     {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+        edit->installEventFilter(this);
     }
 
     void SetLimit(int limit) { m_limit = limit; }
@@ -61,7 +99,50 @@ public:
             m_filter->fixup(input);
     }
 
+protected:
+    // The key goes on to the edit, whose own handling decides whether it
+    // pastes at all.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (EndsPaste(event->type()))
+            EndPaste();
+        if (IsPasteKey(event)) {
+            m_bPasting = true;
+            // Should nothing follow the key at once, the paste still ends.
+            QMetaObject::invokeMethod(this, [this] { EndPaste(); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::ChildPolished) {
+            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+                FollowMenu(menu);
+        }
+        return false;
+    }
+
 private:
+    // The edit's own menu is about to show; its paste, when chosen, has run
+    // by the time the menu is gone.
+    void FollowMenu(QMenu* menu)
+    {
+        m_bMenuOpen = true;
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_bMenuOpen = false;
+                    EndPaste();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // What fits of a paste let in only whole goes in as the edit's own
+    // insertion: Qt's paste closed its undo step, so this is a step of its own.
+    void EndPaste()
+    {
+        m_bPasting = false;
+        if (const std::optional<QString> fitting = std::exchange(m_fitting, std::nullopt))
+            m_edit->insert(*fitting);
+    }
+
     // Cuts what the change inserted to what fits; false when nothing of it fits
     // and nothing else changed either.
     bool Limit(QString& input, int& pos) const
@@ -85,6 +166,10 @@ private:
         const QString cut = head.left(kept) + fitting + tail;
         if (cut == m_before)
             return false;
+        if (m_bPasting || m_bMenuOpen) {
+            m_fitting = fitting;
+            return false;
+        }
         input = cut;
         pos = static_cast<int>(kept + fitting.size());
         return true;
@@ -94,6 +179,11 @@ private:
     int m_limit;
     QPointer<const QValidator> m_filter;
     QString m_before;
+    bool m_bPasting = false;    // a paste key is with the edit
+    bool m_bMenuOpen = false;   // the edit's own menu is open
+    // What fits of the paste under way, waiting for the paste to end; the
+    // check of a change is const to Qt, this is its one record.
+    mutable std::optional<QString> m_fitting;
 };
 
 TextLimitValidator* LimitOf(const QLineEdit* edit)

@@ -5,7 +5,7 @@
 // - What the user puts in (a typed key, a paste, a drop, an input method's
 //   commit) is cut to what still fits after the selection it replaces has
 //   gone, whole characters only; an input of which nothing fits changes
-//   nothing.
+//   nothing. A paste so cut is still one step of the edit's undo.
 // - What the program puts in (SetWindowText, here setText) is shown whole,
 //   however long; the user may then delete from it but not make it longer.
 // - Deleting is never limited.

@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "Prompt.h"
 #include "WindowEnable.h"
+#include "WindowEvent.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -161,7 +162,7 @@ void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
 
 void MoveAmongTabStops(QWidget* dialog, bool forward)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeyFocus();
     QWidget* from = focus && dialog->isAncestorOf(focus) ? focus : dialog;
     QWidget* w = from;
     // The focus chain is a ring through every widget of the top-level window.
@@ -172,6 +173,20 @@ void MoveAmongTabStops(QWidget* dialog, bool forward)
             return;
         }
     } while (w != from);
+}
+
+// The framework takes the messages posted to its windows before the next
+// key, and the key goes to the control with the focus then: a focus move an
+// earlier key posted is made first. Serves the window messages posted so far;
+// the control the window's focus moved to meanwhile, when the key was bound
+// for the one that had it.
+QWidget* FocusAfterPostedMessages(QWidget* receiver)
+{
+    const QPointer<QWidget> window = receiver->window();
+    const QWidget* before = window->focusWidget();
+    QCoreApplication::sendPostedEvents(nullptr, WindowEvent::EventType());
+    QWidget* after = window ? window->focusWidget() : nullptr;
+    return after && after != before && before == receiver ? after : nullptr;
 }
 
 bool TakesPart(const QWidget* w)
@@ -204,6 +219,18 @@ protected:
             ours = TakesPart(w);
         if (!ours)
             return false;
+        if (!g_receiver) {
+            const QPointer<QWidget> bound = receiver;
+            QWidget* moved = FocusAfterPostedMessages(receiver);
+            if (moved || !bound) {
+                if (moved) {
+                    std::unique_ptr<QEvent> copy(event->clone());
+                    QCoreApplication::sendEvent(moved, copy.get());
+                }
+                event->accept();
+                return true;
+            }
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         const QPointer<QWidget> outer = g_receiver;
         g_receiver = receiver;
@@ -256,7 +283,7 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
     // owner further out on the walk leaves another window's keys alone.
     if (!g_receiver || (g_receiver != dialog && !dialog->isAncestorOf(g_receiver)))
         return false;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeyFocus();
     if (WantsKey(g_receiver, key)) {
         Deliver(g_receiver, key);
         return true;
@@ -314,6 +341,15 @@ QWidget* OuterWindow(const QWidget* window)
 void DispatchKey(QKeyEvent* key)
 {
     Deliver(g_receiver, key);
+}
+
+QWidget* KeyFocus()
+{
+    if (!g_receiver)
+        return QApplication::focusWidget();
+    QWidget* window = g_receiver->window();
+    QWidget* focus = window->focusWidget();
+    return focus ? focus : window;
 }
 
 void SetDefaultButton(QPushButton* button)

@@ -46,6 +46,13 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key);
 // Hands the key to the control with the focus, and to it alone.
 void DispatchKey(QKeyEvent* key);
 
+// The control with the keyboard focus in the window the key being walked
+// arrived at, the window itself when none of its controls has it; outside
+// a walk, the application's. Keys go to a window's own focus whether or not
+// Qt counts the window as active (with no window manager none may be, while
+// X still delivers keys), so a key rule asks here, not the application.
+QWidget* KeyFocus();
+
 // A tab stop of the dialog: a visible, enabled control inside it with a tab
 // stop, in no disabled window (WindowEnable.h); of a radio group only the
 // checked button.

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -28,7 +27,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <cstring>
 
 namespace {
 
@@ -36,23 +34,6 @@ constexpr char kMouseKind[] = "mouseKind";
 // Set on a widget whose click focus was taken off: Qt's class or ours made
 // it one that takes the focus when pressed.
 constexpr char kTakesPressFocus[] = "mouseTakesPressFocus";
-
-// The classes every window of the program is built on; a window whose first
-// class of Qt's is any other is one of Qt's own (a file dialog, a message
-// box, a menu, the popup of a combo box, a tool tip).
-bool IsProgramWindow(const QWidget* window)
-{
-    for (const QMetaObject* m = window->metaObject(); m; m = m->superClass()) {
-        const char* name = m->className();
-        if (name[0] != 'Q')
-            continue;
-        for (const char* base : {"QWidget", "QDialog", "QMainWindow", "QFrame"})
-            if (std::strcmp(name, base) == 0)
-                return true;
-        return false;
-    }
-    return false;
-}
 
 bool IsRadio(const QAbstractButton* button)
 {
@@ -89,13 +70,6 @@ MouseKind InferredKind(const QWidget* w)
 bool TakesFocusOnLeftPress(MouseKind kind)
 {
     return kind == MouseKind::PushButton || kind == MouseKind::NotifyingButton || kind == MouseKind::Control;
-}
-
-// The widget the mouse is for: a scroll area's viewport stands for the area.
-QWidget* StandIn(QWidget* w)
-{
-    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
-    return area && area->viewport() == w ? area : w;
 }
 
 // The window that hears of a double click is the control's parent.

@@ -1,15 +1,21 @@
 #include "WindowBehaviours.h"
 
+#include "ControlDefaults.h"
 #include "DialogFocus.h"
 #include "KeyWalk.h"
 #include "MouseButtons.h"
 #include "PopupFocus.h"
+#include "WindowActivation.h"
 #include "WindowEnable.h"
 
 void InstallWindowBehaviours()
 {
     // Qt runs the application's filters last installed first: a behaviour
     // that must see an event before another is installed after it.
+    // First, so that it sees only what the others let through: no focus
+    // change held back for a popup, no input of a disabled window.
+    InstallControlDefaults();
+    InstallWindowActivation();
     InstallKeyWalk();
     InstallDialogFocus();
     InstallPopupFocus();

@@ -36,6 +36,9 @@ private:
     std::shared_ptr<Completion> m_completion;
 };
 
+// The font notice a window is sent on every set-font call (FontNotice.h).
+constexpr unsigned WM_SETFONT = 0x0030;
+
 void PostWindowMessage(QObject* to, unsigned msg, intptr_t wParam, intptr_t lParam);
 
 // On the receiver's thread the handler runs at once. From another thread the

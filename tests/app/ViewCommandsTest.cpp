@@ -14,6 +14,7 @@
 #include "DeviceSim.h"
 #include "DropListWnd.h"
 #include "Drawing.h"
+#include "Filter.h"
 #include "GainDlg.h"
 #include "InputSource.h"
 #include "KTV_Data.h"
@@ -644,6 +645,70 @@ TEST_F(ViewCommandsTest, TabInTheMasterStripWalksTheBandsFromItsLevelFieldOnTheO
         }
         EXPECT_EQ(master->GetLevel(), level);
     }
+}
+
+// Keys go to the field with the focus in the window they arrive at, and the
+// view's key rules look there: with no window manager no window of the
+// program may be Qt's active one, while X still delivers keys to that field.
+TEST_F(ViewCommandsTest, WithNoWindowActiveTheKeysWalkOnFromTheFieldTheyArriveAt)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    COutputDlg* page = view->OutputPage();
+    CKTV_OutData& out = data->GetOut(g_curOutput);
+    const struct {
+        const char* name;
+        QWidget* from;
+        std::vector<Qt::Key> keys;
+        int focus;          // the control with the view's focus after
+        int band;           // the band selected after
+        bool band2Stepped;  // Up stepped band 2's frequency
+    } cases[] = {
+        {"Tab, Tab, Up from the view", view.get(), {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up},
+         COutputDlg::IDC_BAND_FREQ + 1, 1, true},
+        {"Enter in band 1's frequency", FindCtrl(page, COutputDlg::IDC_BAND_FREQ), {Qt::Key_Return},
+         COutputDlg::IDC_BAND_Q, 0, false},
+        {"Tab in the master strip's level field", view->GainStrip()->LevelEdit(), {Qt::Key_Tab},
+         COutputDlg::IDC_BAND_FREQ, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int band1 = out.GetBand(0)->GetFreq();
+        const int band2 = out.GetBand(1)->GetFreq();
+        page->SelectBandLabel(-1);
+        c.from->setFocus();
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(view->focusWidget(), key);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(CtrlId(view->focusWidget()), c.focus);
+        EXPECT_EQ(page->SelectedBand(), c.band);
+        EXPECT_EQ(out.GetBand(0)->GetFreq(), band1);
+        EXPECT_EQ(out.GetBand(1)->GetFreq() != band2, c.band2Stepped);
+    }
+    QApplication::setActiveWindow(view.get());
+}
+
+// Keys typed faster than the window's posted messages are served: the walk's
+// focus move an earlier key posted is made before the next key is taken, and
+// that key goes to the field the walk reached, as the framework takes posted
+// messages before input.
+TEST_F(ViewCommandsTest, KeysTypedAheadOfTheWalkGoToTheFieldItReached)
+{
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    CKTV_OutData& out = data->GetOut(g_curOutput);
+    const int band1 = out.GetBand(0)->GetFreq();
+    const int band2 = out.GetBand(1)->GetFreq();
+    view->setFocus();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Up, Qt::Key_Tab, Qt::Key_Up})
+        QTest::keyClick(view->focusWidget(), key);
+    QCoreApplication::processEvents();
+    EXPECT_NE(out.GetBand(0)->GetFreq(), band1);
+    EXPECT_NE(out.GetBand(1)->GetFreq(), band2);
+    EXPECT_EQ(CtrlId(view->focusWidget()), COutputDlg::IDC_BAND_FREQ + 1);
 }
 
 // --- Window drag ------------------------------------------------------------------------

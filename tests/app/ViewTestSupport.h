@@ -297,6 +297,16 @@ protected:
         ASSERT_TRUE(WaitForQuiet());
         ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     }
+    // The view inside frame at its top-left corner, both shown, as the
+    // program's frame holds it.
+    void ShowInFrame(QWidget& frame)
+    {
+        view->setParent(&frame);
+        view->move(0, 0);
+        frame.resize(view->size());
+        view->show();
+        frame.show();
+    }
     // The view shown as the active window, where the focus can go.
     void ShowActive()
     {

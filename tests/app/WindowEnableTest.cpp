@@ -45,11 +45,7 @@ protected:
     // frame is the active window.
     void ShowInFrame()
     {
-        view->setParent(&frame);
-        view->move(0, 0);
-        frame.resize(view->size());
-        view->show();
-        frame.show();
+        ViewTest::ShowInFrame(frame);
         ActivateFrame();
     }
     // What the window system does when the transfer window, the active

@@ -2,7 +2,7 @@
 //   devsim [address] [port]   over TCP (defaults 127.0.0.1 and 8899, the WiFi module's port)
 //   devsim --log [address] [port]
 //                             the same, and one line per frame received on standard
-//                             output: "frame COMMAND BLOCK CHANNEL", in decimal
+//                             output: "frame COMMAND BLOCK CHANNEL ITEM", in decimal
 //   devsim --pty              over a pseudo-terminal, whose name it prints
 // Ends on SIGINT or SIGTERM.
 #include "DevsimServer.h"
@@ -38,7 +38,7 @@ void LogUntilStop(const devsim::DeviceSim& sim, const sigset_t& stop)
         const std::vector<devsim::Frame> frames = sim.ReceivedFrames();
         for (; printed < frames.size(); ++printed) {
             const devsim::Frame& f = frames[printed];
-            std::printf("frame %u %u %u\n", f.command, f.block, f.channel);
+            std::printf("frame %u %u %u %u\n", f.command, f.block, f.channel, f.item);
         }
         std::fflush(stdout);
         if (stopping)

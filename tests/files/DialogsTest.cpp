@@ -202,6 +202,48 @@ TEST_F(DialogsTest, APasteIsCutToWhatFitsInEveryLimitedEdit)
     }
 }
 
+// A paste cut to what fits is still one step of the edit's undo: Ctrl+Z
+// gives what the edit showed before the paste, what was typed included.
+TEST_F(DialogsTest, CtrlZAfterACutPasteGivesTheTextBeforeThePaste)
+{
+    {
+        CommandLock lock(g_csCommand);
+        CStringToFixed(PresetImage(2) + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Preset 2");
+    }
+    CSaveDlg dialog;
+    dialog.m_nPreset = 2;
+    dialog.show();
+    QWidget page;
+    auto* field = new CNumEdit(&page);
+    field->setGeometry(10, 10, 80, 20);
+    field->setMaxLength(6);
+    page.show();
+    field->setText(QStringLiteral("-"));
+    const struct {
+        const char* window;
+        QLineEdit* edit;
+        const char* typed;
+        const char* paste;
+        const char* pasted;
+        const char* undone;
+    } cases[] = {
+        {"name dialog", static_cast<QLineEdit*>(FindCtrl(&dialog, CSaveDlg::IDC_NAME)), "X", "Preset 2X",
+         "Preset 2XPres", "Preset 2X"},
+        {"numeric field", field, "1", "2345678", "-12345", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.edit->setFocus();
+        c.edit->end(false);
+        QTest::keyClicks(c.edit, QString::fromUtf8(c.typed));
+        QApplication::clipboard()->setText(QString::fromUtf8(c.paste));
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->text().toStdString(), c.pasted);
+        QTest::keyClick(c.edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->text().toStdString(), c.undone);
+    }
+}
+
 TEST_F(DialogsTest, GalleryPresetsDialogsInBothLanguages)
 {
     CreateSharedDrawingObjects();

@@ -530,10 +530,11 @@ TEST_F(ProgramDlgOnTheView, TheHeaderAndAllSixPresetsAreInViewInBothLanguages)
     }
 }
 
-// No key press reaches the dialog's own handling: the grid moves its row (and
-// keeps it in view), Enter and Esc leave the focus on the dialog, and every
-// other key does nothing on a button or on the dialog.
-TEST_F(ProgramDlgOnTheView, TheKeysMoveOnlyTheGridsRowAndKeepItInView)
+// Enter and Esc get none of the dialog's own handling: the dialog takes the
+// focus. Every other key gets it: Tab and Shift+Tab go round the action
+// button, the grid and Quit (the grid keeps a Tab without Ctrl for its
+// cells), and the arrows move the grid's row, which stays in view.
+TEST_F(ProgramDlgOnTheView, TabGoesRoundTheTabStopsAndTheArrowsMoveTheGridsRowInView)
 {
     enum Control { Grid, Action, Quit, Dialog };
     struct Press {
@@ -542,7 +543,8 @@ TEST_F(ProgramDlgOnTheView, TheKeysMoveOnlyTheGridsRowAndKeepItInView)
     };
     const Press up{Qt::Key_Up}, down{Qt::Key_Down}, left{Qt::Key_Left}, right{Qt::Key_Right}, tab{Qt::Key_Tab},
         backtab{Qt::Key_Backtab, Qt::ShiftModifier}, ctrlTab{Qt::Key_Tab, Qt::ControlModifier},
-        enter{Qt::Key_Return}, keypadEnter{Qt::Key_Enter, Qt::KeypadModifier}, escape{Qt::Key_Escape};
+        ctrlBacktab{Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier}, enter{Qt::Key_Return},
+        keypadEnter{Qt::Key_Enter, Qt::KeypadModifier}, escape{Qt::Key_Escape};
     struct Case {
         const char* name;
         Control start;
@@ -554,18 +556,23 @@ TEST_F(ProgramDlgOnTheView, TheKeysMoveOnlyTheGridsRowAndKeepItInView)
         {"Up from row 1 wraps to row 6", Grid, {up}, Grid, 6},
         {"Down to row 6", Grid, {down, down, down, down, down}, Grid, 6},
         {"Down from row 6 wraps to row 1", Grid, {up, down}, Grid, 1},
-        {"Tab, then Ctrl+Tab, move on a row", Grid, {tab, ctrlTab}, Grid, 3},
+        {"Tab moves on a row, Ctrl+Tab leaves the grid for Quit", Grid, {tab, ctrlTab}, Quit, 2},
         {"Tab from row 6 wraps", Grid, {up, tab}, Grid, 1},
         {"Shift+Tab on row 1 stays", Grid, {backtab}, Grid, 1},
+        {"Ctrl+Shift+Tab leaves the grid for the action button", Grid, {ctrlBacktab}, Action, 1},
         {"Left and Right stay", Grid, {left, right}, Grid, 1},
         {"Enter in the grid", Grid, {enter}, Dialog, 1},
         {"keypad Enter in the grid", Grid, {keypadEnter}, Dialog, 1},
         {"Esc in the grid", Grid, {escape}, Dialog, 1},
-        {"arrows and tabs on the action button", Action, {up, down, left, right, tab, backtab, ctrlTab}, Action, 1},
-        {"arrows and tabs on Quit", Quit, {down, right, up, left, tab, backtab, ctrlTab}, Quit, 1},
+        {"Tab on the action button reaches the grid", Action, {tab}, Grid, 1},
+        {"Tab, then Down moves the grid's row", Action, {tab, down}, Grid, 2},
+        {"Shift+Tab on the action button goes round to Quit", Action, {backtab}, Quit, 1},
+        {"Tab on Quit goes round to the action button", Quit, {tab}, Action, 1},
+        {"Shift+Tab on Quit goes back to the grid", Quit, {backtab}, Grid, 1},
         {"Enter on the action button", Action, {enter}, Dialog, 1},
         {"Esc on Quit", Quit, {escape}, Dialog, 1},
-        {"keys on the dialog itself", Dialog, {tab, backtab, down, right, enter, escape}, Dialog, 1},
+        {"Tab on the dialog itself reaches the action button", Dialog, {tab}, Action, 1},
+        {"Enter and Esc on the dialog itself", Dialog, {enter, escape}, Dialog, 1},
     };
     for (const Case& c : cases) {
         WhileOpen(CQMX540View::ID_LOAD_MACHINE_PRESET, [&](CProgramDlg& dialog) {
@@ -677,6 +684,44 @@ TEST_F(ProgramDlgOverTcp, DuringALoadTheDialogTakesNoInputAndAfterItUpMovesTheGr
     EXPECT_EQ(QApplication::focusWidget(), dialog->Grid());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(dialog->Grid()->GetFocusCell(), CGridCellID(3, 1));
+}
+
+// The dialog opens on its action button; from there the keyboard reaches the
+// grid and comes back, loads with Space, and after the load Tab and Up work,
+// also with no window active (no window manager activates the dialog again
+// once the transfer window has gone; the keys still arrive at it).
+TEST_F(ProgramDlgOverTcp, FromTheActionButtonTheKeysReachTheGridBeforeAndAfterALoad)
+{
+    dialog->m_nMode = CProgramDlg::Load;
+    dialog->show();
+    ActivateDialog();
+    QWidget* action = FindCtrl(dialog.get(), CProgramDlg::IDC_ACTION);
+    ASSERT_EQ(QApplication::focusWidget(), action);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Grid());
+    press(Qt::Key_Down);
+    EXPECT_EQ(dialog->Grid()->GetFocusCell(), CGridCellID(2, 1));
+    press(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), action);
+
+    press(Qt::Key_Space);
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor(
+        [&] { return g_editFlag == 1 && !g_pDisplayDlg->isVisible() && IsWindowEnabled(dialog.get()); }));
+    EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Preset 2");
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(dialog->focusWidget(), action);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Up}) {
+        QTest::keyClick(dialog->focusWidget(), key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialog->focusWidget(), dialog->Grid());
+    EXPECT_EQ(dialog->Grid()->GetFocusCell(), CGridCellID(1, 1));
 }
 
 TEST_F(ProgramDlgOverTcp, SavingAsAPresetStoresTheCurrentDataInTheDeviceUnderTheName)

@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +35,36 @@ void PutIn(QLineEdit& edit, Way way, const QString& text)
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QCoreApplication::sendEvent(&edit, &commit);
+        break;
+    }
+    }
+}
+
+// The ways the user pastes the clipboard.
+enum class PasteBy { CtrlV, ShiftInsert, Menu };
+
+void Paste(QLineEdit& edit, PasteBy by, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    switch (by) {
+    case PasteBy::CtrlV:
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PasteBy::ShiftInsert:
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PasteBy::Menu: {
+        const QPoint at = edit.rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, edit.mapToGlobal(at));
+        QCoreApplication::sendEvent(&edit, &open);
+        auto* menu = edit.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [](const QAction* a) { return a->text().startsWith(QStringLiteral("&Paste")); });
+        ASSERT_NE(paste, actions.end());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
+        QCoreApplication::processEvents();
         break;
     }
     }
@@ -114,6 +148,48 @@ TEST(EditLimitTest, AnEditsOwnFilterDecidesBeforeTheLimitCuts)
     EXPECT_EQ(TextLimit(&edit), 5);
     PutIn(edit, Way::Type, QStringLiteral("xy"));
     EXPECT_EQ(edit.text(), QStringLiteral("abcdx"));
+}
+
+// A paste cut to the limit is one step of the edit's undo, as any paste:
+// Ctrl+Z gives the text as it was before the paste, what was typed before
+// it included, and the selection it replaced back.
+TEST(EditLimitTest, AnUndoAfterACutPasteGivesTheTextBeforeThePaste)
+{
+    struct Case {
+        int limit;
+        const char* program;   // the program's text
+        const char* typed;     // typed after it, at the end
+        int selectFrom;        // -1: nothing selected, the caret at the end
+        int selected;
+        const char* paste;
+        const char* pasted;
+        const char* undone;
+    };
+    const Case cases[] = {
+        {13, "Preset 2", "X", -1, 0, "Preset 2X", "Preset 2XPres", "Preset 2X"},
+        {6, "ab", "cd", 2, 2, "12345", "ab1234", "abcd"},
+        {6, "abcd", "", -1, 0, "低音炮", "abcd低", "abcd"},
+        {6, "abc", "de", -1, 0, "12", "abcde1", "abcde"},
+    };
+    for (const PasteBy by : {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::Menu}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(by) << ": " << c.program << " + " << c.typed
+                                            << " + " << c.paste);
+            QLineEdit edit;
+            LimitText(&edit, c.limit);
+            edit.setText(QString::fromUtf8(c.program));
+            edit.show();
+            edit.setFocus();
+            edit.end(false);
+            QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
+            if (c.selectFrom >= 0)
+                edit.setSelection(c.selectFrom, c.selected);
+            Paste(edit, by, QString::fromUtf8(c.paste));
+            EXPECT_EQ(edit.text().toStdString(), c.pasted);
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit.text().toStdString(), c.undone);
+        }
+    }
 }
 
 TEST(EditLimitTest, ACutPasteStillCountsAsTheUsersEdit)

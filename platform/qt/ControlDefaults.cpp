@@ -1,0 +1,193 @@
+#include "ControlDefaults.h"
+
+#include "ApplicationFilter.h"
+#include "MouseButtons.h"
+#include "StaticControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <typeinfo>
+
+namespace {
+
+bool IsEdit(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const QTextEdit*>(w);
+}
+
+// A static without the notify style, or a group box: the framework's hit
+// test passes the mouse through it to the window beneath. A progress bar
+// takes the mouse (and does nothing with it).
+bool TakesNoMouse(const QWidget* w)
+{
+    return MouseKindOf(w) == MouseKind::Static && !qobject_cast<const QProgressBar*>(w);
+}
+
+void SelectWholeText(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        text->selectAll();
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        rich->selectAll();
+}
+
+// A heading of a list view is a button that tells the list; it selects
+// nothing. (Qt connects these by name, so they are taken off by name.)
+void StopHeadingSelection(QTableView* view)
+{
+    QObject::disconnect(view->horizontalHeader(), SIGNAL(sectionPressed(int)), view, SLOT(selectColumn(int)));
+    QObject::disconnect(view->verticalHeader(), SIGNAL(sectionPressed(int)), view, SLOT(selectRow(int)));
+    QObject::disconnect(view->horizontalHeader(), SIGNAL(sectionEntered(int)), view, nullptr);
+    QObject::disconnect(view->verticalHeader(), SIGNAL(sectionEntered(int)), view, nullptr);
+}
+
+void Polish(QWidget* w)
+{
+    if (IsEdit(w)) {
+        w->setAcceptDrops(false);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            area->viewport()->setAcceptDrops(false);
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A label of a class of its own lays out its text itself.
+        if (typeid(*label) == typeid(QLabel) && !HasStaticStyle(label))
+            SetStaticStyle(label, SS_LEFT);
+        label->setTextFormat(Qt::PlainText);
+    }
+    if (TakesNoMouse(w))
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* view = qobject_cast<QTableView*>(w)) {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        StopHeadingSelection(view);
+    }
+}
+
+bool IsMiddle(const QEvent* event)
+{
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+}
+
+bool IsLeft(const QEvent* event)
+{
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+class ControlDefaults : public WidgetFilter {
+public:
+    using WidgetFilter::WidgetFilter;
+
+protected:
+    bool WidgetEvent(QWidget* w, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (IsProgramWindow(w->window()))
+                Polish(w);
+            return false;
+        case QEvent::Paint:
+            // The framework's static draws its own text; Qt's label would
+            // show '&' as it is.
+            if (auto* label = qobject_cast<QLabel*>(w); label && typeid(*label) == typeid(QLabel))
+                return PaintStaticText(label);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return Button(w, event);
+        case QEvent::FocusIn:
+            SelectOnDialogKey(w, static_cast<QFocusEvent*>(event));
+            return false;
+        case QEvent::FocusOut:
+            if (w == m_pressed)
+                EndPress(w);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool Button(QWidget* w, QEvent* event)
+    {
+        if (!IsProgramWindow(w->window()))
+            return false;
+        QWidget* control = StandIn(w);
+        if (IsMiddle(event) && (IsEdit(control) || qobject_cast<QScrollBar*>(control))) {
+            event->accept();
+            return true;
+        }
+        if (IsLeft(event) && qobject_cast<QAbstractButton*>(w))
+            m_pressed = event->type() == QEvent::MouseButtonRelease ? nullptr : w;
+        return false;
+    }
+
+    // The framework's button ends its press when the focus leaves it: a
+    // release outside it tells Qt's button that no click follows.
+    void EndPress(QWidget* button)
+    {
+        m_pressed = nullptr;
+        const QPointF outside(-1, -1);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, button->mapToGlobal(outside), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    }
+
+    static void SelectOnDialogKey(QWidget* w, const QFocusEvent* event)
+    {
+        const Qt::FocusReason reason = event->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            && IsProgramWindow(w->window()))
+            SelectWholeText(w);
+    }
+
+    QPointer<QWidget> m_pressed;
+};
+
+// The framework's controls leave the X primary selection alone: whatever a
+// control of the program put there is taken back at once.
+void KeepNoPrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection())
+        return;
+    QObject::connect(
+        clipboard, &QClipboard::selectionChanged, clipboard,
+        [clipboard] {
+            if (clipboard->ownsSelection())
+                clipboard->clear(QClipboard::Selection);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void SelectTextOnDialogFocus(QWidget* control)
+{
+    SelectWholeText(control);
+}
+
+void InstallControlDefaults()
+{
+    static QPointer<QObject> installedFor;
+    if (installedFor == QCoreApplication::instance())
+        return;
+    installedFor = QCoreApplication::instance();
+    InstallApplicationFilter<ControlDefaults>();
+    KeepNoPrimarySelection();
+}

@@ -1,0 +1,72 @@
+// The default behaviours of the framework's controls, decided once per kind
+// of control for every window of the program. Each control stands on a Qt
+// class; where the two behave otherwise by default, the framework's way
+// holds: what Qt adds that the framework's control lacks is switched off (or
+// kept, with the reason), and what the framework's control does that Qt's
+// does not is built here or in the unit named.
+//
+// | kind (Qt class)                  | default                                            | decision, where built             |
+// |----------------------------------|----------------------------------------------------|-----------------------------------|
+// | edit (QLineEdit: CNumEdit,       | Qt: a middle click pastes the X primary selection  | off: a middle press, release or   |
+// |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit    |
+// |   grid's editors; QPlainTextEdit)| Qt: takes text dropped on it                       | off, as it is polished            |
+// |                                  | Qt: drags its selected text out                    | off already (Qt's line edit)      |
+// |                                  | Qt: a selection goes onto the X primary selection  | off: the program never holds the  |
+// |                                  |                                                    |   primary selection               |
+// |                                  | Qt: its context menu (undo, redo, cut, copy,       | kept: the framework's edit has    |
+// |                                  |   paste, delete, select all)                       |   the same menu; redo is undone   |
+// |                                  |                                                    |   undo, as a second undo there    |
+// |                                  | Qt: undo of several steps, word-wise deletion, a   | kept: they edit only the text on  |
+// |                                  |   triple click selecting the line                  |   show; a field commits as before |
+// |                                  | framework: the whole text is selected when the     | built: first focus (DialogFocus), |
+// |                                  |   dialog gives the edit the focus                  |   Tab and mnemonics (here)        |
+// | static (QLabel: CTransparent-    | Qt: reads markup in a label's text                 | off: shown as it is               |
+// |   Static, CFontStatic, CHyLink;  |                                                    |   (StaticControl)                 |
+// |   CSLamp; group boxes)           | framework: text from the top, wrapped at words     | built (StaticControl)             |
+// |                                  | framework: a bitmap static takes its bitmap's size | built (SetStaticBitmap)           |
+// |                                  | framework: without the notify style (and a group   | built: transparent to the mouse   |
+// |                                  |   box) it takes no mouse: it goes to the window    |   as it is polished               |
+// |                                  |   beneath                                          |                                   |
+// | push, check and radio buttons    | framework: a pressed button loses its press when   | built: the press ends, no click   |
+// |   (QAbstractButton)              |   it loses the focus                               |   follows                         |
+// |                                  | Qt: Enter, Escape and the arrows act on buttons    | the dialog's own keys (KeyWalk)   |
+// | slider (CBitmapSlider)           | none: a window of its own class                    |                                   |
+// | combo box (QComboBox)            | Qt: the wheel changes the choice without the focus | kept: see the wheel, below; the   |
+// |                                  |                                                    |   framework's combo box steps too |
+// |                                  | Qt: typed letters choose an item                   | kept: the framework's does so too |
+// | list box (QListWidget: CListBox) | Qt: typed letters select the next item that starts | kept: the framework's list box of |
+// |                                  |   with them                                        |   strings does so too             |
+// | list view and header             | Qt: a click on a heading selects its column, on a  | off: a heading selects nothing    |
+// |   (QTableWidget, QHeaderView)    |   row heading its row                              |                                   |
+// |                                  | Qt: a double click or a key edits a cell           | off: no cell is edited in place   |
+// |                                  | Qt: typed letters select a matching row            | kept: the framework's list view   |
+// |                                  |                                                    |   searches typed text too         |
+// | tab bar (CBaseTabCtrl)           | none: a window of its own class                    |                                   |
+// | scroll bar (QScrollBar)          | Qt: a middle click jumps to the point              | off: no middle press reaches it   |
+// |                                  | Qt: its context menu                               | kept: the framework's has the same|
+// | menu (QMenu)                     | Qt's own window: mnemonics and the right button    | Qt's (as the framework's menus)   |
+// | dialog (QDialog), message box,   | framework: the owner is active again when it ends; | built (WindowActivation)          |
+// |   file dialog (QFileDialog)      |   a window shown is active                         |                                   |
+// |                                  | framework: the template font's size is rounded     | built (Drawing: DialogFont)       |
+// |                                  | file dialog: the system's title, extension and     | built (FileDialogs)               |
+// |                                  |   overwrite question                               |                                   |
+// | main window (QMainWindow)        | framework: active when it is first shown           | built (WindowActivation)          |
+// | every window                     | Qt: the wheel goes to the window under the         | kept: the program's own wheel     |
+// |                                  |   pointer, focused or not                          |   rules are written for the wheel |
+// |                                  |                                                    |   over a control                  |
+// |                                  | framework: a font notice on every set-font call    | built (FontNotice)                |
+//
+// Qt's own windows (file dialogs, Qt's message boxes, menus) keep Qt's
+// behaviour but for the primary selection and their owner's activation.
+//
+// Window thread only.
+#pragma once
+
+class QWidget;
+
+// The dialog gives the control the focus: an edit's whole text is selected.
+void SelectTextOnDialogFocus(QWidget* control);
+
+// Installs the behaviours above that watch every window; called by
+// InstallWindowBehaviours.
+void InstallControlDefaults();

@@ -1,0 +1,74 @@
+#include "WindowActivation.h"
+
+#include "ApplicationFilter.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool TakesPart(const QWidget* w)
+{
+    if (!w->isWindow() || w->testAttribute(Qt::WA_ShowWithoutActivating)
+        || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The window the hidden one was made for: its parent's, else the modal
+// window still open, else the main window.
+QWidget* OwnerOf(const QWidget* window)
+{
+    if (QWidget* parent = window->parentWidget())
+        return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return modal;
+    return MainWindow();
+}
+
+// Qt has let go of a window being hidden before it hears of it; the window
+// system's focus is still on it.
+bool WasActive(const QWidget* w)
+{
+    const QWindow* handle = w->windowHandle();
+    return QApplication::activeWindow() == w || (handle && QGuiApplication::focusWindow() == handle);
+}
+
+class WindowActivation : public WidgetFilter {
+public:
+    using WidgetFilter::WidgetFilter;
+
+protected:
+    bool WidgetEvent(QWidget* w, QEvent* event) override
+    {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !TakesPart(w))
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (!w->isActiveWindow())
+                w->activateWindow();
+        } else if (WasActive(w)) {
+            QWidget* owner = OwnerOf(w);
+            if (owner && owner != w && owner->isVisible())
+                owner->activateWindow();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallWindowActivation()
+{
+    InstallApplicationFilter<WindowActivation>();
+}
