@@ -1,18 +1,13 @@
 #include "FileBytes.h"
 
-#include <QFile>
+#include "RegularFile.h"
+
 #include <QSaveFile>
 #include <QString>
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return ReadRegularFile(path, limit);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)

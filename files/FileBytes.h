@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// The file's bytes, at most limit + 1 of them, so a longer file shows as
-// longer than any format it could be; nullopt when it cannot be read.
+// The bytes of a regular file of at most limit bytes; nullopt for a file that
+// cannot be read, one longer than limit, and any name that is no regular
+// file (a folder, a pipe, a device), which is never opened.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit);
 
 // Writes a temporary file beside path and renames it over path. False when

@@ -59,19 +59,21 @@ void ShowMessage(const TwoLanguageText& text)
     ShowPrompt(text.Current(), MB_OK, PromptCaption());
 }
 
-// A path whose extension is not exactly ext (letter case included) gets it.
-std::string WithExtension(const std::string& path, const std::string& ext)
+// The file a save of kind writes for the name chosen: one whose extension is
+// not exactly the kind's (letter case included) gets it appended.
+QString SavedName(FileCommands::Kind kind, const QString& name)
 {
-    return QFileInfo(QString::fromStdString(path)).suffix() == QString::fromStdString(ext) ? path : path + "." + ext;
+    const QString ext = QString::fromStdString(TextsOf(kind).extension);
+    return QFileInfo(name).suffix() == ext ? name : name + QLatin1Char('.') + ext;
 }
 
 // The flags of the save and the open dialogs.
 constexpr unsigned kSaveFlags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr unsigned kOpenFlags = kSaveFlags | OFN_HIDEREADONLY;
 
-QString TitleOf(const std::string& path)
+QString TitleOf(const QString& path)
 {
-    return QFileInfo(QString::fromStdString(path)).completeBaseName();
+    return QFileInfo(path).completeBaseName();
 }
 
 // The file's bytes, never more than its kind can hold plus one.
@@ -129,6 +131,9 @@ std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind 
     request.defaultExt = QString::fromStdString(TextsOf(kind).extension);
     request.filters = FileDialogFilters(QString::fromStdString(TextsOf(kind).filter), QLatin1Char('|'));
     request.folder = QString::fromStdString(folder);
+    // The dialog asks about the file the save will write.
+    if (save)
+        request.finalName = [kind](const QString& name) { return SavedName(kind, name); };
     CommonFileDialog dialog(parent, request);
     const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog);
     if (!chosen)
@@ -136,39 +141,41 @@ std::optional<std::string> FileCommands::ChooseWithDialog(QWidget* parent, Kind 
     return chosen->front().toStdString();
 }
 
-std::optional<std::string> FileCommands::Choose(Kind kind, bool save)
+std::optional<FileCommands::Chosen> FileCommands::Choose(Kind kind, bool save)
 {
     const int index = static_cast<int>(kind);
     const std::optional<std::string> path = m_chooser(kind, save, m_host.LastFolder(index));
-    if (path)
-        m_host.RememberFolder(index, QFileInfo(QString::fromStdString(*path)).absolutePath().toStdString());
-    return path;
+    if (!path)
+        return std::nullopt;
+    const QString name = QString::fromStdString(*path);
+    m_host.RememberFolder(index, QFileInfo(name).absolutePath().toStdString());
+    return Chosen{(save ? SavedName(kind, name) : name).toStdString(), TitleOf(name)};
 }
 
 // --- Preset files -------------------------------------------------------------------------
 
 int FileCommands::SavePresetFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::Preset, true);
+    const std::optional<Chosen> chosen = Choose(Kind::Preset, true);
     if (!chosen)
         return 0;
     CArchive ar;
     m_doc.SerializePreset(ar);
-    if (!WriteFileBytes(WithExtension(*chosen, TextsOf(Kind::Preset).extension), ar.Data())) {
+    if (!WriteFileBytes(chosen->path, ar.Data())) {
         ShowMessage(TextsOf(Kind::Preset).saveError);
         return 0;
     }
-    SetPresetName(TitleOf(*chosen));
+    SetPresetName(chosen->title);
     g_bChangeSent = 0;
     return 1;
 }
 
 int FileCommands::LoadPresetFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::Preset, false);
+    const std::optional<Chosen> chosen = Choose(Kind::Preset, false);
     if (!chosen)
         return 0;
-    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::Preset, *chosen);
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::Preset, chosen->path);
     bool loaded = false;
     if (bytes) {
         CommandLock lock(g_csCommand);
@@ -177,7 +184,7 @@ int FileCommands::LoadPresetFile()
         if (loaded) {
             g_bChangeSent = 0;
             m_host.RefreshChannelViews();
-            SetPresetName(TitleOf(*chosen));
+            SetPresetName(chosen->title);
             m_host.SendCurrentAsPreset(0, false);
             m_host.CheckMapLock();
             ResetChannelSelection();
@@ -195,12 +202,12 @@ int FileCommands::LoadPresetFile()
 
 int FileCommands::SaveOutputMapFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::OutputMap, true);
+    const std::optional<Chosen> chosen = Choose(Kind::OutputMap, true);
     if (!chosen)
         return 0;
     CArchive ar;
     m_doc.SerializeOutputMap(ar);
-    if (!WriteFileBytes(WithExtension(*chosen, TextsOf(Kind::OutputMap).extension), ar.Data())) {
+    if (!WriteFileBytes(chosen->path, ar.Data())) {
         ShowMessage(TextsOf(Kind::OutputMap).saveError);
         return 0;
     }
@@ -209,10 +216,10 @@ int FileCommands::SaveOutputMapFile()
 
 int FileCommands::LoadOutputMapFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::OutputMap, false);
+    const std::optional<Chosen> chosen = Choose(Kind::OutputMap, false);
     if (!chosen)
         return 0;
-    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::OutputMap, *chosen);
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::OutputMap, chosen->path);
     if (bytes) {
         CArchive ar(std::move(*bytes));
         if (m_doc.SerializeOutputMap(ar) == 1)
@@ -226,10 +233,10 @@ int FileCommands::LoadOutputMapFile()
 
 int FileCommands::ChooseAllPresetsFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::AllPresets, true);
+    const std::optional<Chosen> chosen = Choose(Kind::AllPresets, true);
     if (!chosen)
         return 0;
-    g_strAllPresetsFilePath = WithExtension(*chosen, TextsOf(Kind::AllPresets).extension);
+    g_strAllPresetsFilePath = chosen->path;
     return 1;
 }
 
@@ -246,10 +253,10 @@ int FileCommands::SaveAllPresetsFile()
 
 int FileCommands::LoadAllPresetsFile()
 {
-    const std::optional<std::string> chosen = Choose(Kind::AllPresets, false);
+    const std::optional<Chosen> chosen = Choose(Kind::AllPresets, false);
     if (!chosen)
         return 0;
-    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::AllPresets, *chosen);
+    std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::AllPresets, chosen->path);
     bool loaded = false;
     if (bytes) {
         CommandLock lock(g_csCommand);

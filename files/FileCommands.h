@@ -42,7 +42,8 @@ public:
     enum class Kind { Preset = 1, AllPresets = 2, OutputMap = 3 };
 
     // Shows the file dialog of kind (save or open) in folder; the chosen
-    // path, or nothing when cancelled. Tests choose without a dialog.
+    // path as the dialog took it (a save adds its kind's extension to it),
+    // or nothing when cancelled. Tests choose without a dialog.
     using Chooser = std::function<std::optional<std::string>(Kind kind, bool save, const std::string& folder)>;
 
     // Neither is owned; both outlive this object.
@@ -74,8 +75,14 @@ public:
                                                        const std::string& folder);
 
 private:
+    // A chosen file: the path read or written, and its title (the name
+    // chosen, without folder and extension).
+    struct Chosen {
+        std::string path;
+        QString title;
+    };
     // The dialog, then the chosen file's folder remembered; nothing when cancelled.
-    std::optional<std::string> Choose(Kind kind, bool save);
+    std::optional<Chosen> Choose(Kind kind, bool save);
 
     FileHost& m_host;
     CQMX540Doc& m_doc;

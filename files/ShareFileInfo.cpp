@@ -130,23 +130,24 @@ cJSON* BlockObject(const char* name, const uint8_t (&blocks)[N][Size])
 }
 
 // --- Reading ---------------------------------------------------------------------------
+// Keys match in any letter case ("ZYR" finds "zyr"), as cJSON's plain look-up does.
 
 const cJSON* Object(const cJSON* parent, const char* key)
 {
-    const cJSON* item = cJSON_GetObjectItemCaseSensitive(parent, key);
+    const cJSON* item = cJSON_GetObjectItem(parent, key);
     return cJSON_IsObject(item) ? item : nullptr;
 }
 
 void ReadText(const cJSON* parent, const char* key, std::string& text)
 {
-    const cJSON* item = cJSON_GetObjectItemCaseSensitive(parent, key);
+    const cJSON* item = cJSON_GetObjectItem(parent, key);
     if (cJSON_IsString(item) && item->valuestring)
         text = item->valuestring;
 }
 
 void ReadNumber(const cJSON* parent, const char* key, int& number)
 {
-    const cJSON* item = cJSON_GetObjectItemCaseSensitive(parent, key);
+    const cJSON* item = cJSON_GetObjectItem(parent, key);
     constexpr double kLimit = 2147483647.0;
     if (cJSON_IsNumber(item) && item->valuedouble >= -kLimit && item->valuedouble <= kLimit)
         number = static_cast<int>(item->valuedouble);
@@ -178,7 +179,7 @@ bool ReadBytes(const cJSON* array, std::span<uint8_t> target)
 bool ReadBlocks(const cJSON* object, const char* name, int count, int blockSize, int (*offset)(int),
                 uint8_t* image)
 {
-    const cJSON* list = cJSON_GetObjectItemCaseSensitive(object, name);
+    const cJSON* list = cJSON_GetObjectItem(object, name);
     if (!cJSON_IsArray(list))
         return false;
     int k = 0;
@@ -199,7 +200,7 @@ struct SystemBytes {
 
 bool ReadSystem(const cJSON* system, SystemBytes& s)
 {
-    auto item = [system](const char* key) { return cJSON_GetObjectItemCaseSensitive(system, key); };
+    auto item = [system](const char* key) { return cJSON_GetObjectItem(system, key); };
     if (!ReadBytes(item("cur_password_data"), s.curPreset) || !ReadBytes(item("pc_source_set"), s.input) ||
         !ReadBytes(item("sound_delay_field"), s.block64) || !ReadBytes(item("system_data"), s.master) ||
         !ReadBytes(item("system_spk_type"), s.outputMap))
@@ -294,7 +295,7 @@ bool CShareFileInfo::FromJson(const cJSON* root)
     ReadContact(client, staged.m_client);
     for (const InfoKey& k : kInfoKeys) {
         if (std::strcmp(k.key, kEncryptionKey) == 0) {
-            const cJSON* flag = cJSON_GetObjectItemCaseSensitive(info, k.key);
+            const cJSON* flag = cJSON_GetObjectItem(info, k.key);
             if (cJSON_IsBool(flag))
                 staged.m_nEncryption = cJSON_IsTrue(flag) ? 1 : 0;
         } else if (k.text) {

@@ -28,12 +28,22 @@ constexpr TwoLanguageText kCaption = {"提示", "Prompted"};
 constexpr TwoLanguageText kOkText[] = {{"确定", "OK"}, {"确定", "Unlock"}};
 constexpr TwoLanguageText kButton3Text[] = {{"取消", "Cancel"}, {"清除数据", "reset"}};
 constexpr TwoLanguageText kPrompt = {"请输入6位数密码:", "Enter password(6-digit):"};
-constexpr TwoLanguageText kLengthMessage = {"输入密码格式不正确,请输入6位数密码!",
+// One Chinese text says both: it speaks of the password's format.
+constexpr const char* kFormatMessageCn = "输入密码格式不正确,请输入6位数密码!";
+constexpr TwoLanguageText kLengthMessage = {kFormatMessageCn,
                                             "The password length is incorrect, Please enter a 6-digit password!"};
+constexpr TwoLanguageText kFormatMessage = {kFormatMessageCn,
+                                            "The password format is incorrect, Please enter a 6-digit password!"};
 
 int ModeIndex(int mode)
 {
     return mode == 1 ? 1 : 0;
+}
+
+// A refused password of the right length has a character the lock cannot take.
+const TwoLanguageText& RefusalOf(const QString& password)
+{
+    return password.toUcs4().size() == LOCK_TEXT_SIZE ? kFormatMessage : kLengthMessage;
 }
 } // namespace
 
@@ -92,7 +102,7 @@ void CUnEncryption::OnOK()
         accept();
         return;
     }
-    ShowPrompt(kLengthMessage.Current(), MB_OK, PROMPT_TIMED);
+    ShowPrompt(RefusalOf(m_strPassword).Current(), MB_OK, PROMPT_TIMED);
     m_edtPassword->clear();
     m_edtPassword->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "PageLoop.h"
 #include "Prompt.h"
+#include "RegularFile.h"
 #include "SharedTexts.h"
 
 #include <QApplication>
@@ -23,7 +24,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <limits>
 
 // ---- clipboard ----
 
@@ -591,55 +594,77 @@ static QString CsvField(const QString& text)
     return '"' + quoted + '"';
 }
 
-// The records of a file: fields split at commas outside quotes, records at
-// line breaks outside quotes.
+// The records of a file: fields split at commas, records at line breaks ("\n"
+// or "\r\n"; a lone "\r" is text). A quote is special only where a field
+// begins: it opens a quoted text that may hold commas, line breaks and
+// doubled quotes, as the export writes them; anywhere else it is text, as in
+// 12" Sub. Lines are taken whole, however long.
 static std::vector<QStringList> CsvRecords(const QString& text)
 {
     std::vector<QStringList> records;
     QStringList fields;
     QString field;
+    bool fieldBegins = true;
     bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
+    bool recordBegun = false;
+    const auto endField = [&] {
+        fields << field;
+        field.clear();
+        fieldBegins = true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        recordBegun = true;
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
+            if (c != '"') {
                 field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields << field;
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            } else if (next == '"') {
+                field += c;
                 ++i;
-            fields << field;
+            } else {
+                quoted = false;
+            }
+            continue;
+        }
+        if (c == '"' && fieldBegins) {
+            quoted = true;
+            fieldBegins = false;
+        } else if (c == ',') {
+            endField();
+        } else if (c == '\n' || (c == '\r' && next == '\n')) {
+            if (c == '\r')
+                ++i;
+            endField();
             records.push_back(fields);
             fields.clear();
-            field.clear();
+            recordBegun = false;
         } else {
             field += c;
+            fieldBegins = false;
         }
     }
-    if (!field.isEmpty() || !fields.isEmpty()) {
-        fields << field;
+    if (recordBegun) {
+        endField();
         records.push_back(fields);
     }
     return records;
 }
 
 // A file that cannot be opened says why, naming it.
-static void ShowOpenError(const QString& fileName, const QFileDevice& file, bool reading)
+static void ShowOpenError(const QString& fileName, const QString& reason)
 {
-    const QString text = reading && !QFileInfo::exists(fileName)
-                             ? QStringLiteral("%1 was not found.").arg(fileName)
-                             : QStringLiteral("%1: %2").arg(fileName, file.errorString());
-    ShowPrompt(text.toStdString(), MB_OK, 0);
+    ShowPrompt(QStringLiteral("%1: %2").arg(fileName, reason).toStdString(), MB_OK, 0);
+}
+
+// Why a file to load was not opened (an errno value or kNotARegularFile).
+static void ShowLoadOpenError(const QString& fileName, int openError)
+{
+    if (!QFileInfo::exists(fileName))
+        ShowPrompt(QStringLiteral("%1 was not found.").arg(fileName).toStdString(), MB_OK, 0);
+    else
+        ShowOpenError(fileName, openError == kNotARegularFile ? QStringLiteral("Not a regular file")
+                                                              : QString::fromLocal8Bit(std::strerror(openError)));
 }
 
 bool CGridCtrl::SaveToCsv(const QString& fileName)
@@ -647,7 +672,7 @@ bool CGridCtrl::SaveToCsv(const QString& fileName)
     // Written beside the target and renamed over it, so a failed save keeps the old file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowOpenError(fileName, file, false);
+        ShowOpenError(fileName, file.errorString());
         return false;
     }
     QTextStream out(&file);
@@ -666,17 +691,18 @@ bool CGridCtrl::SaveToCsv(const QString& fileName)
 
 bool CGridCtrl::LoadFromCsv(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowOpenError(fileName, file, true);
+    int openError = 0;
+    const std::optional<std::vector<uint8_t>> bytes =
+        ReadRegularFile(QFile::encodeName(fileName).toStdString(), std::numeric_limits<std::size_t>::max(), &openError);
+    if (!bytes) {
+        if (openError != 0)
+            ShowLoadOpenError(fileName, openError);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
     // The whole file is read and split before the grid changes.
     // An empty file empties the grid.
-    const std::vector<QStringList> records = CsvRecords(QString::fromUtf8(bytes));
+    const std::vector<QStringList> records =
+        CsvRecords(QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
 
     DeleteAllItems();
     if (!records.empty())

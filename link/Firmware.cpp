@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Prompt.h"
+#include "RegularFile.h"
 #include "Settings.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
@@ -15,9 +16,9 @@
 #include "Units.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 std::string g_strFirmwareFile;
@@ -227,22 +228,18 @@ CFirmware::~CFirmware()
 
 bool CFirmware::LoadUpdateFile(int)
 {
-    std::ifstream in(g_strFirmwareFile, std::ios::binary | std::ios::ate);
-    if (!in) {
+    int openError = 0;
+    const std::optional<std::vector<uint8_t>> bytes =
+        ReadRegularFile(g_strFirmwareFile, static_cast<std::size_t>(FW_MAX_FILE_SIZE), &openError);
+    // A name that is no file to read (gone, a folder, a pipe) is forgotten.
+    if (!bytes && openError != EFBIG) {
         ShowFileError();
         g_strFirmwareFile.clear();
         return false;
     }
-    const std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes;
-    if (size >= 0 && size <= FW_MAX_FILE_SIZE) {
-        bytes.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-    }
     std::optional<FirmwareFile> file;
-    if (in && size <= FW_MAX_FILE_SIZE)
-        file = ClassifyFirmwareFile(bytes);
+    if (bytes)
+        file = ClassifyFirmwareFile(*bytes);
 
     const uint8_t seed = ChecksumSeedSetting();
     {

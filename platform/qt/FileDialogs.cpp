@@ -78,7 +78,9 @@ CommonFileDialog::CommonFileDialog(QWidget* parent, unsigned flags) : QFileDialo
 CommonFileDialog::CommonFileDialog(QWidget* parent, const FileDialogRequest& request)
     : CommonFileDialog(parent, request.flags | (request.flags & OFN_FILEMUSTEXIST ? OFN_PATHMUSTEXIST : 0))
 {
-    setWindowTitle(request.title);
+    m_finalName = request.finalName;
+    if (!request.title.isEmpty())
+        setWindowTitle(request.title);
     setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (request.open && (request.flags & OFN_ALLOWMULTISELECT))
         setFileMode(QFileDialog::ExistingFiles);
@@ -103,7 +105,8 @@ std::unique_ptr<CommonFileDialog> CommonFileDialog::FolderBrowser(QWidget* paren
                                                                   const QString& initialFolder)
 {
     std::unique_ptr<CommonFileDialog> dialog(new CommonFileDialog(parent, 0));
-    dialog->setWindowTitle(title);
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     if (!initialFolder.isEmpty()) {
@@ -124,21 +127,50 @@ std::optional<QStringList> CommonFileDialog::Run(QFileDialog& dialog)
 }
 
 // The names as they will be used (the default extension already added):
-// one whose folder is missing is refused before Qt's own checks and the
-// overwrite question.
+// one whose folder is missing is refused, and an existing file asks, before
+// Qt's own checks.
 void CommonFileDialog::accept()
 {
-    if (m_flags & OFN_PATHMUSTEXIST) {
-        for (const QString& path : selectedFiles()) {
-            const QFileInfo file(path);
-            if (file.isDir() || QFileInfo(file.absolutePath()).isDir())
-                continue;
-            QMessageBox::warning(this, windowTitle(),
-                                 QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
-                                                 "correct directory name was given.")
-                                     .arg(QDir::toNativeSeparators(file.absolutePath())));
-            return;
-        }
-    }
+    const QStringList names = selectedFiles();
+    if ((m_flags & OFN_PATHMUSTEXIST) && !FoldersExist(names))
+        return;
+    if (!MayWrite(names))
+        return;
+    // Qt would ask again, about the name as typed.
+    const bool ask = !testOption(QFileDialog::DontConfirmOverwrite);
+    setOption(QFileDialog::DontConfirmOverwrite);
     QFileDialog::accept();
+    setOption(QFileDialog::DontConfirmOverwrite, !ask);
+}
+
+bool CommonFileDialog::FoldersExist(const QStringList& names)
+{
+    for (const QString& path : names) {
+        const QFileInfo file(path);
+        if (file.isDir() || QFileInfo(file.absolutePath()).isDir())
+            continue;
+        QMessageBox::warning(this, windowTitle(),
+                             QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                             "correct directory name was given.")
+                                 .arg(QDir::toNativeSeparators(file.absolutePath())));
+        return false;
+    }
+    return true;
+}
+
+bool CommonFileDialog::MayWrite(const QStringList& names)
+{
+    if (acceptMode() != QFileDialog::AcceptSave || testOption(QFileDialog::DontConfirmOverwrite) ||
+        names.size() != 1)
+        return true;
+    // A folder's name opens the folder.
+    if (QFileInfo(names.front()).isDir())
+        return true;
+    const QFileInfo written(m_finalName ? m_finalName(names.front()) : names.front());
+    if (!written.exists() || written.isDir())
+        return true;
+    return QMessageBox::warning(this, windowTitle(),
+                                QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                    .arg(written.fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -3,9 +3,13 @@
 // file dialog. What the framework's dialog does, it does the same way:
 // - A name typed without an extension gets the default extension before
 //   the dialog checks it and closes, so every check below sees the name
-//   that will be used.
-// - OFN_OVERWRITEPROMPT (save): an existing file asks before it is
-//   replaced; No leaves the dialog open and the file as it was.
+//   that will be used. A caller that adds its extension by a rule of its
+//   own (to a name typed with another one, too) tells the dialog the rule.
+// - OFN_OVERWRITEPROMPT (save): when the file that will be written exists,
+//   the dialog asks, naming that file, before it closes; No leaves the
+//   dialog open and the file as it was.
+// - Without a title of the caller's, the dialog keeps Qt's own ("Save As",
+//   "Open"), and so do the boxes it shows.
 // - OFN_PATHMUSTEXIST: a name whose folder does not exist is refused with a
 //   message and the dialog stays open, so the caller never gets such a path.
 // - OFN_FILEMUSTEXIST (open): a name that is no existing file is refused the
@@ -26,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,7 +60,11 @@ struct FileDialogRequest {
     QList<FileDialogFilter> filters;
     QString folder;       // where it opens; empty: Qt's choice
     QString fileName;     // proposed in the file-name box
-    QString title;
+    QString title;        // empty: Qt's own
+    // The file a save writes, made from the name the dialog takes (the
+    // default extension already added to a name without one); empty: that
+    // name. The overwrite question asks about what this gives.
+    std::function<QString(const QString& name)> finalName;
 };
 
 class CommonFileDialog : public QFileDialog {
@@ -76,5 +85,12 @@ protected:
 private:
     CommonFileDialog(QWidget* parent, unsigned flags);
 
+    // OFN_PATHMUSTEXIST: false, after its message, when a name's folder is missing.
+    bool FoldersExist(const QStringList& names);
+    // OFN_OVERWRITEPROMPT (Qt's option not to confirm is off): false when the
+    // file a save would write exists and the user keeps it.
+    bool MayWrite(const QStringList& names);
+
     unsigned m_flags;
+    std::function<QString(const QString&)> m_finalName;
 };

@@ -5,6 +5,7 @@
 // file's title gives.
 #include "FileCommands.h"
 
+#include "FifoPeer.h"
 #include "FileBytes.h"
 #include "FilesTestSupport.h"
 #include "InputRoute.h"
@@ -217,6 +218,46 @@ TEST_F(FileCommandsTest, ARefusedFileShowsItsMessageAfterTheLockAndChangesNothin
             EXPECT_EQ(prompts.texts, std::vector<std::string>{chinese ? c.chinese : c.english}) << c.file;
             EXPECT_EQ(prompts.whileLocked, std::vector<bool>{false}) << c.file;
         }
+    }
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(filestest::Snapshot(doc.m_ktvData) == before);
+}
+
+// Only a regular file is opened for loading: a pipe would hold the window
+// until something wrote into it, and a device may never end.
+TEST_F(FileCommandsTest, ANameThatIsNoRegularFileIsRefusedUnopenedByEveryLoad)
+{
+    struct Case {
+        Kind kind;
+        const char* english;
+    };
+    const Case cases[] = {
+        {Kind::Preset, "Read presets file  error!"},
+        {Kind::AllPresets, "Read all presets file error!"},
+        {Kind::OutputMap, "Read output map error!"},
+    };
+    g_bChinese = 0;
+    filestest::VaryState(doc.m_ktvData, 3);
+    const filestest::Snapshot before(doc.m_ktvData);
+    for (const Case& c : cases) {
+        const std::string ext = "." + std::string(c.kind == Kind::Preset       ? "qvas"
+                                                  : c.kind == Kind::AllPresets ? "qvaa"
+                                                                               : "kwvc");
+        FifoPeer pipe(In("pipe" + ext));
+        ASSERT_TRUE(pipe.IsMade());
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(In("folder" + ext))));
+        std::filesystem::create_symlink("/dev/zero", In("zero" + ext));
+        for (const std::string& name : {pipe.Path(), In("folder" + ext), In("zero" + ext)}) {
+            SCOPED_TRACE(name);
+            prompts.texts.clear();
+            answer = name;
+            const int result = c.kind == Kind::Preset      ? commands.LoadPresetFile()
+                               : c.kind == Kind::AllPresets ? commands.LoadAllPresetsFile()
+                                                            : commands.LoadOutputMapFile();
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(prompts.texts, std::vector<std::string>{c.english});
+        }
+        EXPECT_FALSE(pipe.ReaderCame()) << ext;
     }
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(filestest::Snapshot(doc.m_ktvData) == before);

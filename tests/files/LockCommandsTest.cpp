@@ -98,6 +98,7 @@ TEST_F(LockCommandsTest, WhatEachAnswerOfTheDialogDoes)
 {
     g_bChinese = 0;
     const std::string lengthMessage = "The password length is incorrect, Please enter a 6-digit password!";
+    const std::string formatMessage = "The password format is incorrect, Please enter a 6-digit password!";
     const std::string wrongMessage = "Password and enter the password to encrypt the file does not match!";
     struct Case {
         const char* name;
@@ -111,7 +112,7 @@ TEST_F(LockCommandsTest, WhatEachAnswerOfTheDialogDoes)
         {"lock cancelled", false, {{}, 3}, false, {}, {}},
         {"lock escaped", false, {{}, 27}, false, {}, {}},
         {"lock refused then cancelled", false, {{"12345", "12 456", "\t1234"}, 3}, false, {},
-         {lengthMessage, lengthMessage, lengthMessage}},
+         {lengthMessage, formatMessage, lengthMessage}},
         {"lock after a refusal", false, {{"abc", "abcdef"}, 0}, true, {"ApplyLockState"}, {lengthMessage}},
         {"unlock wrong", true, {{"zzzzzz"}, 0}, true, {}, {wrongMessage}},
         {"unlock escaped", true, {{}, 27}, true, {}, {}},
@@ -132,6 +133,31 @@ TEST_F(LockCommandsTest, WhatEachAnswerOfTheDialogDoes)
         EXPECT_EQ(g_bDataLocked, c.lockedAfter ? 1 : 0) << c.name;
         EXPECT_EQ(host.Names(), c.calls) << c.name;
         EXPECT_EQ(shown.texts, c.messages) << c.name;
+    }
+}
+
+// Six characters the lock refuses are told their format, not their length.
+TEST_F(LockCommandsTest, ARefusedPasswordIsToldItsLengthOrItsFormatInEitherLanguage)
+{
+    const char* const chinese = "输入密码格式不正确,请输入6位数密码!";
+    const char* const length = "The password length is incorrect, Please enter a 6-digit password!";
+    const char* const format = "The password format is incorrect, Please enter a 6-digit password!";
+    struct Case {
+        const char* typed;
+        const char* english;
+    };
+    const Case cases[] = {{"12345", length}, {"ab", length}, {"ab cde", format}, {"12345 ", format}};
+    for (const int inChinese : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << (inChinese ? " in Chinese" : " in English"));
+            ResetToStartUp();
+            g_bChinese = inChinese;
+            filestest::PromptRecorder shown;
+            answer = {{c.typed}, 3};
+            Press();
+            EXPECT_EQ(g_bDataLocked, 0);
+            EXPECT_EQ(shown.texts, std::vector<std::string>{inChinese ? chinese : c.english});
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ShareFileInfo.h"
 
 #include "DataLock.h"
+#include "FifoPeer.h"
 #include "FileBytes.h"
 #include "FilesTestSupport.h"
 #include "Language.h"
@@ -91,6 +92,60 @@ TEST_F(ShareFileInfoTest, AFileWrittenInOneStateReadsBackIntoAnother)
     EXPECT_EQ(read.m_company.name, "Werkstatt 工作室");
     EXPECT_EQ(read.m_nGroupNum, 7);
     EXPECT_EQ(g_bDataLocked, 0);
+}
+
+TEST_F(ShareFileInfoTest, KeysAreFoundInAnyLetterCase)
+{
+    doc.m_ktvData.WriteAllToImage();
+    g_sysOutputMap[0] = 7;
+    record.m_company.name = "Werkstatt";
+    record.m_nGroupNum = 7;
+    const std::string path = Path("cases.json");
+    ASSERT_EQ(record.WriteFile(path), 1);
+    std::string text = Text(path);
+    const std::pair<std::string, std::string> renamed[] = {
+        {"\"zyr\":", "\"ZYR\":"},
+        {"\"company_name\":", "\"Company_Name\":"},
+        {"\"data\":", "\"Data\":"},
+        {"\"data_group_num\":", "\"DATA_GROUP_NUM\":"},
+        {"\"system_spk_type\":", "\"System_Spk_Type\":"},
+    };
+    for (const auto& [key, other] : renamed) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.replace(at, key.size(), other);
+    }
+    Write(path, text);
+
+    ResetToStartUp();
+    ASSERT_NE(g_sysOutputMap[0], 7);
+    CShareFileInfo read;
+    filestest::PromptRecorder prompts;
+    ASSERT_EQ(read.ReadFile(path), 1);
+    EXPECT_EQ(read.m_company.name, "Werkstatt");
+    EXPECT_EQ(read.m_nGroupNum, 7);
+    EXPECT_EQ(g_sysOutputMap[0], 7);
+    EXPECT_TRUE(prompts.texts.empty());
+}
+
+// A pipe would hold the window until something wrote into it: only a regular
+// file is opened.
+TEST_F(ShareFileInfoTest, ANameThatIsNoRegularFileShowsTheReadMessageUnopened)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    FifoPeer pipe((dir / "pipe.json").string());
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_directory(dir / "folder.json");
+    const filestest::Snapshot before(doc.m_ktvData);
+    g_bChinese = 0;
+    for (const std::filesystem::path& name : {dir / "pipe.json", dir / "folder.json"}) {
+        SCOPED_TRACE(name.string());
+        filestest::PromptRecorder prompts;
+        EXPECT_EQ(record.ReadFile(name.string()), 0);
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{"Read MusicFile  Error"});
+    }
+    EXPECT_FALSE(pipe.ReaderCame());
+    EXPECT_TRUE(filestest::Snapshot(doc.m_ktvData) == before);
 }
 
 TEST_F(ShareFileInfoTest, ALockedShareCarriesNoPasswordAndSaysItIsLocked)

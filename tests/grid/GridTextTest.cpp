@@ -2,6 +2,8 @@
 // files and printing.
 #include "GridTestSupport.h"
 
+#include "FifoPeer.h"
+
 #include "Prompt.h"
 #include "TitleTip.h"
 
@@ -355,6 +357,83 @@ TEST(GridTextFile, AwkwardTextsSurviveASaveAndALoad)
     EXPECT_EQ(loaded.grid->GetRowCount(), 4);
     // Columns fit their widest text.
     EXPECT_GE(loaded.grid->GetColumnWidth(1), loaded.grid->GetCellTextSize(1, 1, loaded.grid->viewport()).width());
+}
+
+// A file's text as its rows load: a quote is special only where a field
+// begins, a lone carriage return is text, and a line is one row however long.
+TEST(GridTextFile, EachFileLoadsAsItsRowsOfFields)
+{
+    const QString longText(1500, QLatin1Char('x'));
+    struct Case {
+        const char* what;
+        QString text;
+        std::vector<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"a quote inside a field", "h1,h2\na\"b,c\nd,e\n", {{"h1", "h2"}, {"a\"b", "c"}, {"d", "e"}}},
+        {"inches", "h1,h2\n12\" Sub,x\n", {{"h1", "h2"}, {"12\" Sub", "x"}}},
+        {"a lone carriage return", "h1,h2\na\rb,c\r\nd,e", {{"h1", "h2"}, {"a\rb", "c"}, {"d", "e"}}},
+        {"a quoted comma and quote", "h1,h2\n\"x, \"\"y\"\"\",z\n", {{"h1", "h2"}, {"x, \"y\"", "z"}}},
+        {"a quoted line break", "h1,h2\n\"two\nlines\",z\n", {{"h1", "h2"}, {"two\nlines", "z"}}},
+        {"empty fields and an empty line", "h1,h2\n,\n\nq,\n", {{"h1", "h2"}, {"", ""}, {"", ""}, {"q", ""}}},
+        {"a line of 1500 characters", "h1,h2\n1," + longText + "\n2,y\n",
+         {{"h1", "h2"}, {"1", longText}, {"2", "y"}}},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = folder.filePath("case.csv");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.text.toUtf8());
+        out.close();
+        TextGrid grid({{"old"}});
+        ASSERT_TRUE(grid.grid->LoadFromCsv(file));
+        EXPECT_EQ(grid.Texts(), c.rows);
+    }
+}
+
+// What the export writes loads back as it was, whatever the texts hold.
+TEST(GridTextFile, TextsWithQuotesCommasAndLineBreaksComeBackFromTheExport)
+{
+    const std::vector<QStringList> texts = {
+        {"No.", "\"Quoted\" first", "12\" Sub"},
+        {"1", "a\rb", "x, \"y\""},
+        {"2", "\"", "line\r\nbreak"},
+    };
+    QTemporaryDir folder;
+    const QString file = folder.filePath("round.csv");
+    TextGrid source(texts);
+    ASSERT_TRUE(source.grid->SaveToCsv(file));
+    TextGrid loaded({{"old"}});
+    ASSERT_TRUE(loaded.grid->LoadFromCsv(file));
+    EXPECT_EQ(loaded.Texts(), texts);
+}
+
+// A pipe would hold the window until something wrote into it and a device
+// may never end: neither is opened, and the grid stays as it was.
+TEST(GridTextFile, ANameThatIsNoRegularFileIsRefusedUnopened)
+{
+    std::vector<std::string> prompts;
+    InstallPrompt([&prompts](const std::string& text, int, int) {
+        prompts.push_back(text);
+        return IDOK;
+    });
+    QTemporaryDir folder;
+    FifoPeer pipe(folder.filePath("pipe.csv").toStdString());
+    ASSERT_TRUE(pipe.IsMade());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.csv"));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero.csv")));
+    TextGrid grid({{"a", "b"}, {"1", "2"}});
+    for (const char* name : {"pipe.csv", "folder.csv", "zero.csv"}) {
+        SCOPED_TRACE(name);
+        prompts.clear();
+        EXPECT_FALSE(grid.grid->LoadFromCsv(folder.filePath(name)));
+        EXPECT_EQ(prompts, std::vector<std::string>{(folder.filePath(name) + ": Not a regular file").toStdString()});
+        EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
+    }
+    InstallPrompt(nullptr);
+    EXPECT_FALSE(pipe.ReaderCame());
 }
 
 TEST(GridTextFile, PlainFieldsAreWrittenAsTheyAre)

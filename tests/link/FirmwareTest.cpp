@@ -6,6 +6,7 @@
 #include "DeviceLink.h"
 #include "DeviceSim.h"
 #include "DevsimServer.h"
+#include "FifoPeer.h"
 #include "Firmware.h"
 #include "FrameBuilder.h"
 #include "FrameRequest.h"
@@ -156,6 +157,25 @@ TEST_F(FirmwareLoadTest, AMissingFileIsReportedAndForgotten)
     EXPECT_FALSE(firmware.LoadUpdateFile(0));
     EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
     EXPECT_TRUE(g_strFirmwareFile.empty());
+}
+
+// A pipe would hold the window until something wrote into it, and a device
+// may never end: only a regular file is opened.
+TEST_F(FirmwareLoadTest, ANameThatIsNoRegularFileIsReportedAndForgottenUnopened)
+{
+    FifoPeer pipe((dir / "pipe.bin").string());
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_directory(dir / "folder.bin");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.bin");
+    for (const std::filesystem::path& name : {dir / "pipe.bin", dir / "folder.bin", dir / "zero.bin"}) {
+        SCOPED_TRACE(name.string());
+        prompts.texts.clear();
+        g_strFirmwareFile = name.string();
+        EXPECT_FALSE(firmware.LoadUpdateFile(0));
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{"Update file error!"});
+        EXPECT_TRUE(g_strFirmwareFile.empty());
+    }
+    EXPECT_FALSE(pipe.ReaderCame());
 }
 
 TEST_F(FirmwareLoadTest, AFileThatIsNoUpdateFileIsReportedAndNothingIsLeftToSend)
