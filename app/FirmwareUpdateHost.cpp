@@ -96,24 +96,35 @@ bool FirmwareUpdateHost::ChooseFirmwareFile()
     return true;
 }
 
+namespace {
+const QString kDspMcuGroup = QStringLiteral("DspMcu");
+} // namespace
+
+void FirmwareUpdateHost::WriteDspMcuValues(QSettings& settings) const
+{
+    settings.beginGroup(kDspMcuGroup);
+    settings.setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
+    settings.setValue(QStringLiteral("Path"), QString::fromStdString(m_szFirmwareFolder));
+    settings.setValue(QStringLiteral("Language"), QString::fromStdString(g_strLanguage));
+    settings.endGroup();
+}
+
+// A group that is gone stays gone: only the start-up's load makes it.
 void FirmwareUpdateHost::SaveDspMcuSettings()
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->beginGroup(QStringLiteral("DspMcu"));
-    settings->setValue(QStringLiteral("Name"), QString::fromStdString(g_strFirmwareFile));
-    settings->setValue(QStringLiteral("Path"), QString::fromStdString(m_szFirmwareFolder));
-    settings->setValue(QStringLiteral("Language"), QString::fromStdString(g_strLanguage));
-    settings->endGroup();
+    if (settings->childGroups().contains(kDspMcuGroup))
+        WriteDspMcuValues(*settings);
 }
 
 void FirmwareUpdateHost::LoadDspMcuSettings()
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings->childGroups().contains(QStringLiteral("DspMcu"))) {
-        SaveDspMcuSettings();
+    if (!settings->childGroups().contains(kDspMcuGroup)) {
+        WriteDspMcuValues(*settings);
         return;
     }
-    settings->beginGroup(QStringLiteral("DspMcu"));
+    settings->beginGroup(kDspMcuGroup);
     g_strFirmwareFile = settings->value(QStringLiteral("Name")).toString().toStdString();
     const QVariant folder = settings->value(QStringLiteral("Path"));
     m_szFirmwareFolder = folder.toString().toStdString();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LinkControl;
+class QSettings;
 class QWidget;
 struct MessageTarget;
 
@@ -30,11 +31,16 @@ public:
     void OnFirmwareDone(intptr_t result);
     // WM_UPDATE_LINK_FAILED: the last reconnect of type linkType failed.
     void OnUpdateLinkFailed(LinkType linkType);
-    // Name (the firmware file), Path (its folder) and Language in the DspMcu group.
+    // Name (the firmware file), Path (its folder) and Language in the
+    // DspMcu group, when the group is there.
     void SaveDspMcuSettings();
     // Reads them back (Language into g_strLanguage); a folder that is gone
-    // reads as the documents folder. A missing group is written first.
+    // reads as the documents folder. A missing group is made with the
+    // current values.
     void LoadDspMcuSettings();
+    // The firmware folder: folder text 3 of the view's last-used folders,
+    // which read and write it here.
+    std::string& FirmwareFolder() { return m_szFirmwareFolder; }
 
     // --- UpgradeHost; window thread ---
     int StopLinkForUpdate() override;
@@ -52,6 +58,8 @@ public:
     void DiscardUpdateLink() override;
 
 private:
+    void WriteDspMcuValues(QSettings& settings) const;
+
     QWidget& m_window;
     MessageTarget& m_messages;
     LinkControl& m_link;

@@ -496,14 +496,15 @@ void LinkControl::OnLinkLost()
     m_deviceLink.m_ktvCommand.ClearQueue();
 }
 
-// An update under way is over: its dialog says it failed.
-void LinkControl::EndUpdateAsFailed()
+// An update under way is over: its dialog says it failed. Whether one was.
+bool LinkControl::EndUpdateAsFailed()
 {
-    if (g_statusFlags[SF_FIRMWARE_MODE]) {
-        g_statusFlags[SF_FIRMWARE_MODE] = 0;
-        ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
-        SetUpdateTip(LinkText::UpdateFailed);
-    }
+    if (!g_statusFlags[SF_FIRMWARE_MODE])
+        return false;
+    g_statusFlags[SF_FIRMWARE_MODE] = 0;
+    ShowLinkMessage(&m_window, LinkText::UpdateFailed, WARNING_TIMED);
+    SetUpdateTip(LinkText::UpdateFailed);
+    return true;
 }
 
 void LinkControl::OnDeviceAbnormal()
@@ -513,9 +514,10 @@ void LinkControl::OnDeviceAbnormal()
         CloseLink();
     }
     // An update the device answered with empty data is over, as after a
-    // lost link: its dialog must not go on saying it is programming.
-    EndUpdateAsFailed();
-    ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
+    // lost link, and its failure is the one thing told: the abnormal text
+    // would ask for the update that has just failed.
+    if (!EndUpdateAsFailed())
+        ShowLinkMessage(&m_window, LinkText::DeviceAbnormal, WARNING_TIMED);
 }
 
 void LinkControl::OnWifiResetDone(intptr_t result)

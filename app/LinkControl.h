@@ -133,7 +133,7 @@ private:
     void JoinConnectThread();
     void CloseCommon();
     void CloseDeferred();
-    void EndUpdateAsFailed();
+    bool EndUpdateAsFailed();
     void ShowDeviceMenu(bool withNetwork);
     void ConnectFreeUsb(size_t index);
     // Answers the messages the link's threads send while a stop waits for them.

@@ -23,7 +23,7 @@ constexpr TwoLanguageText kLinkTexts[] = {
     {"连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!", "Connection failure!"},
     {"没有连接可以打开", "No connection can be opened"},
     {"设备异常 请更新固件!", "Please Update the Firmware!"},
-    {"固件更新失败", "The firmware update failed"},
+    {g_strUpdateFailedCn, g_strUpdateFailedEn},
     {"固件更新失败!", "The firmware update failed!"},
     {"恢复WIFI出厂设置成功", "Load WIFI factory default success"},
     {"恢复WIFI出厂设置失败", "Load WIFI factory default failure"},

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 // The PC_File values by folder index 1..4.
@@ -19,6 +20,18 @@ QString FolderKey(int index)
     return QStringLiteral("PC_File/") + QString::fromUtf8(kFolderValues[index - 1]);
 }
 } // namespace
+
+ViewSettings::ViewSettings(std::string& firmwareFolder) : m_firmwareFolder(firmwareFolder) {}
+
+const std::string& ViewSettings::Folder(int text) const
+{
+    return text == kFirmwareText ? m_firmwareFolder : m_szLastFolder[text];
+}
+
+std::string& ViewSettings::Folder(int text)
+{
+    return const_cast<std::string&>(std::as_const(*this).Folder(text));
+}
 
 void ViewSettings::LoadLineSet()
 {
@@ -51,7 +64,7 @@ int ViewSettings::LoadFolderSetting(int index)
     if (index < 1 || index > kFolderCount)
         return 1;
     const QVariant stored = settings->value(FolderKey(index));
-    std::string& folder = m_szLastFolder[index - 1];
+    std::string& folder = Folder(index - 1);
     folder = stored.toString().toStdString();
     if (!stored.isValid() || IsMissingFolder(folder)) {
         folder = DocumentsFolder();
@@ -66,31 +79,32 @@ int ViewSettings::SaveFolderSetting(int index)
     if (!settings->childGroups().contains(QStringLiteral("PC_File"))) {
         const std::string documents = DocumentsFolder();
         for (int i = 1; i <= kFolderCount; ++i) {
-            m_szLastFolder[i - 1] = documents;
+            Folder(i - 1) = documents;
             settings->setValue(FolderKey(i), QString::fromStdString(documents));
         }
         return 1;
     }
     if (index < 1 || index > kFolderCount)
         return 1;
-    settings->setValue(FolderKey(index), QString::fromStdString(m_szLastFolder[index - 1]));
+    std::string& folder = Folder(index - 1);
+    settings->setValue(FolderKey(index), QString::fromStdString(folder));
     settings->sync();
     if (settings->status() == QSettings::AccessError) {
-        m_szLastFolder[index - 1] = DocumentsFolder();
-        settings->setValue(FolderKey(index), QString::fromStdString(m_szLastFolder[index - 1]));
+        folder = DocumentsFolder();
+        settings->setValue(FolderKey(index), QString::fromStdString(folder));
     }
     return 1;
 }
 
 std::string ViewSettings::LastFolder(int text) const
 {
-    return text >= 0 && text < kFolderCount ? m_szLastFolder[text] : std::string();
+    return text >= 0 && text < kFolderCount ? Folder(text) : std::string();
 }
 
 void ViewSettings::SetLastFolder(int text, const std::string& folder)
 {
     if (text >= 0 && text < kFolderCount)
-        m_szLastFolder[text] = folder;
+        Folder(text) = folder;
 }
 
 bool ViewSettings::IsMissingFolder(const std::string& path)

@@ -1,7 +1,8 @@
 // The main view's settings besides the DspMcu group (FirmwareUpdateHost
 // keeps that one): the auxiliary-display switch in Line_Set and the
 // last-used folders in PC_File. The view forwards its members of these
-// names here.
+// names here. Folder text 3 is the firmware folder, one value with DspMcu's
+// Path: the update keeps it, and this reads and writes it there.
 //
 // Window thread only.
 #pragma once
@@ -12,6 +13,9 @@
 class ViewSettings {
 public:
     static constexpr int kFolderCount = 4;
+
+    // firmwareFolder: folder text 3 (not owned; outlives this).
+    explicit ViewSettings(std::string& firmwareFolder);
 
     // The auxiliary-display switch g_bAuxDisplay (1 unless stored); only
     // the advanced settings use it after loading.
@@ -34,5 +38,11 @@ public:
     static std::string DocumentsFolder();
 
 private:
-    std::array<std::string, kFolderCount> m_szLastFolder;   // by PC_File index - 1
+    static constexpr int kFirmwareText = 3;
+    // Folder text 0..3; text must lie inside.
+    const std::string& Folder(int text) const;
+    std::string& Folder(int text);
+
+    std::array<std::string, kFirmwareText> m_szLastFolder;   // texts 0..2, by PC_File index - 1
+    std::string& m_firmwareFolder;                           // text 3
 };

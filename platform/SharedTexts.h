@@ -1,7 +1,7 @@
-// The program's shared texts: the product name, the message-box captions and
-// the connection state. Every table and window that shows one of them reads
-// it from here, so no second copy can drift. Plain constants, usable in
-// constexpr tables of any library.
+// The program's shared texts: the product name, the message-box captions,
+// the connection state and the failed update. Every table and window that
+// shows one of them reads it from here, so no second copy can drift. Plain
+// constants, usable in constexpr tables of any library.
 #pragma once
 
 inline constexpr const char* g_strProductName = "RVT 48250 C";
@@ -13,3 +13,6 @@ inline constexpr const char* g_strConnectedCn = "已连接设备";
 inline constexpr const char* g_strConnectedEn = "Connected device";
 inline constexpr const char* g_strNotConnectedCn = "未连接设备";
 inline constexpr const char* g_strNotConnectedEn = "Not connected devices";
+// The failed firmware update, as its message and as the update dialog's tip.
+inline constexpr const char* g_strUpdateFailedCn = "固件更新失败";
+inline constexpr const char* g_strUpdateFailedEn = "The firmware update failed";

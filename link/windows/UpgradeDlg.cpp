@@ -11,6 +11,7 @@
 #include "LinkFlags.h"
 #include "Net_Socket.h"
 #include "Prompt.h"
+#include "SharedTexts.h"
 #include "Sync.h"
 #include "SxGroupBox.h"
 #include "TransparentStatic.h"
@@ -53,8 +54,8 @@ constexpr Text kBrowse = {"浏览文件", "Browse file"};
 constexpr Text kUpdate = {"更新", "Update"};
 constexpr Text kQuit = {"退出", "Quit"};
 constexpr Text kNothingToOpen = {"没有连接可以打开", "No connection can be opened"};
-// The poll's end tip has one text, whatever the language.
-constexpr char kUpdateFailedTip[] = "固件更新失败";
+// The poll's end tip: the failure the link's own messages tell.
+constexpr Text kUpdateFailedTip = {g_strUpdateFailedCn, g_strUpdateFailedEn};
 constexpr Text kCancelQuestion = {"更新未完成，强行退出会损坏设备，是否退出?",
                                   "Update is not completed, will be forced to exit the damaged equipment, "
                                   "whether to exit?"};
@@ -237,6 +238,9 @@ void CUpgradeDlg::OnUpdate()
     // The attempt of an earlier dialog's poll still holds the link.
     if (CUpData_Thread::IsAttemptRunning())
         return;
+    // A file that will not load is refused with the link left as it was.
+    if (!LoadChosenFile())
+        return;   // the loader has told the user
     m_host.StopLinkForUpdate();
     m_usbPaths = m_host.ListUsbDevices();
     const bool reachable = m_host.IsNetworkReachable();
@@ -305,33 +309,34 @@ void CUpgradeDlg::OnUsbDeviceMenu(int command)
         UpdateViaUsb(m_usbPaths[index]);
 }
 
-bool CUpgradeDlg::PrepareUpdate(LinkType linkType)
+bool CUpgradeDlg::LoadChosenFile()
+{
+    g_strFirmwareFile = m_editFile->text().toStdString();
+    return m_host.LoadUpdateFile(0);
+}
+
+// The file was loaded by Update, before the choice of link.
+void CUpgradeDlg::PrepareUpdate(LinkType linkType)
 {
     g_bLinkPaused = 0;
     g_statusFlags[SF_FW_POLL_RUNNING] = 0;
-    g_strFirmwareFile = m_editFile->text().toStdString();
-    if (!m_host.LoadUpdateFile(0))
-        return false;   // the loader has told the user
     m_host.StopLinkForUpdate();
     g_linkType = linkType;
     // From here until the poll's result the Update button does nothing, and
     // the view's arrival handling leaves the device to the poll.
     g_statusFlags[SF_FW_POLL_RUNNING] = 1;
-    return true;
 }
 
 void CUpgradeDlg::UpdateViaUsb(const std::string& path)
 {
-    if (!PrepareUpdate(LinkType::Usb))
-        return;
+    PrepareUpdate(LinkType::Usb);
     UpgradeHost& host = m_host;
     m_pThread->StartPolling(m_pollPeriod, [&host, path] { return host.ConnectUsbForUpdate(path); });
 }
 
 void CUpgradeDlg::UpdateViaNetwork()
 {
-    if (!PrepareUpdate(LinkType::Network))
-        return;
+    PrepareUpdate(LinkType::Network);
     UpgradeHost& host = m_host;
     m_pThread->StartPolling(m_pollPeriod, [&host] { return host.ConnectNetworkForUpdate(); });
 }
@@ -342,7 +347,7 @@ void CUpgradeDlg::OnPollResult(intptr_t result)
     if (!result) {
         // No link came of it; a link type left set would refuse every connect.
         g_linkType = LinkType::None;
-        m_staticTip->SetText(QString::fromUtf8(kUpdateFailedTip));
+        m_staticTip->SetText(Shown(kUpdateFailedTip));
         return;
     }
     m_pThread->StopPolling();

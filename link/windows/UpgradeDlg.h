@@ -1,11 +1,12 @@
 // The firmware update dialog: the user picks the update file and starts the
-// update; the dialog chooses the link (a USB device or the WiFi module, by a
-// popup menu when both are there), releases the current link, has the file
-// loaded and the device opened in firmware mode, and shows the update's
-// progress bar and tip text. Opening the device may take seconds, so every
-// attempt runs on the dialog's poll thread; the window only waits for its
-// posted result, and closing never waits for an attempt under way. Cancel
-// during an update aborts it after a question.
+// update; the dialog has the file loaded (a file that will not load leaves
+// the link alone), releases the current link, chooses the link (a USB device
+// or the WiFi module, by a popup menu when both are there), has the device
+// opened in firmware mode, and shows the update's progress bar and tip text.
+// Opening the device may take seconds, so every attempt runs on the dialog's
+// poll thread; the window only waits for its posted result, and closing never
+// waits for an attempt under way. Cancel during an update aborts it after a
+// question.
 //
 // The dialog is also the link's update display: the worker moves its bar and
 // sets its tip text through g_pUpdateProgress and g_pUpdateStatus.
@@ -102,8 +103,12 @@ private:
     void OnInitDialog();
     void ApplyLanguage();
     void ShowLinkMenu(bool withNetwork);
-    // Everything before the open; the open itself runs on the poll thread.
-    bool PrepareUpdate(LinkType linkType);
+    // The file named in the file field, loaded for the update; false (and
+    // the loader's message shown) when it is no update file.
+    bool LoadChosenFile();
+    // Everything after the load and before the open; the open itself runs
+    // on the poll thread.
+    void PrepareUpdate(LinkType linkType);
     void CloseDialog();
     void ReleaseUpdateDisplay();
 

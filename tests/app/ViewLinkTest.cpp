@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -451,7 +452,8 @@ TEST_F(ViewLink, TheOpenDeviceRemovedIsToldBeforeItsPathAndMarkAreLetGo)
 
 // During an update the empty answer ends the update as a lost link does: it
 // is told failed in a box and in the update's tip, and firmware mode is left,
-// so the dialog's Update works again.
+// so the dialog's Update works again. The failure is all it tells: the
+// abnormal device's text would ask for the update that has just failed.
 TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarningAndEndsAnUpdate)
 {
     struct Case {
@@ -461,7 +463,7 @@ TEST_F(ViewLink, AnAbnormalDeviceIsClosedWithTheFirmwareWarningAndEndsAnUpdate)
     };
     const Case cases[] = {
         {false, {"Please Update the Firmware!"}, {}},
-        {true, {"The firmware update failed", "Please Update the Firmware!"}, {"The firmware update failed"}},
+        {true, {"The firmware update failed"}, {"The firmware update failed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firmwareMode);
@@ -689,8 +691,15 @@ const UpdateEndCase kUpdateEndCases[] = {
      {viewtest::kUsbFailureEnglish, "The firmware update failed!"}},
 };
 
-class UpdateWithoutDevice : public ViewLink, public ::testing::WithParamInterface<UpdateEndCase> {
+class UpdateDialogOnTheView : public ViewLink {
 protected:
+    void SetUp() override
+    {
+        ViewLink::SetUp();
+        // The link's and the loader's own messages come as the program's boxes.
+        InstallMessageBoxService();
+    }
+
     // The update dialog run from the view as its menu item does; drive works
     // it while it is up, and ends by closing it.
     void RunUpdateDialog(const std::function<void(CUpgradeDlg&)>& drive)
@@ -714,7 +723,18 @@ protected:
         EXPECT_TRUE(driven);
     }
     static void Click(CUpgradeDlg& dlg, int id) { QTest::mouseClick(FindCtrl(&dlg, id), Qt::LeftButton); }
+    // An update file of these bytes in folder, named as the update's file.
+    static void UseUpdateFile(const QTemporaryDir& folder, const QByteArray& bytes)
+    {
+        QFile file(folder.filePath(QStringLiteral("update.bin")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        g_strFirmwareFile = file.fileName().toStdString();
+    }
 };
+
+class UpdateWithoutDevice : public UpdateDialogOnTheView, public ::testing::WithParamInterface<UpdateEndCase> {};
 
 // Whatever ends an update before its device opened, the link type it chose
 // goes with it: the connect button opens the device afterwards.
@@ -723,11 +743,7 @@ TEST_P(UpdateWithoutDevice, LeavesTheConnectButtonAbleToOpenTheDeviceAfterwards)
     const UpdateEndCase& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("update.bin")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("WMCU") + QByteArray(100, '\x5A'));
-    file.close();
-    g_strFirmwareFile = file.fileName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(UseUpdateFile(dir, QByteArray("WMCU") + QByteArray(100, '\x5A')));
     LinkTimings timings = viewtest::FastTimings();
     timings.updatePoll = c.end == UpdateEndCase::AttemptsRunOut ? 1ms : 50ms;
     view->DeviceLink().SetTimings(timings);
@@ -759,7 +775,10 @@ TEST_P(UpdateWithoutDevice, LeavesTheConnectButtonAbleToOpenTheDeviceAfterwards)
             EXPECT_TRUE(CUpData_Thread::IsAttemptRunning());
             break;
         case UpdateEndCase::AttemptsRunOut:
-            EXPECT_TRUE(WaitFor([&] { return dlg.Tip()->text() == QString::fromUtf8("固件更新失败"); }));
+            EXPECT_TRUE(WaitFor([&] {
+                return dlg.Tip()->text() == QStringLiteral("The firmware update failed") &&
+                       !g_statusFlags[SF_FW_POLL_RUNNING];
+            }));
             break;
         }
         Click(dlg, CUpgradeDlg::IDC_CANCEL);
@@ -781,6 +800,72 @@ TEST_P(UpdateWithoutDevice, LeavesTheConnectButtonAbleToOpenTheDeviceAfterwards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, UpdateWithoutDevice, ::testing::ValuesIn(kUpdateEndCases));
+
+// The frames of the update the device received: block 9 with a firmware code.
+int FirmwareFramesReceived(const devsim::DeviceSim& sim)
+{
+    constexpr int kFirmwareCodes[] = {FW_START,       FW_MCU_HEADER, FW_MCU_DATA, FW_END,
+                                      FW_DSP_ERASE,   FW_DSP_DATA,   FW_DSP_END,  FW_PREAMBLE};
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const Frame& f) {
+        return f.block == devsim::kSystemBlock && std::find(std::begin(kFirmwareCodes), std::end(kFirmwareCodes),
+                                                              f.channel) != std::end(kFirmwareCodes);
+    }));
+}
+
+// A file that is no update file is refused before the link is released: the
+// view stays connected to the device on the same connection, and nothing of
+// an update reaches it.
+TEST_F(UpdateDialogOnTheView, AnUpdateFileThatWillNotLoadLeavesTheLinkAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectOverNetwork());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(UseUpdateFile(dir, QByteArray("WXYZ") + QByteArray(100, '\x5A')));
+    const int connections = server.ConnectionCount();
+    boxes.Clear();
+
+    RunUpdateDialog([&](CUpgradeDlg& dlg) {
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(boxes.Texts(), QStringList{"Update file error!"});
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+    });
+    Deliver();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Update file error!"});
+    EXPECT_TRUE(view->IsConnected());
+    EXPECT_EQ(g_linkType.load(), LinkType::Network);
+    EXPECT_TRUE(view->DeviceLink().HasWorker());
+    EXPECT_EQ(LabelText(), QStringLiteral("Connected device"));
+    EXPECT_EQ(server.ConnectionCount(), connections) << "the connection was let go";
+    EXPECT_EQ(FirmwareFramesReceived(sim), 0);
+}
+
+// The device answers an update's data with empty data: the update ends as
+// failed, told once in a box and in the dialog's tip, and nothing more of it
+// is sent. No second box asks for the update that has just failed.
+TEST_F(UpdateDialogOnTheView, AnEmptyAnswerDuringAnUpdateIsToldAsTheFailedUpdateAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(UseUpdateFile(dir, QByteArray("WMCU") + QByteArray(100, '\x5A')));   // two data frames
+    sim.SetFirmwareFault(FW_MCU_DATA, devsim::Fault::EmptyData, 1);
+
+    RunUpdateDialog([&](CUpgradeDlg& dlg) {
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        // The network's preamble alone takes its 4 s.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, 30000));
+        Deliver();
+        EXPECT_EQ(dlg.Tip()->text(), QStringLiteral("The firmware update failed"));
+        EXPECT_EQ(g_statusFlags[SF_FIRMWARE_MODE], 0);
+        Click(dlg, CUpgradeDlg::IDC_CANCEL);
+    });
+    EXPECT_EQ(boxes.Texts(), QStringList{"The firmware update failed"});
+    EXPECT_EQ(boxes.Captions(), QStringList{"Warning"});
+    const std::vector<Frame> frames = sim.ReceivedFrames();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.channel == FW_MCU_DATA; }), 1)
+        << "the frame the device answered with empty data went out once, and nothing after it";
+}
 
 } // namespace
 
@@ -892,6 +977,17 @@ TEST_F(ViewLink, TheFirmwareChoiceIsRememberedWithItsFolderAndLanguage)
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Name")).toString(), QStringLiteral("/tmp/updates/dsp.bin"));
     EXPECT_TRUE(settings->contains(QStringLiteral("DspMcu/Path")));
     EXPECT_EQ(settings->value(QStringLiteral("DspMcu/Language")).toString(), QStringLiteral("Chinese"));
+}
+
+// Only the start-up makes the DspMcu group: a save into a group that has gone
+// writes nothing.
+TEST_F(ViewLink, TheFirmwareSettingsAreSavedOnlyWhileTheirGroupIsThere)
+{
+    ASSERT_TRUE(OpenSettings()->childGroups().contains(QStringLiteral("DspMcu")));
+    OpenSettings()->remove(QStringLiteral("DspMcu"));
+    g_strFirmwareFile = "/tmp/updates/dsp.bin";
+    view->SaveDspMcuSettings();
+    EXPECT_FALSE(OpenSettings()->childGroups().contains(QStringLiteral("DspMcu")));
 }
 
 TEST_F(ViewLink, TheLinksRouteToTheViewLivesAsLongAsTheView)

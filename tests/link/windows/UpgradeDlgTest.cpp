@@ -282,7 +282,7 @@ TEST_F(UpgradeDlgTest, UpdateDoesNothingWhileThePollOrTheUpdateRuns)
     }
 }
 
-TEST_F(UpgradeDlgTest, WithNoDeviceAndNoNetworkItSaysSoAndLoadsNothing)
+TEST_F(UpgradeDlgTest, WithNoDeviceAndNoNetworkItSaysSoAndOpensNothing)
 {
     TestUpgradeDlg dlg(view);
     dlg.show();
@@ -290,8 +290,45 @@ TEST_F(UpgradeDlgTest, WithNoDeviceAndNoNetworkItSaysSoAndLoadsNothing)
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].text, "No connection can be opened");
     EXPECT_EQ(prompts[0].code, PROMPT_TIMED);
-    EXPECT_TRUE(view.loadedFile.empty());
+    EXPECT_EQ(view.loadedFile, "/images/update.bin") << "the file is checked first";
     EXPECT_EQ(view.stops, 1) << "the current link was released all the same";
+    EXPECT_TRUE(view.Attempts().empty());
+    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+}
+
+// A file that will not load ends Update before anything else: the link is
+// not released, no link is chosen or opened.
+TEST_F(UpgradeDlgTest, AFileThatWillNotLoadIsRefusedBeforeTheLinkIsReleased)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"nothing to open", {}, false},
+        {"one device", {"/dev/a"}, false},
+        {"the network", {}, true},
+        {"two devices and the network", {"/dev/a", "/dev/b"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeView host;
+        host.usbPaths = c.paths;
+        host.reachable = c.reachable;
+        host.loads = false;
+        TestUpgradeDlg dlg(host);
+        dlg.pick = QStringLiteral("USB1");
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(host.loadedFile, "/images/update.bin");
+        EXPECT_EQ(host.stops, 0);
+        EXPECT_TRUE(dlg.shown.isEmpty()) << "no link menu";
+        EXPECT_TRUE(prompts.empty()) << "the loader alone tells the user";
+        EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None);
+        EXPECT_TRUE(host.Attempts().empty());
+    }
 }
 
 TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensTheChoice)
@@ -332,29 +369,38 @@ TEST_F(UpgradeDlgTest, TheLinkMenuOffersTheDevicesAndTheDeviceAddressAndOpensThe
     }
 }
 
+// The tip tells the failure in the language the dialog speaks.
 TEST_F(UpgradeDlgTest, TheTwentyFirstFailedAttemptShowsTheFailureAndTheUpdateCanBeStartedAgain)
 {
-    g_bChinese = 0;
-    view.usbPaths = {"/dev/a"};
-    view.opens = 0;
-    TestUpgradeDlg dlg(view, nullptr, 1ms);
-    dlg.show();
-    Click(dlg, CUpgradeDlg::IDC_UPDATE);
-    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Tip()->text().isEmpty(); }, kPatienceMs));
+    const struct {
+        int chinese;
+        const char* tip;
+    } cases[] = {{0, "The firmware update failed"}, {1, "固件更新失败"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        g_bChinese = c.chinese;
+        FakeView host;
+        host.usbPaths = {"/dev/a"};
+        host.opens = 0;
+        TestUpgradeDlg dlg(host, nullptr, 1ms);
+        dlg.show();
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Tip()->text().isEmpty(); }, kPatienceMs));
 
-    EXPECT_EQ(dlg.Tip()->text(), QStringLiteral("固件更新失败")) << "in English too";
-    std::vector<std::string> expected{"usb /dev/a"};
-    expected.insert(expected.end(), CUpData_Thread::QUIET_ATTEMPTS, "quiet");
-    expected.push_back("last");
-    EXPECT_EQ(view.Attempts(), expected);
-    EXPECT_EQ(view.transfersStarted, 0);
-    EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
-    EXPECT_EQ(g_linkType.load(), LinkType::None) << "no link came of it";
+        EXPECT_EQ(dlg.Tip()->text(), QString::fromUtf8(c.tip));
+        std::vector<std::string> expected{"usb /dev/a"};
+        expected.insert(expected.end(), CUpData_Thread::QUIET_ATTEMPTS, "quiet");
+        expected.push_back("last");
+        EXPECT_EQ(host.Attempts(), expected);
+        EXPECT_EQ(host.transfersStarted, 0);
+        EXPECT_EQ(g_statusFlags[SF_FW_POLL_RUNNING], 0);
+        EXPECT_EQ(g_linkType.load(), LinkType::None) << "no link came of it";
 
-    view.opens = 1;
-    Click(dlg, CUpgradeDlg::IDC_UPDATE);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.transfersStarted == 1; }, kPatienceMs));
+        host.opens = 1;
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return host.transfersStarted == 1; }, kPatienceMs));
+    }
 }
 
 TEST_F(UpgradeDlgTest, CancelDuringTheUpdateAsksAndOnlyYesAbortsIt)
