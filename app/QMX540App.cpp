@@ -5,11 +5,13 @@
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
+#include "FileDialogs.h"
 #include "QMX540Doc.h"
 #include "Language.h"
 #include "Level_Delay_Dlg.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
+#include "Prompt.h"
 #include "StripLinkGroups.h"
 #include "QMX540View.h"
 #include "Settings.h"
@@ -21,6 +23,7 @@
 #include "WindowBehaviours.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -29,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 CQMX540App theApp;
 
@@ -187,12 +191,57 @@ void CQMX540App::OnFilePrintSetup()
     setup.exec();
 }
 
+void CQMX540App::OnFileNew()
+{
+    CloseActiveDocument();
+    OpenDocument(ViewKind::MainView, true);
+}
+
+void CQMX540App::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    // Every file: "*.*" here would list only names with a dot.
+    request.filters = FileDialogFilters(QStringLiteral("All Files (*.*)|*||"), QLatin1Char('|'));
+    CommonFileDialog dialog(m_pMainWnd.get(), request);
+    if (const std::optional<QStringList> chosen = CommonFileDialog::Run(dialog))
+        OpenDocumentFile(chosen->front());
+}
+
+void CQMX540App::OpenDocumentFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const std::string pathName = file.absoluteFilePath().toStdString();
+    if (m_pDocument && m_pDocument->GetPathName() == pathName)
+        return;
+    // Told from the file's entry alone: opening a pipe would wait for a writer.
+    if (!file.isFile() || !file.isReadable()) {
+        AfxMessageBox(QStringLiteral("Failed to open document."), MB_OK, 0);
+        return;
+    }
+    CloseActiveDocument();
+    OpenDocument(ViewKind::MainView, true);
+    m_pDocument->SetPathName(pathName, file.fileName().toStdString());
+}
+
 void CQMX540App::OnAppCommand(int id)
 {
-    if (id == ID_APP_ABOUT)
+    switch (id) {
+    case ID_APP_ABOUT:
         OnAppAbout();
-    else if (id == ID_FILE_PRINT_SETUP)
+        break;
+    case ID_FILE_NEW:
+        OnFileNew();
+        break;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_PRINT_SETUP:
         OnFilePrintSetup();
+        break;
+    default:
+        break;
+    }
 }
 
 void CQMX540App::LoadStdProfileSettings(int maxFiles)

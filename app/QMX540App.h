@@ -19,6 +19,8 @@ class CQMX540App : public FrameDocuments {
 public:
     static constexpr int kOutputs = 12;
     static constexpr int kLinkGroups = 12;
+    static constexpr int ID_FILE_NEW = 57600;
+    static constexpr int ID_FILE_OPEN = 57601;
     static constexpr int ID_FILE_PRINT_SETUP = 57606;
     static constexpr int ID_APP_ABOUT = 57664;
     // The entries of the recent-file list the profile keeps.
@@ -61,8 +63,20 @@ public:
     void OnAppAbout();
     // The print setup dialog of the framework's command; nothing sends it.
     void OnFilePrintSetup();
-    // The application's commands (ID_APP_ABOUT, ID_FILE_PRINT_SETUP); other
-    // ids do nothing. Nothing in the program sends them.
+    // The framework's new and open commands; nothing sends them. The main
+    // frame holds one document: the open one is closed for the new one.
+    // New: an empty document with its view.
+    void OnFileNew();
+    // Open: a file chosen ("All Files") and opened as the document, which
+    // reads nothing from it (its own saving stores nothing) and takes its
+    // name as the title. Reopening the open document's file changes nothing.
+    void OnFileOpen();
+    // A path that is no readable file is refused with the framework's
+    // message and the open document stays; the file itself is never opened.
+    void OpenDocumentFile(const QString& path);
+    // The application's commands (ID_APP_ABOUT, ID_FILE_NEW, ID_FILE_OPEN,
+    // ID_FILE_PRINT_SETUP); other ids do nothing. Nothing in the program
+    // sends them.
     void OnAppCommand(int id) override;
 
     // All five link tables back to 0.

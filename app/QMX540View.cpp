@@ -49,10 +49,17 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaType>
 #include <QPainter>
 #include <QTimerEvent>
 
 using namespace viewform;
+
+namespace {
+// The class is known by its name from the start, so that a view can be made
+// from the name alone.
+[[maybe_unused]] const int kViewTypeRegistered = qRegisterMetaType<CQMX540View*>();
+} // namespace
 
 CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent) : CQMX540View(data, parent, HidApiBackend()) {}
 
@@ -73,7 +80,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_strips(std::make_unique<StripMessages>(*m_windows, *data, *m_sends)),
       m_linkGroups(std::make_unique<StripLinkGroups>(theApp.LinkTables(), *data, *m_windows)),
       m_commands(std::make_unique<ViewCommands>(*this, *this, *this, *m_link, m_bClosing)),
-      m_settings(std::make_unique<ViewSettings>()),
+      m_settings(std::make_unique<ViewSettings>(m_update->FirmwareFolder())),
       m_shareFile(std::make_unique<CShareFileInfo>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
@@ -155,6 +162,8 @@ void CQMX540View::OnInitialUpdate()
         g_bChinese = g_strLanguage == "Chinese" ? 1 : 0;
     }
     CreateChildWindows();
+    // The strips' position buttons and the link groups follow the map's lock.
+    m_windows->ApplyMapLock();
     SetLanguage(false);
     m_commands->ShowProcessorAmp();
     ShowModeSlot(0, false);
@@ -245,6 +254,7 @@ void CQMX540View::CreateChildWindows()
     m_tabPages->SetDrawMode(kTabDrawWhole);
     CEnTabCtrl::EnableCustomLook(true, kTabLookAll);
     m_tabPages->update();
+    m_tabPages->SetItemSize(kTabItemSize);
 
     m_outputPage = new COutputDlg(m_tabPages);
     m_outputPage->SetData(m_pKtvData);
@@ -287,7 +297,10 @@ void CQMX540View::CreateChildWindows()
         g_pTransferProgress = m_pDisplayDlg;
     }
 
-    CreateMenus();
+    const FormMenus menus = MakeMenus(this);
+    m_menuPresets = menus.presets;
+    m_menuTools = menus.tools;
+    m_menuLink = menus.link;
 }
 
 void CQMX540View::CreateStrips()
@@ -332,23 +345,6 @@ void CQMX540View::CreateStrips()
     ShowMasterLevel();
     for (int i = 0; i < kOutStrips; ++i)
         m_windows->FillStrip(i);
-}
-
-void CQMX540View::CreateMenus()
-{
-    m_menuPresets = new QMenu(this);
-    FillMenu(m_menuPresets, kPresetsMenu);
-    // The device items are disabled without being greyed: they read as the
-    // others do and cannot be chosen.
-    QPalette palette = m_menuPresets->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    m_menuPresets->setPalette(palette);
-    m_menuTools = new QMenu(this);
-    FillMenu(m_menuTools, kToolsMenu);
-    m_menuLink = new QMenu(this);
-    m_menuLink->addAction(QStringLiteral("USB"))->setData(ID_LINK_USB);
-    m_menuLink->addAction(QStringLiteral("WIFI"))->setData(ID_LINK_NETWORK);
 }
 
 void CQMX540View::AttachDataSet()

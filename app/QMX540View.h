@@ -98,6 +98,7 @@ class CQMX540View : public QWidget,
                     public ShellDialogHost,
                     public KeyPreTranslator,
                     public ViewForm {
+    Q_OBJECT
 public:
     // data: the preset data set (not owned, not null; it outlives the view).
     // hid: how USB devices are listed and opened; tests put a stand-in here.
@@ -105,8 +106,9 @@ public:
     CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid);
     // On the document's data set, with the file and lock commands. A view
     // built on a plain data set has no document and its file commands do
-    // nothing.
-    explicit CQMX540View(CQMX540Doc* document, QWidget* parent = nullptr);
+    // nothing. The class is known by its name, so a view can be made from it:
+    // QMetaType::fromName("CQMX540View*").metaObject()->newInstance(...).
+    Q_INVOKABLE explicit CQMX540View(CQMX540Doc* document, QWidget* parent = nullptr);
     CQMX540View(CQMX540Doc* document, QWidget* parent, HidBackend hid);
     // OnDestroy, then the view goes.
     ~CQMX540View() override;
@@ -386,6 +388,8 @@ public:
     CBitButton* MixerButton() const { return m_btnMixer; }
     CComBoxBtn* SourceList() const { return m_cmbSource; }
     CBitButton* LockButton() const { return m_btnLock; }
+    // The current folder at the initial update.
+    const std::string& StartFolder() const { return m_szStartFolder; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -398,7 +402,6 @@ private:
     // The controls of the form at their template places.
     void CreateControls();
     void CreateStrips();
-    void CreateMenus();
 
     CKTV_Data* const m_pDocumentData;   // the document's data set
     CKTV_Data* m_pKtvData;

@@ -12,6 +12,7 @@
 #include "WindowMessage.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -167,6 +168,7 @@ constexpr unsigned kAlignLeft = 0;   // DT_LEFT
 constexpr COLORREF kPageBack = RGB(0xE3, 0xE4, 0xEE);
 constexpr int kTabDrawWhole = 2;     // the tab control paints all of itself
 constexpr uint32_t kTabLookAll = 0x1F;
+constexpr QSize kTabItemSize{-1, -20};
 constexpr int kPresetNameOff = 718;   // the preset-name button's disabled pictures
 constexpr int kPresetNameOn = 716;
 constexpr int kSourceNormal = 701;    // the input-source drop-down's
@@ -226,13 +228,17 @@ inline constexpr TwoLanguageText kSourceTexts[] = {
 constexpr int kStripBackCn = 1151;
 constexpr int kStripBackEn = 1152;
 constexpr int kStripSelectFirst = 818;   // strip i: 818 + 3i normal, 817 + 3i pressed, 819 + 3i checked
-constexpr SliderSkin kStripSliderChannel{281, 281, false, RGB(0, 0, 0)};
-constexpr SliderSkin kStripSliderThumb{358, 280, false, RGB(0, 0, 0)};
+// The faders' key colour: opaque black (alpha 255, colour 0), which a slider
+// reads as its key pixel's colour. The faders are drawn opaque, so no mask
+// is made with it.
+constexpr COLORREF kSliderKeyColour = 0xFF000000;
+constexpr SliderSkin kStripSliderChannel{281, 281, false, kSliderKeyColour};
+constexpr SliderSkin kStripSliderThumb{358, 280, false, kSliderKeyColour};
 // The master strip's.
 constexpr int kMasterBackCn = 739;
 constexpr int kMasterBackEn = 1153;
-constexpr SliderSkin kMasterSliderChannel{357, 357, false, RGB(0, 0, 0)};
-constexpr SliderSkin kMasterSliderThumb{358, 282, false, RGB(0, 0, 0)};
+constexpr SliderSkin kMasterSliderChannel{357, 357, false, kSliderKeyColour};
+constexpr SliderSkin kMasterSliderThumb{358, 282, false, kSliderKeyColour};
 constexpr int kUnitNormal = 1148;
 constexpr int kUnitHover = 1147;
 // The delay units in list order, the same texts in both languages.
@@ -263,6 +269,20 @@ inline constexpr MenuItem kToolsMenu[] = {
     {ViewForm::ID_ABOUT, {"关于(&A)...", "About(&A)"}},
     {ViewForm::ID_FACTORY_RESET, {"恢复出厂设置", "Restore factory settings"}},
 };
+
+// Menu 114: the link types, named alike in both languages.
+inline constexpr MenuItem kLinkMenu[] = {
+    {ViewForm::ID_LINK_USB, {"USB", "USB"}},
+    {ViewForm::ID_LINK_NETWORK, {"WIFI", "WIFI"}},
+};
+
+// The view's three popups, children of the view.
+struct FormMenus {
+    QMenu* presets;   // 112
+    QMenu* tools;     // 113
+    QMenu* link;      // 114
+};
+FormMenus MakeMenus(QWidget* view);
 
 // An item's text in the current language.
 QString MenuItemText(const MenuItem& item);

@@ -118,9 +118,20 @@ int CBaseTabCtrl::SetCurSel(int index)
     return previous;
 }
 
-// The system sizes the tabs from the control's font with the style's room around the text.
+QSize CBaseTabCtrl::SetItemSize(QSize size)
+{
+    const QSize previous = m_itemSize;
+    m_itemSize = size;
+    update();
+    return previous;
+}
+
+// The system sizes the tabs from the control's font with the style's room
+// around the text, unless owner-drawn tabs were given their height.
 int CBaseTabCtrl::TabHeight() const
 {
+    if (m_ownerDrawStyle && m_itemSize.height() > 0)
+        return m_itemSize.height();
     return QFontMetrics(font()).height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, nullptr, this);
 }
 

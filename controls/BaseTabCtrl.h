@@ -44,6 +44,11 @@ public:
     int GetDrawMode() const { return m_nDrawMode; }
     // Whether tab items are handed to DrawItem (the owner-draw-fixed style).
     bool HasOwnerDrawStyle() const { return m_ownerDrawStyle; }
+    // The tabs' size; returns the one set before. A height above 0 is the
+    // tabs' height while they are owner-drawn; 0 or less leaves it to the
+    // font. No tab is of fixed width, so the width is only kept.
+    QSize SetItemSize(QSize size);
+    QSize GetItemSize() const { return m_itemSize; }
 
     // Tabs. image is an index into the image list, -1 for none.
     int InsertItem(int index, const QString& text, int image = -1);
@@ -106,6 +111,7 @@ private:
     bool m_showHand = false;
     bool m_ownerDrawStyle = false;
     bool m_attached = false;
+    QSize m_itemSize{0, 0};
     std::vector<Tab> m_tabs;
     std::vector<QPixmap> m_images;
     int m_curSel = -1;

@@ -51,6 +51,9 @@ public:
     // A new document has an empty title.
     bool OnNewDocument();
     const std::string& GetTitle() const { return m_strTitle; }
+    // Opened from a file, whose bytes it does not read: its path and title.
+    void SetPathName(const std::string& path, const std::string& title) { m_strPathName = path; m_strTitle = title; }
+    const std::string& GetPathName() const { return m_strPathName; }
     // The framework's own saving: it writes and reads nothing.
     void Serialize(CArchive& ar);
 
@@ -67,4 +70,5 @@ public:
 
 private:
     std::string m_strTitle;
+    std::string m_strPathName;
 };

@@ -1,10 +1,12 @@
-// The borderless main window, its child frame and its start-page commands.
+// The borderless main window, its child frame, its start-page commands and
+// the framework's document commands it routes to the application.
 #include "CaptionView.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
+#include "FileDialogDriver.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "Language.h"
@@ -26,11 +28,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr QSize kFrameSize(CMainFrame::kFrameWidth, CMainFrame::kFrameHeight);
@@ -296,6 +306,97 @@ TEST_F(MainFrameDocuments, TheStartPageReplacesTheViewAndItsButtonsOpenTheViewAg
     QCoreApplication::processEvents();
     view->OutputPage()->RefreshChannel();
     EXPECT_EQ(g_curOutput, 2);
+}
+
+// Chooses path in the open dialog that comes next, the whole name put in and
+// Enter; the file type it shows is kept.
+void ChooseInTheOpenDialog(const QString& path, QString& shownType)
+{
+    QTimer::singleShot(0, [path, &shownType] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            shownType = types->currentText();
+        filedialogtest::EnterName(*dialog, path, {}, filedialogtest::Entry::Pasted);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// The framework's new and open commands, which nothing sends, reach the
+// application through the frame's routing. Each closes the open document and
+// its view and opens a new one; open takes the file chosen in its dialog as
+// the document's path and title, reads and writes nothing of it, and leaves a
+// document already open from that file as it is.
+TEST_F(MainFrameDocuments, NewAndOpenReplaceTheDocumentAndItsViewAndOpenTakesTheChosenFilesName)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("p4.qvas"));
+    const QByteArray bytes("not a preset");
+    ASSERT_NO_FATAL_FAILURE(filedialogtest::WriteFile(file, bytes));
+    const struct {
+        const char* name;
+        int command;
+        bool replaced;
+        const char* title;
+        QString path;
+    } cases[] = {
+        {"new", CQMX540App::ID_FILE_NEW, true, "", QString()},
+        {"open", CQMX540App::ID_FILE_OPEN, true, "p4.qvas", file},
+        {"open the same file", CQMX540App::ID_FILE_OPEN, false, "p4.qvas", file},
+        {"new after open", CQMX540App::ID_FILE_NEW, true, "", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.View()->DeviceLink().m_netSocket.StopPolling(true);
+        QPointer<CQMX540View> before = app.View();
+        QString shownType;
+        if (c.command == CQMX540App::ID_FILE_OPEN)
+            ChooseInTheOpenDialog(c.path, shownType);
+        frame->OnCommand(c.command);
+        EXPECT_EQ(before.isNull(), c.replaced);
+        CQMX540View* view = app.View();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument(), app.Document());
+        EXPECT_NE(view->OutputPage(), nullptr) << "the view ran its initial update";
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(app.Document()->GetTitle(), c.title);
+        EXPECT_EQ(QString::fromStdString(app.Document()->GetPathName()), c.path);
+        if (c.command == CQMX540App::ID_FILE_OPEN) {
+            EXPECT_EQ(shownType, QStringLiteral("All Files (*.*)"));
+        }
+        ExpectGlobalsOfTheOpenDocument();
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+}
+
+// What is no readable file is refused with the framework's message, told
+// from its entry without opening it (a pipe would wait for a writer), and the
+// open document and its view stay.
+TEST_F(MainFrameDocuments, OpeningWhatIsNoFileKeepsTheOpenDocument)
+{
+    viewtest::BoxRecorder boxes;
+    ASSERT_TRUE(app.InitInstance());
+    app.View()->DeviceLink().m_netSocket.StopPolling(true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.qvas"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {pipe, dir.path(), dir.filePath(QStringLiteral("missing.qvas"))}) {
+        SCOPED_TRACE(path.toStdString());
+        QPointer<CQMX540View> before = app.View();
+        boxes.Clear();
+        app.OpenDocumentFile(path);
+        EXPECT_FALSE(before.isNull());
+        EXPECT_EQ(app.View(), before.data());
+        EXPECT_TRUE(app.Document()->GetPathName().empty());
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Failed to open document.")});
+    }
 }
 
 // What was left running of a view's link when the view was hidden.

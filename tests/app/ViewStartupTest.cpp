@@ -22,6 +22,7 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "MixInPutCom.h"
+#include "QMX540Doc.h"
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
@@ -39,9 +40,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaType>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstring>
@@ -144,6 +148,7 @@ TEST_F(ViewStartup, CreatesPagesAndStripsAtTheirRectanglesAndPostsOneStartupMess
         EXPECT_EQ(g_linkGroup[i], i);
     }
 
+    EXPECT_EQ(view->TabPages()->GetItemSize(), QSize(-1, -20));
     const QRect pageRect = view->TabPages()->rect();
     EXPECT_EQ(view->OutputPage()->geometry(), pageRect);
     EXPECT_EQ(view->MixPage()->geometry(), pageRect);
@@ -161,6 +166,96 @@ TEST_F(ViewStartup, CreatesPagesAndStripsAtTheirRectanglesAndPostsOneStartupMess
     EXPECT_EQ(view->ToolsMenu().actions().size(), 6);
     EXPECT_EQ(view->ToolsMenu().actions().at(2)->data().toInt(), CQMX540View::ID_FIRMWARE_UPDATE);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The view is known by its class name: one made from the name alone works on
+// the document it is given, with its file commands, and has started nothing.
+TEST_F(ViewStartup, AViewIsMadeFromItsClassNameOnTheDocumentItIsGiven)
+{
+    const QMetaType type = QMetaType::fromName("CQMX540View*");
+    ASSERT_TRUE(type.isValid());
+    ASSERT_NE(type.metaObject(), nullptr);
+    EXPECT_STREQ(type.metaObject()->className(), "CQMX540View");
+    CQMX540Doc document;
+    const std::unique_ptr<QObject> made(
+        type.metaObject()->newInstance(Q_ARG(CQMX540Doc*, &document), Q_ARG(QWidget*, nullptr)));
+    auto* madeView = qobject_cast<CQMX540View*>(made.get());
+    ASSERT_NE(madeView, nullptr);
+    EXPECT_EQ(madeView->GetDocument(), &document);
+    EXPECT_EQ(madeView->DataSet(), &document.m_ktvData);
+    EXPECT_NE(madeView->Files(), nullptr);
+    EXPECT_EQ(madeView->OutputPage(), nullptr);
+    EXPECT_EQ(g_pView, nullptr);
+}
+
+// The current folder, and back to the one before when it goes.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder) : m_before(QDir::currentPath()) { m_set = QDir::setCurrent(folder); }
+    ~CurrentFolder() { QDir::setCurrent(m_before); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    QString m_before;
+    bool m_set = false;
+};
+
+// Started in a folder whose path is longer than 259 bytes, the view keeps the
+// whole path as its start folder and the work folder: a cut one would name
+// another folder.
+TEST_F(ViewStartup, TheStartFolderIsKeptWholeHoweverLongItsPath)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString deep = root.path();
+    while (deep.toUtf8().size() < 300)
+        deep += QStringLiteral("/a-folder-name-of-forty-bytes-or-so-long");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const std::string whole = QFileInfo(deep).canonicalFilePath().toStdString();
+    ASSERT_GT(whole.size(), 259u);
+    {
+        const CurrentFolder current(deep);
+        ASSERT_TRUE(current.IsSet());
+        Start();
+    }
+    EXPECT_EQ(view->StartFolder(), whole);
+    EXPECT_EQ(g_szWorkFolder, whole);
+}
+
+// The start-up applies the output map's lock. Unlocked (a fresh start),
+// nothing changes: every strip's position button takes input, every output
+// is its own link group and the current output stays. Locked, the buttons
+// are off and, the current output having no position, the first output with
+// one becomes current.
+TEST_F(ViewStartup, TheStartUpAppliesTheOutputMapsLock)
+{
+    const struct {
+        int locked;
+        bool buttonsEnabled;
+        int current;
+    } cases[] = {{0, true, 0}, {1, false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locked);
+        view.reset();
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        for (int o = 0; o < OUTPUT_COUNT; ++o)
+            MapPosition(o) = o == 4 || o == 7 ? POS_FL_WOOFER + o : 0;
+        g_curOutput = 0;
+        g_outputMapLocked = c.locked;
+        Start();
+        EXPECT_EQ(g_outputMapLocked, c.locked);
+        EXPECT_EQ(g_curOutput, c.current);
+        EXPECT_TRUE(view->OutStrip(c.current)->IsSelected());
+        EXPECT_EQ(g_lrLinkActive, 0);
+        for (int o = 0; o < OUTPUT_COUNT; ++o) {
+            SCOPED_TRACE(o);
+            EXPECT_EQ(FindCtrl(view->OutStrip(o), COutRoute_Dlg::IDC_POSITION)->isEnabled(), c.buttonsEnabled);
+            EXPECT_EQ(g_linkGroup[o], o);
+        }
+    }
 }
 
 TEST_F(ViewStartup, TheUsbDevicesAreListedByTheStartupMessageNotByTheInitialUpdate)
@@ -307,6 +402,35 @@ TEST_F(ViewStartup, StoredFoldersAndLineSettingAreReadBackAndAMissingFolderFalls
     EXPECT_EQ(Setting("PC_File/AllFile_Path"), documents);
     EXPECT_TRUE(CQMX540View::IsMissingFolder("/no/such/folder"));
     EXPECT_FALSE(CQMX540View::IsMissingFolder(existing.toStdString()));
+}
+
+// The firmware folder is folder text 3, one value with the stored Path. A
+// start that makes the missing PC_File group puts the documents folder into
+// all four texts: the firmware file dialog then opens there, and the next
+// save stores it as Path, whatever Path held before.
+TEST_F(ViewStartup, MakingTheFolderGroupAtStartUpAlsoMakesTheDocumentsFolderTheFirmwareFolder)
+{
+    const OwnHome home(true);
+    QTemporaryDir stored;
+    ASSERT_TRUE(stored.isValid());
+    OpenSettings()->setValue(QStringLiteral("DspMcu/Path"), stored.path());
+    Start();
+    const QString documents = home.Documents();
+    EXPECT_EQ(Setting("PC_File/Hex"), documents);
+    EXPECT_EQ(view->LastFolder(3), documents.toStdString());
+
+    QString openedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    EXPECT_FALSE(view->ChooseFirmwareFile());
+    EXPECT_EQ(openedIn, documents);
+
+    view->SaveDspMcuSettings();
+    EXPECT_EQ(Setting("DspMcu/Path"), documents);
 }
 
 TEST_F(ViewStartup, RefreshStripsFillsEveryStripFromTheModel)

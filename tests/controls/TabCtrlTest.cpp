@@ -102,6 +102,36 @@ TEST_F(TabCtrlTest, OwnerDrawStyleAskedBeforeAttachingIsAddedWhenTheControlIsAtt
     EXPECT_FALSE(plain.HasOwnerDrawStyle());
 }
 
+// The item size gives owner-drawn tabs their height; a height of 0 or less,
+// as the main view sets (-1, -20), and tabs the style draws keep the font's.
+TEST_F(TabCtrlTest, ItemSizeGivesOwnerDrawnTabsAPositiveHeightAndReturnsTheOneBefore)
+{
+    struct Case {
+        int drawMode;
+        QSize size;
+        bool fixedHeight;
+    };
+    const Case cases[] = {
+        {CBaseTabCtrl::OwnerDrawnAll, {0, 30}, true},    {CBaseTabCtrl::OwnerDrawnTabs, {50, 30}, true},
+        {CBaseTabCtrl::OwnerDrawnAll, {-1, -20}, false}, {CBaseTabCtrl::OwnerDrawnAll, {-1, 0}, false},
+        {CBaseTabCtrl::SystemDrawn, {0, 30}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.drawMode << " size " << c.size.width() << ","
+                                        << c.size.height());
+        CBaseTabCtrl tabs(c.drawMode);
+        tabs.resize(300, 100);
+        tabs.InsertItem(0, QStringLiteral("Tab"));
+        tabs.show();
+        const QRect fromFont = tabs.GetItemRect(0);
+        EXPECT_EQ(tabs.SetItemSize(c.size), QSize(0, 0));
+        EXPECT_EQ(tabs.SetItemSize(c.size), c.size);
+        EXPECT_EQ(tabs.GetItemRect(0).height(), c.fixedHeight ? c.size.height() : fromFont.height());
+        EXPECT_EQ(tabs.GetItemRect(0).width(), fromFont.width());
+        EXPECT_EQ(tabs.DisplayRect().top(), tabs.GetItemRect(0).bottom() + 1 + 2);
+    }
+}
+
 TEST_F(TabCtrlTest, HandCursorOnlyOverTabsThatCanBeChosen)
 {
     MessageRecorder parent;
