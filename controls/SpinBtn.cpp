@@ -117,21 +117,20 @@ void CSpinBtn::paintEvent(QPaintEvent*)
         return;
     painter.setFont(CaptionFont());
     painter.setPen(FromColorref(isEnabled() ? m_crText : m_crDisabledText));
-    const QRect area = CaptionRoom();
-    painter.drawText(isEnabled() ? area.adjusted(0, 0, 0, -kTextRaise) : area, Qt::AlignCenter | Qt::TextSingleLine,
-                     caption);
+    painter.drawText(CaptionRoom(), Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
-// The text stands in the middle zone, between the step arrows.
+// The text is centred in the whole button, over the zones; enabled, a
+// little above the middle.
 QRect CSpinBtn::CaptionRoom() const
 {
-    const QRect middle = m_rcZone[1];
-    return middle.isEmpty() ? rect() : QRect(middle.left(), 0, middle.width(), height());
+    return isEnabled() ? rect().adjusted(0, 0, 0, -kTextRaise) : rect();
 }
 
+// Fitted to the whole button: the raise moves the line up, the room stays.
 QFont CSpinBtn::CaptionFont() const
 {
-    return FitFont(font(), text(), CaptionRoom().size());
+    return FitFont(font(), text(), size());
 }
 
 void CSpinBtn::RequestHover(int ms)

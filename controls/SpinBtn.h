@@ -46,8 +46,8 @@ public:
     Zone CurrentZone() const { return m_nZone; }
     QRect ZoneRect(Zone zone) const;
     int CurrentBitmapId() const;
-    // Where the chosen item's text stands, and its font there: smaller when
-    // the text would not fit.
+    // Where the field's text stands, and its font: smaller only when the
+    // text would not fit the button.
     QRect CaptionRoom() const;
     QFont CaptionFont() const;
 

@@ -2,6 +2,7 @@
 #include "GridCtrl.h"
 
 #include "Drawing.h"
+#include "FontNotice.h"
 #include "Language.h"
 #include "MouseButtons.h"
 #include "TextCodec.h"
@@ -59,10 +60,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     m_crSysBtnFace = GridColorref(SysColour(QPalette::Button));
     m_crSysBtnShadow = GridColorref(SysColour(QPalette::Dark));
 
-    // The system's font is the grid's font, whatever font the window would
-    // inherit: it sets the margin and the default sizes before any row
-    // exists, and the editors take it; a font set later changes them.
-    setFont(SystemFont());
+    // Every cell made copies the grid font: the system's.
+    m_lfFont = SystemFont();
 
     SetRowCount(nRows);
     SetColumnCount(nCols);
@@ -82,6 +81,12 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     m_titleTip = std::make_unique<CTitleTip>();
     if (m_bTitleTipsEnabled)
         m_titleTip->Create(this);
+
+    // As the window is attached: the system font, whatever font the window
+    // would inherit, gives the margin and the defaults of later rows and
+    // columns (the ones made above keep their first sizes), and the editors
+    // take it.
+    SetWindowFont(this, m_lfFont, false);
 }
 
 CGridCtrl::~CGridCtrl()
@@ -791,45 +796,42 @@ void CGridCtrl::SwapRows(int a, int b)
     std::swap(m_aRowHeight[a], m_aRowHeight[b]);
 }
 
-void CGridCtrl::SortRows(int nCol, bool bAscending, int low, int high,
+void CGridCtrl::SortRows(bool bAscending, int low, int high,
                          const std::function<int(int rowA, int rowB)>& compare)
 {
     if (high <= low)
         return;
-    // The pivot's row moves while swapping, so it is held as its cell.
-    const int middle = (low + high) / 2;
-    const CGridCell* pivot = m_aRows[middle][nCol].get();
-    auto pivotRow = [&] {
-        for (int r = low; r <= high; ++r)
-            if (m_aRows[r][nCol].get() == pivot)
-                return r;
-        return middle;
-    };
+    // The pivot's row moves when it is swapped, so its index follows it; no
+    // cell is read here, since the column may be one the grid lacks.
+    int pivot = (low + high) / 2;
     int lo = low;
     int hi = high;
     while (lo <= hi) {
         if (bAscending) {
-            while (lo < high && compare(lo, pivotRow()) < 0)
+            while (lo < high && compare(lo, pivot) < 0)
                 ++lo;
-            while (hi > low && compare(hi, pivotRow()) > 0)
+            while (hi > low && compare(hi, pivot) > 0)
                 --hi;
         } else {
-            while (lo < high && compare(lo, pivotRow()) > 0)
+            while (lo < high && compare(lo, pivot) > 0)
                 ++lo;
-            while (hi > low && compare(hi, pivotRow()) < 0)
+            while (hi > low && compare(hi, pivot) < 0)
                 --hi;
         }
         if (lo <= hi) {
-            if (compare(lo, hi) != 0)
+            // Equal keys never swap, so a column without texts keeps the order.
+            if (compare(lo, hi) != 0) {
                 SwapRows(lo, hi);
+                pivot = pivot == lo ? hi : pivot == hi ? lo : pivot;
+            }
             ++lo;
             --hi;
         }
     }
     if (low < hi)
-        SortRows(nCol, bAscending, low, hi, compare);
+        SortRows(bAscending, low, hi, compare);
     if (lo < high)
-        SortRows(nCol, bAscending, lo, high, compare);
+        SortRows(bAscending, lo, high, compare);
 }
 
 bool CGridCtrl::SortRowsByText(int nCol, bool bAscending)
@@ -841,15 +843,16 @@ bool CGridCtrl::SortRowsByText(int nCol, bool bAscending)
 
 bool CGridCtrl::SortRowsByText(int nCol, bool bAscending, int low, int high)
 {
-    if (nCol < 0 || nCol >= m_nColumnCount)
+    // A column left of the grid has only empty texts: it sorts, changing nothing.
+    if (nCol >= m_nColumnCount)
         return false;
     if (high == -1)
         high = m_nRowCount - 1;
-    if (high <= low)
+    if (high <= low || low < 0 || high >= m_nRowCount)
         return false;
     // Compared as the texts' GBK bytes, byte value by byte value.
     auto bytes = [&](int row) { return Utf8ToGbk(GetItemText(row, nCol).toStdString()); };
-    SortRows(nCol, bAscending, low, high, [&](int a, int b) { return bytes(a).compare(bytes(b)); });
+    SortRows(bAscending, low, high, [&](int a, int b) { return bytes(a).compare(bytes(b)); });
     return true;
 }
 
@@ -861,9 +864,9 @@ bool CGridCtrl::SortRowsWith(RowCompare compare, int nCol, bool bAscending, intp
         low = m_nFixedRowCount;
     if (high == -1)
         high = m_nRowCount - 1;
-    if (high <= low)
+    if (high <= low || high >= m_nRowCount)
         return false;
-    SortRows(nCol, bAscending, low, high,
+    SortRows(bAscending, low, high,
              [&](int a, int b) { return compare(GetItemData(a, nCol), GetItemData(b, nCol), data); });
     return true;
 }
@@ -919,11 +922,11 @@ void CGridCtrl::OnSetFont(const QFont& font)
     viewport()->update();
 }
 
+// The font comes with WM_SETFONT alone (SetWindowFont), not with Qt's font
+// change, which a parent's font would bring too.
 void CGridCtrl::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::FontChange)
-        OnSetFont(font());
-    else if (e->type() == QEvent::PaletteChange)
+    if (e->type() == QEvent::PaletteChange)
         OnSysColorChange();
     QAbstractScrollArea::changeEvent(e);
 }

@@ -339,6 +339,8 @@ private:
     void OnLButtonDblClk(QPoint point);
     void OnRButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
     void OnMouseWheel(int delta);
+    // WM_SETFONT: every cell takes the font, and the margin and the default
+    // sizes follow it; rows and columns made before keep their sizes.
     void OnSetFont(const QFont& font);
     void BuildPresetMenu();
     void TakeFocusForScroll();
@@ -352,7 +354,7 @@ private:
     // Moves the focus to the target as a key move does.
     void MoveFocusByKey(CGridCellID target, UINT nChar, bool shift, bool changedLine);
     void RedrawHeadersOf(const CGridCellID& cell, bool column, bool row);
-    void SortRows(int nCol, bool bAscending, int low, int high,
+    void SortRows(bool bAscending, int low, int high,
                   const std::function<int(int rowA, int rowB)>& compare);
     void SwapRows(int a, int b);
     QColor SysColour(QPalette::ColorRole role) const;

@@ -293,6 +293,10 @@ bool CGridCtrl::event(QEvent* e)
         }
         if (message->Message() == WM_COMMAND && OnEditCommand(static_cast<int>(message->WParam() & 0xFFFF)))
             return true;
+        if (message->Message() == WM_SETFONT && message->WParam()) {
+            OnSetFont(*reinterpret_cast<const QFont*>(message->WParam()));
+            return true;
+        }
     }
     return QAbstractScrollArea::event(e);
 }

@@ -99,7 +99,9 @@ bool IsBlankString(const std::string& text)
 
 int IsDuplicateName(int self, const uint8_t* name, bool presets, int length)
 {
-    if (!name || length <= 0)
+    // A negative length would compare without bound. Zero bytes compare
+    // equal, so a length of 0 finds any other entry.
+    if (length < 0 || (!name && length > 0))
         return 0;
     const int count = presets ? PRESET_COUNT : EFFECT_MODE_COUNT;
     const int nameSize = presets ? PRESET_NAME_SIZE : EFFECT_MODE_NAME_SIZE;
@@ -111,7 +113,7 @@ int IsDuplicateName(int self, const uint8_t* name, bool presets, int length)
         const uint8_t* other = presets
             ? g_presetStore + i * IMAGE_SIZE + PRESET_NAME_OFFSET
             : g_effectModeStore + i * EFFECT_MODE_RECORD_SIZE;
-        if (std::memcmp(other, name, compared) == 0)
+        if (compared == 0 || std::memcmp(other, name, compared) == 0)
             return 1;
     }
     return 0;

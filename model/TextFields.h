@@ -28,5 +28,6 @@ bool IsBlankString(const std::string& text);
 
 // 1 when the first length bytes of name equal those of another entry's name:
 // presets true compares the six stored presets (self 0..5 skipped), false the
-// twenty effect-mode records (self 0..19 skipped).
+// twenty effect-mode records (self 0..19 skipped). A length of 0 answers 1;
+// a negative one 0.
 int IsDuplicateName(int self, const uint8_t* name, bool presets, int length);

@@ -45,9 +45,9 @@ constexpr std::array kSkins = {
     SkinEntry{389, 1248, 652, K::Panel, S::Normal, "输入", "输入"},
 
     // The input page's source picture by input kind, English then Chinese.
-    SkinEntry{452, 47, 16, K::Button, S::Disabled, "SPDIF", "SPDIF"},
+    SkinEntry{452, 47, 16, K::Button, S::Disabled, "S/PDIF", "S/PDIF"},
     SkinEntry{453, 47, 16, K::Button, S::Disabled, "Hi.Level", "Hi.Level"},
-    SkinEntry{454, 47, 16, K::Button, S::Disabled, "Bluetooth", "Bluetooth"},
+    SkinEntry{454, 47, 16, K::Button, S::Disabled, "Phone", "Phone"},
     SkinEntry{455, 47, 16, K::Button, S::Disabled, "AUX1", "AUX1"},
     SkinEntry{456, 47, 16, K::Button, S::Disabled, "AUX2", "AUX2"},
     SkinEntry{457, 47, 16, K::Button, S::Disabled, "AUX3", "AUX3"},
@@ -156,9 +156,10 @@ constexpr std::array kSkins = {
     SkinEntry{753, 47, 16, K::Button, S::Disabled, "参量", "参量"},
     SkinEntry{755, 47, 16, K::Button, S::DisabledChecked, "图示", "图示"},
 
-    // The advanced settings' backgrounds and Quit.
-    SkinEntry{788, 888, 284, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
-    SkinEntry{789, 888, 284, K::Panel, S::Normal, "高级", "高级"},
+    // The advanced settings' backgrounds, the size of their template (592 x
+    // 207 dialog units of Arial 8), which the dialog takes; and Quit.
+    SkinEntry{788, 888, 310, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
+    SkinEntry{789, 888, 310, K::Panel, S::Normal, "高级", "高级"},
     SkinEntry{790, 58, 16, K::Button, S::Normal, "Quit", "Quit"},
     SkinEntry{791, 58, 16, K::Button, S::Pressed, "Quit", "Quit"},
     SkinEntry{792, 58, 16, K::Button, S::Hover, "Quit", "Quit"},
@@ -1107,10 +1108,11 @@ constexpr std::array<SkinMark, 14> LevelPageMarks(int id, const char* level, con
 
 // The output page (template 136, Arial 7): a car seen from above under the
 // speaker-position buttons, its front by the front row, its rear by the row
-// of the rear speakers and the subwoofers.
+// of the rear speakers and the subwoofers. It ends where the page's area
+// ends above the strips, so none of it is cut off.
 constexpr std::array<SkinMark, 2> kOutputPageMarks = {{
-    {286, 7, M::Car, {309, 302, 388, 70}, nullptr},
-    {287, 7, M::Car, {309, 302, 388, 70}, nullptr},
+    {286, 7, M::Car, {309, 301, 388, 68}, nullptr},
+    {287, 7, M::Car, {309, 301, 388, 68}, nullptr},
 }};
 
 constexpr std::array<SkinMark, 4> kLevelFieldMarks = {{

@@ -98,8 +98,9 @@ constexpr LanguageSkin kLanguageSkins[] = {
     {CInPutDlg::IDC_MODE_FIRST, {4420, 4421, 4422, 4422, 4422, 4422}, {679, 680, 681, 681, 681, 681}, {}, {}},
     {CInPutDlg::IDC_MODE_FIRST + 1, {4423, 4424, 4425, 4425, 4425, 4425}, {682, 683, 684, 684, 684, 684}, {}, {}},
     {CInPutDlg::IDC_MODE_FIRST + 2, {4426, 4427, 4428, 4428, 4428, 4428}, {685, 686, 687, 687, 687, 687}, {}, {}},
-    {CInPutDlg::IDC_ONE_WAY, {3140, 3141, 3142, 3142, 3142, 3142}, {3150, 3151, 3152, 3152, 3152, 3152}, {}, {}},
-    {CInPutDlg::IDC_TWO_WAY, {3143, 3144, 3145, 3145, 3145, 3145}, {3153, 3154, 3155, 3155, 3155, 3155}, {}, {}},
+    // Three pictures each: checked, the way in force looks as it does unchecked.
+    {CInPutDlg::IDC_ONE_WAY, {3140, 3141, 3142, 3140, 3141, 3142}, {3150, 3151, 3152, 3150, 3151, 3152}, {}, {}},
+    {CInPutDlg::IDC_TWO_WAY, {3143, 3144, 3145, 3143, 3144, 3145}, {3153, 3154, 3155, 3153, 3154, 3155}, {}, {}},
 };
 
 constexpr int kSourceSkinCn[3] = {8130, 8140, 8150};   // + kind: normal, hover, pressed
@@ -394,8 +395,9 @@ void CInPutDlg::RefreshBands()
         EnableEqControls(true);
     ShowSourcePicture();
     ShowRouteVariant();
+    // Without a music input the graph shows the plot alone, no curve.
     m_graph->ShowMusicInput(m_pInput ? g_curInput : -1);
-    m_graph->SetGraphKind(CFStatic::KIND_MUSIC);
+    m_graph->SetGraphKind(m_pInput ? CFStatic::KIND_MUSIC : CFStatic::KIND_EMPTY);
 }
 
 void CInPutDlg::SetEqLayout(int graphic)

@@ -22,11 +22,11 @@ void StoreInputMode(int mode)
 int KindForMode(int kind, int mode)
 {
     constexpr int kAux1 = 3;
-    if (mode == 1 && kind >= 5)
-        return kAux1;
-    if (mode == 2 && kind >= 4)
-        return kAux1;
-    return kind;
+    constexpr int kLastKind = 6;
+    // Mode 1 lacks AUX3, mode 2 AUX2 and AUX3; kind 6 goes with them. Any
+    // other kind stays, even one no button offers.
+    const int firstLacking = mode == 1 ? 5 : mode == 2 ? 4 : kLastKind + 1;
+    return kind >= firstLacking && kind <= kLastKind ? kAux1 : kind;
 }
 
 bool CheckRouteVariant()

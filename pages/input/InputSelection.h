@@ -22,7 +22,7 @@ void StoreInputKind(int kind);
 // g_inputMode and byte 1 of g_sysInput.
 void StoreInputMode(int mode);
 // The kind that stays current after a switch to mode: AUX kinds the mode
-// lacks become AUX1.
+// lacks (and kind 6) become AUX1; every other kind stays.
 int KindForMode(int kind, int mode);
 // The route row of the current kind and mode; a stored variant the row does
 // not allow becomes off (and the system byte none). True when it was allowed.

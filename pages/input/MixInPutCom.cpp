@@ -56,6 +56,18 @@ CMixInPutCom::CMixInPutCom(QWidget* parent) : QWidget(parent)
     }
 }
 
+CMixInPutCom::~CMixInPutCom()
+{
+    // The columns from the last to the first, then the English and the
+    // Chinese background; the page's own window goes after them.
+    for (auto column = m_column.rbegin(); column != m_column.rend(); ++column) {
+        delete *column;
+        *column = nullptr;
+    }
+    m_bmpBackEn = QPixmap();
+    m_bmpBackCn = QPixmap();
+}
+
 void CMixInPutCom::CreateColumns()
 {
     m_bmpBackCn = LoadBitmap(kBackground);

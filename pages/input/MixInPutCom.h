@@ -29,6 +29,7 @@ public:
     static constexpr QRect kNameArea{10, 10, 70, 438};
 
     explicit CMixInPutCom(QWidget* parent);
+    ~CMixInPutCom() override;
 
     void SetView(InputPagesHost* view) { m_pView = view; }
     void SetData(CKTV_Data* data) { m_pKtvData = data; }

@@ -500,6 +500,36 @@ TEST_F(SpinBtnTest, TheStyleSaysWhoDrawsTheButtonAndASkinnedOneTakesItsSkinsSize
     }
 }
 
+// The field's text stands centred in the whole button, over the zones and a
+// little high while enabled, at the field's own size wherever it fits.
+TEST_F(SpinBtnTest, TheTextIsCentredInTheWholeButtonAtTheFieldsSizeWhileItFits)
+{
+    button->SetBitmaps(804, 805, 806, 807);   // 80 x 17, the delay fields' step buttons
+    const QFont font = ArialFont(14, 400);
+    button->setFont(font);
+    button->setText(QString());
+    const QImage bare = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setText(QStringLiteral("20.000ms"));
+    ASSERT_EQ(button->size(), QSize(80, 17));
+    EXPECT_EQ(button->CaptionFont().pixelSize(), font.pixelSize());
+    EXPECT_EQ(button->CaptionRoom(), QRect(0, 0, 80, 12));
+
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != bare.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), 40, 2);
+    EXPECT_NEAR(ink.center().y(), 6, 2);
+
+    // Longer than the button: smaller, never past its sides.
+    button->setText(QStringLiteral("20.000ms 20.000ms"));
+    EXPECT_LT(button->CaptionFont().pixelSize(), font.pixelSize());
+    EXPECT_LE(QFontMetrics(button->CaptionFont()).horizontalAdvance(button->text()), 80);
+}
+
 TEST_F(SpinBtnTest, WithoutSkinsTheButtonShowsTheFaceAndWhiteText)
 {
     auto* plain = new CSpinBtn(&page);

@@ -53,7 +53,7 @@ TEST(GridCells, ANewCellCopiesTheFormatAboveItAtThatMoment)
 TEST(GridCells, BadCellsAnswerTheirDefaults)
 {
     CellsGrid g(2, 2, 1, 1);
-    g.grid->setFont(ArialFont(16, 400));
+    SetWindowFont(g.grid, ArialFont(16, 400));
     EXPECT_FALSE(g.grid->SetItemText(5, 0, "x"));
     EXPECT_EQ(g.grid->GetItemText(5, 0), "");
     EXPECT_EQ(g.grid->GetItemFont(-1, 0), ArialFont(16, 400));
@@ -67,9 +67,13 @@ TEST(GridCells, BadCellsAnswerTheirDefaults)
     EXPECT_FALSE(g.grid->SetItem(nullptr));
 }
 
-TEST(GridCells, TheFirstSizesFollowTheSystemFontWhateverFontTheWindowInherits)
+// The rows and columns the constructor makes take the first sizes; the
+// system font comes after them and sets the margin and the defaults of later
+// ones, whatever font the window would inherit.
+TEST(GridCells, TheFirstRowsAndColumnsTakeTheFirstSizesAndTheSystemFontSetsTheDefaults)
 {
-    int rowHeight = -1;
+    const QFontMetrics system(SystemFont());
+    const int margin = system.horizontalAdvance(QLatin1Char(' '));
     for (const int pixels : {8, 30}) {
         SCOPED_TRACE(pixels);
         QWidget parent;
@@ -78,10 +82,15 @@ TEST(GridCells, TheFirstSizesFollowTheSystemFontWhateverFontTheWindowInherits)
         parent.setFont(inherited);
         CGridCtrl grid(3, 2, 1, 1, &parent);
         EXPECT_EQ(grid.GetItemFont(1, 1), SystemFont());
-        if (rowHeight < 0)
-            rowHeight = grid.GetRowHeight(1);
-        EXPECT_EQ(grid.GetRowHeight(1), rowHeight);
-        EXPECT_EQ(grid.GetDefaultRowHeight(), rowHeight);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(grid.GetRowHeight(row), 10) << row;
+        for (int col = 0; col < 2; ++col)
+            EXPECT_EQ(grid.GetColumnWidth(col), 30) << col;
+        EXPECT_EQ(grid.GetTextMargin(), margin);
+        EXPECT_EQ(grid.GetDefaultRowHeight(), system.height() + system.leading() + 2 * margin);
+        EXPECT_EQ(grid.GetDefaultColumnWidth(), 12 * system.averageCharWidth() + 2 * margin);
+        grid.SetRowCount(4);
+        EXPECT_EQ(grid.GetRowHeight(3), grid.GetDefaultRowHeight());
     }
 }
 
@@ -90,12 +99,42 @@ TEST(GridCells, AFontChangeReachesEveryCellAndTheDefaultsButNotExistingSizes)
     CellsGrid g(2, 2, 1, 1);
     const int height = g.grid->GetRowHeight(1);
     const QFont big = ArialFont(30, 700);
-    g.grid->setFont(big);
+    SetWindowFont(g.grid, big);
     EXPECT_EQ(g.grid->GetItemFont(1, 1), big);
     EXPECT_EQ(g.grid->GetRowHeight(1), height);
     EXPECT_GT(g.grid->GetDefaultRowHeight(), height);
     g.grid->SetRowCount(3);
     EXPECT_EQ(g.grid->GetRowHeight(2), g.grid->GetDefaultRowHeight());
+}
+
+// The font notice comes with every set-font call and with nothing else: the
+// same font set again gives a cell with a font of its own the grid font, and
+// a font the parent window takes changes no cell.
+TEST(GridCells, EverySetFontCallAndNoParentFontSetsTheCellsFonts)
+{
+    const QFont own = ArialFont(24, 700);
+    QFont parentFont = ArialFont(30, 400);
+    parentFont.setItalic(true);   // the one thing the grid's own font leaves to its parent
+    const struct {
+        const char* what;
+        std::function<void(CellsGrid&)> change;
+        bool cellTakesGridFont;
+    } cases[] = {
+        {"the grid's font again", [](CellsGrid& g) { SetWindowFont(g.grid, g.grid->GetItemFont(0, 0)); }, true},
+        {"a font of the parent", [&](CellsGrid& g) { g.owner.setFont(parentFont); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellsGrid g(2, 2, 1, 1);
+        const QFont gridFont = g.grid->GetItemFont(0, 0);
+        const int defaultHeight = g.grid->GetDefaultRowHeight();
+        g.grid->SetItemFont(1, 1, own);
+        c.change(g);
+        EXPECT_EQ(g.grid->GetItemFont(1, 1), c.cellTakesGridFont ? gridFont : own);
+        EXPECT_EQ(g.grid->GetItemFont(0, 1), gridFont);
+        EXPECT_EQ(g.grid->GetItemFont(-1, -1), gridFont) << "the grid font";
+        EXPECT_EQ(g.grid->GetDefaultRowHeight(), defaultHeight);
+    }
 }
 
 TEST(GridCells, EveryStateChangeKeepsTheSelectionInStep)
@@ -273,6 +312,37 @@ TEST(GridSort, TextsSortByTheirStoredBytesSoChineseFollowsItsCodePage)
               (std::vector<QString>{"h", "A", "b", QString::fromUtf8("啊"), QString::fromUtf8("一")}));
 }
 
+// A column left of the grid has empty texts: the rows are sorted and none
+// moves. A column past the last one and rows outside the grid are refused.
+TEST(GridSort, OnlyAColumnPastTheLastOrRowsOutsideTheGridAreRefused)
+{
+    const struct {
+        int col;
+        int low;
+        int high;
+        bool sorted;
+    } cases[] = {
+        {-1, 1, -1, true}, {-5, 0, 4, true}, {2, 1, -1, false}, {1, -1, 3, false}, {1, 1, 5, false}, {1, 3, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.col << ", rows " << c.low << " to " << c.high);
+        CellsGrid g(5, 2, 1, 1);
+        const QStringList names{"h", "pear", "fig", "apple", "fig"};
+        for (int row = 0; row < 5; ++row) {
+            g.grid->SetItemText(row, 1, names[row]);
+            g.grid->SetRowHeight(row, 20 + row);
+        }
+        EXPECT_EQ(g.grid->SortRowsByText(c.col, true, c.low, c.high), c.sorted);
+        EXPECT_EQ(ColumnTexts(g.grid, 1), (std::vector<QString>{"h", "pear", "fig", "apple", "fig"}));
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(g.grid->GetRowHeight(row), 20 + row);
+    }
+    // Data sorts refuse rows past the last as well.
+    CellsGrid g(3, 2, 1, 1);
+    auto byValue = [](intptr_t a, intptr_t b, intptr_t) { return a < b ? -1 : a > b ? 1 : 0; };
+    EXPECT_FALSE(g.grid->SortRowsWith(byValue, 1, true, 0, 1, 3));
+}
+
 TEST(GridSort, WithoutListStyleAHeaderClickSelectsAColumnOrAll)
 {
     CellsGrid g(4, 3, 2, 1);
@@ -317,7 +387,7 @@ TEST(GridCells, NextItemFindsTheNextCellWithAState)
 TEST(GridExtents, BoldHeadingsMeasureWiderAndImagesAddTheirWidth)
 {
     CellsGrid g(2, 2, 1, 1);
-    g.grid->setFont(ArialFont(16, 400));
+    SetWindowFont(g.grid, ArialFont(16, 400));
     EXPECT_GT(g.grid->MeasureText("Preset name", true).width(), g.grid->MeasureText("Preset name", false).width());
     std::vector<QPixmap> images{QPixmap(16, 16)};
     g.grid->SetImageList(&images);

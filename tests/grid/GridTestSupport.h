@@ -6,6 +6,7 @@
 
 #include "ComboGridCtrl.h"
 #include "Drawing.h"
+#include "FontNotice.h"
 #include "GridCtrl.h"
 #include "Language.h"
 #include "WindowEvent.h"
@@ -122,7 +123,7 @@ struct PresetGrid {
         grid->SetSelectedRange(1, 0, 1, 1);
         grid->EnsureVisible(1, 0);
         grid->SetGridLineColour(RGB(0x33, 0x99, 0xFF));
-        grid->setFont(ArialFont(16, 400));
+        SetWindowFont(grid, ArialFont(16, 400));
         grid->SetFocusCell(1, 1);
         owner.show();
         QApplication::setActiveWindow(&owner);

@@ -170,7 +170,8 @@ TEST_F(TextFieldsTest, IsDuplicateNameComparesWithEveryOtherPreset)
         { 5, 4, 1 },
         { -1, PRESET_NAME_SIZE, 1 },  // no entry of its own: all are compared
         { 6, PRESET_NAME_SIZE, 1 },
-        { 0, 0, 0 },                  // no bytes, no name
+        { 0, 0, 1 },                  // no bytes: every other name begins alike
+        { 0, -1, 0 },                 // refused, nothing read
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDuplicateName(c.self, name.data(), true, c.length), c.duplicate)

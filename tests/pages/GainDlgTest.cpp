@@ -107,6 +107,21 @@ TEST_F(MasterStrip, ALevelFromTheSliderOrTheEditGoesToTheViewAndTheEditKeepsTheF
     EXPECT_TRUE(strip.hasFocus()) << "Enter takes the focus to the strip";
 }
 
+// The fader marks no field of its own: the level field is marked when its
+// own focus comes, which the fader's notice gives it.
+TEST_F(MasterStrip, AFocusedFaderLeavesTheLevelFieldUnmarkedUntilTheFieldTakesTheFocus)
+{
+    strip.show();
+    strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    strip.LevelSlider()->setFocus();
+    ASSERT_TRUE(strip.LevelSlider()->hasFocus());
+    EXPECT_FALSE(strip.LevelEdit()->IsHighlight());
+    inputpages::Deliver();
+    EXPECT_TRUE(strip.LevelEdit()->hasFocus());
+    EXPECT_TRUE(strip.LevelEdit()->IsHighlight());
+}
+
 TEST_F(MasterStrip, MuteWritesTheMasterEnableByteAndAsksForTheMasterBlock)
 {
     for (int enable : {0, 1}) {

@@ -6,6 +6,7 @@
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
+#include "CFStatic.h"
 #include "DataDefine.h"
 #include "Drawing.h"
 #include "Filter.h"
@@ -18,6 +19,7 @@
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "Skins.h"
 #include "Sync.h"
 #include "XPButton.h"
 
@@ -184,6 +186,46 @@ TEST_F(InPutDlg, KindsWithoutAMusicInputShowNoEqualiserAndSendNoInputBlock)
     EXPECT_TRUE(page.Slider(0)->IsSliderEnabled());
 }
 
+// AUX2 has no music input: the graph shows no curve and the rows nothing of
+// the input shown before, its marked band included.
+TEST_F(InPutDlg, AKindWithoutAMusicInputShowsNoCurveAndEmptyRows)
+{
+    EnterBand(D::IDC_FREQ_SPIN_FIRST + 2, 1234);
+    EnterBand(D::IDC_GAIN_SPIN_FIRST + 2, 260);
+    page.SelectBand(2);
+    ASSERT_EQ(page.HighlightedLabel(), page.Label(2));
+    ASSERT_EQ(page.Graph()->HighlightBand(), 2);
+
+    Click(D::IDC_SOURCE_FIRST + 4);
+    EXPECT_EQ(page.Graph()->GetGraphKind(), CFStatic::KIND_EMPTY);
+    EXPECT_EQ(page.Graph()->HighlightBand(), -1);
+    EXPECT_EQ(page.HighlightedLabel(), nullptr);
+    EXPECT_EQ(page.HighlightedEdit(), nullptr);
+    for (int b = 0; b < D::kShownBands; ++b) {
+        for (int id : {D::IDC_FREQ_FIRST, D::IDC_Q_FIRST, D::IDC_GAIN_FIRST}) {
+            EXPECT_EQ(page.Edit(id + b)->text(), QString()) << id + b;
+            EXPECT_FALSE(page.Edit(id + b)->isEnabled()) << id + b;
+        }
+        EXPECT_EQ(page.Slider(b)->GetPos(), GAIN_INDEX_0DB) << b;
+        EXPECT_FALSE(page.Slider(b)->IsSliderEnabled()) << b;
+        EXPECT_EQ(page.BypassButton(b)->GetCheck(), 0) << b;
+        EXPECT_FALSE(page.BypassButton(b)->isEnabled()) << b;
+    }
+    // The picture owes nothing to the input shown before.
+    const QImage shown = page.Graph()->grab().toImage();
+    {
+        CommandLock lock(g_csCommand);
+        data.GetMusic(1).GetBand(2)->SetGainIndex(310);
+    }
+    EXPECT_EQ(page.Graph()->grab().toImage(), shown);
+
+    Click(D::IDC_SOURCE_FIRST + 1);
+    EXPECT_EQ(page.Graph()->GetGraphKind(), CFStatic::KIND_MUSIC);
+    EXPECT_EQ(page.Edit(D::IDC_FREQ_FIRST + 2)->text(), QStringLiteral("1234"));
+    EXPECT_EQ(page.Slider(2)->GetPos(), 310);
+    EXPECT_TRUE(page.Edit(D::IDC_FREQ_FIRST + 2)->isEnabled());
+}
+
 TEST_F(InPutDlg, AModeSwitchMovesAnAuxKindTheModeLacksToAux1AndHidesItsButtons)
 {
     page.show();
@@ -274,7 +316,8 @@ TEST_F(InPutDlg, KindsAndModesAreStoredAsGivenAndOnlyTheSelectionMessageStaysQui
         {[&] { select(2); }, 2, 0, false},
         {[&] { select(7); }, 7, 0, false},
         {[&] { select(1); }, 7, 0, false},
-        {[&] { chosen(6); }, 6, 0, true},
+        {[&] { page.SelectInputMode(1); }, 7, 1, true},   // only AUX3 and kind 6 become AUX1
+        {[&] { chosen(6); }, 6, 1, true},
         {[&] { page.SelectInputMode(3); }, 6, 3, true},
         {[&] { page.SelectModeAndInput(4, 8); }, 8, 4, true},
     };
@@ -341,6 +384,39 @@ TEST_F(InPutDlg, OneWayAndTwoWayQueueOnlyAChange)
         EXPECT_EQ(Check(D::IDC_ONE_WAY), c.way == 0 ? 1 : 0);
         EXPECT_EQ(Check(D::IDC_TWO_WAY), c.way == 1 ? 1 : 0);
         EXPECT_EQ(host.Queued(), c.sent ? std::vector<Sent>{System(SYS_SOURCE_SET)} : std::vector<Sent>{});
+    }
+}
+
+// Each way button has three pictures; the way in force shows them as the
+// other does unchecked.
+TEST_F(InPutDlg, TheWayInForceWearsItsUncheckedPictures)
+{
+    const struct {
+        int chinese;
+        int way;
+        int oneWay;   // picture shown by 3980
+        int twoWay;   // by 3981
+    } cases[] = {{0, 0, 3150, 3153}, {0, 1, 3150, 3153}, {1, 1, 3140, 3143}, {1, 0, 3140, 3143}};
+    for (const auto& c : cases) {
+        g_bChinese = c.chinese;
+        page.ApplyLanguage();
+        Click(c.way == 0 ? D::IDC_ONE_WAY : D::IDC_TWO_WAY);
+        ASSERT_EQ(Check(c.way == 0 ? D::IDC_ONE_WAY : D::IDC_TWO_WAY), 1);
+        EXPECT_EQ(page.Button(D::IDC_ONE_WAY)->CurrentBitmapId(), c.oneWay) << c.chinese << " way " << c.way;
+        EXPECT_EQ(page.Button(D::IDC_TWO_WAY)->CurrentBitmapId(), c.twoWay) << c.chinese << " way " << c.way;
+    }
+}
+
+TEST_F(InPutDlg, TheSourcePictureNamesTheCurrentKind)
+{
+    const char* const english[] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3"};
+    for (int kind = 0; kind < D::kSourceButtons; ++kind) {
+        StoreKind(kind);
+        page.ShowSourcePicture();
+        const int id = page.Button(D::IDC_SOURCE_PICTURE)->CurrentBitmapId();
+        EXPECT_EQ(id, 452 + kind);
+        ASSERT_NE(FindSkin(id), nullptr);
+        EXPECT_EQ(SkinCaption(*FindSkin(id)), QString::fromUtf8(english[kind])) << kind;
     }
 }
 

@@ -61,6 +61,21 @@ TEST_F(MixInPutCom, ColumnsTakeTheirPlacesAndTheirLevelsFromTheChannelObjects)
     EXPECT_EQ(g_curPresetImage[OutputOffset(0) + OUT_MIX_1_8], 100);
 }
 
+// The page ends its columns from the last to the first.
+TEST_F(MixInPutCom, ThePageEndsItsColumnsLastToFirst)
+{
+    inputpages::SendingHost host{data};
+    auto* mixer = new CMixInPutCom(nullptr);
+    mixer->SetView(&host);
+    mixer->SetData(&data);
+    mixer->CreateColumns();
+    std::vector<int> ended;
+    for (int i = 0; i < CMixInPutCom::kColumns; ++i)
+        QObject::connect(&mixer->Column(i), &QObject::destroyed, [&ended, i] { ended.push_back(i); });
+    delete mixer;
+    EXPECT_EQ(ended, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+}
+
 // The page passes its columns' level changes and clicks to the view as they
 // came; a highlight only changes the name column.
 TEST_F(MixInPutCom, ColumnReportsAreRelayedToTheViewUnchanged)

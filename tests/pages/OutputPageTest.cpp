@@ -853,6 +853,7 @@ TEST_F(OutputPageTest, RefreshChannelShowsTheModelAndChangesNothingOfIt)
     EXPECT_EQ(Ctrl<CNumEdit>(5008)->text(), QStringLiteral("0.0"));
     EXPECT_EQ(Ctrl<CNumSpin>(COutputDlg::IDC_HPF_FREQ_SPIN)->GetValue(), 90);
     EXPECT_TRUE(Ctrl(COutputDlg::IDC_HPF_FAMILY)->isHidden());
+    EXPECT_FALSE(Ctrl(COutputDlg::IDC_LPF_FAMILY)->isHidden());
     EXPECT_EQ(Ctrl<CComBoxBtn>(COutputDlg::IDC_LPF_FAMILY)->GetCurSel(), 2);
     EXPECT_EQ(Ctrl<CComBoxBtn>(COutputDlg::IDC_LPF_SLOPE)->GetCurSel(), 3);
     EXPECT_EQ(Ctrl<CBitButton>(COutputDlg::IDC_POLARITY)->GetCheck(), 1);
@@ -862,6 +863,20 @@ TEST_F(OutputPageTest, RefreshChannelShowsTheModelAndChangesNothingOfIt)
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(std::count(posted.begin(), posted.end(), WM_OUTPUT_SELECT), 0);
     EXPECT_EQ(g_curOutput, 2);
+
+    // A 6 dB low-pass has no family to choose either: both lists follow the
+    // slope the same way.
+    {
+        CommandLock lock(g_csCommand);
+        Out(3).GetHpf()->SetSlope(1, 1);
+        Out(3).GetLpf()->SetSlope(0, 1);
+    }
+    Settle();
+    g_curOutput = 3;
+    page->RefreshChannel();
+    EXPECT_FALSE(Ctrl(COutputDlg::IDC_HPF_FAMILY)->isHidden());
+    EXPECT_TRUE(Ctrl(COutputDlg::IDC_LPF_FAMILY)->isHidden());
+    EXPECT_TRUE(Pending().empty());
 }
 
 TEST_F(OutputPageTest, ADelayStepMovesTheOtherMembersOfALinkedSpeakerGroupOnly)
@@ -1311,6 +1326,15 @@ TEST_F(OutputPageTest, TheMixerPageLeavesNothingOfTheCarPictureBelowItsColumnsOr
     EXPECT_EQ(mixerBand(), before);
 }
 
+// The car that a page background carries, in the page's pixels; empty when
+// it carries none.
+QRect CarPicture(int background)
+{
+    const auto marks = SkinMarks(background);
+    const auto car = std::ranges::find(marks, SkinMarkKind::Car, &SkinMark::kind);
+    return car == marks.end() ? QRect() : DluToPixels(car->rect, DialogFont(car->templatePoints));
+}
+
 // The car picture is our own look: a car seen from above lies under every
 // speaker button, and a picture that several positions share names none of
 // them (it carries the round button's neutral mark).
@@ -1334,12 +1358,23 @@ TEST_F(OutputPageTest, ACarLiesUnderTheSpeakerButtonsAndASharedPictureNamesNoPos
     g_bChinese = 0;
 
     for (const int background : {286, 287}) {
-        const auto marks = SkinMarks(background);
-        const auto car = std::ranges::find(marks, SkinMarkKind::Car, &SkinMark::kind);
-        ASSERT_NE(car, marks.end()) << background;
-        const QRect picture = DluToPixels(car->rect, DialogFont(car->templatePoints));
+        const QRect picture = CarPicture(background);
+        ASSERT_FALSE(picture.isEmpty()) << background;
         for (int p = 1; p <= COutputDlg::kPositions; ++p)
             EXPECT_TRUE(picture.contains(page->PositionButton(p)->geometry())) << "position " << p;
+    }
+}
+
+// The page's area runs from the view's top row down to the strips; the car
+// picture shows whole in it, its rear included, in both languages.
+TEST_F(OutputPageTest, TheCarPictureShowsWholeAboveTheStrips)
+{
+    const QRect area(page->mapTo(view.get(), QPoint(0, 0)), page->size());
+    ASSERT_EQ(area.bottom(), CQMX540View::kStripY - 1);
+    for (const int background : {286, 287}) {
+        const QRect picture = CarPicture(background);
+        ASSERT_FALSE(picture.isEmpty()) << background;
+        EXPECT_TRUE(area.contains(picture.translated(area.topLeft()))) << background;
     }
 }
 
