@@ -90,11 +90,22 @@ void CreateDialogBrush()
     g_brushDlgBack = QBrush(FromColorref(DIALOG_BACK_COLOR));
 }
 
+namespace {
+// The layout is fixed at 96 DPI. Points become pixels rounded to the nearest
+// pixel, as the system's MulDiv does: 8 points are 11 pixels.
+constexpr int kScreenDpi = 96;
+constexpr int kPointsPerInch = 72;
+int PointsToPixels(int points)
+{
+    return (points * kScreenDpi + kPointsPerInch / 2) / kPointsPerInch;
+}
+}
+
 QFont DialogFont(int pointSize)
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pointSize * 96 / 72);   // the layout is fixed at 96 DPI
+    font.setPixelSize(PointsToPixels(pointSize));
     return font;
 }
 

@@ -23,6 +23,7 @@
 #include "Prompt.h"
 #include "ShellGlobals.h"
 #include "ShellTestSupport.h"
+#include "Skins.h"
 #include "WindowEnable.h"
 
 #include <QAction>
@@ -415,6 +416,20 @@ TEST_F(AdvSetingTest, FocusMovesThroughItsOrderAndWrapsAtBothEnds)
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(SendWindowMessage(dialog.get(), WM_SLIDER_MOVED, 0, 0), 1);
+}
+
+// The dialog takes its background's size, so a control beyond the picture
+// would stand on nothing, or outside the window once it has a frame.
+TEST_F(AdvSetingTest, EveryShownControlStandsOnTheBackgroundInBothLanguages)
+{
+    Open();
+    for (const int background : {Adv_Seting::IDB_BACK_CN, Adv_Seting::IDB_BACK_EN}) {
+        const QRect picture(QPoint(0, 0), LoadBitmap(background).size());
+        for (const QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisible() && CtrlId(control) != 0)
+                EXPECT_TRUE(picture.contains(control->geometry())) << "control " << CtrlId(control) << " on "
+                                                                   << background;
+    }
 }
 
 TEST_F(AdvSetingTest, GalleryAdvancedSettings)

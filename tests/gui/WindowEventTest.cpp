@@ -140,6 +140,18 @@ TEST(Drawing, DialogUnitsFollowTheTemplateFont)
     EXPECT_EQ(DluToPixelsX(0, large), 0);
 }
 
+// A template's points become pixels at 96 DPI rounded to the nearest pixel,
+// as the system converts them; 8 points (10.67 pixels) are 11.
+TEST(Drawing, ATemplateFontsPointsBecomeTheNearestPixelSize)
+{
+    const struct {
+        int points;
+        int pixels;
+    } cases[] = {{7, 9}, {8, 11}, {9, 12}, {10, 13}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DialogFont(c.points).pixelSize(), c.pixels) << c.points << " pt";
+}
+
 TEST(WindowEvent, APumpOfSentMessagesRunsNoPostedOne)
 {
     Receiver r;
