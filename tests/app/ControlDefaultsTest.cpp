@@ -37,6 +37,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -346,6 +347,18 @@ TEST_F(ControlDefaults, AListsHeadingSelectsNothingAndNoCellIsEditedInPlace)
     QTest::keyClick(list, Qt::Key_F2);
     EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("cell"));
+}
+
+// A middle click on a scroll bar moves nothing: the framework's has no such jump.
+TEST_F(ControlDefaults, AMiddleClickMovesNoScrollBar)
+{
+    ProgramDialog dialog;
+    auto* bar = new QScrollBar(Qt::Vertical, &dialog);
+    bar->setRange(0, 100);
+    bar->setGeometry(0, 0, 16, 200);
+    dialog.show();
+    QTest::mouseClick(dialog.windowHandle(), Qt::MiddleButton, {}, QPoint(8, 150));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 } // namespace
