@@ -157,9 +157,10 @@ constexpr std::array kSkins = {
     SkinEntry{755, 47, 16, K::Button, S::DisabledChecked, "图示", "图示"},
 
     // The advanced settings' backgrounds, the size of their template (592 x
-    // 207 dialog units of Arial 8), which the dialog takes; and Quit.
-    SkinEntry{788, 888, 310, K::Panel, S::Normal, "Advanced Setting", "Advanced Setting"},
-    SkinEntry{789, 888, 310, K::Panel, S::Normal, "高级", "高级"},
+    // 207 dialog units of Arial 8), which the dialog takes, dark under the
+    // white values of its fields; and Quit.
+    SkinEntry{788, 888, 310, K::DarkPanel, S::Normal, "Advanced Setting", "Advanced Setting"},
+    SkinEntry{789, 888, 310, K::DarkPanel, S::Normal, "高级", "高级"},
     SkinEntry{790, 58, 16, K::Button, S::Normal, "Quit", "Quit"},
     SkinEntry{791, 58, 16, K::Button, S::Pressed, "Quit", "Quit"},
     SkinEntry{792, 58, 16, K::Button, S::Hover, "Quit", "Quit"},
