@@ -1070,12 +1070,13 @@ constexpr std::array kPngSkins = {
 static_assert(std::ranges::is_sorted(kPngSkins, {}, &SkinEntry::id), "PNG rows stay in id order");
 
 // Where the light pictures carry light texts: the output page's crossover and
-// channel-setting column and its band rows (template 136, Arial 7), and the
-// mixer page's column of input names (pixels).
+// channel-setting column, ending where the delay-unit panel begins, and its
+// band rows (template 136, Arial 7), and the mixer page's column of input
+// names (pixels).
 constexpr std::array kDarkAreas = {
-    SkinArea{286, 7, {2, 26, 84, 262}},
+    SkinArea{286, 7, {2, 26, 84, 240}},
     SkinArea{286, 7, {110, 163, 908, 137}},
-    SkinArea{287, 7, {2, 26, 84, 262}},
+    SkinArea{287, 7, {2, 26, 84, 240}},
     SkinArea{287, 7, {110, 163, 908, 137}},
     SkinArea{993, 0, {4, 4, 104, 441}},
 };

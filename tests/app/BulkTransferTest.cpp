@@ -235,12 +235,12 @@ TEST_F(ViewOverTcp, GalleryMainViewConnectedInBothLanguages)
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(view.get()); }));
     const QString dir = QStringLiteral(GALLERY_DIR "/main");
     ASSERT_TRUE(QDir().mkpath(dir));
-    view->show();
     for (int chinese : {1, 0}) {
         g_bChinese = chinese;
         view->SetLanguage(false);
-        // Shown as the user sees it: the buttons take their new pictures' sizes at their first drawing.
-        QCoreApplication::processEvents();
+        // The buttons take their new pictures' sizes at their first drawing,
+        // as when the view paints after the switch; the picture is the second.
+        view->grab();
         EXPECT_TRUE(view->grab().save(dir + (chinese ? "/main_view_connected_cn.png" : "/main_view_connected_en.png")));
     }
 }

@@ -72,7 +72,13 @@ TEST(GridGallery, PresetGridWithTheThirdPresetChosen)
 TEST(GridGallery, EditableGridWithFramedFocusAndAnOpenEditor)
 {
     GridOwner owner;
-    auto* grid = new CGridCtrl(6, 4, 1, 1, &owner);
+    // Made empty and then given its rows, as the program's own grid is: rows
+    // made at construction keep their first 10-pixel height.
+    auto* grid = new CGridCtrl(0, 0, 0, 0, &owner);
+    grid->SetRowCount(6);
+    grid->SetColumnCount(4);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
     grid->setGeometry(0, 0, 420, 180);
     const char* headings[] = {"", "Band", "Frequency", "Gain"};
     for (int col = 0; col < 4; ++col)

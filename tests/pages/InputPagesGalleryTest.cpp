@@ -52,6 +52,9 @@ TEST_F(InputPagesGallery, GalleryMixerPageMasterStripAndNoiseGateInBothLanguages
         strip.SetLevelRange(0, 66, false);
         strip.SetLevel(54);
         strip.SetMuteCheck(false);
+        // The buttons take their pictures' sizes at their first drawing, as
+        // when the view first paints the strip; the picture is the second.
+        strip.grab();
         EXPECT_TRUE(strip.grab().save(Name("master_strip", chinese)));
         strip.SetLevel(0);
         strip.RefreshOffText();

@@ -324,6 +324,9 @@ TEST_F(TransferWindowTest, GalleryPictures)
 
     CLockDataDlg log(&m_owner);
     log.ShowLog();
+    // The counter's frequency as the program's start-up reads it.
+    using Clock = std::chrono::steady_clock;
+    g_perfFreq = Clock::period::den / Clock::period::num;
     for (int line = 0; line < 30; ++line) {
         log.AppendSent(QStringLiteral("82 82 82 EE A1 01 00 03 %1").arg(line), 1, 1);
         log.AppendReceived(QStringLiteral("82 82 82 EE 51 01"), 0, 1);
