@@ -32,6 +32,17 @@ namespace {
 
 class DialogsTest : public StartUpTest {};
 
+// A numeric field of six characters on a shown page, holding "-".
+CNumEdit* ShownSixCharacterField(QWidget& page)
+{
+    auto* field = new CNumEdit(&page);
+    field->setGeometry(10, 10, 80, 20);
+    field->setMaxLength(6);
+    page.show();
+    field->setText(QStringLiteral("-"));
+    return field;
+}
+
 TEST_F(DialogsTest, TheExitQuestionAnswersYesNoOrCancel)
 {
     struct Case {
@@ -187,11 +198,7 @@ TEST_F(DialogsTest, APasteIsCutToWhatFitsInEveryLimitedEdit)
         {"numeric field: 6 characters", "12345678", "-12345",
          [&](const char* paste, const char* shown) {
              QWidget page;
-             auto* edit = new CNumEdit(&page);
-             edit->setGeometry(10, 10, 80, 20);
-             edit->setMaxLength(6);
-             page.show();
-             edit->setText(QStringLiteral("-"));
+             CNumEdit* edit = ShownSixCharacterField(page);
              pasteAtEnd(edit, paste);
              EXPECT_EQ(edit->text(), QString::fromUtf8(shown));
          }},
@@ -214,11 +221,7 @@ TEST_F(DialogsTest, CtrlZAfterACutPasteGivesTheTextBeforeThePaste)
     dialog.m_nPreset = 2;
     dialog.show();
     QWidget page;
-    auto* field = new CNumEdit(&page);
-    field->setGeometry(10, 10, 80, 20);
-    field->setMaxLength(6);
-    page.show();
-    field->setText(QStringLiteral("-"));
+    CNumEdit* field = ShownSixCharacterField(page);
     const struct {
         const char* window;
         QLineEdit* edit;

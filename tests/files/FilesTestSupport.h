@@ -11,6 +11,7 @@
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "Prompt.h"
+#include "PromptRecorder.h"
 #include "Sync.h"
 #include "TestReset.h"
 
@@ -88,21 +89,6 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-// The prompts shown while it lives, each answered with `answer`.
-class PromptRecorder {
-public:
-    explicit PromptRecorder(int answer = IDOK)
-    {
-        InstallPrompt([this, answer](const std::string& text, int, int) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~PromptRecorder() { InstallPrompt(nullptr); }
-    PromptRecorder(const PromptRecorder&) = delete;
-    PromptRecorder& operator=(const PromptRecorder&) = delete;
-
-    std::vector<std::string> texts;
-};
+using ::PromptRecorder;
 
 } // namespace filestest

@@ -5,6 +5,7 @@
 #include "FifoPeer.h"
 
 #include "Prompt.h"
+#include "PromptRecorder.h"
 #include "TitleTip.h"
 
 #include <QClipboard>
@@ -414,11 +415,7 @@ TEST(GridTextFile, TextsWithQuotesCommasAndLineBreaksComeBackFromTheExport)
 // may never end: neither is opened, and the grid stays as it was.
 TEST(GridTextFile, ANameThatIsNoRegularFileIsRefusedUnopened)
 {
-    std::vector<std::string> prompts;
-    InstallPrompt([&prompts](const std::string& text, int, int) {
-        prompts.push_back(text);
-        return IDOK;
-    });
+    PromptRecorder prompts;
     QTemporaryDir folder;
     FifoPeer pipe(folder.filePath("pipe.csv").toStdString());
     ASSERT_TRUE(pipe.IsMade());
@@ -427,12 +424,11 @@ TEST(GridTextFile, ANameThatIsNoRegularFileIsRefusedUnopened)
     TextGrid grid({{"a", "b"}, {"1", "2"}});
     for (const char* name : {"pipe.csv", "folder.csv", "zero.csv"}) {
         SCOPED_TRACE(name);
-        prompts.clear();
+        prompts.texts.clear();
         EXPECT_FALSE(grid.grid->LoadFromCsv(folder.filePath(name)));
-        EXPECT_EQ(prompts, std::vector<std::string>{(folder.filePath(name) + ": Not a regular file").toStdString()});
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{(folder.filePath(name) + ": Not a regular file").toStdString()});
         EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
     }
-    InstallPrompt(nullptr);
     EXPECT_FALSE(pipe.ReaderCame());
 }
 
@@ -449,11 +445,7 @@ TEST(GridTextFile, PlainFieldsAreWrittenAsTheyAre)
 
 TEST(GridTextFile, AFailedLoadOrSaveChangesNothingAndAFileThatWillNotOpenSaysWhy)
 {
-    std::vector<std::string> prompts;
-    InstallPrompt([&prompts](const std::string& text, int, int) {
-        prompts.push_back(text);
-        return IDOK;
-    });
+    PromptRecorder prompts;
     QTemporaryDir folder;
     TextGrid grid({{"a", "b"}, {"1", "2"}});
     const QString missing = folder.filePath("missing.csv");
@@ -461,10 +453,9 @@ TEST(GridTextFile, AFailedLoadOrSaveChangesNothingAndAFileThatWillNotOpenSaysWhy
     EXPECT_EQ(grid.Texts(), (std::vector<QStringList>{{"a", "b"}, {"1", "2"}}));
     const QString nowhere = folder.filePath("no/such/folder/grid.csv");
     EXPECT_FALSE(grid.grid->SaveToCsv(nowhere));
-    InstallPrompt(nullptr);
-    ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[0], (missing + " was not found.").toStdString());
-    EXPECT_EQ(prompts[1].rfind((nowhere + ": ").toStdString(), 0), 0u) << prompts[1];
+    ASSERT_EQ(prompts.texts.size(), 2u);
+    EXPECT_EQ(prompts.texts[0], (missing + " was not found.").toStdString());
+    EXPECT_EQ(prompts.texts[1].rfind((nowhere + ": ").toStdString(), 0), 0u) << prompts.texts[1];
 }
 
 TEST(GridTextFile, AnEmptyFileLoadsAsAnEmptyGrid)

@@ -7,6 +7,7 @@
 #include "Filter.h"
 #include "Language.h"
 #include "Prompt.h"
+#include "PromptRecorder.h"
 #include "TestReset.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,8 @@ namespace modeltest {
 // library's globals as at program load.
 using StartUpState = StartUpTest;
 
-// Keeps the text of every prompt shown while it lives and answers each with
-// OK, as a user who reads and closes the box.
-class PromptRecorder {
-public:
-    PromptRecorder()
-    {
-        InstallPrompt([this](const std::string& text, int, int) {
-            texts.push_back(text);
-            return IDOK;
-        });
-    }
-    ~PromptRecorder() { InstallPrompt(nullptr); }
-    PromptRecorder(const PromptRecorder&) = delete;
-    PromptRecorder& operator=(const PromptRecorder&) = delete;
+using ::PromptRecorder;
 
-    std::vector<std::string> texts;
-};
 
 // The bytes Serialize stores for a record.
 template <typename Record>

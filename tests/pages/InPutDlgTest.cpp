@@ -178,7 +178,7 @@ TEST_F(InPutDlg, KindsWithoutAMusicInputShowNoEqualiserAndSendNoInputBlock)
         page.OnEqMode();
         EnterBand(D::IDC_GAIN_SPIN_FIRST + 1, 250);
         EXPECT_TRUE(host.Queued().empty()) << kind;
-        EXPECT_TRUE(prompts.asked.empty()) << kind;
+        EXPECT_TRUE(prompts.texts.empty()) << kind;
         EXPECT_EQ(NextChange(), FrameRequest::Status()) << kind;
     }
     Click(D::IDC_SOURCE_FIRST + 2);
@@ -473,7 +473,7 @@ TEST_F(InPutDlg, ARefreshShowsABandOutsideTheRowsRangeClampedWithoutAMessage)
         data.GetMusic(1).GetBand(3)->SetGainIndex(50);   // -15 dB
     }
     page.RefreshBands();
-    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.texts.empty());
     EXPECT_EQ(page.Spin(D::IDC_GAIN_SPIN_FIRST + 3)->GetPos(), 80);
     EXPECT_EQ(page.Slider(3)->GetPos(), 80);
     EXPECT_EQ(data.GetMusic(1).GetBand(3)->GetGainIndex(), 50);
@@ -493,7 +493,7 @@ TEST_F(InPutDlg, ResetAndModeSwitchAskFirstAndShowTheResultAtOnce)
     EnterBand(D::IDC_FREQ_SPIN_FIRST + 3, defaultFreq + 100);
     prompts.answer = IDNO;
     page.OnResetEq();
-    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.texts.size(), 1u);
     EXPECT_EQ(input.GetBand(3)->GetFreq(), defaultFreq + 100);
     EXPECT_FALSE(blockSent());
 
@@ -511,7 +511,7 @@ TEST_F(InPutDlg, ResetAndModeSwitchAskFirstAndShowTheResultAtOnce)
     EXPECT_EQ(page.Edit(D::IDC_FREQ_FIRST)->isVisible(), graphic == 0);
     EXPECT_EQ(page.Button(D::IDC_GAIN_CAPTION)->isVisible(), graphic == 1);
     EXPECT_TRUE(blockSent());
-    EXPECT_EQ(prompts.asked.size(), 3u);
+    EXPECT_EQ(prompts.texts.size(), 3u);
 }
 
 TEST_F(InPutDlg, AllBypassAsksAndRestoresOnNo)
@@ -537,7 +537,7 @@ TEST_F(InPutDlg, AllBypassAsksAndRestoresOnNo)
     page.OnAllBypass();
     EXPECT_EQ(input.UpdateAllBypassed(), 0);
     EXPECT_EQ(page.Slider(2)->GetPos(), 250);
-    EXPECT_EQ(prompts.asked.size(), 3u);
+    EXPECT_EQ(prompts.texts.size(), 3u);
 }
 
 TEST_F(InPutDlg, KeysWalkTheBandEdits)

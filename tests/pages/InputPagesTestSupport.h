@@ -7,10 +7,11 @@
 #include "FrameBuilder.h"
 #include "FrameRequest.h"
 #include "InputPagesHost.h"
-#include "KTVCommand.h"
 #include "KTV_Data.h"
+#include "KTVCommand.h"
 #include "NoSequenceWindow.h"
 #include "Prompt.h"
+#include "PromptRecorder.h"
 #include "SendSequences.h"
 #include "Sync.h"
 #include "TestReset.h"
@@ -123,20 +124,7 @@ private:
     std::vector<Message> m_messages;
 };
 
-// Answers every question with `answer` and keeps the texts asked.
-class PromptRecorder {
-public:
-    explicit PromptRecorder(int firstAnswer = IDYES) : answer(firstAnswer)
-    {
-        InstallPrompt([this](const std::string& text, int, int) {
-            asked.push_back(text);
-            return answer;
-        });
-    }
-    ~PromptRecorder() { InstallPrompt(nullptr); }
-    int answer;
-    std::vector<std::string> asked;
-};
+using ::PromptRecorder;
 
 // The posted messages of every window delivered.
 inline void Deliver()
