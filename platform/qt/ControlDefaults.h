@@ -14,8 +14,9 @@
 // |                                  | Qt: a selection goes onto the X primary selection  | off: the program never holds the  |
 // |                                  |                                                    |   primary selection               |
 // |                                  | Qt: its context menu (undo, redo, cut, copy,       | kept: the framework's edit has    |
-// |                                  |   paste, delete, select all)                       |   the same menu; redo is undone   |
-// |                                  |                                                    |   undo, as a second undo there    |
+// |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
+// |                                  |                                                    |   back an undo, as a second undo  |
+// |                                  |                                                    |   does there                      |
 // |                                  | Qt: undo of several steps, word-wise deletion, a   | kept: they edit only the text on  |
 // |                                  |   triple click selecting the line                  |   show; a field commits as before |
 // |                                  | framework: the whole text is selected when the     | built: first focus (DialogFocus), |
@@ -31,9 +32,10 @@
 // |   (QAbstractButton)              |   it loses the focus                               |   follows                         |
 // |                                  | Qt: Enter, Escape and the arrows act on buttons    | the dialog's own keys (KeyWalk)   |
 // | slider (CBitmapSlider)           | none: a window of its own class                    |                                   |
-// | combo box (QComboBox)            | Qt: the wheel changes the choice without the focus | kept: see the wheel, below; the   |
-// |                                  |                                                    |   framework's combo box steps too |
-// |                                  | Qt: typed letters choose an item                   | kept: the framework's does so too |
+// | combo box (QComboBox)            | Qt: the wheel changes the choice without the focus | the same: the framework's combo   |
+// |                                  |                                                    |   box steps on the wheel it gets  |
+// |                                  |                                                    |   (see the wheel, below)          |
+// |                                  | Qt: typed letters choose an item                   | the same in the framework's       |
 // | list box (QListWidget: CListBox) | Qt: typed letters select the next item that starts | kept: the framework's list box of |
 // |                                  |   with them                                        |   strings does so too             |
 // | list view and header             | Qt: a click on a heading selects its column, on a  | off: a heading selects nothing    |
@@ -51,10 +53,12 @@
 // |                                  | file dialog: the system's title, extension and     | built (FileDialogs)               |
 // |                                  |   overwrite question                               |                                   |
 // | main window (QMainWindow)        | framework: active when it is first shown           | built (WindowActivation)          |
-// | every window                     | Qt: the wheel goes to the window under the         | kept: the program's own wheel     |
-// |                                  |   pointer, focused or not                          |   rules are written for the wheel |
-// |                                  |                                                    |   over a control                  |
+// | every window                     | Qt: the wheel goes to the window under the         | the same: the framework gives it  |
+// |                                  |   pointer, focused or not                          |   to the window under the pointer,|
+// |                                  |                                                    |   whose own wheel rules expect it |
 // |                                  | framework: a font notice on every set-font call    | built (FontNotice)                |
+// |                                  | framework: messages posted to a window are taken   | built (KeyWalk)                   |
+// |                                  |   before the next key                              |                                   |
 //
 // Qt's own windows (file dialogs, Qt's message boxes, menus) keep Qt's
 // behaviour but for the primary selection and their owner's activation.

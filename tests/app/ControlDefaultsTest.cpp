@@ -187,6 +187,22 @@ TEST_F(ControlDefaults, APressedButtonLosesItsPressWithTheFocus)
         QObject::disconnect(counting);
         k.button->hide();
     }
+
+    // On the view: the mixer button pressed, the focus taken to a band's
+    // field, the release back over the button: the page stays as it was.
+    dialog.hide();
+    QApplication::setActiveWindow(&frame);
+    QAbstractButton* mixer = view->MixerButton();
+    const bool outputShown = view->OutputPage()->isVisible();
+    const QPoint middle = mixer->rect().center();
+    QTest::mousePress(mixer, Qt::LeftButton, {}, middle);
+    PageCtrl(COutputDlg::IDC_BAND_FREQ)->setFocus(Qt::OtherFocusReason);
+    QMouseEvent back(QEvent::MouseMove, middle, mixer->mapToGlobal(middle), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(mixer, &back);
+    QTest::mouseRelease(mixer, Qt::LeftButton, {}, middle);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->OutputPage()->isVisible(), outputShown);
 }
 
 // The mouse over a static without the notify style, or a group box, reaches
