@@ -4,6 +4,10 @@
 
 #include <QResizeEvent>
 
+namespace {
+[[maybe_unused]] const int kChildFrameTypeRegistered = qRegisterMetaType<CChildFrame*>();
+} // namespace
+
 CChildFrame::CChildFrame(QWidget* parent) : QWidget(parent) {}
 
 void CChildFrame::SetView(QWidget* view)

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 class CChildFrame : public QWidget {
+    Q_OBJECT
 public:
-    explicit CChildFrame(QWidget* parent = nullptr);
+    // Known by its class name, as the main frame is.
+    Q_INVOKABLE explicit CChildFrame(QWidget* parent = nullptr);
 
     // The window it holds (the main view); owned by the frame from now on.
     void SetView(QWidget* view);

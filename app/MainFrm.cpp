@@ -31,6 +31,10 @@ QString ProductName()
 {
     return QString::fromUtf8(g_strProductName);
 }
+
+// The class is known by its name from the start, so that a frame can be made
+// from the name alone.
+[[maybe_unused]] const int kMainFrameTypeRegistered = qRegisterMetaType<CMainFrame*>();
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)

@@ -33,6 +33,7 @@ protected:
 };
 
 class CMainFrame : public QMainWindow, public KeyPreTranslator {
+    Q_OBJECT
 public:
     static constexpr int kFrameWidth = 1282;
     static constexpr int kFrameHeight = 732;
@@ -45,7 +46,9 @@ public:
     static constexpr int ID_START_VARIANT2 = 8001;
     static constexpr int ID_SHOW_START_PAGE = 32774;
 
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Known by its class name, so a frame can be made from it:
+    // QMetaType::fromName("CMainFrame*").metaObject()->newInstance().
+    Q_INVOKABLE explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CChildFrame* ChildFrame() const { return m_pChildFrame; }

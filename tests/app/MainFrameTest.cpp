@@ -151,6 +151,20 @@ TEST_F(MainFrame, TheChildFrameFillsItAndHoldsTheViewAtItsOwnSize)
     EXPECT_EQ(free->geometry(), frame.rect()) << "a view without a fixed size fills the child";
 }
 
+// Both frames are known by their class names and made from them alone.
+TEST_F(MainFrame, EachFrameIsMadeFromItsClassName)
+{
+    for (const char* name : {"CMainFrame*", "CChildFrame*"}) {
+        SCOPED_TRACE(name);
+        const QMetaType type = QMetaType::fromName(name);
+        ASSERT_TRUE(type.isValid());
+        ASSERT_NE(type.metaObject(), nullptr);
+        const std::unique_ptr<QObject> made(type.metaObject()->newInstance(Q_ARG(QWidget*, nullptr)));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QByteArray(made->metaObject()->className()) + '*', QByteArray(name));
+    }
+}
+
 TEST_F(MainFrame, WithoutDocumentsTheStartPageCommandsOnlySetTheVariantAndEnglish)
 {
     struct Case {
