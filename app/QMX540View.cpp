@@ -82,6 +82,7 @@ CQMX540View::CQMX540View(CKTV_Data* data, QWidget* parent, HidBackend hid)
       m_commands(std::make_unique<ViewCommands>(*this, *this, *this, *m_link, m_bClosing)),
       m_settings(std::make_unique<ViewSettings>(m_update->FirmwareFolder())),
       m_shareFile(std::make_unique<CShareFileInfo>()),
+      m_stcGraph(std::make_unique<CFStatic>()),
       m_inputPage(std::make_unique<CInPutDlg>())
 {
     // The graphs follow the product variant the main frame sets.

@@ -444,7 +444,7 @@ private:
     CXPButton* m_btnConnect = nullptr;
     CGradientProgressCtrl* m_progress = nullptr;
     CEnTabCtrl* m_tabPages = nullptr;             // holds the pages; no tab items
-    CFStatic* m_stcGraph = nullptr;               // the form's own response graph: never created
+    std::unique_ptr<CFStatic> m_stcGraph;         // the form's own response graph: never shown
     CComBoxBtn* m_cmbSource = nullptr;
 
     // Backgrounds by language, and while the data are locked.

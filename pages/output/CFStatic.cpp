@@ -241,7 +241,7 @@ void CFStatic::ShowOutput(int n)
         return;
     m_pOutput = m_pOutRoute[n];
     m_pEq = m_pOutput->GetEq();
-    m_pHitFilter = nullptr;
+    UnmarkBand();
     m_nChannelClass = CLASS_OUTPUT;
     m_nGraphKind = KIND_OUTPUT;
     m_nGraphId = CLASS_OUTPUT * 256 + n;
@@ -255,7 +255,7 @@ void CFStatic::ShowMusicInput(int n)
         return;
     m_pMusic = m_pMusicRoute[n];
     m_pEq = m_pMusic->GetEq();
-    m_pHitFilter = nullptr;
+    UnmarkBand();
     m_nChannelClass = CLASS_MUSIC;
     m_nGraphKind = KIND_MUSIC;
     m_nGraphId = n;   // music inputs carry their index alone
@@ -268,7 +268,7 @@ void CFStatic::ShowMic(int n)
         return;
     m_pMic = m_pMicRoute[n];
     m_pEq = m_pMic->GetEq();
-    m_pHitFilter = nullptr;
+    UnmarkBand();
     m_nChannelClass = CLASS_MIC;
     m_nGraphKind = KIND_MIC;
     m_nGraphId = CLASS_MIC * 256 + n;
@@ -280,7 +280,7 @@ void CFStatic::ShowEffect()
     if (!m_pEffect)
         return;
     m_pEq = &m_pEffect->GetEQ();
-    m_pHitFilter = nullptr;
+    UnmarkBand();
     m_nChannelClass = CLASS_EFFECT;
     m_nGraphKind = KIND_EFFECT;
     m_nGraphId = 0;
@@ -320,7 +320,7 @@ void CFStatic::Redraw(int band)
 
 void CFStatic::EnableGraph(bool enable)
 {
-    m_pHitFilter = nullptr;
+    UnmarkBand();
     EnablePlot(enable);
     repaint();
 }

@@ -51,7 +51,8 @@ public:
     // the graph.
     void AttachData(CKTV_Data* data, int kind);
 
-    // Switch the shown channel: no band marked, then Redraw(-1).
+    // Switch the shown channel: no band marked (a drag it carried ends), then
+    // Redraw(-1).
     void ShowOutput(int n);        // 0..11
     void ShowMusicInput(int n);    // 0..3
     void ShowMic(int n);           // 0
@@ -71,8 +72,8 @@ public:
     // The marked band: the owner sets it to null when it clears its own band
     // selection, then calls Redraw(-1).
     CFilter* m_pHitFilter = nullptr;
-    // Set by a release that ended a drag, cleared by a press; the owner
-    // clears it when it has taken the released band.
+    // Set by a release after a press that began a drag, cleared by a press;
+    // the owner clears it when it has taken the released band.
     bool m_bReleased = false;
 
     int HitBand() const { return m_nHitBand; }
@@ -160,6 +161,7 @@ private:
     void DragStep(bool changed, bool repaintAlways);
     bool BeginHandleDrag(PlotPoint p);
     void EndHandleDrag();
+    void UnmarkBand();
     void UpdateCursor();
     bool TracksPointer() const;
     bool TracksKind() const;
@@ -187,7 +189,7 @@ private:
     bool m_bOverHandle = false;
     bool m_bChanged = false;
     bool m_bNotifyPending = false;
-    bool m_bPressOnHandle = false;   // the last press began a drag
+    bool m_bPressOnHandle = false;   // the last press began a drag; a show operation clears it
     int m_nHitBand = 0;
     int m_nHighlightBand = -1;
     int m_nGraphKind = KIND_EMPTY;

@@ -98,8 +98,9 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     // A click on an empty spot tells the owner nothing, so its focus stays.
+    // The second release of a double click comes without a press of its own
+    // and tells what the first press found.
     m_bReleased = m_bPressOnHandle;
-    m_bPressOnHandle = false;
     if (TracksKind())
         EndHandleDrag();
     UpdateCursor();
@@ -283,6 +284,20 @@ void CFStatic::EndHandleDrag()
         f->m_bDragHighWidth = 0;
         m_bOverHandle = false;
     }
+}
+
+// Nothing is marked once the shown channel is refreshed or switched; a drag
+// the marked band carried ends with it, or the band would go on following
+// the pointer after the button is up.
+void CFStatic::UnmarkBand()
+{
+    if (CFilter* f = m_pHitFilter) {
+        f->m_bDragHandle = 0;
+        f->m_bDragLowWidth = 0;
+        f->m_bDragHighWidth = 0;
+    }
+    m_pHitFilter = nullptr;
+    m_bPressOnHandle = false;
 }
 
 void CFStatic::UpdateCursor()

@@ -564,6 +564,129 @@ TEST_F(OutputPageTest, AGraphDragKeepsTheCursorItsPressFoundUntilTheRelease)
     }
 }
 
+// The graph's release notice as the page hears it on the next tick: a click
+// or a double click on a band's marker gives that band's gain field the
+// focus, both releases of the double click falling inside one tick; one on
+// an empty spot of the plot leaves the focus on the graph.
+TEST_F(OutputPageTest, AClickOrDoubleClickOnABandMarkerFocusesItsGainFieldAndOneOnAnEmptySpotDoesNot)
+{
+    CFStatic* graph = page->Graph();
+    graph->StopNotifyTimer();   // ticked by hand
+    constexpr int kBand = 10;
+    QPoint marker;
+    {
+        CommandLock lock(g_csCommand);
+        CFilter& f = *Out(0).GetBand(kBand);
+        f.SetGain(3.0);
+        f.SetBypass(0);
+        const PlotPoint c = f.GetHandleRect().Center();
+        marker = QPoint(c.x, c.y);
+    }
+    page->RefreshChannel();
+    const QPoint empty = graph->PlotArea().topLeft() + QPoint(3, 3);
+    QWidget* gain = Ctrl(COutputDlg::IDC_BAND_GAIN + kBand);
+    // Each case: where, whether a double click, where the focus ends.
+    const struct {
+        QPoint at;
+        bool twice;
+        QWidget* focused;
+    } cases[] = {{marker, false, gain}, {marker, true, gain}, {empty, false, graph}, {empty, true, graph}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.at == marker ? "marker" : "empty") << (c.twice ? " twice" : ""));
+        page->ClearBandSelection();
+        QApplication::setActiveWindow(view.get());
+        view->setFocus();
+        SendMove(graph, c.at);
+        if (c.twice)
+            DoubleClick(graph, c.at);
+        else
+            QTest::mouseClick(graph, Qt::LeftButton, {}, c.at);
+        graph->OnTimer(CFStatic::kNotifyTimerId);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_EQ(page->SelectedBand(), c.focused == gain ? kBand : -1);
+    }
+}
+
+// A refresh of the shown output in the middle of a drag (device data
+// arriving) ends the drag: once the button is up the band follows no move.
+TEST_F(OutputPageTest, ARefreshDuringAGraphDragEndsItSoNoBandFollowsThePointerAfterTheRelease)
+{
+    CFStatic* graph = page->Graph();
+    constexpr int kBand = 10;
+    const auto handle = [&] {
+        CommandLock lock(g_csCommand);
+        const PlotPoint c = Out(0).GetBand(kBand)->GetHandleRect().Center();
+        return QPoint(c.x, c.y);
+    };
+    {
+        CommandLock lock(g_csCommand);
+        Out(0).GetBand(kBand)->SetGain(0.0);
+        Out(0).GetBand(kBand)->SetBypass(0);
+    }
+    page->RefreshChannel();
+    const QPoint from = handle();
+    const QPoint to = from - QPoint(0, 30);
+    SendMove(graph, from);
+    QTest::mousePress(graph, Qt::LeftButton, {}, from);
+    QTest::mouseMove(graph, to);
+    ASSERT_GT(Out(0).GetBand(kBand)->GetGain(), 0.0);
+    page->RefreshChannel();
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, to);
+    Pending();   // what the drag itself changed
+    const double gain = Out(0).GetBand(kBand)->GetGain();
+    // Onto the band's handle and off it again, no button held.
+    SendMove(graph, handle());
+    SendMove(graph, handle() + QPoint(0, 40));
+    EXPECT_EQ(Out(0).GetBand(kBand)->GetGain(), gain);
+    EXPECT_TRUE(Pending().empty());
+}
+
+// The pointer rests on a band's handle while the band is unmarked without a
+// move (a refresh, or the page clearing its selection): a press there finds
+// no band to drag, and its release tells the page of none.
+TEST_F(OutputPageTest, APressOnAHandleWhoseBandWasUnmarkedWithoutAMoveStartsNoDrag)
+{
+    CFStatic* graph = page->Graph();
+    graph->StopNotifyTimer();   // ticked by hand
+    constexpr int kBand = 10;
+    const struct {
+        const char* name;
+        std::function<void()> unmark;
+    } cases[] = {{"refresh", [this] { page->RefreshChannel(); }},
+                 {"selection cleared", [this] { page->ClearBandSelection(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPoint at;
+        {
+            CommandLock lock(g_csCommand);
+            CFilter& f = *Out(0).GetBand(kBand);
+            f.SetGain(3.0);
+            f.SetBypass(0);
+            const PlotPoint centre = f.GetHandleRect().Center();
+            at = QPoint(centre.x, centre.y);
+        }
+        page->RefreshChannel();
+        Pending();   // the gain set above
+        SendMove(graph, QPoint(1, 1));
+        SendMove(graph, at);
+        ASSERT_TRUE(graph->IsOverHandle());
+        ASSERT_EQ(graph->HitBand(), kBand);
+        c.unmark();
+        QApplication::setActiveWindow(view.get());
+        view->setFocus();
+        QTest::mousePress(graph, Qt::LeftButton, {}, at);
+        QTest::mouseMove(graph, at - QPoint(0, 30));
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, at - QPoint(0, 30));
+        graph->OnTimer(CFStatic::kNotifyTimerId);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(Out(0).GetBand(kBand)->GetGain(), 3.0);
+        EXPECT_TRUE(Pending().empty());
+        EXPECT_EQ(QApplication::focusWidget(), graph);
+        EXPECT_EQ(page->SelectedBand(), -1);
+    }
+}
+
 // --- Crossover ------------------------------------------------------------------------
 
 TEST_F(OutputPageTest, AHighPassTypedStaysAtTheLowPassAndItsStepsGoOutInOrder)
