@@ -3,7 +3,8 @@
 // the grid's popup and Delete key, the keys it ignores, the refusal of every
 // action without a device, and the grid as drawn and when it repaints; then,
 // opened by the view's presets menu, the grid all in view and the keys; and
-// the three flows through the view against the device emulator.
+// the three flows through the view against the device emulator, with the
+// action button following the link and a save the link cuts off.
 #include "ProgramDlg.h"
 
 #include "../grid/GridTestSupport.h"
