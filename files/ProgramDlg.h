@@ -6,8 +6,8 @@
 //
 // Every action needs the device: while none is connected the action button
 // is off (it follows the link while the dialog is open) and the actions do
-// nothing. A delete asks first and empties the
-// row only on Yes. Enter and Esc neither act nor close.
+// nothing. A delete asks first and empties the row only on Yes. Enter and
+// Esc neither act nor close.
 //
 // Window thread only.
 #pragma once
