@@ -9,6 +9,7 @@
 #include "LinkTexts.h"
 #include "MsgBox.h"
 #include "Prompt.h"
+#include "ProgramDlg.h"
 #include "LinkHost.h"
 #include "SendSequences.h"
 #include "Show_Link.h"
@@ -634,6 +635,9 @@ void LinkControl::ShowLinkState(bool connected)
         status->StopBlink();
     else
         status->StartBlink();
+    // An open machine-preset dialog offers its action only while connected.
+    if (auto* presets = dynamic_cast<CProgramDlg*>(g_pProgramDlg))
+        presets->FollowLink();
 }
 
 // Of the view's device-status area only the progress bar exists yet; the

@@ -7,6 +7,8 @@
 #include "FileHost.h"
 #include "InputRoute.h"
 #include "Language.h"
+#include "LinkFlags.h"
+#include "LockState.h"
 #include "Prompt.h"
 #include "QMX540Doc.h"
 #include "SpeakerGroups.h"
@@ -80,6 +82,16 @@ QString TitleOf(const QString& path)
 std::optional<std::vector<uint8_t>> ReadKind(FileCommands::Kind kind, const std::string& path)
 {
     return ReadFileBytes(path, TextsOf(kind).size);
+}
+
+// A locked file's own password goes to the device with its data: the one
+// in force before the load (none after an unlock or at start-up) would
+// leave the device locked with a password nobody knows. Caller holds
+// g_csCommand.
+void TakeLoadedLockPassword()
+{
+    if (g_bDataLocked)
+        g_strLockPassword = LockPasswordFromImage();
 }
 
 constexpr std::size_t kShownNameBytes = 13;
@@ -185,6 +197,7 @@ int FileCommands::LoadPresetFile()
             g_bChangeSent = 0;
             m_host.RefreshChannelViews();
             SetPresetName(chosen->title);
+            TakeLoadedLockPassword();
             m_host.SendCurrentAsPreset(0, false);
             m_host.CheckMapLock();
             ResetChannelSelection();
@@ -274,6 +287,7 @@ int FileCommands::LoadAllPresetsFile()
             m_host.SetInputSource(type, false);
             m_host.RefreshChannelViews();
             m_host.RecheckOutputMap(false);
+            TakeLoadedLockPassword();
             m_host.SendAllPresets();
             m_host.RefreshStrips();
             m_host.CheckMapLock();

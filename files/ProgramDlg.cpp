@@ -181,10 +181,15 @@ void CProgramDlg::SetTexts()
     const int mode = ModeIndex(m_nMode);
     setWindowTitle(Shown(kCaptions[mode]));
     m_btnAction->setText(Shown(kActions[mode]));
-    m_btnAction->setEnabled(CanAct());
+    FollowLink();
     m_grid->SetItemText(0, 0, Shown(kNumberHeader));
     m_grid->SetItemText(0, 1, Shown(kNameHeader));
     m_btnQuit->setText(Shown(kQuit));
+}
+
+void CProgramDlg::FollowLink()
+{
+    m_btnAction->setEnabled(CanAct());
 }
 
 int CProgramDlg::PresetOf(const CGridCellID& cell) const

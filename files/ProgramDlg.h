@@ -5,8 +5,9 @@
 // stays open after each action; only Quit or the close box end it.
 //
 // Every action needs the device: while none is connected the action button
-// is off and the actions do nothing. A delete asks first and empties the
-// row only on Yes. Enter and Esc neither act nor close.
+// is off (it follows the link while the dialog is open) and the actions do
+// nothing. A delete asks first and empties the row only on Yes. Enter and
+// Esc neither act nor close.
 //
 // Window thread only.
 #pragma once
@@ -41,6 +42,9 @@ public:
     void InitGrid();
     void FillGrid();
     void SetTexts();
+    // The link opened or closed: the action button is on only while the
+    // device is connected.
+    void FollowLink();
 
     void OnAction();
     void OnGridDblClk(const CGridCellID& cell);

@@ -73,6 +73,9 @@ CommonFileDialog::CommonFileDialog(QWidget* parent, unsigned flags) : QFileDialo
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setIconProvider(IconProvider());
+    // Qt leaves out names that begin with a dot; a file saved as the
+    // extension alone must be found again.
+    setFilter(filter() | QDir::Hidden);
 }
 
 CommonFileDialog::CommonFileDialog(QWidget* parent, const FileDialogRequest& request)

@@ -20,6 +20,7 @@
 // - A folder is listed by its entries' names, sizes, dates and kinds told
 //   by name, never by what a file holds: no file is opened, so a file whose
 //   reading would wait (a system file) never holds up the window.
+// - Every name is listed, those that begin with a dot too.
 // - A start folder that does not exist opens the home folder.
 //
 // Window thread only.

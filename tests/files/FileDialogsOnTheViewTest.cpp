@@ -3,8 +3,9 @@
 // the extension added or not, asks about the file the save writes before it
 // is replaced, and No keeps the file as it was; a name in a folder that is
 // no folder is refused by the dialog, so that folder is never remembered; a
-// remembered folder is listed without opening any of its files; a dialog
-// keeps Qt's title; a pipe chosen to load is refused without being opened.
+// remembered folder is listed without opening any of its files, and with
+// the names that begin with a dot; a dialog keeps Qt's title; a pipe chosen
+// to load is refused without being opened.
 #include "ViewFixture.h"
 
 #include "BitButton.h"
@@ -272,6 +273,43 @@ TEST_F(FileDialogsOnTheView, ANameInAFolderThatIsAPlainFileIsRefusedAndItsFolder
     EXPECT_TRUE(message.contains(QStringLiteral("Directory not found"))) << message.toStdString();
     EXPECT_EQ(OpenSettings()->value(QStringLiteral("PC_File/File_Path")).toString(), dir.path());
     EXPECT_TRUE(boxes.Texts().isEmpty()) << "no save was tried";
+}
+
+// A name that begins with a dot is listed, as the framework's dialogs list
+// it: a preset saved under the extension alone is found again.
+TEST_F(FileDialogsOnTheView, APresetSavedUnderTheExtensionAloneIsListedByTheOpenDialog)
+{
+    StartUp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(WriteFile(dir.filePath(QStringLiteral("bare.qvas")), "x"));
+    OpenSettings()->setValue(QStringLiteral("PC_File/File_Path"), dir.path());
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // Typed with the focus in the name box, as a person types it.
+        QApplication::setActiveWindow(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setFocus();
+        EnterName(*dialog, QStringLiteral(".qvas"));
+    });
+    ASSERT_EQ(view->SavePresetFile(), 1);
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".qvas"))));
+
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    EXPECT_EQ(view->LoadPresetFile(), 0);
+    listed.sort();
+    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), ".qvas bare.qvas");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 // A file's kind is told by its name: a remembered folder whose files could

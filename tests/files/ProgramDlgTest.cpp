@@ -3,7 +3,8 @@
 // the grid's popup and Delete key, the keys it ignores, the refusal of every
 // action without a device, and the grid as drawn and when it repaints; then,
 // opened by the view's presets menu, the grid all in view and the keys; and
-// the three flows through the view against the device emulator.
+// the three flows through the view against the device emulator, with the
+// action button following the link and a save the link cuts off.
 #include "ProgramDlg.h"
 
 #include "../grid/GridTestSupport.h"
@@ -631,6 +632,27 @@ protected:
     std::unique_ptr<CProgramDlg> dialog;
 };
 
+// The action button is on only while the device is connected, and follows
+// the link while the dialog is open: a lost link turns it off, the next
+// connect on again.
+TEST_F(ProgramDlgOverTcp, TheActionButtonFollowsTheLinkWhileTheDialogIsOpen)
+{
+    g_bChinese = 0;
+    Open(CProgramDlg::SaveAs);
+    QWidget* action = FindCtrl(dialog.get(), CProgramDlg::IDC_ACTION);
+    EXPECT_TRUE(action->isEnabled());
+
+    sim.SetFault(devsim::Fault::Close);
+    ASSERT_TRUE(viewtest::WaitFor([&] { return !view->IsConnected(); }));
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(boxes.Texts(), QStringList{"Connection failure!"});
+
+    sim.ClearFaults();
+    view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+    ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads(LinkType::Network));
+    EXPECT_TRUE(action->isEnabled());
+}
+
 TEST_F(ProgramDlgOverTcp, LoadingAPresetReadsItFromTheDevice)
 {
     Open(CProgramDlg::Load);
@@ -761,6 +783,26 @@ TEST_F(ProgramDlgOverTcp, SavingAsAPresetLeavesTheCurrentOutputsAndCrossoversAsT
         EXPECT_TRUE(same(OutputOffset(k), OUTPUT_SIZE)) << "output " << k + 1;
     for (int k = 0; k < MUSIC_COUNT; ++k)
         EXPECT_TRUE(same(MusicOffset(k) + MUS_XOVER, ITEM_SIZE)) << "music input " << k + 1;
+}
+
+// A save the link drops halfway is told by the link-loss box, as a load
+// is; the dialog stays for the next try.
+TEST_F(ProgramDlgOverTcp, ASaveCutOffByTheLinkIsToldByTheLinkLossBox)
+{
+    g_bChinese = 0;
+    Open(CProgramDlg::SaveAs);
+    Click(dialog->Grid(), Centre(3, 1));
+    QTimer::singleShot(0, [&] {
+        auto* name = dynamic_cast<CSaveDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(FindCtrl(name, CSaveDlg::IDC_NAME), QStringLiteral("Club"));
+        sim.SetFault(devsim::Fault::Close);
+        QTest::mouseClick(FindCtrl(name, CSaveDlg::IDC_OK), Qt::LeftButton);
+    });
+    Act();
+    ASSERT_TRUE(viewtest::WaitFor([&] { return !view->IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), QStringList{"Connection failure!"});
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)

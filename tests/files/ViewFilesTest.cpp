@@ -29,6 +29,10 @@ protected:
     void SetUp() override
     {
         ViewOnDocument::SetUp();
+        AnswerDialogs();
+    }
+    void AnswerDialogs()
+    {
         view->Files()->SetChooser([this](FileCommands::Kind, bool, const std::string&) -> std::optional<std::string> {
             return chosen;
         });
@@ -38,6 +42,21 @@ protected:
             QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_OK), Qt::LeftButton);
             return dialog.result();
         });
+    }
+    // The program closed and started again on the same device: nothing of
+    // the last run is left but the settings and what the device holds.
+    void Restart()
+    {
+        view->OnDestroy();
+        view.reset();
+        doc.reset();
+        server.Stop();
+        viewtest::ResetViewToStartUp();
+        CreateSharedDrawingObjects();
+        InstallMessageBoxService();
+        MakeView(On::Document);
+        AnswerDialogs();
+        ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     }
     std::string In(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
     bool PagesShown() const { return view->TabPages()->isVisibleTo(view.get()) && view->OutStrip(0)->isVisibleTo(view.get()); }
@@ -183,6 +202,50 @@ TEST_F(ViewFilesTest, AnEditAfterLoadingAPresetFileRenamesItCustom)
         EXPECT_EQ(FixedToCString(device.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), "Custom") << title;
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// The device gets a locked file's own password with its data, whatever
+// password was in force before the load: after the next start the program
+// comes up locked from the device and the file's password opens it.
+TEST_F(ViewFilesTest, ALoadedLockedFileLeavesItsPasswordOnTheDeviceForTheNextStart)
+{
+    struct Case {
+        const char* file;
+        int saveCommand;
+        int loadCommand;
+    };
+    const Case cases[] = {
+        {"locked.qvas", CQMX540View::ID_SAVE_PRESET_FILE, CQMX540View::ID_LOAD_PRESET_FILE},
+        {"locked.qvaa", CQMX540View::ID_SAVE_ALL_PRESETS, CQMX540View::ID_LOAD_ALL_PRESETS},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    g_bChinese = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        password = QStringLiteral("ab1234");
+        QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+        ASSERT_EQ(g_bDataLocked, 1);
+        chosen = In(c.file);
+        view->Commands().OnMenuCommand(c.saveCommand);
+        ASSERT_TRUE(viewtest::WaitFor([&] { return ReadFileBytes(chosen, 1 << 16).has_value(); }));
+        ASSERT_TRUE(WaitForQuiet());
+        QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+        ASSERT_EQ(g_bDataLocked, 0);
+
+        view->Commands().OnMenuCommand(c.loadCommand);
+        Deliver();
+        ASSERT_TRUE(WaitForQuiet());
+        ASSERT_EQ(g_bDataLocked, 1);
+
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        EXPECT_EQ(g_bDataLocked, 1);
+        EXPECT_FALSE(PagesShown());
+        QTest::mouseClick(view->LockButton(), Qt::LeftButton);
+        EXPECT_EQ(g_bDataLocked, 0);
+        EXPECT_TRUE(PagesShown());
+        EXPECT_TRUE(boxes.Texts().isEmpty());
+        ASSERT_TRUE(WaitForQuiet());
+    }
 }
 
 TEST_F(ViewFilesTest, TheLockReachesTheDeviceInOutputOnesNameSlotAndTheUnlockClearsIt)
