@@ -168,15 +168,19 @@ std::optional<FirmwareFile> ClassifyFirmwareFile(const std::vector<uint8_t>& byt
             return std::nullopt;
         file.countedLength = size;
     } else {
-        // A file this long starts with its DSP image; an MCU tag at the start
-        // is no tag where one is expected.
-        if (!HasTag(bytes, 0, kTagDsp))
-            return std::nullopt;
-        file.dsp.assign(bytes.begin() + FW_TAG_SIZE, bytes.begin() + FW_TAG_SIZE + FW_DSP_SIZE);
+        // A file this long starts with its DSP image. Without one the MCU
+        // tag is looked for right behind the first four bytes, not at the start.
+        mcuTag = FW_TAG_SIZE;
+        if (HasTag(bytes, 0, kTagDsp)) {
+            file.dsp.assign(bytes.begin() + FW_TAG_SIZE, bytes.begin() + FW_TAG_SIZE + FW_DSP_SIZE);
+            mcuTag = FW_MCU_TAG_OFFSET;
+        }
         file.countedLength = size - 5;
-        mcuTag = FW_MCU_TAG_OFFSET;
-        if (!HasTag(bytes, mcuTag, kTagMcu))
+        if (!HasTag(bytes, mcuTag, kTagMcu)) {
+            if (file.dsp.empty())
+                return std::nullopt;
             return file;   // a DSP image alone
+        }
     }
     file.mcu.assign(bytes.begin() + static_cast<long>(mcuTag + FW_TAG_SIZE), bytes.end());
     if (static_cast<int>(file.mcu.size()) < FW_MIN_MCU_SIZE)
