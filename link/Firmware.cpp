@@ -81,7 +81,9 @@ constexpr Text kErasing = {"擦除中......", "Erasing......"};
 // erase takes the device long. Over the network the end frame is not
 // awaited: the device restarts into its new firmware as it takes it, and the
 // module's answer would never come. A refused erase is sent again (four
-// times in all); any other frame is tried three times, its third turn gives up.
+// times in all); any other frame is tried three times, its third turn gives
+// up. Over the network so is an erase the device never answered: only a
+// refusal earns it the extra turns.
 struct FirmwareStepRule {
     int code;
     int usbSlices;
@@ -99,6 +101,8 @@ constexpr FirmwareStepRule kStepRules[] = {
     {FW_END, 2, 0, 3, nullptr},
     {FW_DSP_END, 20, 8, 3, nullptr},
 };
+// Over the network every frame but a just refused erase gives up at this turn.
+constexpr int kNetGivingUpAttempt = 3;
 
 const FirmwareStepRule& RuleOf(int code)
 {
@@ -385,6 +389,7 @@ std::optional<CFirmware::HeadFrame> CFirmware::TakeHead()
     HeadFrame h;
     h.code = head->GetFirmwareCode();
     h.attempt = head->GetRetryCount() + 1;
+    h.refusedBefore = head->IsRefused();
     head->SetRetryCount(h.attempt);
     // Goes out whole; an earlier refusal no longer stands for this sending.
     head->Rewind();
@@ -412,7 +417,10 @@ std::optional<CFirmware::HeadFrame> CFirmware::NextAttempt(Link link)
     }
     m_nFwCode = head->code;
     g_nFwStepCode = head->code;
-    if (head->attempt >= RuleOf(head->code).givingUpAttempt) {
+    int givingUpAttempt = RuleOf(head->code).givingUpAttempt;
+    if (link == Link::Network && !head->refusedBefore)
+        givingUpAttempt = std::min(givingUpAttempt, kNetGivingUpAttempt);
+    if (head->attempt >= givingUpAttempt) {
         Fail(link);
         return std::nullopt;
     }

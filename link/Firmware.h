@@ -163,6 +163,7 @@ private:
     struct HeadFrame {
         int code = 0;
         int attempt = 0;
+        bool refusedBefore = false;   // the device refused the sending before this one
         std::vector<uint8_t> bytes;
     };
     enum class Link { Usb, Network };

@@ -542,6 +542,23 @@ INSTANTIATE_TEST_SUITE_P(Firmware, ARefusedErase,
                                            EraseCase{"RefusedEveryTime", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Over the network only a refusal earns the erase its extra turns: one the
+// device never answers is given up at its third turn, as any other frame.
+TEST_F(FirmwareUpdate, AnEraseNeverAnsweredOverTheNetworkIsSentTwiceThenTheUpdateIsLost)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    FirmwareTimings timings = FastFirmwareTimings();
+    timings.slice = 10ms;   // the erase's answer is awaited 50 slices
+    firmware->SetTimings(timings);
+    sim.SetFirmwareFault(FW_DSP_ERASE, Fault::Silence);
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ExpectFailed();
+    EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 2);
+    EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0);
+}
+
 // The end frame over the network is not awaited: the device restarts into its
 // new firmware as it takes it. Over USB its acknowledge ends the update.
 struct EndCase {
