@@ -119,8 +119,6 @@ bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag)
 
 void ShowTip(const Text& text)
 {
-    if (g_bLinkPaused)
-        return;
     CommandLock lock(g_csCommand);
     if (UpdateStatusSink* tip = g_pUpdateStatus.load())
         tip->SetText(text.Current());
@@ -455,8 +453,7 @@ void CFirmware::Fail(Link link)
         g_bLinkRunning = 0;
     else
         g_netLinkOpen = 0;
-    // A cancel is under way: the dialog reports it.
-    if (!g_bLinkPaused && m_pView)
+    if (m_pView)
         m_pView->Post(WM_LINK_LOST, 0, 0);
 }
 
@@ -666,8 +663,6 @@ bool CFirmware::NetReadPart()
         }
         if (r.status != IoResult::Ok)
             return false;   // the module closed the connection
-        if (g_bLinkPaused)
-            return true;
         if (m_link.m_ktvCommand.OnNetworkData(r.count))
             return true;
         if (HeadRefused()) {
