@@ -9,6 +9,7 @@
 #include "Prompt.h"
 #include "RegularFile.h"
 #include "Settings.h"
+#include "SharedTexts.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
 #include "TransferProgress.h"
@@ -71,8 +72,8 @@ constexpr Text kHexAskAfter = {"版本?", "?"};
 // The version line this program talks to: the first 8 characters of "MPQV-CV1.00".
 constexpr char kHexVersionPrefix[] = "MPQV-CV1";
 constexpr Text kUpdateDone = {"更新完成", "Update successfully"};
-constexpr Text kConnectingUsb = {"连接Usb", "Connected Usb"};
-constexpr Text kConnectingNet = {"连接网络", "Connected NetWork"};
+constexpr Text kConnectingUsb = {g_strConnectingUsbCn, g_strConnectingUsbEn};
+constexpr Text kConnectingNet = {g_strConnectingNetCn, g_strConnectingNetEn};
 constexpr Text kErasing = {"擦除中......", "Erasing......"};
 
 // How each step waits for its answer. A slice is FirmwareTimings::slice
