@@ -27,8 +27,8 @@ constexpr TwoLanguageText kLinkTexts[] = {
     {"固件更新失败!", "The firmware update failed!"},
     {"恢复WIFI出厂设置成功", "Load WIFI factory default success"},
     {"恢复WIFI出厂设置失败", "Load WIFI factory default failure"},
-    {"连接Usb", "Connected Usb"},
-    {"连接网络", "Connected NetWork"},
+    {g_strConnectingUsbCn, g_strConnectingUsbEn},
+    {g_strConnectingNetCn, g_strConnectingNetEn},
 };
 static_assert(std::size(kLinkTexts) == static_cast<size_t>(LinkText::ConnectingNetwork) + 1);
 

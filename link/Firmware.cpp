@@ -9,6 +9,7 @@
 #include "Prompt.h"
 #include "RegularFile.h"
 #include "Settings.h"
+#include "SharedTexts.h"
 #include "SpeakerGroups.h"
 #include "Sync.h"
 #include "TransferProgress.h"
@@ -71,8 +72,8 @@ constexpr Text kHexAskAfter = {"版本?", "?"};
 // The version line this program talks to: the first 8 characters of "MPQV-CV1.00".
 constexpr char kHexVersionPrefix[] = "MPQV-CV1";
 constexpr Text kUpdateDone = {"更新完成", "Update successfully"};
-constexpr Text kConnectingUsb = {"连接Usb", "Connected Usb"};
-constexpr Text kConnectingNet = {"连接网络", "Connected NetWork"};
+constexpr Text kConnectingUsb = {g_strConnectingUsbCn, g_strConnectingUsbEn};
+constexpr Text kConnectingNet = {g_strConnectingNetCn, g_strConnectingNetEn};
 constexpr Text kErasing = {"擦除中......", "Erasing......"};
 
 // How each step waits for its answer. A slice is FirmwareTimings::slice
@@ -81,7 +82,9 @@ constexpr Text kErasing = {"擦除中......", "Erasing......"};
 // erase takes the device long. Over the network the end frame is not
 // awaited: the device restarts into its new firmware as it takes it, and the
 // module's answer would never come. A refused erase is sent again (four
-// times in all); any other frame is tried three times, its third turn gives up.
+// times in all); any other frame is tried three times, its third turn gives
+// up. Over the network so is an erase the device never answered: only a
+// refusal earns it the extra turns.
 struct FirmwareStepRule {
     int code;
     int usbSlices;
@@ -99,6 +102,8 @@ constexpr FirmwareStepRule kStepRules[] = {
     {FW_END, 2, 0, 3, nullptr},
     {FW_DSP_END, 20, 8, 3, nullptr},
 };
+// Over the network every frame but a just refused erase gives up at this turn.
+constexpr int kNetGivingUpAttempt = 3;
 
 const FirmwareStepRule& RuleOf(int code)
 {
@@ -115,8 +120,6 @@ bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag)
 
 void ShowTip(const Text& text)
 {
-    if (g_bLinkPaused)
-        return;
     CommandLock lock(g_csCommand);
     if (UpdateStatusSink* tip = g_pUpdateStatus.load())
         tip->SetText(text.Current());
@@ -168,15 +171,19 @@ std::optional<FirmwareFile> ClassifyFirmwareFile(const std::vector<uint8_t>& byt
             return std::nullopt;
         file.countedLength = size;
     } else {
-        // A file this long starts with its DSP image; an MCU tag at the start
-        // is no tag where one is expected.
-        if (!HasTag(bytes, 0, kTagDsp))
-            return std::nullopt;
-        file.dsp.assign(bytes.begin() + FW_TAG_SIZE, bytes.begin() + FW_TAG_SIZE + FW_DSP_SIZE);
+        // A file this long starts with its DSP image. Without one the MCU
+        // tag is looked for right behind the first four bytes, not at the start.
+        mcuTag = FW_TAG_SIZE;
+        if (HasTag(bytes, 0, kTagDsp)) {
+            file.dsp.assign(bytes.begin() + FW_TAG_SIZE, bytes.begin() + FW_TAG_SIZE + FW_DSP_SIZE);
+            mcuTag = FW_MCU_TAG_OFFSET;
+        }
         file.countedLength = size - 5;
-        mcuTag = FW_MCU_TAG_OFFSET;
-        if (!HasTag(bytes, mcuTag, kTagMcu))
+        if (!HasTag(bytes, mcuTag, kTagMcu)) {
+            if (file.dsp.empty())
+                return std::nullopt;
             return file;   // a DSP image alone
+        }
     }
     file.mcu.assign(bytes.begin() + static_cast<long>(mcuTag + FW_TAG_SIZE), bytes.end());
     if (static_cast<int>(file.mcu.size()) < FW_MIN_MCU_SIZE)
@@ -381,6 +388,7 @@ std::optional<CFirmware::HeadFrame> CFirmware::TakeHead()
     HeadFrame h;
     h.code = head->GetFirmwareCode();
     h.attempt = head->GetRetryCount() + 1;
+    h.refusedBefore = head->IsRefused();
     head->SetRetryCount(h.attempt);
     // Goes out whole; an earlier refusal no longer stands for this sending.
     head->Rewind();
@@ -408,7 +416,10 @@ std::optional<CFirmware::HeadFrame> CFirmware::NextAttempt(Link link)
     }
     m_nFwCode = head->code;
     g_nFwStepCode = head->code;
-    if (head->attempt >= RuleOf(head->code).givingUpAttempt) {
+    int givingUpAttempt = RuleOf(head->code).givingUpAttempt;
+    if (link == Link::Network && !head->refusedBefore)
+        givingUpAttempt = std::min(givingUpAttempt, kNetGivingUpAttempt);
+    if (head->attempt >= givingUpAttempt) {
         Fail(link);
         return std::nullopt;
     }
@@ -443,8 +454,7 @@ void CFirmware::Fail(Link link)
         g_bLinkRunning = 0;
     else
         g_netLinkOpen = 0;
-    // A cancel is under way: the dialog reports it.
-    if (!g_bLinkPaused && m_pView)
+    if (m_pView)
         m_pView->Post(WM_LINK_LOST, 0, 0);
 }
 
@@ -654,8 +664,6 @@ bool CFirmware::NetReadPart()
         }
         if (r.status != IoResult::Ok)
             return false;   // the module closed the connection
-        if (g_bLinkPaused)
-            return true;
         if (m_link.m_ktvCommand.OnNetworkData(r.count))
             return true;
         if (HeadRefused()) {

@@ -64,7 +64,8 @@ struct FirmwareFile {
 
 // The images of a whole file, or nothing when it is no update file (too
 // short, too large, no tag where one must be, an MCU part shorter than
-// FW_MIN_MCU_SIZE).
+// FW_MIN_MCU_SIZE). A long file without its DSP tag may carry its MCU tag
+// right behind the first four bytes.
 std::optional<FirmwareFile> ClassifyFirmwareFile(const std::vector<uint8_t>& bytes);
 // XOR of the MCU image from its fifth byte on, starting from seed.
 uint8_t McuChecksum(const std::vector<uint8_t>& mcu, uint8_t seed);
@@ -162,6 +163,7 @@ private:
     struct HeadFrame {
         int code = 0;
         int attempt = 0;
+        bool refusedBefore = false;   // the device refused the sending before this one
         std::vector<uint8_t> bytes;
     };
     enum class Link { Usb, Network };

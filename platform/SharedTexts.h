@@ -1,5 +1,5 @@
 // The program's shared texts: the product name, the message-box captions,
-// the connection state and the failed update. Every table and window that
+// the connection state, the failed update and the update's connecting tips. Every table and window that
 // shows one of them reads it from here, so no second copy can drift. Plain
 // constants, usable in constexpr tables of any library.
 #pragma once
@@ -16,3 +16,8 @@ inline constexpr const char* g_strNotConnectedEn = "Not connected devices";
 // The failed firmware update, as its message and as the update dialog's tip.
 inline constexpr const char* g_strUpdateFailedCn = "固件更新失败";
 inline constexpr const char* g_strUpdateFailedEn = "The firmware update failed";
+// The update dialog's tip while an update connects over USB or the network.
+inline constexpr const char* g_strConnectingUsbCn = "连接Usb";
+inline constexpr const char* g_strConnectingUsbEn = "Connected Usb";
+inline constexpr const char* g_strConnectingNetCn = "连接网络";
+inline constexpr const char* g_strConnectingNetEn = "Connected NetWork";

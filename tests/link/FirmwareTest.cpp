@@ -96,6 +96,8 @@ TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAnMcuPartOfAtLeastItsHeaderAreUp
     const Bytes mcu100 = Content(100, 3);
     Bytes startsWithMcuTag = DspFile(kDsp);
     std::memcpy(startsWithMcuTag.data(), "WMCU", 4);
+    const Bytes longMcu = Content(FW_MCU_TAG_OFFSET, 4);
+    const Bytes mcuTagSecond = Tagged("ABCD", Tagged("WMCU", longMcu));
     const Case cases[] = {
         {"empty", {}, false, false, {}},
         {"shorter than a tag", Bytes{'W', 'M', 'C'}, false, false, {}},
@@ -111,6 +113,7 @@ TEST(FirmwareFileTest, OnlyTheTwoFileLayoutsWithAnMcuPartOfAtLeastItsHeaderAreUp
         {"DSP and an MCU part of 3 bytes", DspFile(kDsp, "WMCU", Content(3, 2)), false, false, {}},
         {"DSP and an MCU part of its header alone", DspFile(kDsp, "WMCU", mcu4), true, true, mcu4},
         {"long file with the MCU tag first", startsWithMcuTag, false, false, {}},
+        {"long file with the MCU tag second", mcuTagSecond, true, false, longMcu},
         {"unknown tag on a long file", Tagged("WXYZ", Content(FW_MCU_TAG_OFFSET, 4)), false, false, {}},
     };
     for (const Case& c : cases) {
@@ -249,6 +252,15 @@ TEST_F(FirmwareLoadTest, AnUpdateFileSetsItsPartsTheBarsRangeAndTheChecksumFromT
     EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 0);
     EXPECT_EQ(firmware.GetChecksum(), 0x3C) << "no MCU image: the checksum of nothing";
     EXPECT_EQ(g_fwTotalSteps, 5957 + 6);
+
+    // A long file without its DSP image counts its length less five.
+    const Bytes longMcu = Content(FW_MCU_TAG_OFFSET, 6);
+    g_strFirmwareFile = Write("mcu-second.bin", Tagged("ABCD", Tagged("WMCU", longMcu)));
+    ASSERT_TRUE(firmware.LoadUpdateFile(0));
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_DSP], 0);
+    EXPECT_EQ(g_statusFlags[SF_FW_HAS_MCU], 1);
+    EXPECT_EQ(firmware.GetChecksum(), McuChecksum(longMcu, 0x3C));
+    EXPECT_EQ(g_fwTotalSteps, (FW_MCU_TAG_OFFSET + 8 - 5) / 48 + 6);
 }
 
 TEST_F(FirmwareLoadTest, AFileLargerThanAnyImageIsRefusedUnread)
@@ -529,6 +541,23 @@ INSTANTIATE_TEST_SUITE_P(Firmware, ARefusedErase,
                          ::testing::Values(EraseCase{"AcceptedAtTheFourth", 3, true},
                                            EraseCase{"RefusedEveryTime", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Over the network only a refusal earns the erase its extra turns: one the
+// device never answers is given up at its third turn, as any other frame.
+TEST_F(FirmwareUpdate, AnEraseNeverAnsweredOverTheNetworkIsSentTwiceThenTheUpdateIsLost)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    FirmwareTimings timings = FastFirmwareTimings();
+    timings.slice = 10ms;   // the erase's answer is awaited 50 slices
+    firmware->SetTimings(timings);
+    sim.SetFirmwareFault(FW_DSP_ERASE, Fault::Silence);
+    ASSERT_NO_FATAL_FAILURE(Load(DspFile(kDsp)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ExpectFailed();
+    EXPECT_EQ(CountCode(sim, FW_DSP_ERASE), 2);
+    EXPECT_EQ(CountCode(sim, FW_DSP_DATA), 0);
+}
 
 // The end frame over the network is not awaited: the device restarts into its
 // new firmware as it takes it. Over USB its acknowledge ends the update.
