@@ -183,7 +183,7 @@ TEST_F(NumEditTest, TypedDigitsSignAndPointBecomeTheValueLimitedToTheRange)
         {kLevel, 600, ".5", 605, "0.5"},
         {kLevel, 600, "+99", 720, "12.0"},
         {kHz, 1000, "50000", 20000, "20000Hz"},
-        {kHz, 1000, "1e3", 1000, "1000Hz"},
+        {kHz, 1000, "1e3", 20, "20Hz"},   // whole Hz: the exponent ends the number, 1 Hz is limited
         {kQ, 0, "2.2", 60, "2.201"},
         {kGainOff, 60, "OFF", 0, "OFF"},
         {kHz, 1000, "OFF", 1000, "OFF"},   // a Hz field leaves the OFF word alone
