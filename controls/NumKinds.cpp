@@ -232,10 +232,14 @@ double LinearShown(const KindRow& row, int value, const NumFieldSettings& field)
     return (value - OriginOf(row, field)) * StepSize(row, field) + BaseOf(row, field);
 }
 
-// Unrounded value steps of a shown number.
-double LinearSteps(const KindRow& row, double shown, const NumFieldSettings& field)
+// Unrounded value steps of a shown number; none when every value shows the
+// same (a scale of 0).
+std::optional<double> LinearSteps(const KindRow& row, double shown, const NumFieldSettings& field)
 {
-    return (shown - BaseOf(row, field)) / StepSize(row, field) + OriginOf(row, field);
+    const double step = StepSize(row, field);
+    if (step == 0)
+        return std::nullopt;
+    return (shown - BaseOf(row, field)) / step + OriginOf(row, field);
 }
 
 double DelayMs(int value, const NumFieldSettings& field)
@@ -440,11 +444,12 @@ std::optional<double> StepsOf(const KindRow& row, double x, const NumFieldSettin
     }
 }
 
-// Rounds to whole steps and brings the value into the field's range.
+// Rounds to whole steps and brings the value into the field's range. A
+// number too large for a count of steps lies beyond the range end it points to.
 std::optional<int> IntoRange(const KindRow& row, std::optional<double> steps, const NumFieldSettings& field,
                              NumRead read)
 {
-    if (!steps || !std::isfinite(*steps))
+    if (!steps || std::isnan(*steps))
         return std::nullopt;
     const double value = RoundHalfUp(*steps, 0);
     if (value >= field.min && value <= field.max)

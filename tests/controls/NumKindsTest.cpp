@@ -241,6 +241,34 @@ TEST_F(NumKindsTest, WholeNumberKindsReadOnlyTheLeadingDigits)
     }
 }
 
+// A number beyond a double reads as the range end its sign points to, also
+// where dividing it by a step below 1 leaves no finite count of steps.
+TEST_F(NumKindsTest, NumbersBeyondADoubleAreLimitedToTheRangeEnds)
+{
+    struct BeyondCase {
+        const char* field;
+        int kind;
+        NumFieldSettings settings;
+        bool quietRefuses;   // a quiet read that takes only values in the range
+    };
+    const BeyondCase cases[] = {
+        {"output gain", 23, {0, 600, 0.1, 60, 75, ""}, false},
+        {"band gain", 10, {80, 320, 0.1, 20, 75, ""}, false},
+        {"limiter threshold", 24, {0, 420, 0.1, 30, 75, ""}, false},
+        {"master time", 14, {0, 100, 0.01, 100, 75, "s"}, true},
+    };
+    for (const BeyondCase& c : cases)
+        for (NumRead read : {NumRead::FocusLoss, NumRead::Quiet}) {
+            const bool refused = read == NumRead::Quiet && c.quietRefuses;
+            EXPECT_EQ(ParseNumKind(c.kind, "1e309", c.settings, read),
+                      refused ? std::nullopt : std::optional<int>(c.settings.max))
+                << c.field;
+            EXPECT_EQ(ParseNumKind(c.kind, "-1e309", c.settings, read),
+                      refused ? std::nullopt : std::optional<int>(c.settings.min))
+                << c.field;
+        }
+}
+
 TEST_F(NumKindsTest, KindNineteensQuietReadGoesUpTo60Milliseconds)
 {
     const NumFieldSettings wide{0, 2880, 0, 0, 75, ""};
