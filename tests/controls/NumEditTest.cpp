@@ -369,6 +369,20 @@ TEST_F(NumEditTest, ShowEditActsOnlyOnHideAndShow)
     EXPECT_FALSE(edit->isHidden());
 }
 
+// Whether the field is visible decides, not its own hidden flag: inside a
+// hidden parent a field shown by hand is not visible, so a hide asks nothing.
+TEST_F(NumEditTest, ShowEditHidesOnlyAFieldThatIsVisible)
+{
+    auto* box = new QWidget(&page);
+    box->hide();
+    auto* edit = new CNumEdit(box);
+    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    edit->show();
+    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    box->show();
+    EXPECT_TRUE(edit->isVisible());
+}
+
 TEST_F(NumEditTest, RoundHalfUpRoundsAsTheDelayFieldsShow)
 {
     EXPECT_DOUBLE_EQ(CNumEdit::RoundHalfUp(0.0125, 3), 0.013);
