@@ -69,6 +69,29 @@ TYPED_TEST(MouseReportTest, ShowsTheHandCursor)
     EXPECT_EQ(placed.control->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST(MouseKeyFlags, CarryEveryHeldButtonAndTheShiftAndControlKeys)
+{
+    struct FlagsCase {
+        Qt::MouseButtons held;
+        Qt::KeyboardModifiers keys;
+        intptr_t flags;
+    };
+    const FlagsCase cases[] = {
+        {Qt::NoButton, Qt::AltModifier, 0},
+        {Qt::LeftButton, Qt::NoModifier, MK_LBUTTON},
+        {Qt::RightButton, Qt::ShiftModifier, MK_RBUTTON | MK_SHIFT},
+        {Qt::MiddleButton, Qt::ControlModifier, MK_MBUTTON | MK_CONTROL},
+        {Qt::XButton1, Qt::NoModifier, MK_XBUTTON1},
+        {Qt::XButton2 | Qt::LeftButton, Qt::NoModifier, MK_XBUTTON2 | MK_LBUTTON},
+    };
+    for (const FlagsCase& c : cases) {
+        const QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, c.held, c.keys);
+        EXPECT_EQ(MouseKeyFlags(move), c.flags) << c.held.toInt();
+    }
+    EXPECT_EQ(MK_XBUTTON1, 0x20);
+    EXPECT_EQ(MK_XBUTTON2, 0x40);
+}
+
 TEST(XPButtonCursor, ShowsTheArrowWhenTheHandIsSwitchedOff)
 {
     Placed<CXPButton> placed;
