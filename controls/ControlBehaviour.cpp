@@ -30,6 +30,10 @@ intptr_t MouseKeyFlags(const QMouseEvent& event)
         flags |= MK_RBUTTON;
     if (buttons & Qt::MiddleButton)
         flags |= MK_MBUTTON;
+    if (buttons & Qt::XButton1)
+        flags |= MK_XBUTTON1;
+    if (buttons & Qt::XButton2)
+        flags |= MK_XBUTTON2;
     if (event.modifiers() & Qt::ShiftModifier)
         flags |= MK_SHIFT;
     if (event.modifiers() & Qt::ControlModifier)

@@ -27,6 +27,8 @@ constexpr intptr_t MK_RBUTTON = 0x0002;
 constexpr intptr_t MK_SHIFT = 0x0004;
 constexpr intptr_t MK_CONTROL = 0x0008;
 constexpr intptr_t MK_MBUTTON = 0x0010;
+constexpr intptr_t MK_XBUTTON1 = 0x0020;
+constexpr intptr_t MK_XBUTTON2 = 0x0040;
 
 intptr_t MouseKeyFlags(const QMouseEvent& event);
 

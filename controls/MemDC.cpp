@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegion>
 
 #include <optional>
 
@@ -28,30 +29,41 @@ std::optional<QPixmap> ReadBack(QPaintDevice* device, const QRect& rect)
     }
 }
 
+// The target's clip box in its logical coordinates: the area its paint event
+// paints (the engine's system clip), within the painter's own clip.
+QRect ClipBox(QPainter* target)
+{
+    const QPaintEngine* engine = target->paintEngine();
+    const QRegion painting = engine ? engine->systemClip() : QRegion();
+    QPaintDevice* device = target->device();
+    QRectF box = painting.isEmpty()
+        ? target->combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()))
+        : target->deviceTransform().inverted().mapRect(QRectF(painting.boundingRect()));
+    if (target->hasClipping())
+        box &= target->clipBoundingRect();
+    return box.toAlignedRect();
+}
+
 }
 
 CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     : m_targetDC(target), m_offscreen(!IsPrinting(target))
 {
-    if (rect)
-        m_paintRect = *rect;
-    else if (target->hasClipping())
-        m_paintRect = target->clipBoundingRect().toAlignedRect();
-    else
-        m_paintRect = QRect(0, 0, target->device()->width(), target->device()->height());
+    m_paintRect = rect ? *rect : ClipBox(target);
 
     if (!m_offscreen)
         return;
 
+    // The surface has the target's resolution: it covers the rectangle as the
+    // target's mapping places it, and takes that mapping over.
+    const QTransform mapping = target->combinedTransform();
+    m_surfaceRect = mapping.mapRect(QRectF(m_paintRect)).toAlignedRect();
     const qreal ratio = target->device()->devicePixelRatioF();
-    m_offscreenBitmap = QPixmap(m_paintRect.size() * ratio);
+    m_offscreenBitmap = QPixmap(m_surfaceRect.size() * ratio);
     m_offscreenBitmap.setDevicePixelRatio(ratio);
     std::optional<QPixmap> background;
-    if (copyBackground) {
-        // Device pixels of the rectangle, so that a transform on the target is honoured.
-        const QRect deviceRect = target->transform().mapRect(m_paintRect);
-        background = ReadBack(target->device(), deviceRect);
-    }
+    if (copyBackground)
+        background = ReadBack(target->device(), m_surfaceRect);
     if (background) {
         m_offscreenBitmap = *background;
         m_offscreenBitmap.setDevicePixelRatio(ratio);
@@ -65,7 +77,8 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     setPen(target->pen());
     setBrush(target->brush());
     setBackground(target->background());
-    translate(-m_paintRect.topLeft());   // same logical coordinates as the target
+    // Same logical coordinates as the target.
+    setTransform(mapping * QTransform::fromTranslate(-m_surfaceRect.left(), -m_surfaceRect.top()));
 }
 
 CMemDC::~CMemDC()
@@ -79,5 +92,9 @@ void CMemDC::CopyToTarget()
         return;
     m_copied = true;
     end();
-    m_targetDC->drawPixmap(m_paintRect.topLeft(), m_offscreenBitmap);
+    // Pixel for pixel: the surface already carries the target's mapping.
+    m_targetDC->save();
+    m_targetDC->resetTransform();
+    m_targetDC->drawPixmap(m_surfaceRect.topLeft(), m_offscreenBitmap);
+    m_targetDC->restore();
 }

@@ -10,7 +10,9 @@
 class CMemDC : public QPainter {
 public:
     // target must be an active painter. rect (in the target's logical
-    // coordinates) defaults to the target's clip box, else its whole device.
+    // coordinates) defaults to the target's clip box: in a paint event the
+    // area being painted, else the whole device. Drawing lands as it would on
+    // the target, whatever scaling the target's painter has.
     // With copyBackground the target's current pixels under rect are taken
     // over when they can be read from the device (an image or pixmap); else
     // the surface starts filled with the target's background colour.
@@ -35,6 +37,7 @@ public:
 private:
     QPainter* m_targetDC;
     QRect m_paintRect;
+    QRect m_surfaceRect;   // m_paintRect through the target's mapping, without it
     bool m_offscreen;
     bool m_copied = false;
     QPixmap m_offscreenBitmap;

@@ -103,10 +103,10 @@ int CNumEdit::ShowEdit(int nCmdShow)
         m_bShown = true;
         m_bShowChanged = true;
         show();
-    } else if (m_bShown && isHidden() && nCmdShow == SW_SHOW) {
+    } else if (m_bShown && !isVisible() && nCmdShow == SW_SHOW) {
         show();
         m_bShowChanged = true;
-    } else if (!m_bShown && !isHidden() && nCmdShow == SW_HIDE) {
+    } else if (!m_bShown && isVisible() && nCmdShow == SW_HIDE) {
         hide();
         m_bShowChanged = true;
     }

@@ -84,6 +84,7 @@ struct KindRow {
     bool quietLimits = false;   // the quiet read limits to the range instead of refusing
     bool readsUntyped = false;  // the focus-loss read takes the text even when nothing was typed
     bool quietUnasked = false;  // the quiet read exists, but the field's GetValue does not use it
+    bool wholeNumber = false;   // reads the leading digits only, as atoi does ("2e3" is 2)
     double quietTopMs = 0;      // delay kinds: a wider quiet read, up to this many ms
     ShownLimit shownLimit = ShownLimit::None;
 };
@@ -110,12 +111,13 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     /* 1 */ {.rule = Rule::DelayCm, .look = {0}, .unitLook = kCmWord, .unitPick = UnitPick::SecondWhenSet},
     /* 2 */ {.rule = Rule::DelayInch, .look = {0}, .unitLook = kInchWord, .unitPick = UnitPick::SecondWhenSet},
     /* 3 */ {.step = Step::Scale, .origin = Origin::HalfMax, .look = {1}},
-    /* 4 */ {.look = {0}, .offRead = OffRead::Refuse, .readsUntyped = true},
+    /* 4 */ {.look = {0}, .offRead = OffRead::Refuse, .readsUntyped = true, .wholeNumber = true},
     /* 5 */ {.rule = Rule::ShortDelay, .look = {1, "ms", "ms"}},
-    /* 6 */ {.look = kWithUnit, .quietLimits = true},
+    /* 6 */ {.look = kWithUnit, .quietLimits = true, .wholeNumber = true},
     /* 7 */ {.step = Step::Scale, .base = 0.05, .look = {2}, .shownLow = 0.05, .shownHigh = 3.0},
-    /* 8 */ {.look = kHz, .offRead = OffRead::Refuse, .readsUntyped = true},
-    /* 9 */ {.look = kHz, .offRead = OffRead::Refuse, .maxText = "20000Hz", .readsUntyped = true},
+    /* 8 */ {.look = kHz, .offRead = OffRead::Refuse, .readsUntyped = true, .wholeNumber = true},
+    /* 9 */
+    {.look = kHz, .offRead = OffRead::Refuse, .maxText = "20000Hz", .readsUntyped = true, .wholeNumber = true},
     /* 10 */ {.step = Step::Scale, .minusOffset = true, .look = {1}, .quietLimits = true},
     /* 11 */ {.rule = Rule::Q, .look = {3}},
     /* 12 */ {.rule = Rule::Temperature, .reads = Reads::None},
@@ -142,8 +144,8 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     {.step = Step::Scale, .minusOffset = true, .look = {0, "dBu", "dBu"}, .unitLook = {0, "dB", "dB"},
      .unitPick = UnitPick::SecondWhenSet, .quietLimits = true, .shownLimit = ShownLimit::Range},
     /* 27 */ {.step = Step::Scale, .look = {0, "dB", "dB", true}},
-    /* 28 */ {.look = kHz, .minText = "20Hz", .maxText = "1000Hz", .readsUntyped = true},
-    /* 29 */ {.look = kHz, .minText = "5000Hz", .maxText = "20000Hz", .readsUntyped = true},
+    /* 28 */ {.look = kHz, .minText = "20Hz", .maxText = "1000Hz", .readsUntyped = true, .wholeNumber = true},
+    /* 29 */ {.look = kHz, .minText = "5000Hz", .maxText = "20000Hz", .readsUntyped = true, .wholeNumber = true},
     /* 30 */
     {.step = Step::Scale, .minusOffset = true, .look = {1, "dBu", "dBu"}, .offAt = OffAt::Max,
      .offRead = OffRead::OffValue, .quietLimits = true},
@@ -152,10 +154,10 @@ constexpr std::array<KindRow, NUM_KIND_COUNT> kKinds = {{
     {.rule = Rule::Voltage, .step = Step::Scale, .minusOffset = true, .look = {3, "Vpp", "Vpp"},
      .offAt = OffAt::Max, .offRead = OffRead::OffValue, .quietLimits = true, .quietUnasked = true,
      .shownLimit = ShownLimit::Range},
-    /* 33 */ {.look = {0}, .quietLimits = true, .shownLimit = ShownLimit::Range},
+    /* 33 */ {.look = {0}, .quietLimits = true, .wholeNumber = true, .shownLimit = ShownLimit::Range},
     /* 34 */
     {.step = Step::Fixed, .fixedStep = 2, .origin = Origin::Min, .look = {0, "°", "°"}, .shownLow = 0,
-     .shownHigh = 360, .quietLimits = true, .shownLimit = ShownLimit::Range},
+     .shownHigh = 360, .quietLimits = true, .wholeNumber = true, .shownLimit = ShownLimit::Range},
     /* 35 */ kUnchangedRow,
     /* 36 */ kUnchangedRow,
     /* 37 */ kUnchangedRow,
@@ -230,10 +232,14 @@ double LinearShown(const KindRow& row, int value, const NumFieldSettings& field)
     return (value - OriginOf(row, field)) * StepSize(row, field) + BaseOf(row, field);
 }
 
-// Unrounded value steps of a shown number.
-double LinearSteps(const KindRow& row, double shown, const NumFieldSettings& field)
+// Unrounded value steps of a shown number; none when every value shows the
+// same (a scale of 0).
+std::optional<double> LinearSteps(const KindRow& row, double shown, const NumFieldSettings& field)
 {
-    return (shown - BaseOf(row, field)) / StepSize(row, field) + OriginOf(row, field);
+    const double step = StepSize(row, field);
+    if (step == 0)
+        return std::nullopt;
+    return (shown - BaseOf(row, field)) / step + OriginOf(row, field);
 }
 
 double DelayMs(int value, const NumFieldSettings& field)
@@ -438,11 +444,12 @@ std::optional<double> StepsOf(const KindRow& row, double x, const NumFieldSettin
     }
 }
 
-// Rounds to whole steps and brings the value into the field's range.
+// Rounds to whole steps and brings the value into the field's range. A
+// number too large for a count of steps lies beyond the range end it points to.
 std::optional<int> IntoRange(const KindRow& row, std::optional<double> steps, const NumFieldSettings& field,
                              NumRead read)
 {
-    if (!steps || !std::isfinite(*steps))
+    if (!steps || std::isnan(*steps))
         return std::nullopt;
     const double value = RoundHalfUp(*steps, 0);
     if (value >= field.min && value <= field.max)
@@ -480,6 +487,35 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Skips the leading white space and the sign of a number; returns whether it is negative.
+bool SkipSpaceAndSign(std::string_view text, size_t& i)
+{
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    return negative;
+}
+
+// The leading whole number of a text as atoi reads it: the digits up to the
+// first other character ("2e3" is 2, "12.7" is 12); nullopt when there are
+// none. A number beyond an int reads as the int's end.
+std::optional<double> ReadLeadingWholeNumber(std::string_view text)
+{
+    size_t i = 0;
+    const bool negative = SkipSpaceAndSign(text, i);
+    const size_t start = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    if (i == start)
+        return std::nullopt;
+    int value = 0;
+    if (std::from_chars(text.data() + start, text.data() + i, value).ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<int>::max();
+    return negative ? -static_cast<double>(value) : value;
+}
+
 }
 
 double RoundHalfUp(double x, int digits)
@@ -495,11 +531,7 @@ std::optional<double> ReadLeadingNumber(std::string_view text)
 {
     size_t i = 0;
     const auto at = [&](size_t k) { return k < text.size() ? text[k] : '\0'; };
-    while (IsSpace(at(i)))
-        ++i;
-    const bool negative = at(i) == '-';
-    if (at(i) == '-' || at(i) == '+')
-        ++i;
+    const bool negative = SkipSpaceAndSign(text, i);
     const size_t start = i;
     int digits = 0;
     bool integerNonZero = false;
@@ -613,7 +645,8 @@ std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldS
     } else if (row->maxText && text == row->maxText) {
         steps = field.max;
     } else {
-        steps = StepsOf(*row, ReadLeadingNumber(text).value_or(0.0), field, limit);
+        const std::optional<double> number = row->wholeNumber ? ReadLeadingWholeNumber(text) : ReadLeadingNumber(text);
+        steps = StepsOf(*row, number.value_or(0.0), field, limit);
     }
     return IntoRange(*row, steps, field, read);
 }

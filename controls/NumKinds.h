@@ -37,7 +37,9 @@ bool NumKindKeepsShownLimit(int kind);
 
 // The value typed text stands for, always within field.min..field.max;
 // nullopt when the text is refused (the field keeps its value) or the kind
-// has no such read. A text without a leading number reads as 0.
+// has no such read. A text without a leading number reads as 0; the
+// whole-number kinds (integers, Hz, phase) read only its leading digits, as
+// atoi does, so "2e3" is 2 there.
 std::optional<int> ParseNumKind(int kind, std::string_view text, const NumFieldSettings& field, NumRead read);
 
 bool NumKindHasRead(int kind, NumRead read);

@@ -69,6 +69,29 @@ TYPED_TEST(MouseReportTest, ShowsTheHandCursor)
     EXPECT_EQ(placed.control->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST(MouseKeyFlags, CarryEveryHeldButtonAndTheShiftAndControlKeys)
+{
+    struct FlagsCase {
+        Qt::MouseButtons held;
+        Qt::KeyboardModifiers keys;
+        intptr_t flags;
+    };
+    const FlagsCase cases[] = {
+        {Qt::NoButton, Qt::AltModifier, 0},
+        {Qt::LeftButton, Qt::NoModifier, MK_LBUTTON},
+        {Qt::RightButton, Qt::ShiftModifier, MK_RBUTTON | MK_SHIFT},
+        {Qt::MiddleButton, Qt::ControlModifier, MK_MBUTTON | MK_CONTROL},
+        {Qt::XButton1, Qt::NoModifier, MK_XBUTTON1},
+        {Qt::XButton2 | Qt::LeftButton, Qt::NoModifier, MK_XBUTTON2 | MK_LBUTTON},
+    };
+    for (const FlagsCase& c : cases) {
+        const QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, c.held, c.keys);
+        EXPECT_EQ(MouseKeyFlags(move), c.flags) << c.held.toInt();
+    }
+    EXPECT_EQ(MK_XBUTTON1, 0x20);
+    EXPECT_EQ(MK_XBUTTON2, 0x40);
+}
+
 TEST(XPButtonCursor, ShowsTheArrowWhenTheHandIsSwitchedOff)
 {
     Placed<CXPButton> placed;
@@ -216,6 +239,67 @@ TEST(MemDC, StartsFromTheTargetsPixelsWhenAskedAndFromItsBackgroundOtherwise)
     target.end();
     EXPECT_EQ(image.pixel(15, 15), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "outside the rectangle nothing changes";
+}
+
+// Paints its whole paint event through a memory DC given no rectangle.
+class BufferedWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QRect painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        CMemDC dc(&painter);
+        painted = dc.PaintRect();
+    }
+};
+
+TEST(MemDC, WithoutARectangleCoversTheAreaBeingPainted)
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* widget = new BufferedWidget(&window);
+    widget->setGeometry(30, 40, 100, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    widget->repaint(QRect(10, 20, 30, 15));
+    EXPECT_EQ(widget->painted, QRect(10, 20, 30, 15));
+    widget->repaint(QRegion(5, 5, 10, 10) + QRegion(50, 40, 20, 20));
+    EXPECT_EQ(widget->painted, QRect(5, 5, 65, 55)) << "two areas: the box around both";
+}
+
+// Thin lines and half-pixel edges show whether the surface has the target's
+// resolution or is scaled up at the copy.
+TEST(MemDC, DrawingThroughAScaledPainterLandsAsDrawnDirectly)
+{
+    const auto draw = [](QPainter& painter) {
+        painter.setPen(QPen(Qt::red, 0));
+        painter.drawLine(QPointF(2, 3), QPointF(15, 9));
+        painter.fillRect(QRectF(4.5, 6.5, 3, 2), Qt::blue);
+    };
+    const auto scaled = [](QPainter& painter) {
+        painter.translate(2, 1);
+        painter.scale(2, 2);
+        painter.setBackground(Qt::white);
+    };
+    QImage direct = BlankImage();
+    {
+        QPainter target(&direct);
+        scaled(target);
+        draw(target);
+    }
+    QImage buffered = BlankImage();
+    {
+        QPainter target(&buffered);
+        scaled(target);
+        const QRect area(1, 1, 16, 12);
+        CMemDC dc(&target, &area);
+        draw(dc);
+    }
+    EXPECT_EQ(buffered, direct);
 }
 
 TEST(MemDC, DrawsStraightOnAPrintedPage)

@@ -183,7 +183,7 @@ TEST_F(NumEditTest, TypedDigitsSignAndPointBecomeTheValueLimitedToTheRange)
         {kLevel, 600, ".5", 605, "0.5"},
         {kLevel, 600, "+99", 720, "12.0"},
         {kHz, 1000, "50000", 20000, "20000Hz"},
-        {kHz, 1000, "1e3", 1000, "1000Hz"},
+        {kHz, 1000, "1e3", 20, "20Hz"},   // whole Hz: the exponent ends the number, 1 Hz is limited
         {kQ, 0, "2.2", 60, "2.201"},
         {kGainOff, 60, "OFF", 0, "OFF"},
         {kHz, 1000, "OFF", 1000, "OFF"},   // a Hz field leaves the OFF word alone
@@ -367,6 +367,20 @@ TEST_F(NumEditTest, ShowEditActsOnlyOnHideAndShow)
     edit->hide();   // someone else hid it: the next show brings it back in line
     EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_SHOW), 1);
     EXPECT_FALSE(edit->isHidden());
+}
+
+// Whether the field is visible decides, not its own hidden flag: inside a
+// hidden parent a field shown by hand is not visible, so a hide asks nothing.
+TEST_F(NumEditTest, ShowEditHidesOnlyAFieldThatIsVisible)
+{
+    auto* box = new QWidget(&page);
+    box->hide();
+    auto* edit = new CNumEdit(box);
+    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    edit->show();
+    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    box->show();
+    EXPECT_TRUE(edit->isVisible());
 }
 
 TEST_F(NumEditTest, RoundHalfUpRoundsAsTheDelayFieldsShow)

@@ -209,6 +209,66 @@ TEST_F(NumKindsTest, TypedTextIsLimitedOnFocusLossAndRefusedByTheQuietRead)
     }
 }
 
+// The whole-number kinds read the leading digits only: an exponent or a
+// decimal point ends the number.
+TEST_F(NumKindsTest, WholeNumberKindsReadOnlyTheLeadingDigits)
+{
+    const char* const typed[] = {"2e3", "3e-1", " 12abc", "-5"};
+    struct DigitsCase {
+        int kind;
+        std::optional<int> focusLoss[4];
+        std::optional<int> quiet[4];
+    };
+    const std::optional<int> no;
+    const DigitsCase cases[] = {
+        {4, {2, 3, 12, 0}, {2, 3, 12, no}},                      // 0..100
+        {6, {2, 3, 12, 1}, {2, 3, 12, 1}},                       // 1..50, limited by both reads
+        {8, {20, 20, 20, 20}, {no, no, no, no}},                 // 20..20000 Hz
+        {9, {20, 20, 20, 20}, {no, no, no, no}},
+        {28, {20, 20, 20, 20}, {no, no, no, no}},                // 20..1000 Hz
+        {29, {5000, 5000, 5000, 5000}, {no, no, no, no}},        // 5000..20000 Hz
+        {33, {2, 3, 5, -5}, {2, 3, 5, -5}},                      // -5..5
+        {34, {21, 22, 26, 20}, {21, 22, 26, 20}},                // 2 degree steps from min 20
+    };
+    for (const DigitsCase& c : cases) {
+        const NumFieldSettings field = FieldOf(kKinds[c.kind]);
+        for (size_t t = 0; t < std::size(typed); ++t) {
+            EXPECT_EQ(ParseNumKind(c.kind, typed[t], field, NumRead::FocusLoss), c.focusLoss[t])
+                << "kind " << c.kind << " typed '" << typed[t] << "'";
+            EXPECT_EQ(ParseNumKind(c.kind, typed[t], field, NumRead::Quiet), c.quiet[t])
+                << "kind " << c.kind << " typed '" << typed[t] << "'";
+        }
+    }
+}
+
+// A number beyond a double reads as the range end its sign points to, also
+// where dividing it by a step below 1 leaves no finite count of steps.
+TEST_F(NumKindsTest, NumbersBeyondADoubleAreLimitedToTheRangeEnds)
+{
+    struct BeyondCase {
+        const char* field;
+        int kind;
+        NumFieldSettings settings;
+        bool quietRefuses;   // a quiet read that takes only values in the range
+    };
+    const BeyondCase cases[] = {
+        {"output gain", 23, {0, 600, 0.1, 60, 75, ""}, false},
+        {"band gain", 10, {80, 320, 0.1, 20, 75, ""}, false},
+        {"limiter threshold", 24, {0, 420, 0.1, 30, 75, ""}, false},
+        {"master time", 14, {0, 100, 0.01, 100, 75, "s"}, true},
+    };
+    for (const BeyondCase& c : cases)
+        for (NumRead read : {NumRead::FocusLoss, NumRead::Quiet}) {
+            const bool refused = read == NumRead::Quiet && c.quietRefuses;
+            EXPECT_EQ(ParseNumKind(c.kind, "1e309", c.settings, read),
+                      refused ? std::nullopt : std::optional<int>(c.settings.max))
+                << c.field;
+            EXPECT_EQ(ParseNumKind(c.kind, "-1e309", c.settings, read),
+                      refused ? std::nullopt : std::optional<int>(c.settings.min))
+                << c.field;
+        }
+}
+
 TEST_F(NumKindsTest, KindNineteensQuietReadGoesUpTo60Milliseconds)
 {
     const NumFieldSettings wide{0, 2880, 0, 0, 75, ""};

@@ -297,6 +297,14 @@ TEST_F(OutputPageTest, TypedValuesOutsideARowAreClampedAndZeroGainBypassesTheLin
     EXPECT_EQ(theApp.m_outEdited[2], 0);
 }
 
+// A band frequency is a whole number: an exponent ends it, as any letter does.
+TEST_F(OutputPageTest, AnExponentTypedIntoABandFrequencyEndsTheNumber)
+{
+    Type(5203, "2e3");
+    EXPECT_EQ(Out(0).GetBand(3)->GetFreq(), FILTER_MIN_FREQ);
+    EXPECT_EQ(Ctrl<CNumEdit>(5203)->text(), QStringLiteral("20"));
+}
+
 TEST_F(OutputPageTest, AllBypassAsksThenQueuesEachOutputOfTheGroupOnceAndRestores)
 {
     // Every filter of a new output is bypassed in its own right: the button
