@@ -115,6 +115,7 @@ void CMessageBoxDlg::BuildControls()
     m_stcText->setGeometry(DluToPixels(kTextRect, font));
     SetStaticStyle(m_stcText, SS_CENTER);
     SetCtrlId(m_stcText, IDC_TEXT);
+    MarkGroupStart(m_stcText);
     ArrangeButtons();
     // The window system frames the box only once it is shown.
     FollowWindowFrame(this, [this] { ArrangeButtons(); });

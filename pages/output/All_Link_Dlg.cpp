@@ -40,14 +40,17 @@ CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent)
         QWidget* control;
         int id;
         TemplateRect rect;
+        bool startsGroup = false;
     } rows[] = {{m_btnOK, 1, kOkRect},
                 {m_btnCancel, 2, kCancelRect},
-                {m_rdoLeftToRight, IDC_LEFT_TO_RIGHT, kLeftRect},
+                {m_rdoLeftToRight, IDC_LEFT_TO_RIGHT, kLeftRect, true},
                 {m_rdoRightToLeft, IDC_RIGHT_TO_LEFT, kRightRect},
-                {m_stcPrompt, IDC_PROMPT, kPromptRect}};
+                {m_stcPrompt, IDC_PROMPT, kPromptRect, true}};
     for (const auto& row : rows) {
         SetCtrlId(row.control, row.id);
         row.control->setGeometry(DluToPixels(row.rect, font));
+        if (row.startsGroup)
+            MarkGroupStart(row.control);
     }
     m_stcPrompt->SetText(QString::fromLatin1(kPromptEn));
     m_rdoLeftToRight->setText(QString::fromLatin1(kLeftEn));

@@ -39,14 +39,17 @@ CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : QDialog(parent)
         QWidget* control;
         int id;
         TemplateRect rect;
+        bool startsGroup = false;
     } rows[] = {{ok, 1, {56, 79, 50, 14}},
                 {cancel, 2, {112, 79, 50, 14}},
-                {m_rdoFirst, IDC_FIRST, {6, 33, 101, 8}},
+                {m_rdoFirst, IDC_FIRST, {6, 33, 101, 8}, true},
                 {m_rdoSecond, IDC_SECOND, {6, 49, 97, 8}},
-                {prompt, 0, {6, 11, 150, 14}}};
+                {prompt, 0, {6, 11, 150, 14}, true}};
     for (const auto& row : rows) {
         SetCtrlId(row.control, row.id);
         row.control->setGeometry(DluToPixels(row.rect, font));
+        if (row.startsGroup)
+            MarkGroupStart(row.control);
     }
     SetDefaultButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "KeyWalk.h"
 
 #include "ApplicationFilter.h"
+#include "ControlDefaults.h"
 #include "Drawing.h"
 #include "Prompt.h"
 #include "WindowEnable.h"
@@ -25,6 +26,7 @@ constexpr char kDialogWindow[] = "keyWalkDialog";
 // Qt makes a dialog's first push button its default when it is shown; only
 // the template's own mark counts here.
 constexpr char kTemplateDefault[] = "keyWalkDefault";
+constexpr char kGroupStart[] = "keyWalkGroupStart";
 
 // The key press being walked and the control it was bound for; a window's
 // PreTranslateMessage may move the focus, the key still goes to that control.
@@ -120,44 +122,60 @@ bool IsRadioGroupMember(const QAbstractButton* b)
     return b->isCheckable() && (b->autoExclusive() || b->group());
 }
 
-// The button after (or before) from among the candidates kept, in the
-// candidates' order, round at the ends; from itself is always in the ring.
-template <class Keep>
-QAbstractButton* NextInRing(QAbstractButton* from, const QList<QAbstractButton*>& candidates, Keep keep, bool forward)
+bool TakesKeyFocus(const QWidget* w)
 {
-    std::vector<QAbstractButton*> ring;
-    for (QAbstractButton* b : candidates)
-        if (b == from || keep(b))
-            ring.push_back(b);
+    return w->isVisible() && w->isEnabled() && TakesInput(w) && !w->focusProxy();
+}
+
+// Arrows reach a control Tab could reach, and any member of a radio group
+// (Qt takes the tab stop off its unchecked ones).
+bool TakesArrowFocus(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return TakesKeyFocus(w) && ((w->focusPolicy() & Qt::TabFocus) || (button && IsRadioGroupMember(button)));
+}
+
+bool StartsGroup(const QWidget* w)
+{
+    return w->property(kGroupStart).toBool();
+}
+
+// The controls of the group from lies in, in template order (the order they
+// were made in, which the focus chain keeps): from the last control at or
+// before it that starts a group, else the dialog's first control, up to the
+// next that starts one. Statics count for where a group starts.
+std::vector<QWidget*> GroupOf(const QWidget* dialog, QWidget* from)
+{
+    std::vector<QWidget*> controls;
+    const QWidget* top = dialog->window();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
+        if (dialog->isAncestorOf(w))
+            controls.push_back(w);
+    const auto at = std::find(controls.begin(), controls.end(), from);
+    if (at == controls.end())
+        return {from};
+    auto first = at;
+    while (first != controls.begin() && !StartsGroup(*first))
+        --first;
+    return {first, std::find_if(at + 1, controls.end(), StartsGroup)};
+}
+
+// Down and Right go to the next control of the group, Up and Left to the
+// previous, round at its ends; a radio button reached is chosen as a click
+// would choose it, an edit's text selected as for Tab.
+void MoveWithinGroup(const QWidget* dialog, QAbstractButton* from, bool forward)
+{
+    std::vector<QWidget*> ring;
+    for (QWidget* w : GroupOf(dialog, from))
+        if (w == from || TakesArrowFocus(w))
+            ring.push_back(w);
     const size_t i = static_cast<size_t>(std::find(ring.begin(), ring.end(), from) - ring.begin());
     const size_t n = ring.size();
-    return ring[(forward ? i + 1 : i + n - 1) % n];
-}
-
-// Arrows on a button move among the buttons beside it.
-void MoveAmongButtons(QAbstractButton* from, bool forward)
-{
-    const auto beside = [](const QAbstractButton* b) {
-        return b->isVisible() && b->isEnabled() && TakesInput(b) && (b->focusPolicy() & Qt::TabFocus)
-               && !IsRadioGroupMember(b);
-    };
-    const auto siblings = from->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    NextInRing(from, siblings, beside, forward)->setFocus(Qt::OtherFocusReason);
-}
-
-// Within a radio group the arrows go to the next or previous member in the
-// group's order, whatever way the buttons are laid out, round at the ends;
-// the one reached is chosen as a click would choose it.
-void MoveWithinRadioGroup(QAbstractButton* from, bool forward)
-{
-    const auto member = [from](const QAbstractButton* b) {
-        return IsRadioGroupMember(b) && b->group() == from->group() && b->isVisible() && b->isEnabled()
-               && TakesInput(b);
-    };
-    QAbstractButton* to = NextInRing(from, RadioGroupOf(from), member, forward);
+    QWidget* to = ring[(forward ? i + 1 : i + n - 1) % n];
     to->setFocus(Qt::OtherFocusReason);
-    if (!to->isChecked())
-        to->click();
+    SelectTextOnDialogFocus(to);
+    if (auto* radio = qobject_cast<QAbstractButton*>(to); radio && IsRadioGroupMember(radio) && !radio->isChecked())
+        radio->click();
 }
 
 void MoveAmongTabStops(QWidget* dialog, bool forward)
@@ -257,8 +275,8 @@ private:
 
 bool IsTabStop(const QWidget* dialog, const QWidget* w)
 {
-    return dialog->isAncestorOf(w) && w->isVisible() && w->isEnabled() && TakesInput(w)
-           && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !IsUncheckedGroupMember(w);
+    return dialog->isAncestorOf(w) && TakesKeyFocus(w) && (w->focusPolicy() & Qt::TabFocus)
+           && !IsUncheckedGroupMember(w);
 }
 
 QList<QAbstractButton*> RadioGroupOf(const QAbstractButton* button)
@@ -319,12 +337,9 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
     default:
         break;
     }
+    // Buttons take no arrows: the dialog moves within the button's group.
     if (auto* button = qobject_cast<QAbstractButton*>(focus); button && IsArrowKey(key) && dialog->isAncestorOf(button)) {
-        const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
-        if (IsRadioGroupMember(button))
-            MoveWithinRadioGroup(button, forward);
-        else
-            MoveAmongButtons(button, forward);
+        MoveWithinGroup(dialog, button, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
         return true;
     }
     Deliver(g_receiver, key);
@@ -356,6 +371,11 @@ void SetDefaultButton(QPushButton* button)
 {
     button->setProperty(kTemplateDefault, true);
     button->setDefault(true);
+}
+
+void MarkGroupStart(QWidget* control)
+{
+    control->setProperty(kGroupStart, true);
 }
 
 void MarkDialogWindow(QWidget* window)

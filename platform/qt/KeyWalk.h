@@ -38,9 +38,14 @@ protected:
 // the next or previous tab stop inside the dialog (a control that takes Tab
 // itself gets it), Enter presses the focused push button or else the
 // default button (the marked default, else control 1; none: the dialog
-// accepts), Escape presses control 2 (none: the dialog rejects); every
-// other key goes to the control with the focus. It takes every key of its
-// own controls; a key bound for another window is left to the next window out.
+// accepts), Escape presses control 2 (none: the dialog rejects). On a
+// button, which takes no arrows, Down and Right move the focus to the next
+// and Up and Left to the previous control of the button's group that Tab
+// could reach (any radio button of it), round within the group; a radio
+// button reached is chosen. Every other key goes to the control with the
+// focus: an edit, slider, list, combo box or grid keeps its arrows. It
+// takes every key of its own controls; a key bound for another window is
+// left to the next window out.
 bool DialogKeys(QWidget* dialog, QKeyEvent* key);
 
 // Hands the key to the control with the focus, and to it alone.
@@ -81,6 +86,12 @@ protected:
 // The push button a dialog's template marks as its default, which Enter
 // presses; a dialog with none presses its control 1.
 void SetDefaultButton(QPushButton* button);
+
+// The control's template row says it starts a group: the group runs from it,
+// in template order, to the next control that starts one. The controls
+// before the first mark, or all of a template that marks none, are one
+// group. A static may start a group; the arrows pass over it.
+void MarkGroupStart(QWidget* control);
 
 // The next window out on a PreTranslateMessage walk: the parent, or from a
 // top-level window its owner's top-level window; null past the main frame.

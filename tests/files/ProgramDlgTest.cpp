@@ -534,8 +534,9 @@ TEST_F(ProgramDlgOnTheView, TheHeaderAndAllSixPresetsAreInViewInBothLanguages)
 // Enter and Esc get none of the dialog's own handling: the dialog takes the
 // focus. Every other key gets it: Tab and Shift+Tab go round the action
 // button, the grid and Quit (the grid keeps a Tab without Ctrl for its
-// cells), and the arrows move the grid's row, which stays in view.
-TEST_F(ProgramDlgOnTheView, TabGoesRoundTheTabStopsAndTheArrowsMoveTheGridsRowInView)
+// cells); the template marks no group, so the arrows on a button go round
+// all three too, and in the grid they move its row, which stays in view.
+TEST_F(ProgramDlgOnTheView, TabAndTheArrowsOnAButtonGoRoundTheDialogAndInTheGridTheArrowsMoveItsRowInView)
 {
     enum Control { Grid, Action, Quit, Dialog };
     struct Press {
@@ -574,6 +575,11 @@ TEST_F(ProgramDlgOnTheView, TabGoesRoundTheTabStopsAndTheArrowsMoveTheGridsRowIn
         {"Esc on Quit", Quit, {escape}, Dialog, 1},
         {"Tab on the dialog itself reaches the action button", Dialog, {tab}, Action, 1},
         {"Enter and Esc on the dialog itself", Dialog, {enter, escape}, Dialog, 1},
+        {"Down on the action button reaches the grid, Down again moves its row", Action, {down, down}, Grid, 2},
+        {"Right on the action button reaches the grid", Action, {right}, Grid, 1},
+        {"Up on the action button goes round to Quit", Action, {up}, Quit, 1},
+        {"Up and Left on Quit reach the grid, Up then moves its row", Quit, {left, up}, Grid, 6},
+        {"Down on Quit goes round to the action button", Quit, {down}, Action, 1},
     };
     for (const Case& c : cases) {
         WhileOpen(CQMX540View::ID_LOAD_MACHINE_PRESET, [&](CProgramDlg& dialog) {

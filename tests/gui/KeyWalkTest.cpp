@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,24 +203,59 @@ TEST_F(DialogKeys, EnterPressesTheDefaultOrTheFocusedPushButtonAndEscapePressesC
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(DialogKeys, ArrowsMoveAmongTheButtonsBesideTheFocusAndWithinARadioGroup)
+// A template dialog in the order of its rows: an edit, two push buttons,
+// two radio buttons, a static, a push button and a disabled one. With its
+// marks the radio buttons and the static start groups: {edit, p1, p2},
+// {r1, r2}, {static, p3, p4}; without them the whole dialog is one group.
+TEST_F(KeyWalk, ArrowsOnAButtonMoveWithinItsTemplateGroupAndOtherControlsKeepThem)
 {
-    // Each case: the focus, the key, where the focus ends.
+    enum Row { Edit, P1, P2, R1, R2, Static, P3, P4 };
+    // Each case: with the marks or not, the focus, the key, where the focus
+    // ends, the radio button checked after (r2 before).
     const struct {
-        QWidget* from;
+        bool marks;
+        Row from;
         Qt::Key key;
-        QWidget* to;
+        Row to;
+        Row checked;
     } cases[] = {
-        {ok, Qt::Key_Down, cancel}, {cancel, Qt::Key_Down, ok}, {cancel, Qt::Key_Left, ok},
-        {left, Qt::Key_Down, right},
+        {false, P1, Qt::Key_Down, P2, R2},      {false, P2, Qt::Key_Right, R1, R1},
+        {false, R2, Qt::Key_Down, P3, R2},      {false, P3, Qt::Key_Down, Edit, R2},
+        {false, P1, Qt::Key_Up, Edit, R2},      {false, Edit, Qt::Key_Up, Edit, R2},
+        {false, R1, Qt::Key_Left, P2, R2},      {false, Edit, Qt::Key_Down, Edit, R2},
+        {true, P2, Qt::Key_Right, Edit, R2},    {true, P1, Qt::Key_Left, Edit, R2},
+        {true, Edit, Qt::Key_Down, Edit, R2},   {true, R2, Qt::Key_Down, R1, R1},
+        {true, R2, Qt::Key_Up, R1, R1},         {true, P3, Qt::Key_Down, P3, R2},
+        {true, P3, Qt::Key_Up, P3, R2},
     };
-    for (const auto& c : cases) {
-        c.from->setFocus();
-        QTest::keyClick(c.from, c.key);
-        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.key;
+    for (const bool marks : {false, true}) {
+        QDialog dialog;
+        SetUpDialog(&dialog, {8, 200, 120});
+        auto* edit = new QLineEdit(QStringLiteral("12"), &dialog);
+        std::vector<QWidget*> rows = {edit, new QPushButton(&dialog), new QPushButton(&dialog),
+                                      new QRadioButton(&dialog), new QRadioButton(&dialog), new QLabel(&dialog),
+                                      new QPushButton(&dialog), new QPushButton(&dialog)};
+        rows[P4]->setEnabled(false);
+        if (marks)
+            for (const Row r : {R1, Static})
+                MarkGroupStart(rows[r]);
+        Show(dialog, rows[P1]);
+        for (const auto& c : cases) {
+            if (c.marks != marks)
+                continue;
+            SCOPED_TRACE(testing::Message() << "marks " << marks << " from " << c.from << " key " << c.key);
+            static_cast<QRadioButton*>(rows[R2])->setChecked(true);
+            edit->deselect();
+            rows[c.from]->setFocus();
+            QTest::keyClick(rows[c.from], c.key);
+            EXPECT_EQ(QApplication::focusWidget(), rows[c.to]);
+            EXPECT_TRUE(static_cast<QRadioButton*>(rows[c.checked])->isChecked());
+            // An edit the arrows reach has its text selected, as after a Tab.
+            if (c.to == Edit && c.from != Edit) {
+                EXPECT_EQ(edit->selectedText(), edit->text());
+            }
+        }
     }
-    // The radio button reached is chosen.
-    EXPECT_TRUE(right->isChecked());
 }
 
 TEST_F(KeyWalk, AWindowThatSkipsTheDialogsHandlingLeavesArrowsOnAButtonAlone)

@@ -107,6 +107,35 @@ TEST_F(LinkDialogs, ChannelPairDialogNamesItsPair)
     }
 }
 
+// The template's radio buttons and prompt start groups: the arrows go round
+// OK and Cancel, or round the two radio buttons, choosing the one reached.
+TEST_F(LinkDialogs, ChannelPairDialogsArrowsStayWithinTheButtonsOrWithinTheRadioGroup)
+{
+    CCH_Link_Dlg dialog;
+    Open(dialog);
+    // Each case, in turn: the focus, the key, where the focus ends, the choice after.
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+        int choice;
+    } cases[] = {
+        {1, Qt::Key_Down, 2, 0},
+        {2, Qt::Key_Right, 1, 0},
+        {1, Qt::Key_Up, 2, 0},
+        {CCH_Link_Dlg::IDC_FIRST, Qt::Key_Down, CCH_Link_Dlg::IDC_SECOND, 1},
+        {CCH_Link_Dlg::IDC_SECOND, Qt::Key_Down, CCH_Link_Dlg::IDC_FIRST, 0},
+        {CCH_Link_Dlg::IDC_FIRST, Qt::Key_Left, CCH_Link_Dlg::IDC_SECOND, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        FindCtrl(&dialog, c.from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(QApplication::focusWidget(), FindCtrl(&dialog, c.to));
+        EXPECT_EQ(dialog.m_nChoice, c.choice);
+    }
+}
+
 TEST_F(LinkDialogs, GroupDialogReturnsTheGroupPressedAndNoneOnEscape)
 {
     // Each case: the disabled group (0 none), how the dialog ends (1..4 a

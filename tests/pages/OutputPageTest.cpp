@@ -1215,6 +1215,10 @@ TEST_F(OutputPageTest, KeysInTheLinkDirectionDialogMoveWithinItsButtonsAndItsRad
         {IDOK, Qt::Key_Up, {}, IDCANCEL},
         {IDOK, Qt::Key_Left, {}, IDCANCEL},
         {IDCANCEL, Qt::Key_Left, {}, IDOK},
+        {CAll_Link_Dlg::IDC_LEFT_TO_RIGHT, Qt::Key_Down, {}, CAll_Link_Dlg::IDC_RIGHT_TO_LEFT},
+        {CAll_Link_Dlg::IDC_RIGHT_TO_LEFT, Qt::Key_Down, {}, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT},
+        {CAll_Link_Dlg::IDC_RIGHT_TO_LEFT, Qt::Key_Right, {}, CAll_Link_Dlg::IDC_LEFT_TO_RIGHT},
+        {CAll_Link_Dlg::IDC_LEFT_TO_RIGHT, Qt::Key_Up, {}, CAll_Link_Dlg::IDC_RIGHT_TO_LEFT},
     };
     std::vector<int> reached;
     WhenModal([&cases, &reached](QWidget* box) {

@@ -154,27 +154,30 @@ TEST_F(StripView, AClickedButtonKeepsTheFocusSpacePressesItAgainAndArrowsStayInT
     EXPECT_EQ(data->GetOut(kOutput).GetOn(), before);
     EXPECT_EQ(QApplication::focusWidget(), on);
 
-    // The arrows walk the strip's own buttons in their order, round at the ends.
+    // The strip's template marks no group: the arrows on a button walk all
+    // its controls in order, edits too, round at the ends.
     const struct {
         int clicked;
-        int previous;   // Left and Up
-        int next;       // Right and Down
+        Qt::Key key;
+        int reached;
     } cases[] = {
-        {COutRoute_Dlg::IDC_SELECT, COutRoute_Dlg::IDC_ON, COutRoute_Dlg::IDC_POSITION},
-        {COutRoute_Dlg::IDC_POLARITY, COutRoute_Dlg::IDC_POSITION, COutRoute_Dlg::IDC_ON},
-        {COutRoute_Dlg::IDC_ON, COutRoute_Dlg::IDC_POLARITY, COutRoute_Dlg::IDC_SELECT},
+        {COutRoute_Dlg::IDC_SELECT, Qt::Key_Left, COutRoute_Dlg::IDC_DELAY_EDIT},
+        {COutRoute_Dlg::IDC_SELECT, Qt::Key_Up, COutRoute_Dlg::IDC_DELAY_EDIT},
+        {COutRoute_Dlg::IDC_SELECT, Qt::Key_Right, COutRoute_Dlg::IDC_POSITION},
+        {COutRoute_Dlg::IDC_SELECT, Qt::Key_Down, COutRoute_Dlg::IDC_POSITION},
+        {COutRoute_Dlg::IDC_POLARITY, Qt::Key_Right, COutRoute_Dlg::IDC_ON},
+        {COutRoute_Dlg::IDC_POLARITY, Qt::Key_Down, COutRoute_Dlg::IDC_ON},
+        {COutRoute_Dlg::IDC_ON, Qt::Key_Left, COutRoute_Dlg::IDC_POLARITY},
+        {COutRoute_Dlg::IDC_ON, Qt::Key_Up, COutRoute_Dlg::IDC_POLARITY},
     };
     for (const auto& c : cases) {
-        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
-            SCOPED_TRACE(testing::Message() << c.clicked << " key " << key);
-            QWidget* button = FindCtrl(strip, c.clicked);
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
-            DeliverAll();
-            ASSERT_EQ(QApplication::focusWidget(), button);
-            QTest::keyClick(button, key);
-            const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
-            EXPECT_EQ(QApplication::focusWidget(), FindCtrl(strip, back ? c.previous : c.next));
-        }
+        SCOPED_TRACE(testing::Message() << c.clicked << " key " << c.key);
+        QWidget* button = FindCtrl(strip, c.clicked);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+        DeliverAll();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), FindCtrl(strip, c.reached));
     }
 }
 

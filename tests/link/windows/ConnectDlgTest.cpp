@@ -3,6 +3,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "LinkFlags.h"
+#include "Prompt.h"
 #include "SerialPort.h"
 #include "TestReset.h"
 
@@ -86,7 +87,10 @@ TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAnd
     EXPECT_EQ(dlg.GetPortName(), listed.names[last]);
 }
 
-TEST_F(ConnectDlgTest, EveryArrowMovesAmongTheLinkChoicesAndChoosesTheOneItReaches)
+// The template marks no group: the arrows on the choices and on Link go
+// round the whole dialog, passing the port list while it is disabled; the
+// port list keeps its own arrows.
+TEST_F(ConnectDlgTest, EveryArrowGoesRoundTheDialogAndChoosesTheLinkItReaches)
 {
     g_linkType = LinkType::Usb;
     ConnectDlg dlg;
@@ -94,18 +98,28 @@ TEST_F(ConnectDlgTest, EveryArrowMovesAmongTheLinkChoicesAndChoosesTheOneItReach
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     Radio(dlg, ConnectDlg::IDC_RADIO_USB)->setFocus();
-    // Each key, and the choice it leaves focused and checked.
+    // Each key, the control it leaves focused and the choice checked after.
     const struct {
         Qt::Key key;
+        int focus;
         int choice;
-    } steps[] = {{Qt::Key_Right, ConnectDlg::IDC_RADIO_WIFI}, {Qt::Key_Down, ConnectDlg::IDC_RADIO_COM},
-                 {Qt::Key_Right, ConnectDlg::IDC_RADIO_USB},  {Qt::Key_Left, ConnectDlg::IDC_RADIO_COM},
-                 {Qt::Key_Up, ConnectDlg::IDC_RADIO_WIFI}};
+    } steps[] = {
+        {Qt::Key_Right, ConnectDlg::IDC_RADIO_WIFI, ConnectDlg::IDC_RADIO_WIFI},
+        {Qt::Key_Down, ConnectDlg::IDC_RADIO_COM, ConnectDlg::IDC_RADIO_COM},
+        {Qt::Key_Right, ConnectDlg::IDC_COMBO_PORT, ConnectDlg::IDC_RADIO_COM},
+        {Qt::Key_Down, ConnectDlg::IDC_COMBO_PORT, ConnectDlg::IDC_RADIO_COM},
+        {Qt::Key_Tab, IDOK, ConnectDlg::IDC_RADIO_COM},
+        {Qt::Key_Down, ConnectDlg::IDC_RADIO_USB, ConnectDlg::IDC_RADIO_USB},
+        {Qt::Key_Up, IDOK, ConnectDlg::IDC_RADIO_USB},
+        {Qt::Key_Left, ConnectDlg::IDC_RADIO_COM, ConnectDlg::IDC_RADIO_COM},
+        {Qt::Key_Up, ConnectDlg::IDC_RADIO_WIFI, ConnectDlg::IDC_RADIO_WIFI},
+    };
     for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " to " << s.focus);
         QTest::keyClick(QApplication::focusWidget(), s.key);
-        EXPECT_EQ(QApplication::focusWidget(), Radio(dlg, s.choice)) << s.key;
-        EXPECT_TRUE(Radio(dlg, s.choice)->isChecked()) << s.key;
-        EXPECT_EQ(Combo(dlg)->isEnabled(), s.choice == ConnectDlg::IDC_RADIO_COM) << s.key;
+        EXPECT_EQ(QApplication::focusWidget(), FindCtrl(&dlg, s.focus));
+        EXPECT_TRUE(Radio(dlg, s.choice)->isChecked());
+        EXPECT_EQ(Combo(dlg)->isEnabled(), s.choice == ConnectDlg::IDC_RADIO_COM);
     }
 }
 
