@@ -1,5 +1,6 @@
 #include "SplashWnd.h"
 
+#include "MainFrm.h"
 #include "QMX540App.h"
 #include "ShellGlobals.h"
 #include "WindowSize.h"
@@ -45,15 +46,23 @@ bool CSplashWnd::ShowSplashScreen(int milliseconds, const char* fileName, QWidge
         return false;
     }
     SetWindowSize(splash, splash->m_bitmap.size(), WindowSizing::Resizable);
-    // Centred over its owner's window, or on the screen without one.
-    const QWidget* owner = parent ? parent->window() : nullptr;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (owner || screen)
-        splash->move((owner ? owner->frameGeometry() : screen->geometry()).center() - splash->rect().center());
+    splash->CenterWindow(parent ? parent->window() : nullptr);
     splash->show();
     splash->repaint();
     splash->m_timer.start(milliseconds, splash);
     return true;
+}
+
+void CSplashWnd::CenterWindow(const QWidget* owner)
+{
+    // An owner hidden or minimised is no place to be centred on.
+    if (owner && owner->isVisible() && !owner->isMinimized()) {
+        move(CMainFrame::CenteredOrigin(owner->frameGeometry(), owner->screen()->availableGeometry(), size()));
+        return;
+    }
+    const CMainFrame* main = theApp.MainFrame();
+    if (const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen())
+        move(CMainFrame::CenteredOrigin(screen->availableGeometry(), screen->availableGeometry(), size()));
 }
 
 void CSplashWnd::ChangeBitmap(const char* fileName)

@@ -34,6 +34,10 @@ protected:
 
 private:
     explicit CSplashWnd(QWidget* parent);
+    // On its owner while the owner is shown and not minimised, else in the
+    // work area of the main window's screen (the primary screen's without
+    // one); kept inside that work area.
+    void CenterWindow(const QWidget* owner);
 
     QPixmap m_bitmap;
     QBasicTimer m_timer;

@@ -19,7 +19,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +119,48 @@ TEST_F(SideWindowsTest, AKeyOrMouseFromTheFilterOrItsTimeEndsTheSplash)
     }
     ASSERT_TRUE(CSplashWnd::ShowSplashScreen(20, picture.constData(), nullptr));
     EXPECT_TRUE(QTest::qWaitFor([] { return g_pSplashWnd == nullptr; }, 5000));
+}
+
+// Centred on its owner while the owner is shown and not minimised, else in
+// the work area; either way moved back inside the work area.
+TEST_F(SideWindowsTest, TheSplashIsCentredOnAShownOwnerOrInTheWorkAreaAndKeptInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize small(120, 80);
+    const QPoint inTheMiddle(area.width() / 2 - 60, area.height() / 2 - 40);
+    enum class Owner { None, Shown, Hidden, Minimised };
+    // Places relative to the work area; the owner is 300 x 200.
+    struct Case {
+        const char* name;
+        Owner owner;
+        QPoint ownerAt;
+        QSize picture;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {"no owner", Owner::None, {}, small, inTheMiddle},
+        {"a shown owner", Owner::Shown, {100, 100}, small, {190, 160}},
+        {"a hidden owner", Owner::Hidden, {100, 100}, small, inTheMiddle},
+        {"a minimised owner", Owner::Minimised, {100, 100}, small, inTheMiddle},
+        {"an owner in the corner", Owner::Shown, {area.width() - 150, area.height() - 100}, small,
+         {area.width() - 120, area.height() - 80}},
+        {"larger than the work area", Owner::None, {}, area.size() + QSize(100, 50), {0, 0}},
+    };
+    CSplashWnd::EnableSplashScreen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner(nullptr, Qt::FramelessWindowHint);
+        owner.setGeometry(QRect(area.topLeft() + c.ownerAt, QSize(300, 200)));
+        if (c.owner == Owner::Shown)
+            owner.show();
+        else if (c.owner == Owner::Minimised)
+            owner.showMinimized();
+        const QByteArray picture = WritePicture(c.picture);
+        QWidget* const parent = c.owner == Owner::None ? nullptr : &owner;
+        ASSERT_TRUE(CSplashWnd::ShowSplashScreen(60000, picture.constData(), parent));
+        EXPECT_EQ(g_pSplashWnd->pos(), area.topLeft() + c.origin);
+        g_pSplashWnd->HideSplashScreen();
+    }
 }
 
 TEST_F(SideWindowsTest, ThePicturePageShowsThePictureOfTheLanguageAtItsOwnSize)
