@@ -17,7 +17,8 @@ public:
 
     static void EnableSplashScreen(bool enable);
     // False when disabled, already shown, without a file name or a time, or
-    // when the file is no picture; otherwise shows it for milliseconds.
+    // when the file is no bitmap file (a name that is no regular file, such
+    // as a pipe, is never opened); otherwise shows it for milliseconds.
     static bool ShowSplashScreen(int milliseconds, const char* fileName, QWidget* parent);
     // The picture of the shown splash, which must have none yet.
     static void ChangeBitmap(const char* fileName);

@@ -9,6 +9,7 @@
 #include "WarnDlg.h"
 
 #include "Drawing.h"
+#include "FifoPeer.h"
 #include "Language.h"
 #include "Skins.h"
 #include "TestReset.h"
@@ -61,6 +62,9 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
     const QByteArray png = WritePicture({120, 80}, "PNG");
     const QByteArray missing = dir.filePath(QStringLiteral("none.bmp")).toLocal8Bit();
     const QByteArray notAPicture = dir.filePath(QStringLiteral("text.bmp")).toLocal8Bit();
+    // A pipe would hold the window thread until something writes into it.
+    FifoPeer pipe(dir.filePath(QStringLiteral("pipe.bmp")).toStdString());
+    ASSERT_TRUE(pipe.IsMade());
     QFile text(QString::fromLocal8Bit(notAPicture));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
@@ -78,6 +82,7 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
         {"missing file", true, 500, missing.constData()},
         {"not a picture", true, 500, notAPicture.constData()},
         {"not a bitmap file", true, 500, png.constData()},
+        {"a pipe", true, 500, pipe.Path().c_str()},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -85,6 +90,7 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
         EXPECT_FALSE(CSplashWnd::ShowSplashScreen(c.milliseconds, c.file, nullptr));
         EXPECT_EQ(g_pSplashWnd, nullptr);
     }
+    EXPECT_FALSE(pipe.ReaderCame()) << "the pipe is refused unopened";
     CSplashWnd::EnableSplashScreen(true);
     ASSERT_TRUE(CSplashWnd::ShowSplashScreen(500, picture.constData(), nullptr));
     ASSERT_NE(g_pSplashWnd, nullptr);
