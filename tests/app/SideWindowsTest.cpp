@@ -221,3 +221,20 @@ TEST_F(SideWindowsTest, TheStartPagesButtonsAskTheMainFrameForTheirVariant)
         EXPECT_EQ(g_bChinese, 0);
     }
 }
+
+// Known by its class name and made from it alone for a frame, as the frames are.
+TEST_F(SideWindowsTest, TheStartPageIsMadeFromItsClassNameForTheFrameItAsks)
+{
+    const QMetaType type = QMetaType::fromName("CCaptionView*");
+    ASSERT_TRUE(type.isValid());
+    ASSERT_NE(type.metaObject(), nullptr);
+    CMainFrame frame;
+    const std::unique_ptr<QObject> made(
+        type.metaObject()->newInstance(Q_ARG(CMainFrame*, &frame), Q_ARG(QWidget*, nullptr)));
+    auto* page = dynamic_cast<CCaptionView*>(made.get());
+    ASSERT_NE(page, nullptr);
+    g_nProductVariant = 0;
+    QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(page, CCaptionView::IDC_VARIANT2)), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(page, WindowEvent::EventType());
+    EXPECT_EQ(g_nProductVariant, 2);
+}
