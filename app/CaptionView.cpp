@@ -13,7 +13,9 @@ namespace {
 constexpr DialogTemplate kTemplate{10, 471, 237, DialogTemplate::Size::Initial};
 constexpr TemplateRect kVariant1Rect = {346, 133, 46, 17};
 constexpr TemplateRect kVariant2Rect = {170, 133, 50, 17};
-}
+
+[[maybe_unused]] const int kCaptionViewTypeRegistered = qRegisterMetaType<CCaptionView*>();
+} // namespace
 
 CCaptionView::CCaptionView(CMainFrame* frame, QWidget* parent) : QWidget(parent), m_pFrame(frame)
 {

@@ -11,13 +11,16 @@ class CMainFrame;
 class CxSkinButton;
 
 class CCaptionView : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int IDD = 227;
     static constexpr int IDC_VARIANT1 = 1781;
     static constexpr int IDC_VARIANT2 = 1837;
 
-    // frame: receives the variant commands (not owned; may be null).
-    CCaptionView(CMainFrame* frame, QWidget* parent);
+    // frame: receives the variant commands (not owned; may be null). The
+    // class is known by its name, so the page can be made from it:
+    // QMetaType::fromName("CCaptionView*").metaObject()->newInstance(...).
+    Q_INVOKABLE CCaptionView(CMainFrame* frame, QWidget* parent);
 
     // The buttons' commands (8000, 8001) reach the frame once the click is
     // over: the frame closes this page with its document.

@@ -7,7 +7,9 @@
 #include <QPainter>
 
 namespace {
-// Template 1134: 10 pt, 457 x 278 dialog units; the view fits it to its container.
+// Template 1134: 457 x 278 dialog units of its 10-point System font, measured
+// as every template is: with the program's stand-in family at that size. The
+// view fits the page to its container.
 constexpr DialogTemplate kTemplate{10, 457, 278, DialogTemplate::Size::Initial};
 }
 

@@ -42,8 +42,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::F
     SetWindowSize(this, {kFrameWidth, kFrameHeight}, WindowSizing::Fixed);
     setWindowTitle(ProductName());
     setWindowIcon(ProgramIcon());
+    // On the whole screen, panels or not, as long as it stays inside the
+    // work area.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(CenteredOrigin(screen->availableGeometry(), size()));
+        move(CenteredOrigin(screen->geometry(), screen->availableGeometry(), size()));
 
     m_pChildFrame = new CChildFrame(this);
     setCentralWidget(m_pChildFrame);
@@ -52,10 +54,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::F
 
 CMainFrame::~CMainFrame() = default;
 
-QPoint CMainFrame::CenteredOrigin(const QRect& area, const QSize& size)
+QPoint CMainFrame::CenteredOrigin(const QRect& centre, const QRect& workArea, const QSize& size)
 {
-    const int x = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
-    const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+    // Midpoints with the right and bottom edges counted exclusive, as the
+    // framework counts them.
+    int x = (centre.left() + centre.left() + centre.width()) / 2 - size.width() / 2;
+    int y = (centre.top() + centre.top() + centre.height()) / 2 - size.height() / 2;
+    x = std::max(workArea.left(), std::min(x, workArea.left() + workArea.width() - size.width()));
+    y = std::max(workArea.top(), std::min(y, workArea.top() + workArea.height() - size.height()));
     return {x, y};
 }
 

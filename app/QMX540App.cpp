@@ -1,7 +1,6 @@
 #include "QMX540App.h"
 
 #include "AboutDlg.h"
-#include "CaptionView.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
@@ -318,7 +317,10 @@ void CQMX540App::OpenDocument(ViewKind kind, bool initialUpdate)
     m_pDocument->OnNewDocument();
     CChildFrame* child = m_pMainWnd->NewChildFrame();
     if (kind == ViewKind::StartPage) {
-        child->SetView(new CCaptionView(m_pMainWnd.get(), child));
+        // Made from its class name alone, as a frame's view is.
+        const QMetaObject* page = QMetaType::fromName("CCaptionView*").metaObject();
+        child->SetView(static_cast<QWidget*>(
+            page->newInstance(Q_ARG(CMainFrame*, m_pMainWnd.get()), Q_ARG(QWidget*, child))));
         return;
     }
     m_pView = new CQMX540View(m_pDocument.get(), child);

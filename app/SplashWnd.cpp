@@ -1,6 +1,8 @@
 #include "SplashWnd.h"
 
+#include "MainFrm.h"
 #include "QMX540App.h"
+#include "RegularFile.h"
 #include "ShellGlobals.h"
 #include "WindowSize.h"
 
@@ -11,12 +13,26 @@
 #include <QScreen>
 #include <QTimerEvent>
 
-#include <cstdio>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 // The splash file is a bitmap file.
 constexpr const char* kPictureFormat = "BMP";
+// The largest splash file taken: a 24-bit picture of about 4600 x 4600.
+constexpr std::size_t kMaxPictureFileBytes = 64 * 1024 * 1024;
+
+// Read as every loader reads, so a pipe or a device given as the file never
+// holds the window thread; an empty picture when it is no bitmap file.
+QPixmap LoadPictureFile(const char* fileName)
+{
+    QPixmap picture;
+    if (const std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(fileName, kMaxPictureFileBytes))
+        picture.loadFromData(bytes->data(), static_cast<uint>(bytes->size()), kPictureFormat);
+    return picture;
 }
+} // namespace
 
 CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -40,27 +56,36 @@ bool CSplashWnd::ShowSplashScreen(int milliseconds, const char* fileName, QWidge
         return false;
     auto* splash = new CSplashWnd(parent);
     g_pSplashWnd = splash;
-    if (!splash->m_bitmap.load(QString::fromLocal8Bit(fileName), kPictureFormat)) {
+    splash->m_bitmap = LoadPictureFile(fileName);
+    if (splash->m_bitmap.isNull()) {
         delete splash;
         return false;
     }
     SetWindowSize(splash, splash->m_bitmap.size(), WindowSizing::Resizable);
-    // Centred over its owner's window, or on the screen without one.
-    const QWidget* owner = parent ? parent->window() : nullptr;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (owner || screen)
-        splash->move((owner ? owner->frameGeometry() : screen->geometry()).center() - splash->rect().center());
+    splash->CenterWindow(parent ? parent->window() : nullptr);
     splash->show();
     splash->repaint();
     splash->m_timer.start(milliseconds, splash);
     return true;
 }
 
+void CSplashWnd::CenterWindow(const QWidget* owner)
+{
+    // An owner hidden or minimised is no place to be centred on.
+    if (owner && owner->isVisible() && !owner->isMinimized()) {
+        move(CMainFrame::CenteredOrigin(owner->frameGeometry(), owner->screen()->availableGeometry(), size()));
+        return;
+    }
+    const CMainFrame* main = theApp.MainFrame();
+    if (const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen())
+        move(CMainFrame::CenteredOrigin(screen->availableGeometry(), screen->availableGeometry(), size()));
+}
+
 void CSplashWnd::ChangeBitmap(const char* fileName)
 {
     if (!g_pSplashWnd || !g_pSplashWnd->m_bitmap.isNull() || !fileName)
         return;
-    g_pSplashWnd->m_bitmap.load(QString::fromLocal8Bit(fileName), kPictureFormat);
+    g_pSplashWnd->m_bitmap = LoadPictureFile(fileName);
     g_pSplashWnd->update();
 }
 

@@ -17,7 +17,8 @@ public:
 
     static void EnableSplashScreen(bool enable);
     // False when disabled, already shown, without a file name or a time, or
-    // when the file is no picture; otherwise shows it for milliseconds.
+    // when the file is no bitmap file (a name that is no regular file, such
+    // as a pipe, is never opened); otherwise shows it for milliseconds.
     static bool ShowSplashScreen(int milliseconds, const char* fileName, QWidget* parent);
     // The picture of the shown splash, which must have none yet.
     static void ChangeBitmap(const char* fileName);
@@ -34,6 +35,10 @@ protected:
 
 private:
     explicit CSplashWnd(QWidget* parent);
+    // On its owner while the owner is shown and not minimised, else in the
+    // work area of the main window's screen (the primary screen's without
+    // one); kept inside that work area.
+    void CenterWindow(const QWidget* owner);
 
     QPixmap m_bitmap;
     QBasicTimer m_timer;

@@ -80,28 +80,36 @@ TEST_F(MainFrame, ShowsOnlyWhatLiesTwoPixelsInsideItsRectangle)
     EXPECT_EQ(frame.mask(), QRegion(2, 2, 1278, 728));
 }
 
-TEST_F(MainFrame, IsCentredOnTheScreenAndKeptOnItWhenLarger)
+// Centred on the whole screen, panels or not; where that would cross the
+// work area's edge it is moved back inside, but never above or left of the
+// work area's top-left.
+TEST_F(MainFrame, IsCentredOnTheScreenAndKeptInsideTheWorkArea)
 {
     struct Case {
-        QRect area;
+        const char* name;
+        QRect screen;
+        QRect workArea;
         QPoint origin;
     };
     const Case cases[] = {
-        {QRect(0, 0, 1920, 1080), QPoint(319, 174)},
-        {QRect(0, 0, 1282, 732), QPoint(0, 0)},
-        {QRect(0, 0, 800, 600), QPoint(0, 0)},          // smaller: the top-left stays on the screen
-        {QRect(1920, 0, 1920, 1040), QPoint(2239, 154)}, // a second screen
-        {QRect(0, 40, 1366, 728), QPoint(42, 40)},       // taller than the area: below the panel
+        {"no panel", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), QPoint(319, 174)},
+        {"40-px bottom panel", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), QPoint(319, 174)},
+        {"32-px top panel", QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048), QPoint(319, 174)},
+        {"a second screen", QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QPoint(2239, 174)},
+        {"exactly its size", QRect(0, 0, 1282, 732), QRect(0, 0, 1282, 732), QPoint(0, 0)},
+        {"up to the panel", QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 752), QPoint(0, 20)},
+        {"taller than the work area, panel below", QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728), QPoint(42, 0)},
+        {"taller than the work area, panel above", QRect(0, 0, 1366, 768), QRect(0, 40, 1366, 728), QPoint(42, 40)},
+        {"smaller screen", QRect(0, 0, 800, 600), QRect(0, 0, 800, 600), QPoint(0, 0)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.area.x() << "," << c.area.y() << " " << c.area.width() << "x"
-                                        << c.area.height());
-        EXPECT_EQ(CMainFrame::CenteredOrigin(c.area, kFrameSize), c.origin);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CMainFrame::CenteredOrigin(c.screen, c.workArea, kFrameSize), c.origin);
     }
 
     CMainFrame frame;
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(frame.pos(), CMainFrame::CenteredOrigin(area, kFrameSize));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(frame.pos(), CMainFrame::CenteredOrigin(screen->geometry(), screen->availableGeometry(), kFrameSize));
 }
 
 TEST_F(MainFrame, ADisplayChangeMovesItToTheCornerWithoutShrinkingIt)

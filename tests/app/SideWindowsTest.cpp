@@ -9,6 +9,7 @@
 #include "WarnDlg.h"
 
 #include "Drawing.h"
+#include "FifoPeer.h"
 #include "Language.h"
 #include "Skins.h"
 #include "TestReset.h"
@@ -19,7 +20,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +62,9 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
     const QByteArray png = WritePicture({120, 80}, "PNG");
     const QByteArray missing = dir.filePath(QStringLiteral("none.bmp")).toLocal8Bit();
     const QByteArray notAPicture = dir.filePath(QStringLiteral("text.bmp")).toLocal8Bit();
+    // A pipe would hold the window thread until something writes into it.
+    FifoPeer pipe(dir.filePath(QStringLiteral("pipe.bmp")).toStdString());
+    ASSERT_TRUE(pipe.IsMade());
     QFile text(QString::fromLocal8Bit(notAPicture));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
@@ -76,6 +82,7 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
         {"missing file", true, 500, missing.constData()},
         {"not a picture", true, 500, notAPicture.constData()},
         {"not a bitmap file", true, 500, png.constData()},
+        {"a pipe", true, 500, pipe.Path().c_str()},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -83,6 +90,7 @@ TEST_F(SideWindowsTest, TheSplashShowsOnlyWhenEnabledWithAPictureAndATime)
         EXPECT_FALSE(CSplashWnd::ShowSplashScreen(c.milliseconds, c.file, nullptr));
         EXPECT_EQ(g_pSplashWnd, nullptr);
     }
+    EXPECT_FALSE(pipe.ReaderCame()) << "the pipe is refused unopened";
     CSplashWnd::EnableSplashScreen(true);
     ASSERT_TRUE(CSplashWnd::ShowSplashScreen(500, picture.constData(), nullptr));
     ASSERT_NE(g_pSplashWnd, nullptr);
@@ -117,6 +125,48 @@ TEST_F(SideWindowsTest, AKeyOrMouseFromTheFilterOrItsTimeEndsTheSplash)
     }
     ASSERT_TRUE(CSplashWnd::ShowSplashScreen(20, picture.constData(), nullptr));
     EXPECT_TRUE(QTest::qWaitFor([] { return g_pSplashWnd == nullptr; }, 5000));
+}
+
+// Centred on its owner while the owner is shown and not minimised, else in
+// the work area; either way moved back inside the work area.
+TEST_F(SideWindowsTest, TheSplashIsCentredOnAShownOwnerOrInTheWorkAreaAndKeptInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize small(120, 80);
+    const QPoint inTheMiddle(area.width() / 2 - 60, area.height() / 2 - 40);
+    enum class Owner { None, Shown, Hidden, Minimised };
+    // Places relative to the work area; the owner is 300 x 200.
+    struct Case {
+        const char* name;
+        Owner owner;
+        QPoint ownerAt;
+        QSize picture;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {"no owner", Owner::None, {}, small, inTheMiddle},
+        {"a shown owner", Owner::Shown, {100, 100}, small, {190, 160}},
+        {"a hidden owner", Owner::Hidden, {100, 100}, small, inTheMiddle},
+        {"a minimised owner", Owner::Minimised, {100, 100}, small, inTheMiddle},
+        {"an owner in the corner", Owner::Shown, {area.width() - 150, area.height() - 100}, small,
+         {area.width() - 120, area.height() - 80}},
+        {"larger than the work area", Owner::None, {}, area.size() + QSize(100, 50), {0, 0}},
+    };
+    CSplashWnd::EnableSplashScreen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner(nullptr, Qt::FramelessWindowHint);
+        owner.setGeometry(QRect(area.topLeft() + c.ownerAt, QSize(300, 200)));
+        if (c.owner == Owner::Shown)
+            owner.show();
+        else if (c.owner == Owner::Minimised)
+            owner.showMinimized();
+        const QByteArray picture = WritePicture(c.picture);
+        QWidget* const parent = c.owner == Owner::None ? nullptr : &owner;
+        ASSERT_TRUE(CSplashWnd::ShowSplashScreen(60000, picture.constData(), parent));
+        EXPECT_EQ(g_pSplashWnd->pos(), area.topLeft() + c.origin);
+        g_pSplashWnd->HideSplashScreen();
+    }
 }
 
 TEST_F(SideWindowsTest, ThePicturePageShowsThePictureOfTheLanguageAtItsOwnSize)
@@ -170,4 +220,21 @@ TEST_F(SideWindowsTest, TheStartPagesButtonsAskTheMainFrameForTheirVariant)
         EXPECT_EQ(g_nProductVariant, c.variant);
         EXPECT_EQ(g_bChinese, 0);
     }
+}
+
+// Known by its class name and made from it alone for a frame, as the frames are.
+TEST_F(SideWindowsTest, TheStartPageIsMadeFromItsClassNameForTheFrameItAsks)
+{
+    const QMetaType type = QMetaType::fromName("CCaptionView*");
+    ASSERT_TRUE(type.isValid());
+    ASSERT_NE(type.metaObject(), nullptr);
+    CMainFrame frame;
+    const std::unique_ptr<QObject> made(
+        type.metaObject()->newInstance(Q_ARG(CMainFrame*, &frame), Q_ARG(QWidget*, nullptr)));
+    auto* page = dynamic_cast<CCaptionView*>(made.get());
+    ASSERT_NE(page, nullptr);
+    g_nProductVariant = 0;
+    QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(page, CCaptionView::IDC_VARIANT2)), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(page, WindowEvent::EventType());
+    EXPECT_EQ(g_nProductVariant, 2);
 }
