@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>

@@ -161,6 +161,7 @@ private:
     void DragStep(bool changed, bool repaintAlways);
     bool BeginHandleDrag(PlotPoint p);
     void EndHandleDrag();
+    void EndEveryDrag();
     void UnmarkBand();
     void UpdateCursor();
     bool TracksPointer() const;

@@ -101,8 +101,10 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event)
     // The second release of a double click comes without a press of its own
     // and tells what the first press found.
     m_bReleased = m_bPressOnHandle;
-    if (TracksKind())
+    if (TracksKind()) {
         EndHandleDrag();
+        EndEveryDrag();
+    }
     UpdateCursor();
     event->accept();
 }
@@ -283,6 +285,18 @@ void CFStatic::EndHandleDrag()
         f->m_bOverHighWidth = 0;
         f->m_bDragHighWidth = 0;
         m_bOverHandle = false;
+    }
+}
+
+// The button is up, so no band goes on following the pointer, even one the
+// owner unmarked during the drag (its key walk or its selection).
+void CFStatic::EndEveryDrag()
+{
+    for (int i = 0; i < FilterCount(); ++i) {
+        CFilter& f = m_pEq->GetAt(i);
+        f.m_bDragHandle = 0;
+        f.m_bDragLowWidth = 0;
+        f.m_bDragHighWidth = 0;
     }
 }
 

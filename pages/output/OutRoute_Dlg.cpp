@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -150,6 +151,20 @@ void COutRoute_Dlg::BuildControls()
     m_delaySpin = new CNumSpin(this);
     SetCtrlId(m_delaySpin, IDC_DELAY_SPIN);
     m_delaySpin->hide();
+    // Tab and the arrows go in the template's order, which is not the order
+    // the controls are made in (that order keeps the slider above the
+    // buttons it overlaps).
+    QWidget* previous = m_selectButton;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_posButton, m_gainSlider, m_gainEdit, m_polarityButton,
+                                                      m_onButton, m_delayEdit, m_gainSpin, m_delaySpin}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    for (CBitButton* toggle : m_mixButtons) {
+        setTabOrder(previous, toggle);
+        previous = toggle;
+    }
+    setTabOrder(previous, m_linkButton);
 
     connect(m_onButton, &QAbstractButton::clicked, this, [this] { OnOnButton(); });
     connect(m_polarityButton, &QAbstractButton::clicked, this, [this] { OnPolarityButton(); });

@@ -618,7 +618,7 @@ TEST_F(OutputPageTest, AClickOrDoubleClickOnABandMarkerFocusesItsGainFieldAndOne
 
 // A refresh of the shown output in the middle of a drag (device data
 // arriving) ends the drag: once the button is up the band follows no move.
-TEST_F(OutputPageTest, ARefreshDuringAGraphDragEndsItSoNoBandFollowsThePointerAfterTheRelease)
+TEST_F(OutputPageTest, AGraphDragEndsWithItsReleaseWhateverUnmarkedTheBandMeanwhileSoNoBandFollowsThePointer)
 {
     CFStatic* graph = page->Graph();
     constexpr int kBand = 10;
@@ -627,27 +627,38 @@ TEST_F(OutputPageTest, ARefreshDuringAGraphDragEndsItSoNoBandFollowsThePointerAf
         const PlotPoint c = Out(0).GetBand(kBand)->GetHandleRect().Center();
         return QPoint(c.x, c.y);
     };
-    {
-        CommandLock lock(g_csCommand);
-        Out(0).GetBand(kBand)->SetGain(0.0);
-        Out(0).GetBand(kBand)->SetBypass(0);
+    const struct {
+        const char* name;
+        std::function<void()> unmark;
+    } cases[] = {{"refresh", [this] { page->RefreshChannel(); }},
+                 {"selection cleared", [this] { page->ClearBandSelection(); }},
+                 {"Tab walks to a band", [graph] { QTest::keyClick(graph, Qt::Key_Tab); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CommandLock lock(g_csCommand);
+            Out(0).GetBand(kBand)->SetGain(0.0);
+            Out(0).GetBand(kBand)->SetBypass(0);
+        }
+        page->RefreshChannel();
+        Pending();
+        const QPoint from = handle();
+        const QPoint to = from - QPoint(0, 30);
+        SendMove(graph, QPoint(1, 1));
+        SendMove(graph, from);
+        QTest::mousePress(graph, Qt::LeftButton, {}, from);
+        QTest::mouseMove(graph, to);
+        ASSERT_GT(Out(0).GetBand(kBand)->GetGain(), 0.0);
+        c.unmark();
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, to);
+        Pending();   // what the drag itself changed
+        const double gain = Out(0).GetBand(kBand)->GetGain();
+        // Onto the band's handle and off it again, no button held.
+        SendMove(graph, handle());
+        SendMove(graph, handle() + QPoint(0, 40));
+        EXPECT_EQ(Out(0).GetBand(kBand)->GetGain(), gain);
+        EXPECT_TRUE(Pending().empty());
     }
-    page->RefreshChannel();
-    const QPoint from = handle();
-    const QPoint to = from - QPoint(0, 30);
-    SendMove(graph, from);
-    QTest::mousePress(graph, Qt::LeftButton, {}, from);
-    QTest::mouseMove(graph, to);
-    ASSERT_GT(Out(0).GetBand(kBand)->GetGain(), 0.0);
-    page->RefreshChannel();
-    QTest::mouseRelease(graph, Qt::LeftButton, {}, to);
-    Pending();   // what the drag itself changed
-    const double gain = Out(0).GetBand(kBand)->GetGain();
-    // Onto the band's handle and off it again, no button held.
-    SendMove(graph, handle());
-    SendMove(graph, handle() + QPoint(0, 40));
-    EXPECT_EQ(Out(0).GetBand(kBand)->GetGain(), gain);
-    EXPECT_TRUE(Pending().empty());
 }
 
 // The pointer rests on a band's handle while the band is unmarked without a

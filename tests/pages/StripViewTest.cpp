@@ -155,7 +155,7 @@ TEST_F(StripView, AClickedButtonKeepsTheFocusSpacePressesItAgainAndArrowsStayInT
     EXPECT_EQ(QApplication::focusWidget(), on);
 
     // The strip's template marks no group: the arrows on a button walk all
-    // its controls in order, edits too, round at the ends.
+    // its controls in the template's order, edits too, round at the ends.
     const struct {
         int clicked;
         Qt::Key key;
@@ -169,6 +169,8 @@ TEST_F(StripView, AClickedButtonKeepsTheFocusSpacePressesItAgainAndArrowsStayInT
         {COutRoute_Dlg::IDC_POLARITY, Qt::Key_Down, COutRoute_Dlg::IDC_ON},
         {COutRoute_Dlg::IDC_ON, Qt::Key_Left, COutRoute_Dlg::IDC_POLARITY},
         {COutRoute_Dlg::IDC_ON, Qt::Key_Up, COutRoute_Dlg::IDC_POLARITY},
+        {COutRoute_Dlg::IDC_ON, Qt::Key_Right, COutRoute_Dlg::IDC_DELAY_EDIT},
+        {COutRoute_Dlg::IDC_POLARITY, Qt::Key_Left, COutRoute_Dlg::IDC_GAIN_EDIT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clicked << " key " << c.key);
