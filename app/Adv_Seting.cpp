@@ -59,9 +59,12 @@ constexpr int kPortMax = 65535;
 constexpr int kPortLimit = 5;
 constexpr int kPortKind = 20;
 constexpr int kRowHeight = 18;
-constexpr COLORREF kListBack = RGB(128, 128, 128);
-// The background behind the rows' texts.
-constexpr COLORREF kListTextBack = RGB(247, 247, 255);
+// The list's background, which its rows are filled with under their white
+// texts: a grey dark enough for 4.5:1 (white on mid grey is below it).
+constexpr COLORREF kListBack = RGB(96, 96, 96);
+// The selected row, white on it as on the skins' checked buttons.
+constexpr COLORREF kListSelection = RGB(13, 118, 123);
+constexpr COLORREF kListText = RGB(255, 255, 255);
 // The template's band of the hidden spin buttons: y 152 to 173.
 constexpr int kSpinBandTop = 152;
 constexpr int kSpinBandHeight = 21;
@@ -277,13 +280,16 @@ void Adv_Seting::SetUpChannelList()
     m_lstChannels->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstChannels->setShowGrid(true);
     m_lstChannels->SetRowHeight(kRowHeight);
-    // The rows stand on the text background; the list's own shows below them.
+    // The list draws its rows itself, on its own background; a text
+    // background would only serve the default drawing, which it never uses.
     QPalette pal = m_lstChannels->palette();
-    pal.setColor(QPalette::Base, FromColorref(kListTextBack));
+    pal.setColor(QPalette::Base, FromColorref(kListBack));
     pal.setColor(QPalette::Window, FromColorref(kListBack));
+    pal.setColor(QPalette::Highlight, FromColorref(kListSelection));
+    pal.setColor(QPalette::HighlightedText, FromColorref(kListText));
     m_lstChannels->setPalette(pal);
     m_lstChannels->viewport()->setBackgroundRole(QPalette::Window);
-    m_lstChannels->SetTextColor(RGB(255, 255, 255));
+    m_lstChannels->SetTextColor(kListText);
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         m_lstChannels->InsertColumn(c, Shown(kColumns[c].text), CListCtrlCl::LVCFMT_CENTER, kColumns[c].width);
     for (int r = 0; r < kChannels; ++r)

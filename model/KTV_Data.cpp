@@ -53,6 +53,7 @@ void SettleFilters(CKTVEQ& eq)
 
 CKTV_Data::CKTV_Data() : CKTV_Data(Unpublished{})
 {
+    TakeImageMixLevels();
     InitLinkGroups();
 }
 
@@ -79,6 +80,22 @@ void CKTV_Data::SettleChannels()
     }
     for (int k = 0; k < m_outRoute.GetCount(); ++k)
         m_outRoute.GetAt(k).ResetPendingState();
+}
+
+// The mixer shows the channel objects; before any device data or file they
+// hold the image's mix rows, the default mixes of the map's positions.
+void CKTV_Data::TakeImageMixLevels()
+{
+    CommandLock lock(g_csCommand);
+    for (int k = 0; k < m_outRoute.GetCount(); ++k) {
+        const uint8_t* block = g_curPresetImage + OutputOffset(k);
+        MixRow row1{};
+        MixRow row2{};
+        std::copy_n(block + OUT_MIX_1_8, MIX_ROW_SIZE, row1.begin());
+        std::copy_n(block + OUT_MIX_9_16, MIX_ROW_SIZE, row2.begin());
+        m_outRoute.GetAt(k).SetMixRow1(row1);
+        m_outRoute.GetAt(k).SetMixRow2(row2);
+    }
 }
 
 void CKTV_Data::InitLinkGroups()

@@ -53,8 +53,9 @@ struct InputStatusReceipt {
 
 class CKTV_Data {
 public:
-    // Builds every channel with nothing pending, whatever g_editFlag is, then
-    // publishes the outputs for link propagation (InitLinkGroups).
+    // Builds every channel with nothing pending, whatever g_editFlag is, its
+    // outputs mixing as the current image does, then publishes the outputs
+    // for link propagation (InitLinkGroups).
     CKTV_Data();
     // The output route clears the g_linkOutputs entries that point into it.
     ~CKTV_Data() = default;
@@ -140,6 +141,8 @@ private:
 
     // Every group and band not pending, each sent frequency at its set one.
     void SettleChannels();
+    // Each output's mix levels from its block of the current image; marks nothing.
+    void TakeImageMixLevels();
     // Step 4 of the scan: after a change has gone out, the preset is "Custom".
     std::optional<FrameRequest> RenameToCustom();
     bool SerializeRecords(CArchive& ar);

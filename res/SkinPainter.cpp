@@ -80,6 +80,10 @@ constexpr int kMixFieldInset = 4;
 constexpr int kMixFieldWidth = 34;
 constexpr int kMixFieldHeight = 16;
 
+// Room round a connector button's face, more than its button runs over a
+// neighbour or past the selector's panel.
+constexpr int kConnectorMargin = 8;
+
 constexpr int kHighlightFrameWidth = 2;
 constexpr int kDropArrowWidth = 20;   // the drop-down button keeps its text clear of this
 constexpr int kStepZoneWidth = 12;    // each end of a step field
@@ -437,6 +441,13 @@ void DrawEntry(QPainter& painter, const QRect& rect, SkinKind kind, SkinState st
     case SkinKind::StepField:
         DrawStepField(painter, rect, state);
         break;
+    case SkinKind::ConnectorPng: {
+        const QRect face = rect.adjusted(kConnectorMargin, kConnectorMargin, -kConnectorMargin, -kConnectorMargin);
+        const Look& look = LookOf(SkinKind::PillPng, state);
+        DrawFace(painter, face, SkinKind::PillPng, look, FrameWidth(state));
+        DrawCaption(painter, face, state, look.text, caption);
+        break;
+    }
     default: {
         const Look& look = LookOf(kind, state);
         DrawFace(painter, rect, kind, look, FrameWidth(state));

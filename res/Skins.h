@@ -29,6 +29,9 @@ enum class SkinKind {
     DarkButton,  // the same on a dark face: its control draws a light text on it
     RoundPng,    // round PNG button with alpha, for pages with a shaded skin
     PillPng,     // rounded PNG button with alpha
+    ConnectorPng,  // a PillPng inside a transparent margin: the input-mode selector
+                   // places its buttons edge to edge, one over another and one past
+                   // the panel's end, and the margins keep each face apart on the panel
     DropList,    // drop-down button: a dark field with the arrow area on the right
     StepField,   // a delay step button: a dark field with a step arrow at each end;
                  // the state names the lit zone (Hover left, Pressed middle, Checked right)

@@ -15,6 +15,14 @@ namespace {
 constexpr DialogTemplate kTemplate{8, 601, 112, DialogTemplate::Size::Initial};
 constexpr int kBackgroundPng = 654;
 constexpr int kNone = 0;
+// The PNG button's show operation takes the window show commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+int ShowCommand(bool show)
+{
+    return show ? SW_SHOW : SW_HIDE;
+}
 
 struct ButtonRow {
     int id;
@@ -97,8 +105,7 @@ void CInMode_Dlg::OnInitDialog()
         m_pImage = QPixmap::fromImage(*image);
     m_nHeight = m_pImage.height();
     m_nWidth = m_pImage.width();
-    if (!m_pImage.isNull())
-        resize(m_nWidth, m_nHeight);
+    resize(m_nWidth, m_nHeight);
     m_pPage = nullptr;
     LoadSkins();
 }
@@ -141,17 +148,17 @@ void CInMode_Dlg::ShowModeButtons()
     if (!IsMode(g_inputMode))
         return;
     for (const ModeButton& b : kModeButtons)
-        Button(b.id)->setVisible(b.mode == g_inputMode);
+        Button(b.id)->ShowWindow(ShowCommand(b.mode == g_inputMode));
 }
 
 void CInMode_Dlg::ShowBluetoothButton(bool show)
 {
-    Button(IDC_BLUETOOTH)->setVisible(show);
+    Button(IDC_BLUETOOTH)->ShowWindow(ShowCommand(show));
 }
 
 void CInMode_Dlg::ShowDigitalButton(bool show)
 {
-    Button(IDC_DIGITAL)->setVisible(show);
+    Button(IDC_DIGITAL)->ShowWindow(ShowCommand(show));
 }
 
 void CInMode_Dlg::ClearChecks()

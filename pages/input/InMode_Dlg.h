@@ -70,5 +70,6 @@ private:
     QPixmap m_pImage;
     int m_nHeight = 0;
     int m_nWidth = 0;
+    QPixmap m_dcMem;    // a spare memory surface; nothing draws on it
     QPixmap m_dcBack;
 };

@@ -78,7 +78,7 @@ void CMixInPutCom::CreateColumns()
         CRouteMixCom& column = *m_column[i];
         column.m_pMixPage = this;
         column.m_nOutput = i;
-        column.m_pOutData = m_pKtvData ? &m_pKtvData->GetOut(i) : nullptr;
+        column.m_pOutData = &m_pKtvData->GetOut(i);
         column.InitColumn();
         if (i < kVisibleColumns) {
             const QRect place(kColumnFirstX + kColumnStep * i, kColumnY, kColumnWidth, kColumnHeight);

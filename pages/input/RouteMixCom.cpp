@@ -162,7 +162,7 @@ void CRouteMixCom::LoadLevels()
 {
     for (int k = 1; k <= kRows; ++k) {
         // A level above the range (only the device could send one) shows as the top.
-        const int level = m_pOutData ? std::min<int>(m_pOutData->GetMixInLevel(k), kLevelMax) : 0;
+        const int level = std::min<int>(m_pOutData->GetMixInLevel(k), kLevelMax);
         m_rowLevel[k - 1] = level;
         ShowRow(k, level);
     }
@@ -196,8 +196,7 @@ void CRouteMixCom::SetDefaultMix(int position)
     for (int k = 1; k <= kRows; ++k) {
         m_rowLevel[k - 1] = block[OUT_MIX_1_8 + k - 1];
         ShowRow(k, m_rowLevel[k - 1]);
-        if (m_pOutData)
-            m_pOutData->SetMixInLevel(k, static_cast<uint8_t>(m_rowLevel[k - 1]));
+        m_pOutData->SetMixInLevel(k, static_cast<uint8_t>(m_rowLevel[k - 1]));
     }
 }
 
@@ -329,8 +328,7 @@ void CRouteMixCom::ApplyLevel(int k, int level)
 {
     // The setter marks the mix group pending only when the level is new; the
     // page hears of every report all the same.
-    if (m_pOutData)
-        m_pOutData->SetMixInLevel(k, static_cast<uint8_t>(level));
+    m_pOutData->SetMixInLevel(k, static_cast<uint8_t>(level));
     m_rowLevel[k - 1] = level;
     m_mixLevelRef.input = k;
     // The message carries the row itself: a later change of another row
@@ -389,8 +387,7 @@ bool CRouteMixCom::eventFilter(QObject* watched, QEvent* event)
 
 void CRouteMixCom::Post(unsigned msg, intptr_t wParam, intptr_t lParam)
 {
-    if (m_pMixPage)
-        PostWindowMessage(m_pMixPage, msg, wParam, lParam);
+    PostWindowMessage(m_pMixPage, msg, wParam, lParam);
 }
 
 void CRouteMixCom::paintEvent(QPaintEvent*)

@@ -47,7 +47,8 @@ public:
 
     explicit CRouteMixCom(QWidget* parent = nullptr);
 
-    // Set by the page before InitColumn.
+    // Set by the page before InitColumn, before any row can report; nothing
+    // checks them.
     QWidget* m_pMixPage = nullptr;
     int m_nOutput = 0;
     CKTV_OutData* m_pOutData = nullptr;

@@ -1103,6 +1103,9 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The template is wider than the picture: the strip beyond it continues
+    // the picture's dark background.
+    painter.fillRect(rect(), FromColorref(SKIN_DARK_FILL));
     painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
 }
 

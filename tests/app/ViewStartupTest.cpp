@@ -433,6 +433,28 @@ TEST_F(ViewStartup, MakingTheFolderGroupAtStartUpAlsoMakesTheDocumentsFolderTheF
     EXPECT_EQ(Setting("DspMcu/Path"), documents);
 }
 
+// Before any device data or file, the mixer and the strips show the default
+// mixes of the default speaker positions that the start-up image holds.
+TEST_F(ViewStartup, TheMixerAndTheStripsStartWithTheImagesMixLevels)
+{
+    MakeView(On::Document);
+    StartUp();
+    const CMixInPutCom* mixer = view->MixPage();
+    int fullRows = 0;
+    for (int output = 0; output < OUTPUT_COUNT; ++output) {
+        for (int k = 1; k <= 16; ++k) {
+            SCOPED_TRACE(testing::Message() << "output " << output << " input " << k);
+            const int level = g_curPresetImage[OutputOffset(output) + OUT_MIX_1_8 + k - 1];
+            fullRows += level == 100;
+            EXPECT_EQ(mixer->ColumnLevel(output, k), level);
+            EXPECT_EQ(mixer->RememberedLevel(output, k), level);
+            EXPECT_EQ(view->OutStrip(output)->IsMixOn(k), level != 0);
+        }
+    }
+    // Outputs 1 to 4, 9 and 10 take four inputs each; the rest none.
+    EXPECT_EQ(fullRows, 24);
+}
+
 TEST_F(ViewStartup, RefreshStripsFillsEveryStripFromTheModel)
 {
     Start();

@@ -291,6 +291,28 @@ TEST_F(PresetDataSet, NewSetStartsWithNothingPendingAndPublishesItsOutputs)
     EXPECT_TRUE(Next(*data).IsStatusRead());
 }
 
+// The start-up image holds the default mixes of the map's positions; a new
+// set shows them and takes nothing else from the image.
+TEST_F(PresetDataSet, NewSetTakesOnlyTheMixLevelsOfTheCurrentImageAndMarksNothing)
+{
+    data.reset();
+    for (int k = 0; k < OUTPUT_COUNT; ++k) {
+        uint8_t* o = g_curPresetImage + OutputOffset(k);
+        for (int i = 0; i < MIX_INPUT_COUNT; ++i)
+            o[OUT_MIX_1_8 + i] = static_cast<uint8_t>((7 * k + 3 * i) % 101);
+        WriteU16LE(o + OUT_GAIN, 123);
+    }
+    const Image before = std::to_array(g_curPresetImage);
+    data = std::make_unique<CKTV_Data>();   // built while edits are being sent
+    for (int k = 0; k < OUTPUT_COUNT; ++k) {
+        for (int input = 1; input <= MIX_INPUT_COUNT; ++input)
+            EXPECT_EQ(data->GetOut(k).GetMixInLevel(input), (7 * k + 3 * (input - 1)) % 101) << k << " " << input;
+        EXPECT_EQ(data->GetOut(k).GetGain(), 600) << k;
+    }
+    EXPECT_TRUE(Next(*data).IsStatusRead());
+    EXPECT_EQ(std::to_array(g_curPresetImage), before);
+}
+
 TEST_F(PresetDataSet, NothingPendingGivesTheStatusReadAndLeavesTheImageAlone)
 {
     const Image before = std::to_array(g_curPresetImage);

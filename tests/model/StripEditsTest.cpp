@@ -129,11 +129,12 @@ TEST_F(StripEditsTest, AnInputToggleBringsBackTheRememberedLevelOr100)
 
 TEST_F(StripEditsTest, AMixToggleMarksOnlyItsRowAndOnlyWhenTheLevelChanges)
 {
-    edits.ToggleMixInput(0, 10, false, 100);
+    // Input 11 is in output 1's start-up mix.
+    edits.ToggleMixInput(0, 11, false, 100);
     EXPECT_EQ(Out(0).GetMixRow2Pending(), 1);
     EXPECT_EQ(Out(0).GetMixRow1Pending(), 0);
     data.SetAllPending(0);
-    edits.ToggleMixInput(0, 10, false, 100);
+    edits.ToggleMixInput(0, 11, false, 100);
     EXPECT_EQ(Out(0).GetMixRow2Pending(), 0);
 }
 

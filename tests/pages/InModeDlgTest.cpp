@@ -5,8 +5,13 @@
 #include "BtnPng.h"
 #include "DataDefine.h"
 #include "InputPagesTestSupport.h"
+#include "Skins.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <map>
 
 namespace {
 
@@ -37,6 +42,40 @@ TEST_F(InModeDlg, TakesItsPanelsSizeAndEachButtonItsFirstImagesSize)
     };
     for (const auto& c : cases)
         EXPECT_EQ(selector.Button(c.id)->size(), c.size) << c.id;
+}
+
+// The buttons keep their places and their pictures' sizes, and some run past
+// the panel or over a neighbour: what they draw stays on the panel, one
+// button's pixels apart from another's.
+TEST_F(InModeDlg, NoButtonDrawsPastThePanelOrOverAnotherInAnyModeOrLanguage)
+{
+    selector.show();
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        for (int mode : {0, 1, 2}) {
+            g_inputMode = mode;
+            selector.ShowModeButtons();
+            std::map<std::pair<int, int>, int> drawnBy;   // selector pixel -> button id
+            for (const CBtnPng* button : selector.findChildren<CBtnPng*>()) {
+                if (!button->isVisible())
+                    continue;
+                const int id = button->ImageId(button->CurrentImage());
+                const QImage picture = LoadPng(id ? id : button->ImageId(CBtnPng::Normal)).toImage();
+                ASSERT_EQ(picture.size(), button->size()) << CtrlId(button);
+                int outside = 0, over = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x) {
+                        if (qAlpha(picture.pixel(x, y)) == 0)
+                            continue;
+                        const QPoint at = button->pos() + QPoint(x, y);
+                        outside += !selector.rect().contains(at);
+                        over += !drawnBy.emplace(std::pair{at.x(), at.y()}, CtrlId(button)).second;
+                    }
+                EXPECT_EQ(outside, 0) << "button " << CtrlId(button) << ", mode " << mode << ", Chinese " << chinese;
+                EXPECT_EQ(over, 0) << "button " << CtrlId(button) << ", mode " << mode << ", Chinese " << chinese;
+            }
+        }
+    }
 }
 
 TEST_F(InModeDlg, EachModeShowsItsAuxButtonsAndChecksTheCurrentKind)

@@ -1,13 +1,16 @@
 // Pictures for a person: the mixer page with output 1 current and an input
-// highlighted, the master strip, and the advanced-settings dialog, in both
-// languages, under build/gallery/pages_input.
+// highlighted, the master strip, the advanced-settings dialog, and the input
+// page with its mode selector, in both languages, under
+// build/gallery/pages_input.
 #include "GainDlg.h"
+#include "InPutDlg.h"
 #include "InputNoiseDlg.h"
 #include "MixInPutCom.h"
 
 #include "DataDefine.h"
 #include "Drawing.h"
 #include "InputPagesTestSupport.h"
+#include "InputRoute.h"
 #include "KTV_Data.h"
 #include "Language.h"
 
@@ -63,6 +66,32 @@ TEST_F(InputPagesGallery, GalleryMixerPageMasterStripAndNoiseGateInBothLanguages
 
         CInputNoiseDlg dlg(nullptr);
         EXPECT_TRUE(dlg.grab().save(Name("advanced_settings", chinese)));
+    }
+}
+
+// The input page's mode selector with Hi.Level current, in the three input
+// modes: its buttons stand side by side inside its panel.
+TEST_F(InputPagesGallery, GalleryInputModeSelectorInEachModeInBothLanguages)
+{
+    inputpages::SendingHost host{data};
+    g_curInput = 1;
+    g_sysInput[SYS_INPUT_SOURCE] = 1;
+    g_inputRouteTables.Select(0, 1);
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        CInPutDlg page;
+        page.SetView(&host);
+        page.AttachData(&data);
+        page.OnInitDialog();
+        page.ApplyLanguage();
+        for (int mode : {0, 1, 2}) {
+            g_inputMode = mode;
+            page.RefreshInput(false);
+            // The page's paint gives the selector the pixels it stands on.
+            page.grab();
+            const std::string base = "input_mode_selector_mode" + std::to_string(mode);
+            EXPECT_TRUE(page.ModeSelector().grab().save(Name(base.c_str(), chinese)));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputMap.h"
+#include "Skins.h"
 #include "SpeakerGroups.h"
 #include "TestReset.h"
 #include "Units.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +103,22 @@ TEST_F(LevelDelayDlgTest, UntilTheFirstRefreshEveryDelayEditSpeakerIconAndGroupL
         for (int id = f.first; id < f.first + f.count; ++id)
             EXPECT_EQ(shown(id), id == CLevel_Delay_Dlg::IDC_DELAY_EDIT || id == CLevel_Delay_Dlg::IDC_ICON + 1)
                 << id;
+}
+
+// The page is wider than its picture: the strip beyond the picture's right
+// edge shows the picture's own dark background, in both languages.
+TEST_F(LevelDelayDlgTest, BeyondItsPictureThePageShowsThePicturesDarkBackground)
+{
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        const QImage shot = page->grab().toImage();
+        const int pictureWidth = LoadBitmap(chinese ? 7030 : 523).width();
+        ASSERT_GT(shot.width(), pictureWidth);
+        for (int y : {2, shot.height() / 2, shot.height() - 3})
+            for (int x : {pictureWidth, shot.width() - 1})
+                EXPECT_EQ(QColor(shot.pixel(x, y)).name().toStdString(), FromColorref(SKIN_DARK_FILL).name().toStdString())
+                    << x << ", " << y << ", " << chinese;
+    }
 }
 
 TEST_F(LevelDelayDlgTest, AnOutputsIconIsTheIconOfThePositionItDrivesNow)

@@ -112,6 +112,7 @@ TEST_F(MixInPutCom, ColumnReportsAreRelayedToTheViewUnchanged)
 TEST_F(MixInPutCom, NameColumnShowsTheHighlightedInputInRed)
 {
     CreateSharedDrawingObjects();
+    page.SetData(&data);
     page.CreateColumns();
     page.resize(1280, 449);
     auto colours = [this](int y) {

@@ -11,6 +11,8 @@
 #include "ComBoxBtn.h"
 #include "Drawing.h"
 #include "FontStatic.h"
+#include "HeaderCtrlCl.h"
+#include "ListCtrlCl.h"
 #include "NumEdit.h"
 #include "Skins.h"
 #include "SpinBtn.h"
@@ -160,6 +162,17 @@ inline std::vector<ShownText> TextsOf(const QWidget* w)
         add(PictureCaption(id ? id : png->ImageId(CBtnPng::Normal), png->rect()));
     } else if (const auto* button = dynamic_cast<const QAbstractButton*>(w)) {
         add(OwnText(button->text(), button->font(), button->rect()));
+    } else if (const auto* list = dynamic_cast<const CListCtrlCl*>(w)) {
+        // Each cell the rows' area shows whole; a row scrolled partly out of
+        // view is read once it is scrolled in.
+        const QWidget* rows = list->viewport();
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QRect cell = list->visualRect(list->model()->index(r, c));
+                if (rows->rect().contains(cell))
+                    add(OwnText(list->GetItemText(r, c), ListLanguageFont(),
+                                QRect(rows->mapTo(list, cell.topLeft()), cell.size())));
+            }
     }
     return texts;
 }

@@ -1,10 +1,11 @@
 // Every text of the program's screens can be read: the real main view with
-// its output page and its mixer page, and the level and delay page as its
-// template places it, in both languages, before and after the device
-// emulator is connected. Each failing control is listed by its id, so a
+// its output page and its mixer page, the level and delay page as its
+// template places it, and the dialogs of the view's data set, in both
+// languages, before and after the device emulator is connected. Each failing control is listed by its id, so a
 // later skin change cannot quietly undo a readable screen.
 #include "QMX540View.h"
 
+#include "Adv_Seting.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
 #include "CurSYSDlg.h"
@@ -132,6 +133,10 @@ TEST_F(Readability, EveryTextOfEveryScreenReadsAndFitsInBothLanguagesConnectedOr
             dynamics.SetData(view->DataSet());
             dynamics.show();
             Check(&dynamics, Where("dynamics dialog", chinese, connected));
+
+            Adv_Seting advanced(view.get(), view->DataSet());
+            advanced.show();
+            Check(&advanced, Where("advanced settings", chinese, connected));
         }
     }
     EXPECT_TRUE(findings.empty()) << findings.size() << " unreadable:" << Listed(findings);
