@@ -426,9 +426,10 @@ TEST_F(AdvSetingTest, EveryShownControlStandsOnTheBackgroundInBothLanguages)
     for (const int background : {Adv_Seting::IDB_BACK_CN, Adv_Seting::IDB_BACK_EN}) {
         const QRect picture(QPoint(0, 0), LoadBitmap(background).size());
         for (const QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisible() && CtrlId(control) != 0)
+            if (control->isVisible() && CtrlId(control) != 0) {
                 EXPECT_TRUE(picture.contains(control->geometry())) << "control " << CtrlId(control) << " on "
                                                                    << background;
+            }
     }
 }
 
