@@ -87,10 +87,10 @@ void CBtnPng::SetCheck(int check)
 
 void CBtnPng::ShowWindow(int nCmdShow)
 {
-    if (nCmdShow == 0)
+    if (nCmdShow == SW_HIDE)
         m_links.Forget();
     update();
-    setVisible(nCmdShow != 0);
+    setVisible(nCmdShow != SW_HIDE);
 }
 
 void CBtnPng::SetLinkedHover(bool hover)

@@ -32,6 +32,10 @@ constexpr intptr_t MK_XBUTTON2 = 0x0040;
 
 intptr_t MouseKeyFlags(const QMouseEvent& event);
 
+// The show commands the controls' own show operations take.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
 enum class HoverChange { None, Entered, Left };
 
 // A control's periodic timer. Controls own a QtControlTimer by default;

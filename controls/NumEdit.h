@@ -8,6 +8,7 @@
 #include "KeyWalk.h"
 
 #include "Colors.h"
+#include "ControlBehaviour.h"
 
 #include <QBrush>
 #include <QLineEdit>
@@ -28,8 +29,6 @@ void SendChangeNotice(QWidget* control);
 class CNumEdit : public QLineEdit, public KeyPreTranslator {
     Q_OBJECT
 public:
-    static constexpr int SW_HIDE = 0;
-    static constexpr int SW_SHOW = 5;
     static constexpr COLORREF kHighlightColour = RGB(137, 172, 209);
 
     explicit CNumEdit(QWidget* parent = nullptr);

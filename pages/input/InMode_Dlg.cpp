@@ -15,10 +15,6 @@ namespace {
 constexpr DialogTemplate kTemplate{8, 601, 112, DialogTemplate::Size::Initial};
 constexpr int kBackgroundPng = 654;
 constexpr int kNone = 0;
-// The PNG button's show operation takes the window show commands.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOW = 5;
-
 int ShowCommand(bool show)
 {
     return show ? SW_SHOW : SW_HIDE;

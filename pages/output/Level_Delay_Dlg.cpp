@@ -388,7 +388,7 @@ void CLevel_Delay_Dlg::InitDelayControls(const QFont& font)
         m_ownSpins[p] = MakeDelayEdit(IDC_OWN_DELAY_EDIT + p, IDC_OWN_DELAY_SPIN + p, IDC_OWN_DELAY_STEP + p, rect);
         m_ownEdits[p] = m_ownSpins[p]->GetBuddy();
         // The template's edits show until the first refresh; these extra ones only when needed.
-        m_ownEdits[p]->ShowEdit(CNumEdit::SW_HIDE);
+        m_ownEdits[p]->ShowEdit(SW_HIDE);
     }
 }
 
@@ -647,13 +647,13 @@ void CLevel_Delay_Dlg::ShowLinkedGains(int output)
 void CLevel_Delay_Dlg::RefreshDelaySide()
 {
     for (CNumSpin* spin : m_delaySpins) {
-        spin->GetBuddy()->ShowEdit(CNumEdit::SW_HIDE);
+        spin->GetBuddy()->ShowEdit(SW_HIDE);
         spin->GetBuddy()->SetEditReadOnly(false);
         spin->SetChannel(-1);
     }
     for (CNumSpin* spin : m_ownSpins)
         if (spin) {
-            spin->GetBuddy()->ShowEdit(CNumEdit::SW_HIDE);
+            spin->GetBuddy()->ShowEdit(SW_HIDE);
             spin->GetBuddy()->SetEditReadOnly(false);
             spin->SetChannel(-1);
         }
@@ -685,7 +685,7 @@ void CLevel_Delay_Dlg::ShowPositionDelay(int p, int o)
     if (spin->GetChannel() >= 0 && spin->GetChannel() != o && m_ownSpins[p])
         spin = m_ownSpins[p];
     spin->SetChannel(o);
-    spin->GetBuddy()->ShowEdit(CNumEdit::SW_SHOW);
+    spin->GetBuddy()->ShowEdit(SW_SHOW);
     m_icons[p]->setVisible(true);
     m_outDelay[o] = {spin->GetBuddy(), spin, m_icons[p]};
 }

@@ -347,7 +347,7 @@ void COutputDlg::CreateSettingsControls()
     m_sliderGain->SetMargins(11, 4, 1, 4);
     m_sliderGain->SetBuddyEdit(m_edtGain);
     m_sliderGain->EnableMouseNotify(true);
-    m_edtGain->ShowEdit(CNumEdit::SW_HIDE);
+    m_edtGain->ShowEdit(SW_HIDE);
     m_sliderGain->hide();
 
     for (int u = 0; u < 3; ++u) {
@@ -368,7 +368,7 @@ void COutputDlg::CreateSettingsControls()
         edit->SpinButton()->SetBitmaps(kDelayStepPictures[0], kDelayStepPictures[1], kDelayStepPictures[2],
                                        kDelayStepPictures[3]);
         edit->SetSpinTarget(IDC_DELAY_MS_SPIN + u, spin);
-        edit->ShowEdit(CNumEdit::SW_HIDE);
+        edit->ShowEdit(SW_HIDE);
         m_edtDelay[u] = edit;
         m_spinDelay[u] = spin;
     }

@@ -358,14 +358,14 @@ TEST_F(NumEditTest, ALanguageSwitchSwapsTheOffWordAndLeavesOtherTexts)
 TEST_F(NumEditTest, ShowEditActsOnlyOnHideAndShow)
 {
     CNumEdit* edit = MakeEdit(kHz, 1000);
-    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    EXPECT_EQ(edit->ShowEdit(SW_HIDE), 0);
     EXPECT_TRUE(edit->isHidden());
     EXPECT_EQ(edit->ShowEdit(1), 0);
     EXPECT_TRUE(edit->isHidden());
-    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_SHOW), 1);
+    EXPECT_EQ(edit->ShowEdit(SW_SHOW), 1);
     EXPECT_FALSE(edit->isHidden());
     edit->hide();   // someone else hid it: the next show brings it back in line
-    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_SHOW), 1);
+    EXPECT_EQ(edit->ShowEdit(SW_SHOW), 1);
     EXPECT_FALSE(edit->isHidden());
 }
 
@@ -376,9 +376,9 @@ TEST_F(NumEditTest, ShowEditHidesOnlyAFieldThatIsVisible)
     auto* box = new QWidget(&page);
     box->hide();
     auto* edit = new CNumEdit(box);
-    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    EXPECT_EQ(edit->ShowEdit(SW_HIDE), 0);
     edit->show();
-    EXPECT_EQ(edit->ShowEdit(CNumEdit::SW_HIDE), 0);
+    EXPECT_EQ(edit->ShowEdit(SW_HIDE), 0);
     box->show();
     EXPECT_TRUE(edit->isVisible());
 }
