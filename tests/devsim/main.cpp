@@ -2,7 +2,8 @@
 //   devsim [address] [port]   over TCP (defaults 127.0.0.1 and 8899, the WiFi module's port)
 //   devsim --log [address] [port]
 //                             the same, and one line per frame received on standard
-//                             output: "frame COMMAND BLOCK CHANNEL ITEM", in decimal
+//                             output: "frame COMMAND BLOCK CHANNEL ITEM", in decimal,
+//                             then a short payload (an item's) as hexadecimal bytes
 //   devsim --pty              over a pseudo-terminal, whose name it prints
 // Ends on SIGINT or SIGTERM.
 #include "DevsimServer.h"
@@ -32,13 +33,18 @@ void WaitForStop(const sigset_t& stop)
 void LogUntilStop(const devsim::DeviceSim& sim, const sigset_t& stop)
 {
     constexpr timespec kLogPeriod{0, 100'000'000};
+    constexpr size_t kShownPayload = 16;   // an item's bytes; whole blocks would flood the log
     size_t printed = 0;
     for (;;) {
         const bool stopping = sigtimedwait(&stop, nullptr, &kLogPeriod) >= 0;
         const std::vector<devsim::Frame> frames = sim.ReceivedFrames();
         for (; printed < frames.size(); ++printed) {
             const devsim::Frame& f = frames[printed];
-            std::printf("frame %u %u %u %u\n", f.command, f.block, f.channel, f.item);
+            std::printf("frame %u %u %u %u", f.command, f.block, f.channel, f.item);
+            if (f.payload.size() <= kShownPayload)
+                for (const uint8_t b : f.payload)
+                    std::printf(" %02x", b);
+            std::printf("\n");
         }
         std::fflush(stdout);
         if (stopping)
