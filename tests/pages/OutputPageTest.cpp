@@ -218,6 +218,25 @@ protected:
         QCoreApplication::processEvents();
     }
     CKTV_OutData& Out(int o) { return data->GetOut(o); }
+    // Where output 1's band stands on the graph: the centre of its handle.
+    QPoint Handle(int band)
+    {
+        CommandLock lock(g_csCommand);
+        const PlotPoint c = Out(0).GetBand(band)->GetHandleRect().Center();
+        return {c.x, c.y};
+    }
+    // Output 1's band at that gain, not bypassed, as the page shows it;
+    // returns where its handle stands.
+    QPoint ShowBand(int band, double gain)
+    {
+        {
+            CommandLock lock(g_csCommand);
+            Out(0).GetBand(band)->SetGain(gain);
+            Out(0).GetBand(band)->SetBypass(0);
+        }
+        page->RefreshChannel();
+        return Handle(band);
+    }
     int ImageHpf(int o) const
     {
         const uint8_t* slot = g_curPresetImage + OutputOffset(o) + kCrossover * ITEM_SIZE;
@@ -581,16 +600,7 @@ TEST_F(OutputPageTest, AClickOrDoubleClickOnABandMarkerFocusesItsGainFieldAndOne
     CFStatic* graph = page->Graph();
     graph->StopNotifyTimer();   // ticked by hand
     constexpr int kBand = 10;
-    QPoint marker;
-    {
-        CommandLock lock(g_csCommand);
-        CFilter& f = *Out(0).GetBand(kBand);
-        f.SetGain(3.0);
-        f.SetBypass(0);
-        const PlotPoint c = f.GetHandleRect().Center();
-        marker = QPoint(c.x, c.y);
-    }
-    page->RefreshChannel();
+    const QPoint marker = ShowBand(kBand, 3.0);
     const QPoint empty = graph->PlotArea().topLeft() + QPoint(3, 3);
     QWidget* gain = Ctrl(COutputDlg::IDC_BAND_GAIN + kBand);
     // Each case: where, whether a double click, where the focus ends.
@@ -622,11 +632,6 @@ TEST_F(OutputPageTest, AGraphDragEndsWithItsReleaseWhateverUnmarkedTheBandMeanwh
 {
     CFStatic* graph = page->Graph();
     constexpr int kBand = 10;
-    const auto handle = [&] {
-        CommandLock lock(g_csCommand);
-        const PlotPoint c = Out(0).GetBand(kBand)->GetHandleRect().Center();
-        return QPoint(c.x, c.y);
-    };
     const struct {
         const char* name;
         std::function<void()> unmark;
@@ -635,14 +640,8 @@ TEST_F(OutputPageTest, AGraphDragEndsWithItsReleaseWhateverUnmarkedTheBandMeanwh
                  {"Tab walks to a band", [graph] { QTest::keyClick(graph, Qt::Key_Tab); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            CommandLock lock(g_csCommand);
-            Out(0).GetBand(kBand)->SetGain(0.0);
-            Out(0).GetBand(kBand)->SetBypass(0);
-        }
-        page->RefreshChannel();
+        const QPoint from = ShowBand(kBand, 0.0);
         Pending();
-        const QPoint from = handle();
         const QPoint to = from - QPoint(0, 30);
         SendMove(graph, QPoint(1, 1));
         SendMove(graph, from);
@@ -654,8 +653,8 @@ TEST_F(OutputPageTest, AGraphDragEndsWithItsReleaseWhateverUnmarkedTheBandMeanwh
         Pending();   // what the drag itself changed
         const double gain = Out(0).GetBand(kBand)->GetGain();
         // Onto the band's handle and off it again, no button held.
-        SendMove(graph, handle());
-        SendMove(graph, handle() + QPoint(0, 40));
+        SendMove(graph, Handle(kBand));
+        SendMove(graph, Handle(kBand) + QPoint(0, 40));
         EXPECT_EQ(Out(0).GetBand(kBand)->GetGain(), gain);
         EXPECT_TRUE(Pending().empty());
     }
@@ -676,16 +675,7 @@ TEST_F(OutputPageTest, APressOnAHandleWhoseBandWasUnmarkedWithoutAMoveStartsNoDr
                  {"selection cleared", [this] { page->ClearBandSelection(); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QPoint at;
-        {
-            CommandLock lock(g_csCommand);
-            CFilter& f = *Out(0).GetBand(kBand);
-            f.SetGain(3.0);
-            f.SetBypass(0);
-            const PlotPoint centre = f.GetHandleRect().Center();
-            at = QPoint(centre.x, centre.y);
-        }
-        page->RefreshChannel();
+        const QPoint at = ShowBand(kBand, 3.0);
         Pending();   // the gain set above
         SendMove(graph, QPoint(1, 1));
         SendMove(graph, at);
