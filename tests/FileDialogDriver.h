@@ -75,4 +75,18 @@ inline bool EveryKindListed(const QListView& list)
     return rows > 0;
 }
 
+// The names the dialog lists, once its list shows every entry's kind.
+inline QStringList ListedNames(QFileDialog& dialog)
+{
+    QStringList names;
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return names;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    return names;
+}
+
 } // namespace filedialogtest

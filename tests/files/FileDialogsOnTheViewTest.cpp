@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,7 +31,7 @@
 namespace {
 
 using filedialogtest::EnterName;
-using filedialogtest::EveryKindListed;
+using filedialogtest::ListedNames;
 using filedialogtest::WriteFile;
 using filestest::ViewOnDocument;
 
@@ -299,11 +298,7 @@ TEST_F(FileDialogsOnTheView, APresetSavedUnderTheExtensionAloneIsListedByTheOpen
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        listed = ListedNames(*dialog);
         dialog->reject();
     });
     EXPECT_EQ(view->LoadPresetFile(), 0);
@@ -341,10 +336,7 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-            ASSERT_NE(list, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return EveryKindListed(*list); }));
-            listed = list->model()->rowCount(list->rootIndex());
+            listed = static_cast<int>(ListedNames(*dialog).size());
             dialog->reject();
         });
         run();
