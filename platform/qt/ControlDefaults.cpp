@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,13 +124,15 @@ protected:
 private:
     bool Button(QWidget* w, QEvent* event)
     {
-        if (!IsProgramWindow(w->window()))
-            return false;
+        const bool program = IsProgramWindow(w->window());
         QWidget* control = StandIn(w);
-        if (IsMiddle(event) && (IsEdit(control) || qobject_cast<QScrollBar*>(control))) {
+        // No edit pastes the primary selection, not even in Qt's own windows.
+        if (IsMiddle(event) && (IsEdit(control) || (program && qobject_cast<QScrollBar*>(control)))) {
             event->accept();
             return true;
         }
+        if (!program)
+            return false;
         if (IsLeft(event) && qobject_cast<QAbstractButton*>(w))
             m_pressed = event->type() == QEvent::MouseButtonRelease ? nullptr : w;
         return false;
@@ -159,22 +160,6 @@ private:
     QPointer<QWidget> m_pressed;
 };
 
-// The framework's controls leave the X primary selection alone: whatever a
-// control of the program put there is taken back at once.
-void KeepNoPrimarySelection()
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || !clipboard->supportsSelection())
-        return;
-    QObject::connect(
-        clipboard, &QClipboard::selectionChanged, clipboard,
-        [clipboard] {
-            if (clipboard->ownsSelection())
-                clipboard->clear(QClipboard::Selection);
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 void SelectTextOnDialogFocus(QWidget* control)
@@ -189,5 +174,4 @@ void InstallControlDefaults()
         return;
     installedFor = QCoreApplication::instance();
     InstallApplicationFilter<ControlDefaults>();
-    KeepNoPrimarySelection();
 }

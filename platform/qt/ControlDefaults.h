@@ -8,11 +8,13 @@
 // | kind (Qt class)                  | default                                            | decision, where built             |
 // |----------------------------------|----------------------------------------------------|-----------------------------------|
 // | edit (QLineEdit: CNumEdit,       | Qt: a middle click pastes the X primary selection  | off: a middle press, release or   |
-// |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit    |
-// |   grid's editors; QPlainTextEdit)| Qt: takes text dropped on it                       | off, as it is polished            |
+// |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit,   |
+// |   grid's editors; QPlainTextEdit)|                                                    |   in Qt's own windows too         |
+// |                                  | Qt: takes text dropped on it                       | off, as it is polished            |
 // |                                  | Qt: drags its selected text out                    | off already (Qt's line edit)      |
-// |                                  | Qt: a selection goes onto the X primary selection  | off: the program never holds the  |
-// |                                  |                                                    |   primary selection               |
+// |                                  | Qt: a selection made with the mouse or the keys    | off: no window of the program     |
+// |                                  |   goes onto the X primary selection, so another    |   takes it, Qt's own included     |
+// |                                  |   program loses its own                            |   (PrimarySelection)              |
 // |                                  | Qt: its context menu (undo, redo, cut, copy,       | kept: the framework's edit has    |
 // |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
 // |                                  |                                                    |   back an undo, as a second undo  |
@@ -61,7 +63,8 @@
 // |                                  |   before the next key                              |                                   |
 //
 // Qt's own windows (file dialogs, Qt's message boxes, menus) keep Qt's
-// behaviour but for the primary selection and their owner's activation.
+// behaviour but for the primary selection, the middle-click paste and their
+// owner's activation.
 //
 // Window thread only.
 #pragma once
