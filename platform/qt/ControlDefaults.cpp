@@ -1,6 +1,7 @@
 #include "ControlDefaults.h"
 
 #include "ApplicationFilter.h"
+#include "Drawing.h"
 #include "MouseButtons.h"
 #include "StaticControl.h"
 
@@ -46,6 +47,18 @@ void SelectWholeText(QWidget* control)
         rich->selectAll();
 }
 
+// The framework draws a disabled edit's text in the system's grey, whatever
+// colour its owner gives the text; the background stays the owner's.
+void GreyWhenDisabled(QWidget* edit)
+{
+    const QColor grey = FromColorref(GRAY_TEXT_COLOR);
+    QPalette colours = edit->palette();
+    if (colours.color(QPalette::Disabled, QPalette::Text) == grey)
+        return;
+    colours.setColor(QPalette::Disabled, QPalette::Text, grey);
+    edit->setPalette(colours);
+}
+
 // A heading of a list view is a button that tells the list; it selects
 // nothing. (Qt connects these by name, so they are taken off by name.)
 void StopHeadingSelection(QTableView* view)
@@ -62,6 +75,7 @@ void Polish(QWidget* w)
         w->setAcceptDrops(false);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
             area->viewport()->setAcceptDrops(false);
+        GreyWhenDisabled(w);
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {
         // A label of a class of its own lays out its text itself.
@@ -98,6 +112,11 @@ protected:
         case QEvent::Polish:
             if (IsProgramWindow(w->window()))
                 Polish(w);
+            return false;
+        case QEvent::PaletteChange:
+            // An owner's colours for every state leave the disabled text grey.
+            if (IsEdit(w) && w->testAttribute(Qt::WA_WState_Polished) && IsProgramWindow(w->window()))
+                GreyWhenDisabled(w);
             return false;
         case QEvent::Paint:
             // The framework's static draws its own text; Qt's label would

@@ -19,6 +19,10 @@
 // |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
 // |                                  |                                                    |   back an undo, as a second undo  |
 // |                                  |                                                    |   does there                      |
+// |                                  | framework: a disabled edit draws its text in the   | built: every edit's disabled text |
+// |                                  |   system's grey, whatever colour its owner gives;  |   colour, kept through the        |
+// |                                  |   the background stays the owner's (Qt's keeps the |   owner's later colours (here);   |
+// |                                  |   owner's colour where it set it for every state)  |   the grey in Colors.h            |
 // |                                  | Qt: undo of several steps, word-wise deletion, a   | kept: they edit only the text on  |
 // |                                  |   triple click selecting the line                  |   show; a field commits as before |
 // |                                  | framework: the whole text is selected when the     | built: first focus (DialogFocus), |

@@ -12,8 +12,10 @@
 #include "DataViewDlg.h"
 #include "Drawing.h"
 #include "Level_Delay_Dlg.h"
+#include "LockDataDlg.h"
 #include "MessageBox.h"
 #include "OutputDlg.h"
+#include "PromptRecorder.h"
 #include "PhaseSettingDlg.h"
 #include "ReMap_Dlg.h"
 #include "SaveDlg.h"
@@ -41,7 +43,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -68,6 +73,46 @@ protected:
 
     QMainWindow frame;
 };
+
+// What an edit shows inside its frame, as it stands on its window.
+QImage Shot(QWidget* edit)
+{
+    QWidget* window = edit->window();
+    return window->grab(QRect(edit->mapTo(window, QPoint()), edit->size()).adjusted(2, 2, -2, -2)).toImage();
+}
+
+// The colour most of a picture has: what its text stands on.
+QRgb Background(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    return std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first;
+}
+
+// The text's pixel that stands out most from the background: the text's own
+// colour, or near it where the font's strokes cover no pixel whole.
+QRgb StrongestInk(const QImage& picture)
+{
+    const QRgb back = Background(picture);
+    const auto distance = [back](QRgb c) {
+        return std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) + std::abs(qBlue(c) - qBlue(back));
+    };
+    QRgb strongest = back;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (distance(picture.pixel(x, y)) > distance(strongest))
+                strongest = picture.pixel(x, y);
+    return strongest;
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    constexpr int kTolerance = 24;
+    return std::abs(qRed(a) - qRed(b)) <= kTolerance && std::abs(qGreen(a) - qGreen(b)) <= kTolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
 
 // A window of the program's own for controls that need one around them.
 class ProgramDialog : public QDialog {
@@ -103,6 +148,62 @@ TEST_F(ControlDefaults, AnEditsWholeTextIsSelectedWhenItsDialogGivesItTheFocus)
     EXPECT_EQ(first, QStringLiteral("Preset 2"));
     EXPECT_EQ(typed, QStringLiteral("X"));
     EXPECT_EQ(afterTab, QStringLiteral("X"));
+}
+
+// A disabled edit draws its text in the system's grey, whatever colour its
+// owner gives the text, on the background its page gives it. On the output
+// page the graphic equaliser disables the bands' frequency and Q fields.
+TEST_F(ControlDefaults, ADisabledEditDrawsItsTextInTheSystemsGrey)
+{
+    PromptRecorder prompts(IDYES);
+    CSaveDlg name;
+    CLockDataDlg* log = g_pLockDataDlg;
+    for (QWidget* w : std::initializer_list<QWidget*>{&name, log})
+        w->show();
+    // Their texts, with nothing selected.
+    auto* nameEdit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
+    nameEdit->setText(QStringLiteral("Club 7"));
+    auto* logEdit = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL1));
+    logEdit->setText(QStringLiteral("55"));
+    log->SentEdit()->setPlainText(QStringLiteral("AA 55 01"));
+    // An owner that colours the text in every state, once shown.
+    auto* coloured = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL2));
+    coloured->setText(QStringLiteral("01"));
+    QPalette red = coloured->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    coloured->setPalette(red);
+    struct Kind {
+        const char* edit;
+        QWidget* shown;   // where its text is drawn
+        QRgb live;
+        std::function<void()> disable;
+    };
+    auto* bandFreq = PageCtrl(COutputDlg::IDC_BAND_FREQ + 1);
+    QWidget* bandGain = PageCtrl(COutputDlg::IDC_BAND_GAIN + 1);
+    const QImage liveGain = Shot(bandGain);
+    const Kind kinds[] = {
+        {"a band's frequency field, in the graphic mode", bandFreq, qRgb(255, 255, 255),
+         [&] { QTest::mouseClick(PageCtrl(COutputDlg::IDC_EQ_MODE), Qt::LeftButton); }},
+        {"the name edit", nameEdit, qRgb(0, 0, 0), [&] { nameEdit->setEnabled(false); }},
+        {"a plain edit", logEdit, qRgb(0, 0, 0), [&] { logEdit->setEnabled(false); }},
+        {"a plain edit its owner colours", coloured, qRgb(255, 0, 0), [&] { coloured->setEnabled(false); }},
+        {"a text window", log->SentEdit()->viewport(), qRgb(0, 0, 0), [&] { log->SentEdit()->setEnabled(false); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.edit);
+        const QImage live = Shot(k.shown);
+        EXPECT_TRUE(Near(StrongestInk(live), k.live)) << std::hex << StrongestInk(live);
+        k.disable();
+        ASSERT_FALSE(k.shown->isEnabled());
+        const QImage disabled = Shot(k.shown);
+        EXPECT_TRUE(Near(StrongestInk(disabled), FromColorref(GRAY_TEXT_COLOR).rgb())) << std::hex
+                                                                                         << StrongestInk(disabled);
+        if (k.shown == bandFreq) {
+            EXPECT_EQ(Background(disabled), Background(live));
+        }
+    }
+    // The band's gain field stays live: drawn as in the parametric mode.
+    EXPECT_EQ(Shot(bandGain), liveGain);
 }
 
 // When a modal window ends, the window it was made for is active again and
