@@ -59,6 +59,22 @@ void GreyWhenDisabled(QWidget* edit)
     edit->setPalette(colours);
 }
 
+// The framework's edit takes the focus before it opens its context menu: its
+// own focus-gain steps run and the whole text is selected, as a first focus
+// selects it, so that a paste from the menu replaces the text and leaving
+// the edit takes it. An edit with no menu of its own takes no focus.
+void FocusBeforeMenu(QWidget* w)
+{
+    QWidget* edit = StandIn(w);
+    const Qt::ContextMenuPolicy menu = edit->contextMenuPolicy();
+    if (!IsEdit(edit) || edit->hasFocus() || !edit->isEnabled() || menu == Qt::NoContextMenu
+        || menu == Qt::PreventContextMenu || !IsProgramWindow(edit->window()))
+        return;
+    edit->setFocus(Qt::MouseFocusReason);
+    if (edit->hasFocus())
+        SelectWholeText(edit);
+}
+
 // A heading of a list view is a button that tells the list; it selects
 // nothing. (Qt connects these by name, so they are taken off by name.)
 void StopHeadingSelection(QTableView* view)
@@ -128,6 +144,9 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return Button(w, event);
+        case QEvent::ContextMenu:
+            FocusBeforeMenu(w);
+            return false;
         case QEvent::FocusIn:
             SelectOnDialogKey(w, static_cast<QFocusEvent*>(event));
             return false;

@@ -19,6 +19,11 @@
 // |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
 // |                                  |                                                    |   back an undo, as a second undo  |
 // |                                  |                                                    |   does there                      |
+// |                                  | framework: a right click on an edit without the    | built: its own focus-gain steps   |
+// |                                  |   focus gives it the focus, then opens the menu    |   run, the whole text selected as |
+// |                                  |   (Qt's leaves the focus where it was)             |   a first focus selects it; an    |
+// |                                  |                                                    |   edit with no menu takes none    |
+// |                                  |                                                    |   (here)                          |
 // |                                  | framework: a disabled edit draws its text in the   | built: every edit's disabled text |
 // |                                  |   system's grey, whatever colour its owner gives;  |   colour, kept through the        |
 // |                                  |   the background stays the owner's (Qt's keeps the |   owner's later colours (here);   |

@@ -4,6 +4,7 @@
 #include "QMX540View.h"
 
 #include "AboutDlg.h"
+#include "Add_PW_Dlg.h"
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
@@ -33,10 +34,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -204,6 +207,91 @@ TEST_F(ControlDefaults, ADisabledEditDrawsItsTextInTheSystemsGrey)
     }
     // The band's gain field stays live: drawn as in the parametric mode.
     EXPECT_EQ(Shot(bandGain), liveGain);
+}
+
+// Opens an edit's context menu as a right click does, through its window.
+void RightClick(QWidget* control)
+{
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, QPoint(4, 4)));
+}
+
+// Chooses the item of the open popup menu whose text starts so; false without one.
+bool Choose(const QString& item)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(item)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QCoreApplication::processEvents();
+            return true;
+        }
+    menu->close();
+    return false;
+}
+
+// A right click on an edit without the focus gives it the focus first, its
+// whole text selected as a first focus selects it, then opens its menu: the
+// menu's paste replaces the text, and leaving the field commits it, as typing
+// would. An edit with no menu (the password) takes no focus either.
+TEST_F(ControlDefaults, ARightClickGivesAnEditTheFocusBeforeItsMenuOpens)
+{
+    auto* band4 = static_cast<QLineEdit*>(PageCtrl(COutputDlg::IDC_BAND_GAIN + 3));
+    QWidget* band5 = PageCtrl(COutputDlg::IDC_BAND_GAIN + 4);
+    band5->setFocus(Qt::OtherFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    RightClick(band4);
+    EXPECT_TRUE(band4->hasFocus());
+    EXPECT_EQ(band4->selectedText(), band4->text());
+    ASSERT_TRUE(Choose(QStringLiteral("&Paste")));
+    EXPECT_EQ(band4->text(), QStringLiteral("5"));
+    const QWidget* band6 = PageCtrl(COutputDlg::IDC_BAND_GAIN + 5);
+    QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, band6->mapTo(&frame, QPoint(4, 4)));
+    EXPECT_EQ(doc->m_ktvData.GetOut(g_curOutput).GetBand(3)->GetGainIndex(), GAIN_INDEX_0DB + 50);
+
+    CSaveDlg name;
+    Add_PW_Dlg password;
+    CLockDataDlg* log = g_pLockDataDlg;
+    for (QWidget* w : std::initializer_list<QWidget*>{&name, &password, log})
+        w->show();
+    auto* nameEdit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
+    nameEdit->setText(QStringLiteral("Club 7"));
+    auto* small = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL1));
+    small->setText(QStringLiteral("55"));
+    log->SentEdit()->setPlainText(QStringLiteral("AA 55 01"));
+    auto* secret = static_cast<QLineEdit*>(FindCtrl(&password, Add_PW_Dlg::IDC_PASSWORD));
+    secret->setText(QStringLiteral("abc"));
+    struct Kind {
+        const char* edit;
+        QWidget* widget;
+        QWidget* clicked;
+        QWidget* elsewhere;   // has the focus before
+        bool menu;
+    };
+    const Kind kinds[] = {
+        {"the name edit", nameEdit, nameEdit, FindCtrl(&name, CSaveDlg::IDC_OK), true},
+        {"a plain edit", small, small, log->ReceivedEdit(), true},
+        {"a text window", log->SentEdit(), log->SentEdit()->viewport(), small, true},
+        {"the password edit", secret, secret, FindCtrl(&password, Add_PW_Dlg::IDC_OK), false},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.edit);
+        QApplication::setActiveWindow(k.widget->window());
+        k.elsewhere->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(k.elsewhere->hasFocus());
+        RightClick(k.clicked);
+        EXPECT_EQ(k.widget->hasFocus(), k.menu);
+        EXPECT_EQ(Choose(QStringLiteral("&Paste")), k.menu);
+        if (k.menu) {
+            EXPECT_TRUE(k.widget->hasFocus());
+            const QString shown = qobject_cast<QLineEdit*>(k.widget)
+                                      ? static_cast<QLineEdit*>(k.widget)->text()
+                                      : static_cast<QPlainTextEdit*>(k.widget)->toPlainText();
+            EXPECT_EQ(shown, QStringLiteral("5"));
+        }
+    }
 }
 
 // When a modal window ends, the window it was made for is active again and
