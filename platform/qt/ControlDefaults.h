@@ -36,6 +36,8 @@
 // |   Static, CFontStatic, CHyLink;  |                                                    |   (StaticControl)                 |
 // |   CSLamp; group boxes)           | framework: text from the top, wrapped at words     | built (StaticControl)             |
 // |                                  | framework: a bitmap static takes its bitmap's size | built (SetStaticBitmap)           |
+// |                                  | Qt: text selected in a label (Qt's message boxes   | off: no label's text is selected  |
+// |                                  |   allow it) goes onto the X primary selection      |   there (PrimarySelection)        |
 // |                                  | framework: without the notify style (and a group   | built: transparent to the mouse   |
 // |                                  |   box) it takes no mouse: it goes to the window    |   as it is polished               |
 // |                                  |   beneath                                          |                                   |

@@ -21,10 +21,10 @@ void InstallWindowBehaviours()
     InstallDialogFocus();
     InstallPopupFocus();
     InstallMouseButtons();
-    // So that it looks at input first: a disabled window's input must reach
-    // no other behaviour.
+    // After those, so that it looks at input before them: a disabled
+    // window's input must reach no other behaviour.
     InstallWindowEnable();
-    // Before even that: it only delivers an edit's input again, once, to all
-    // of the above, with the edit's selection held aside.
+    // Last: it looks at an edit's input before even that, only to deliver it
+    // again, once, to all of the above with the edit's selection held aside.
     InstallPrimarySelection();
 }
