@@ -424,9 +424,11 @@ void CNumEdit::mouseMoveEvent(QMouseEvent* event)
 void CNumEdit::paintEvent(QPaintEvent* event)
 {
     const QColor textColour = TextColour();
-    if (palette().color(QPalette::Text) != textColour) {
+    // A disabled field keeps the grey the platform gives its text.
+    if (palette().color(QPalette::Active, QPalette::Text) != textColour) {
         QPalette colours = palette();
-        colours.setColor(QPalette::Text, textColour);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            colours.setColor(group, QPalette::Text, textColour);
         setPalette(colours);
     }
     if (m_bHighlight) {

@@ -21,6 +21,8 @@ constexpr ARGBColor ARGB(int a, int r, int g, int b)
 }
 
 constexpr COLORREF DIALOG_BACK_COLOR = RGB(0xE3, 0xE4, 0xEE);
+// The system's colour of a disabled control's text.
+constexpr COLORREF GRAY_TEXT_COLOR = RGB(109, 109, 109);
 
 constexpr ARGBColor g_clrOutput[12] = {
     ARGB(255, 255, 0, 0),     ARGB(255, 0, 192, 0),   ARGB(255, 128, 128, 192), ARGB(255, 255, 64, 255),

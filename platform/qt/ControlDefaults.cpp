@@ -1,12 +1,12 @@
 #include "ControlDefaults.h"
 
 #include "ApplicationFilter.h"
+#include "Drawing.h"
 #include "MouseButtons.h"
 #include "StaticControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +47,34 @@ void SelectWholeText(QWidget* control)
         rich->selectAll();
 }
 
+// The framework draws a disabled edit's text in the system's grey, whatever
+// colour its owner gives the text; the background stays the owner's.
+void GreyWhenDisabled(QWidget* edit)
+{
+    const QColor grey = FromColorref(GRAY_TEXT_COLOR);
+    QPalette colours = edit->palette();
+    if (colours.color(QPalette::Disabled, QPalette::Text) == grey)
+        return;
+    colours.setColor(QPalette::Disabled, QPalette::Text, grey);
+    edit->setPalette(colours);
+}
+
+// The framework's edit takes the focus before it opens its context menu: its
+// own focus-gain steps run and the whole text is selected, as a first focus
+// selects it, so that a paste from the menu replaces the text and leaving
+// the edit takes it. An edit with no menu of its own takes no focus.
+void FocusBeforeMenu(QWidget* w)
+{
+    QWidget* edit = StandIn(w);
+    const Qt::ContextMenuPolicy menu = edit->contextMenuPolicy();
+    if (!IsEdit(edit) || edit->hasFocus() || !edit->isEnabled() || menu == Qt::NoContextMenu
+        || menu == Qt::PreventContextMenu || !IsProgramWindow(edit->window()))
+        return;
+    edit->setFocus(Qt::MouseFocusReason);
+    if (edit->hasFocus())
+        SelectWholeText(edit);
+}
+
 // A heading of a list view is a button that tells the list; it selects
 // nothing. (Qt connects these by name, so they are taken off by name.)
 void StopHeadingSelection(QTableView* view)
@@ -63,6 +91,7 @@ void Polish(QWidget* w)
         w->setAcceptDrops(false);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
             area->viewport()->setAcceptDrops(false);
+        GreyWhenDisabled(w);
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {
         // A label of a class of its own lays out its text itself.
@@ -100,6 +129,11 @@ protected:
             if (IsProgramWindow(w->window()))
                 Polish(w);
             return false;
+        case QEvent::PaletteChange:
+            // An owner's colours for every state leave the disabled text grey.
+            if (IsEdit(w) && w->testAttribute(Qt::WA_WState_Polished) && IsProgramWindow(w->window()))
+                GreyWhenDisabled(w);
+            return false;
         case QEvent::Paint:
             // The framework's static draws its own text; Qt's label would
             // show '&' as it is.
@@ -110,6 +144,9 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return Button(w, event);
+        case QEvent::ContextMenu:
+            FocusBeforeMenu(w);
+            return false;
         case QEvent::FocusIn:
             SelectOnDialogKey(w, static_cast<QFocusEvent*>(event));
             return false;
@@ -125,13 +162,15 @@ protected:
 private:
     bool Button(QWidget* w, QEvent* event)
     {
-        if (!IsProgramWindow(w->window()))
-            return false;
+        const bool program = IsProgramWindow(w->window());
         QWidget* control = StandIn(w);
-        if (IsMiddle(event) && (IsEdit(control) || qobject_cast<QScrollBar*>(control))) {
+        // No edit pastes the primary selection, not even in Qt's own windows.
+        if (IsMiddle(event) && (IsEdit(control) || (program && qobject_cast<QScrollBar*>(control)))) {
             event->accept();
             return true;
         }
+        if (!program)
+            return false;
         if (IsLeft(event) && qobject_cast<QAbstractButton*>(w))
             m_pressed = event->type() == QEvent::MouseButtonRelease ? nullptr : w;
         return false;
@@ -159,22 +198,6 @@ private:
     QPointer<QWidget> m_pressed;
 };
 
-// The framework's controls leave the X primary selection alone: whatever a
-// control of the program put there is taken back at once.
-void KeepNoPrimarySelection()
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || !clipboard->supportsSelection())
-        return;
-    QObject::connect(
-        clipboard, &QClipboard::selectionChanged, clipboard,
-        [clipboard] {
-            if (clipboard->ownsSelection())
-                clipboard->clear(QClipboard::Selection);
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 void SelectTextOnDialogFocus(QWidget* control)
@@ -189,5 +212,4 @@ void InstallControlDefaults()
         return;
     installedFor = QCoreApplication::instance();
     InstallApplicationFilter<ControlDefaults>();
-    KeepNoPrimarySelection();
 }

@@ -8,15 +8,26 @@
 // | kind (Qt class)                  | default                                            | decision, where built             |
 // |----------------------------------|----------------------------------------------------|-----------------------------------|
 // | edit (QLineEdit: CNumEdit,       | Qt: a middle click pastes the X primary selection  | off: a middle press, release or   |
-// |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit    |
-// |   grid's editors; QPlainTextEdit)| Qt: takes text dropped on it                       | off, as it is polished            |
+// |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit,   |
+// |   grid's editors; QPlainTextEdit)|                                                    |   in Qt's own windows too         |
+// |                                  | Qt: takes text dropped on it                       | off, as it is polished            |
 // |                                  | Qt: drags its selected text out                    | off already (Qt's line edit)      |
-// |                                  | Qt: a selection goes onto the X primary selection  | off: the program never holds the  |
-// |                                  |                                                    |   primary selection               |
+// |                                  | Qt: a selection made with the mouse or the keys    | off: no window of the program     |
+// |                                  |   goes onto the X primary selection, so another    |   takes it, Qt's own included     |
+// |                                  |   program loses its own                            |   (PrimarySelection)              |
 // |                                  | Qt: its context menu (undo, redo, cut, copy,       | kept: the framework's edit has    |
 // |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
 // |                                  |                                                    |   back an undo, as a second undo  |
 // |                                  |                                                    |   does there                      |
+// |                                  | framework: a right click on an edit without the    | built: its own focus-gain steps   |
+// |                                  |   focus gives it the focus, then opens the menu    |   run, the whole text selected as |
+// |                                  |   (Qt's leaves the focus where it was)             |   a first focus selects it; an    |
+// |                                  |                                                    |   edit with no menu takes none    |
+// |                                  |                                                    |   (here)                          |
+// |                                  | framework: a disabled edit draws its text in the   | built: every edit's disabled text |
+// |                                  |   system's grey, whatever colour its owner gives;  |   colour, kept through the        |
+// |                                  |   the background stays the owner's (Qt's keeps the |   owner's later colours (here);   |
+// |                                  |   owner's colour where it set it for every state)  |   the grey in Colors.h            |
 // |                                  | Qt: undo of several steps, word-wise deletion, a   | kept: they edit only the text on  |
 // |                                  |   triple click selecting the line                  |   show; a field commits as before |
 // |                                  | framework: the whole text is selected when the     | built: first focus (DialogFocus), |
@@ -25,6 +36,8 @@
 // |   Static, CFontStatic, CHyLink;  |                                                    |   (StaticControl)                 |
 // |   CSLamp; group boxes)           | framework: text from the top, wrapped at words     | built (StaticControl)             |
 // |                                  | framework: a bitmap static takes its bitmap's size | built (SetStaticBitmap)           |
+// |                                  | Qt: text selected in a label (Qt's message boxes   | off: no label's text is selected  |
+// |                                  |   allow it) goes onto the X primary selection      |   there (PrimarySelection)        |
 // |                                  | framework: without the notify style (and a group   | built: transparent to the mouse   |
 // |                                  |   box) it takes no mouse: it goes to the window    |   as it is polished               |
 // |                                  |   beneath                                          |                                   |
@@ -61,7 +74,8 @@
 // |                                  |   before the next key                              |                                   |
 //
 // Qt's own windows (file dialogs, Qt's message boxes, menus) keep Qt's
-// behaviour but for the primary selection and their owner's activation.
+// behaviour but for the primary selection, the middle-click paste and their
+// owner's activation.
 //
 // Window thread only.
 #pragma once

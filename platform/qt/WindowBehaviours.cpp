@@ -5,6 +5,7 @@
 #include "KeyWalk.h"
 #include "MouseButtons.h"
 #include "PopupFocus.h"
+#include "PrimarySelection.h"
 #include "WindowActivation.h"
 #include "WindowEnable.h"
 
@@ -20,7 +21,10 @@ void InstallWindowBehaviours()
     InstallDialogFocus();
     InstallPopupFocus();
     InstallMouseButtons();
-    // Last, so that it looks at input first: a disabled window's input must
-    // reach no other behaviour.
+    // After those, so that it looks at input before them: a disabled
+    // window's input must reach no other behaviour.
     InstallWindowEnable();
+    // Last: it looks at an edit's input before even that, only to deliver it
+    // again, once, to all of the above with the edit's selection held aside.
+    InstallPrimarySelection();
 }

@@ -4,6 +4,7 @@
 #include "QMX540View.h"
 
 #include "AboutDlg.h"
+#include "Add_PW_Dlg.h"
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
@@ -12,8 +13,10 @@
 #include "DataViewDlg.h"
 #include "Drawing.h"
 #include "Level_Delay_Dlg.h"
+#include "LockDataDlg.h"
 #include "MessageBox.h"
 #include "OutputDlg.h"
+#include "PromptRecorder.h"
 #include "PhaseSettingDlg.h"
 #include "ReMap_Dlg.h"
 #include "SaveDlg.h"
@@ -31,17 +34,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -68,6 +76,46 @@ protected:
 
     QMainWindow frame;
 };
+
+// What an edit shows inside its frame, as it stands on its window.
+QImage Shot(QWidget* edit)
+{
+    QWidget* window = edit->window();
+    return window->grab(QRect(edit->mapTo(window, QPoint()), edit->size()).adjusted(2, 2, -2, -2)).toImage();
+}
+
+// The colour most of a picture has: what its text stands on.
+QRgb Background(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    return std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first;
+}
+
+// The text's pixel that stands out most from the background: the text's own
+// colour, or near it where the font's strokes cover no pixel whole.
+QRgb StrongestInk(const QImage& picture)
+{
+    const QRgb back = Background(picture);
+    const auto distance = [back](QRgb c) {
+        return std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) + std::abs(qBlue(c) - qBlue(back));
+    };
+    QRgb strongest = back;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (distance(picture.pixel(x, y)) > distance(strongest))
+                strongest = picture.pixel(x, y);
+    return strongest;
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    constexpr int kTolerance = 24;
+    return std::abs(qRed(a) - qRed(b)) <= kTolerance && std::abs(qGreen(a) - qGreen(b)) <= kTolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
 
 // A window of the program's own for controls that need one around them.
 class ProgramDialog : public QDialog {
@@ -103,6 +151,147 @@ TEST_F(ControlDefaults, AnEditsWholeTextIsSelectedWhenItsDialogGivesItTheFocus)
     EXPECT_EQ(first, QStringLiteral("Preset 2"));
     EXPECT_EQ(typed, QStringLiteral("X"));
     EXPECT_EQ(afterTab, QStringLiteral("X"));
+}
+
+// A disabled edit draws its text in the system's grey, whatever colour its
+// owner gives the text, on the background its page gives it. On the output
+// page the graphic equaliser disables the bands' frequency and Q fields.
+TEST_F(ControlDefaults, ADisabledEditDrawsItsTextInTheSystemsGrey)
+{
+    PromptRecorder prompts(IDYES);
+    CSaveDlg name;
+    CLockDataDlg* log = g_pLockDataDlg;
+    for (QWidget* w : std::initializer_list<QWidget*>{&name, log})
+        w->show();
+    // Their texts, with nothing selected.
+    auto* nameEdit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
+    nameEdit->setText(QStringLiteral("Club 7"));
+    auto* logEdit = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL1));
+    logEdit->setText(QStringLiteral("55"));
+    log->SentEdit()->setPlainText(QStringLiteral("AA 55 01"));
+    // An owner that colours the text in every state, once shown.
+    auto* coloured = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL2));
+    coloured->setText(QStringLiteral("01"));
+    QPalette red = coloured->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    coloured->setPalette(red);
+    struct Kind {
+        const char* edit;
+        QWidget* shown;   // where its text is drawn
+        QRgb live;
+        std::function<void()> disable;
+    };
+    auto* bandFreq = PageCtrl(COutputDlg::IDC_BAND_FREQ + 1);
+    QWidget* bandGain = PageCtrl(COutputDlg::IDC_BAND_GAIN + 1);
+    const QImage liveGain = Shot(bandGain);
+    const Kind kinds[] = {
+        {"a band's frequency field, in the graphic mode", bandFreq, qRgb(255, 255, 255),
+         [&] { QTest::mouseClick(PageCtrl(COutputDlg::IDC_EQ_MODE), Qt::LeftButton); }},
+        {"the name edit", nameEdit, qRgb(0, 0, 0), [&] { nameEdit->setEnabled(false); }},
+        {"a plain edit", logEdit, qRgb(0, 0, 0), [&] { logEdit->setEnabled(false); }},
+        {"a plain edit its owner colours", coloured, qRgb(255, 0, 0), [&] { coloured->setEnabled(false); }},
+        {"a text window", log->SentEdit()->viewport(), qRgb(0, 0, 0), [&] { log->SentEdit()->setEnabled(false); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.edit);
+        const QImage live = Shot(k.shown);
+        EXPECT_TRUE(Near(StrongestInk(live), k.live)) << std::hex << StrongestInk(live);
+        k.disable();
+        ASSERT_FALSE(k.shown->isEnabled());
+        const QImage disabled = Shot(k.shown);
+        EXPECT_TRUE(Near(StrongestInk(disabled), FromColorref(GRAY_TEXT_COLOR).rgb())) << std::hex
+                                                                                         << StrongestInk(disabled);
+        if (k.shown == bandFreq) {
+            EXPECT_EQ(Background(disabled), Background(live));
+        }
+    }
+    // The band's gain field stays live: drawn as in the parametric mode.
+    EXPECT_EQ(Shot(bandGain), liveGain);
+}
+
+// Opens an edit's context menu as a right click does, through its window.
+void RightClick(QWidget* control)
+{
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, QPoint(4, 4)));
+}
+
+// Chooses the item of the open popup menu whose text starts so; false without one.
+bool Choose(const QString& item)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(item)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QCoreApplication::processEvents();
+            return true;
+        }
+    menu->close();
+    return false;
+}
+
+// A right click on an edit without the focus gives it the focus first, its
+// whole text selected as a first focus selects it, then opens its menu: the
+// menu's paste replaces the text, and leaving the field commits it, as typing
+// would. An edit with no menu (the password) takes no focus either.
+TEST_F(ControlDefaults, ARightClickGivesAnEditTheFocusBeforeItsMenuOpens)
+{
+    auto* band4 = static_cast<QLineEdit*>(PageCtrl(COutputDlg::IDC_BAND_GAIN + 3));
+    QWidget* band5 = PageCtrl(COutputDlg::IDC_BAND_GAIN + 4);
+    band5->setFocus(Qt::OtherFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    RightClick(band4);
+    EXPECT_TRUE(band4->hasFocus());
+    EXPECT_EQ(band4->selectedText(), band4->text());
+    ASSERT_TRUE(Choose(QStringLiteral("&Paste")));
+    EXPECT_EQ(band4->text(), QStringLiteral("5"));
+    const QWidget* band6 = PageCtrl(COutputDlg::IDC_BAND_GAIN + 5);
+    QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, band6->mapTo(&frame, QPoint(4, 4)));
+    EXPECT_EQ(doc->m_ktvData.GetOut(g_curOutput).GetBand(3)->GetGainIndex(), GAIN_INDEX_0DB + 50);
+
+    CSaveDlg name;
+    Add_PW_Dlg password;
+    CLockDataDlg* log = g_pLockDataDlg;
+    for (QWidget* w : std::initializer_list<QWidget*>{&name, &password, log})
+        w->show();
+    auto* nameEdit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
+    nameEdit->setText(QStringLiteral("Club 7"));
+    auto* small = static_cast<QLineEdit*>(FindCtrl(log, CLockDataDlg::IDC_EDIT_SMALL1));
+    small->setText(QStringLiteral("55"));
+    log->SentEdit()->setPlainText(QStringLiteral("AA 55 01"));
+    auto* secret = static_cast<QLineEdit*>(FindCtrl(&password, Add_PW_Dlg::IDC_PASSWORD));
+    secret->setText(QStringLiteral("abc"));
+    struct Kind {
+        const char* edit;
+        QWidget* widget;
+        QWidget* clicked;
+        QWidget* elsewhere;   // has the focus before
+        bool menu;
+    };
+    const Kind kinds[] = {
+        {"the name edit", nameEdit, nameEdit, FindCtrl(&name, CSaveDlg::IDC_OK), true},
+        {"a plain edit", small, small, log->ReceivedEdit(), true},
+        {"a text window", log->SentEdit(), log->SentEdit()->viewport(), small, true},
+        {"the password edit", secret, secret, FindCtrl(&password, Add_PW_Dlg::IDC_OK), false},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.edit);
+        QApplication::setActiveWindow(k.widget->window());
+        k.elsewhere->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(k.elsewhere->hasFocus());
+        RightClick(k.clicked);
+        EXPECT_EQ(k.widget->hasFocus(), k.menu);
+        EXPECT_EQ(Choose(QStringLiteral("&Paste")), k.menu);
+        if (k.menu) {
+            EXPECT_TRUE(k.widget->hasFocus());
+            const QString shown = qobject_cast<QLineEdit*>(k.widget)
+                                      ? static_cast<QLineEdit*>(k.widget)->text()
+                                      : static_cast<QPlainTextEdit*>(k.widget)->toPlainText();
+            EXPECT_EQ(shown, QStringLiteral("5"));
+        }
+    }
 }
 
 // When a modal window ends, the window it was made for is active again and

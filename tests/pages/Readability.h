@@ -96,6 +96,9 @@ struct ShownText {
     QFont font;
     QSize room;
     QRect area;   // in the control: where to look for its pixels
+    // A disabled edit draws the system's grey: the contrast rule holds for
+    // live text only.
+    bool greyed = false;
 };
 
 inline bool Fits(const ShownText& shown)
@@ -142,7 +145,7 @@ inline std::vector<ShownText> TextsOf(const QWidget* w)
             const QFontMetrics metrics(edit->font());
             const QSize box(metrics.horizontalAdvance(edit->text()), metrics.height());
             const QRect text = QStyle::alignedRect(Qt::LeftToRight, edit->alignment(), box, room) & room;
-            texts.push_back(ShownText{edit->text(), edit->font(), room.size(), text});
+            texts.push_back(ShownText{edit->text(), edit->font(), room.size(), text, !edit->isEnabled()});
         }
     } else if (const auto* label = dynamic_cast<const CFontStatic*>(w)) {
         add(OwnText(label->text(), label->PaintFont(), label->rect()));
@@ -219,7 +222,7 @@ inline std::vector<std::string> Unreadable(const QWidget* root, const QImage& sh
                 shot.copy(where).save(QString::fromUtf8(dump) + QStringLiteral("/%1.png").arg(CtrlId(w)));
             if (ink.pixels < kLeastInk)
                 findings.push_back(name + ": no text visible");
-            else if (ink.contrast < kReadable)
+            else if (ink.contrast < kReadable && !t.greyed)
                 findings.push_back(name + ": contrast " + ratio);
             if (!Fits(t))
                 findings.push_back(name + ": larger than its field");
