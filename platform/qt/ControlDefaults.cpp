@@ -75,6 +75,32 @@ void FocusBeforeMenu(QWidget* w)
         SelectWholeText(edit);
 }
 
+// The framework's multi-line edit drags no text out: a press inside the
+// selection puts the caret there and starts a selection anew, where Qt's
+// text window would start a drag of the selected text.
+template <class TextWindow>
+bool PressWithoutDragOut(TextWindow* text, const QMouseEvent* press)
+{
+    if (!text)
+        return false;
+    QTextCursor cursor = text->textCursor();
+    const int at = text->cursorForPosition(press->position().toPoint()).position();
+    if (cursor.hasSelection() && at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+        cursor.setPosition(at);
+        text->setTextCursor(cursor);
+    }
+    return true;
+}
+
+void NoDragOut(QWidget* w, const QMouseEvent* press)
+{
+    QWidget* area = StandIn(w);
+    if (w == area || press->button() != Qt::LeftButton)
+        return;
+    PressWithoutDragOut(qobject_cast<QPlainTextEdit*>(area), press)
+        || PressWithoutDragOut(qobject_cast<QTextEdit*>(area), press);
+}
+
 // A heading of a list view is a button that tells the list; it selects
 // nothing. (Qt connects these by name, so they are taken off by name.)
 void StopHeadingSelection(QTableView* view)
@@ -171,6 +197,8 @@ private:
         }
         if (!program)
             return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            NoDragOut(w, static_cast<QMouseEvent*>(event));
         if (IsLeft(event) && qobject_cast<QAbstractButton*>(w))
             m_pressed = event->type() == QEvent::MouseButtonRelease ? nullptr : w;
         return false;

@@ -11,7 +11,10 @@
 // |   CChEnEdit, CPassWordEdit, the  |                                                    |   double click reaches no edit,   |
 // |   grid's editors; QPlainTextEdit)|                                                    |   in Qt's own windows too         |
 // |                                  | Qt: takes text dropped on it                       | off, as it is polished            |
-// |                                  | Qt: drags its selected text out                    | off already (Qt's line edit)      |
+// |                                  | Qt: drags its selected text out                    | off: already in Qt's line edit; a |
+// |                                  |                                                    |   press in a text window's        |
+// |                                  |                                                    |   selection starts a selection    |
+// |                                  |                                                    |   anew (here)                     |
 // |                                  | Qt: a selection made with the mouse or the keys    | off: no window of the program     |
 // |                                  |   goes onto the X primary selection, so another    |   takes it, Qt's own included     |
 // |                                  |   program loses its own                            |   (PrimarySelection)              |
@@ -31,7 +34,8 @@
 // |                                  | Qt: undo of several steps, word-wise deletion, a   | kept: they edit only the text on  |
 // |                                  |   triple click selecting the line                  |   show; a field commits as before |
 // |                                  | framework: the whole text is selected when the     | built: first focus (DialogFocus), |
-// |                                  |   dialog gives the edit the focus                  |   Tab and mnemonics (here)        |
+// |                                  |   dialog gives the edit the focus                  |   Tab, arrows (KeyWalk) and       |
+// |                                  |                                                    |   mnemonics (here)                |
 // | static (QLabel: CTransparent-    | Qt: reads markup in a label's text                 | off: shown as it is               |
 // |   Static, CFontStatic, CHyLink;  |                                                    |   (StaticControl)                 |
 // |   CSLamp; group boxes)           | framework: text from the top, wrapped at words     | built (StaticControl)             |
@@ -44,6 +48,10 @@
 // | push, check and radio buttons    | framework: a pressed button loses its press when   | built: the press ends, no click   |
 // |   (QAbstractButton)              |   it loses the focus                               |   follows                         |
 // |                                  | Qt: Enter, Escape and the arrows act on buttons    | the dialog's own keys (KeyWalk)   |
+// |                                  | framework: a button takes no arrows; the dialog    | built: the group marks of each    |
+// |                                  |   moves to the next (Down, Right) or previous (Up, |   template (MarkGroupStart; none: |
+// |                                  |   Left) control of the template's group, round at  |   the whole dialog), statics      |
+// |                                  |   its ends, and checks a radio button it reaches   |   passed as for Tab (KeyWalk)     |
 // | slider (CBitmapSlider)           | none: a window of its own class                    |                                   |
 // | combo box (QComboBox)            | Qt: the wheel changes the choice without the focus | the same: the framework's combo   |
 // |                                  |                                                    |   box steps on the wheel it gets  |

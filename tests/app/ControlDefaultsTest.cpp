@@ -531,6 +531,29 @@ TEST_F(ControlDefaults, NoEditTakesADrop)
     }
 }
 
+// A press inside a text window's selection starts a selection anew, as the
+// framework's multi-line edit does; no selected text is dragged out.
+TEST_F(ControlDefaults, APressInATextWindowsSelectionStartsANewSelectionAndDragsNothingOut)
+{
+    CLockDataDlg* log = g_pLockDataDlg;
+    log->show();
+    QPlainTextEdit* text = log->SentEdit();
+    text->setPlainText(QStringLiteral("AA 55 01 02 03"));
+    text->selectAll();
+    const auto at = [text](int position) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(position);
+        return text->cursorRect(cursor).center();
+    };
+    QWidget* viewport = text->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(3));
+    QTest::mouseMove(viewport, at(6));
+    QTest::mouseMove(viewport, at(8));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(8));
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("55 01"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("AA 55 01 02 03"));
+}
+
 // A heading of a list selects nothing, and no cell is edited in place.
 TEST_F(ControlDefaults, AListsHeadingSelectsNothingAndNoCellIsEditedInPlace)
 {
