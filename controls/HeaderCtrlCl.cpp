@@ -90,6 +90,27 @@ void CHeaderCtrlCl::FillGradient(QPainter& dc, const QRect& rect) const
         dc.fillRect(QRect(rect.left(), rect.top() + n, rect.width(), 1), FromColorref(GradientLine(n)));
 }
 
+QRect CHeaderCtrlCl::HeadingRoom(int column) const
+{
+    const QRect cell(sectionViewportPosition(column), 0, sectionSize(column), viewport()->height());
+    const int textHeight = QFontMetrics(ListLanguageFont()).height();
+    QRect text(cell.left(), cell.top() + (cell.height() - textHeight) / 2, cell.width(), textHeight);
+    const QChar code = column < m_alignCodes.size() ? m_alignCodes[column] : QChar('1');
+    if (code == QChar('0'))
+        text.setLeft(text.left() + kHeadingInset);
+    else if (code == QChar('2'))
+        text.setRight(text.right() - kHeadingInset);
+    return text;
+}
+
+QFont CHeaderCtrlCl::HeadingFont(int column) const
+{
+    // A heading wider than its column is drawn smaller, never cut.
+    if (column >= m_headings.size())
+        return ListLanguageFont();
+    return FitFont(ListLanguageFont(), m_headings[column], HeadingRoom(column).size());
+}
+
 void CHeaderCtrlCl::paintEvent(QPaintEvent*)
 {
     QPainter dc(viewport());
@@ -98,23 +119,16 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*)
     if (items == 0)
         return;
 
-    const QFont& font = ListLanguageFont();
-    const int textHeight = QFontMetrics(font).height();
-    dc.setFont(font);
     dc.setPen(FromColorref(m_textColor));
     QRect last;
     for (int i = 0; i < items; ++i) {
         const QRect cell(sectionViewportPosition(i), 0, sectionSize(i), viewport()->height());
         FillGradient(dc, cell.adjusted(1, 0, 0, 0));
-
-        const QChar code = i < m_alignCodes.size() ? m_alignCodes[i] : QChar('1');
-        QRect text = cell.translated(0, (cell.height() - textHeight) / 2);
-        if (code == QChar('0'))
-            text.setLeft(text.left() + kHeadingInset);
-        else if (code == QChar('2'))
-            text.setRight(text.right() - kHeadingInset);
-        if (i < m_headings.size())
-            dc.drawText(text, AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic, m_headings[i]);
+        if (i < m_headings.size()) {
+            const QChar code = i < m_alignCodes.size() ? m_alignCodes[i] : QChar('1');
+            dc.setFont(HeadingFont(i));
+            dc.drawText(HeadingRoom(i), AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic, m_headings[i]);
+        }
         last = cell;
     }
     // The gradient goes on past the last column; its right edge stays a divider.

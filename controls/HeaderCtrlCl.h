@@ -35,6 +35,12 @@ public:
     // The colour of gradient line n, counted from a cell's top.
     COLORREF GradientLine(int n) const;
 
+    // Where a column's heading is drawn, in the header's viewport, and the
+    // font it is drawn in: the language font, smaller where the heading
+    // would not fit its room.
+    QRect HeadingRoom(int column) const;
+    QFont HeadingFont(int column) const;
+
     // The default height times the height factor, truncated.
     QSize sizeHint() const override;
 

@@ -176,6 +176,11 @@ inline std::vector<ShownText> TextsOf(const QWidget* w)
                     add(OwnText(list->GetItemText(r, c), ListLanguageFont(),
                                 QRect(rows->mapTo(list, cell.topLeft()), cell.size())));
             }
+    } else if (const auto* header = dynamic_cast<const CHeaderCtrlCl*>(w->parentWidget());
+               header && header->viewport() == w) {
+        // The headings stand on the header's viewport.
+        for (int c = 0; c < header->count() && c < header->HeadingTexts().size(); ++c)
+            add(OwnText(header->HeadingTexts()[c], header->HeadingFont(c), header->HeadingRoom(c)));
     }
     return texts;
 }
