@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
   iputils-ping xauth xvfb
+  openbox xdotool x11-utils
   poppler-utils unzip
   "$@"
 )

@@ -1,9 +1,13 @@
 // The tests that need the X window system itself, run on a private X
-// server with no window manager (see tests/CMakeLists.txt). Run as
+// server (see tests/CMakeLists.txt): x11_tests with no window manager,
+// x11_wm_tests under one, started here before the tests. Run as
 // "--own-selection TEXT", the program is instead another client that owns
 // the X primary selection with TEXT until it is ended.
 #include "TestFolders.h"
 #include "WindowBehaviours.h"
+#ifdef X11_WINDOW_MANAGER
+#include "x11/WindowManager.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,5 +40,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstallWindowBehaviours();
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef X11_WINDOW_MANAGER
+    x11::WindowManager windowManager;
+    if (!windowManager.Start()) {
+        std::fputs("x11_wm_tests: the window manager did not start\n", stderr);
+        return 1;
+    }
+#endif
     return RUN_ALL_TESTS();
 }
