@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
 #include "DialogFocus.h"
+#include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Language.h"
@@ -9,6 +11,7 @@
 #include "StaticControl.h"
 #include "WindowSize.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -95,7 +98,7 @@ void CMessageBoxDlg::SetMessage(const QString& text, unsigned type, const QStrin
 
 void CMessageBoxDlg::BuildControls()
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetTemplateFrame(this);
     MarkTemplateDialog(this);
     const QFont font = DialogFont(kTemplateFontPoints);
     setFont(font);
@@ -119,6 +122,7 @@ void CMessageBoxDlg::BuildControls()
     ArrangeButtons();
     // The window system frames the box only once it is shown.
     FollowWindowFrame(this, [this] { ArrangeButtons(); });
+    SetDialogStart(this, [this] { StartCloseTimer(); });
 }
 
 void CMessageBoxDlg::InitDialog(const QString& text, unsigned type, const QString& caption, int code)
@@ -200,18 +204,20 @@ void CMessageBoxDlg::reject()
     QDialog::reject();
 }
 
-// A positive code is the box's lifetime in milliseconds; the negative codes
-// only choose a caption and leave the box waiting for a button.
-void CMessageBoxDlg::showEvent(QShowEvent* event)
+// A positive code is the box's lifetime in milliseconds, counted from its
+// opening; the negative codes only choose a caption and leave the box
+// waiting for a button.
+void CMessageBoxDlg::StartCloseTimer()
 {
-    QDialog::showEvent(event);
-    if (m_nTimeout > 0 && !m_closeTimer.isActive())
+    if (m_nTimeout > 0)
         m_closeTimer.start(m_nTimeout, this);
 }
 
+// Only the box's end stops the time: a minimise leaves it running.
 void CMessageBoxDlg::hideEvent(QHideEvent* event)
 {
-    m_closeTimer.stop();
+    if (!event->spontaneous())
+        m_closeTimer.stop();
     QDialog::hideEvent(event);
 }
 

@@ -37,13 +37,14 @@ public:
     void SetTimeoutResult();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void BuildControls();
     void InitDialog(const QString& text, unsigned type, const QString& caption, int code);
+    // The self-closing time starts at each opening.
+    void StartCloseTimer();
     void SetButtonTexts();
     void ArrangeButtons();
     void CenterButton(QPushButton* button);

@@ -1,6 +1,7 @@
 #include "WarnDlg.h"
 
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Language.h"
@@ -29,16 +30,11 @@ CWarnDlg::CWarnDlg(QWidget* parent) : QDialog(parent)
     m_stcMessage = new CTransparentStatic(this, SS_CENTER | SS_CENTERIMAGE);
     m_stcMessage->setGeometry(DluToPixels(kMessageRect, font));
     SetCtrlId(m_stcMessage, IDC_MESSAGE);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 void CWarnDlg::OnInitDialog()
 {
     m_stcMessage->SetText(m_strMessage);
     m_btnOK->setText(QString::fromUtf8(Tr("退出", "Quit")));
-}
-
-void CWarnDlg::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
 }

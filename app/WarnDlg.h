@@ -15,13 +15,10 @@ public:
 
     explicit CWarnDlg(QWidget* parent = nullptr);
 
-    // The message and the button's caption; run by showEvent.
+    // The message and the button's caption; at each opening.
     void OnInitDialog();
 
     QString m_strMessage;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* m_btnOK = nullptr;

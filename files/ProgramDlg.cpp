@@ -3,6 +3,7 @@
 #include "ComboGridCtrl.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
 #include "FileHost.h"
@@ -98,21 +99,13 @@ CProgramDlg::CProgramDlg(QWidget* parent) : QDialog(parent)
     SetCtrlId(m_btnQuit, IDC_QUIT);
     connect(m_btnAction, &QPushButton::clicked, this, [this] { OnAction(); });
     connect(m_btnQuit, &QPushButton::clicked, this, &QDialog::reject);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CProgramDlg::~CProgramDlg()
 {
     if (g_pProgramDlg == this)
         g_pProgramDlg = nullptr;
-}
-
-void CProgramDlg::showEvent(QShowEvent* event)
-{
-    if (!m_bInitDone) {
-        m_bInitDone = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CProgramDlg::OnInitDialog()

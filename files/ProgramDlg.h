@@ -79,7 +79,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Column 0 and the rows sized to the grid's client area.
@@ -94,5 +93,4 @@ private:
     QPushButton* m_btnQuit = nullptr;
     QPushButton* m_btnAction = nullptr;
     CComboGridCtrl* m_grid = nullptr;
-    bool m_bInitDone = false;
 };

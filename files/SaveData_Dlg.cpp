@@ -1,6 +1,7 @@
 #include "SaveData_Dlg.h"
 
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Prompt.h"
@@ -50,12 +51,7 @@ CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : QDialog(parent)
     connect(m_btnYes, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnNo, &QPushButton::clicked, this, [this] { OnNo(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-void CSaveData_Dlg::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 void CSaveData_Dlg::OnInitDialog()

@@ -19,7 +19,7 @@ public:
 
     explicit CSaveData_Dlg(QWidget* parent = nullptr);
 
-    // Texts by language; the answer starts as 1.
+    // Texts by language; the answer starts as 1. At each opening.
     void OnInitDialog();
     void OnOK();       // Yes: 6
     void OnNo();       // No: 7
@@ -28,7 +28,6 @@ public:
     int m_nResult = 1;   // IDYES 6, IDNO 7 or IDCANCEL 2 once answered
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:

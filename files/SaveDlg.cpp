@@ -3,6 +3,7 @@
 #include "ChEnEdit.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "EditLimit.h"
 #include "KeyWalk.h"
@@ -47,12 +48,7 @@ CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent)
     SetCtrlId(m_stcNumber, IDC_NUMBER);
     connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void CSaveDlg::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 void CSaveDlg::OnInitDialog()

@@ -23,7 +23,7 @@ public:
 
     explicit CSaveDlg(QWidget* parent = nullptr);
 
-    // The edit's limits and the texts; after m_nPreset is set.
+    // The edit's limits and the texts; at each opening, after m_nPreset is set.
     void OnInitDialog();
     void SetTexts();
     void OnOK();
@@ -31,9 +31,6 @@ public:
     int m_nPreset = 1;     // 1..6, set by the caller
     QString m_strName;     // the entered name after OK
     QString m_strNumber;   // the label's text
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* m_btnOK = nullptr;

@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "DataLock.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "EditLimit.h"
 #include "KeyWalk.h"
@@ -71,12 +72,7 @@ CUnEncryption::CUnEncryption(QWidget* parent) : QDialog(parent)
     m_btnReset->setGeometry(DluToPixels(kResetRect, font));
     SetCtrlId(m_btnReset, IDC_RESET);
     connect(m_btnReset, &QPushButton::clicked, this, [this] { OnButton3(); });
-}
-
-void CUnEncryption::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 void CUnEncryption::OnInitDialog()

@@ -26,7 +26,7 @@ public:
 
     explicit CUnEncryption(QWidget* parent = nullptr);
 
-    // Texts by mode and language, the field emptied; after m_nMode is set.
+    // Texts by mode and language, the field emptied; at each opening, after m_nMode is set.
     void OnInitDialog();
     void OnOK();
     void OnButton3();
@@ -35,9 +35,6 @@ public:
     int m_bEmpty = 0;        // 1 when the accepted text is empty; never with six required
     int m_bReset = 0;        // the reset was asked for
     int m_nMode = 0;         // 0 lock, 1 unlock
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* m_btnReset = nullptr;

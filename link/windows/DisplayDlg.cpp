@@ -127,7 +127,9 @@ void CDisplayDlg::ShowTransfer(int ownerMode)
 
     m_bBlinkOn = 1;
     CentreOverOwner();
-    show();
+    // Restored: a window manager minimises the window though it offers no
+    // minimise, and a window shown again comes back as it was hidden.
+    showNormal();
     // Kept above every window: X leaves a window shown again at its old place
     // in the stack, under a dialog opened since, where no window manager
     // lifts it.

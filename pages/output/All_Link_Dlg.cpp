@@ -2,6 +2,7 @@
 
 #include "ButtonRadio.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Language.h"
@@ -60,6 +61,7 @@ CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent)
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rdoLeftToRight, &QRadioButton::clicked, this, &CAll_Link_Dlg::OnRadioClicked);
     connect(m_rdoRightToLeft, &QRadioButton::clicked, this, &CAll_Link_Dlg::OnRadioClicked);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CAll_Link_Dlg::~CAll_Link_Dlg() = default;
@@ -67,15 +69,6 @@ CAll_Link_Dlg::~CAll_Link_Dlg() = default;
 QString CAll_Link_Dlg::PromptText() const
 {
     return m_stcPrompt->text();
-}
-
-void CAll_Link_Dlg::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CAll_Link_Dlg::OnInitDialog()

@@ -26,9 +26,6 @@ public:
     // The chosen direction, 0 or 1; the caller reads it after OK.
     int m_nSyncMode = 0;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void OnInitDialog();
     void OnRadioClicked();
@@ -38,5 +35,4 @@ private:
     CTransparentStatic* m_stcPrompt = nullptr;
     CButtonRadio* m_rdoLeftToRight = nullptr;
     CButtonRadio* m_rdoRightToLeft = nullptr;
-    bool m_bInitialised = false;
 };

@@ -1,6 +1,7 @@
 #include "CH_Link_Dlg.h"
 
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 
@@ -56,18 +57,10 @@ CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rdoFirst, &QRadioButton::clicked, this, &CCH_Link_Dlg::OnRadioClicked);
     connect(m_rdoSecond, &QRadioButton::clicked, this, &CCH_Link_Dlg::OnRadioClicked);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CCH_Link_Dlg::~CCH_Link_Dlg() = default;
-
-void CCH_Link_Dlg::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
 
 void CCH_Link_Dlg::OnInitDialog()
 {

@@ -24,14 +24,10 @@ public:
     // runs. None set: the template's empty texts.
     int m_nPair = -1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void OnInitDialog();
     void OnRadioClicked();
 
     QRadioButton* m_rdoFirst = nullptr;    // children of the dialog
     QRadioButton* m_rdoSecond = nullptr;
-    bool m_bInitialised = false;
 };

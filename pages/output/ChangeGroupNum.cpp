@@ -1,6 +1,7 @@
 #include "ChangeGroupNum.h"
 
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "Language.h"
@@ -51,6 +52,7 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent)
     m_stcPrompt = new CTransparentStatic(this, SS_CENTER);
     SetCtrlId(m_stcPrompt, IDC_PROMPT);
     m_stcPrompt->setGeometry(DluToPixels({25, 17, 101, 17}, font));
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CChangeGroupNum::~CChangeGroupNum() = default;
@@ -58,15 +60,6 @@ CChangeGroupNum::~CChangeGroupNum() = default;
 QPushButton* CChangeGroupNum::GroupButton(int group) const
 {
     return group >= 1 && group <= kGroups ? this->*kButtons[group - 1] : nullptr;
-}
-
-void CChangeGroupNum::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CChangeGroupNum::OnInitDialog()

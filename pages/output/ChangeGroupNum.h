@@ -39,9 +39,6 @@ public:
     int m_bEnable3 = 1;
     int m_bEnable4 = 1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void OnInitDialog();
     void OnGroup(int group);
@@ -55,5 +52,4 @@ private:
     QPushButton* m_btnGroup2 = nullptr;
     QPushButton* m_btnGroup1 = nullptr;
     CTransparentStatic* m_stcPrompt = nullptr;
-    bool m_bInitialised = false;
 };

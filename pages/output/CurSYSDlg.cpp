@@ -3,6 +3,7 @@
 #include "COM_EXT_LIMStatic.h"
 #include "DataDefine.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "FontStatic.h"
 #include "KTV_Data.h"
@@ -96,6 +97,7 @@ QString GroupTitle(int row)
 CCurSYSDlg::CCurSYSDlg(QWidget* parent) : QDialog(parent)
 {
     CreateControls();
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CCurSYSDlg::~CCurSYSDlg() = default;
@@ -197,15 +199,6 @@ void CCurSYSDlg::CreateControls()
         connect(m_releaseLists[i], &QComboBox::currentIndexChanged, this,
                 [this, i] { OnFieldChanged(LIM_RELEASE, i); });
     }
-}
-
-void CCurSYSDlg::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 // The fields draw their white text over the dialog: a dark panel under each,

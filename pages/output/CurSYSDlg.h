@@ -52,7 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void customEvent(QEvent* event) override;
 
 private:
@@ -74,7 +73,6 @@ private:
     QComboBox* m_cmbSource = nullptr;             // 2063, never filled
     CNumEdit* m_edtNoiseGate = nullptr;
     CNumSpin* m_spnNoiseGate = nullptr;
-    bool m_bInitialised = false;
 
     // The working values of the last change, as stored (release without its
     // shown 50); the compressor's start as the model would give them

@@ -4,6 +4,7 @@
 #include "BitmapSlider.h"
 #include "ButtonLook.h"
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KTV_OutData.h"
 #include "Language.h"
@@ -55,6 +56,8 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent, CKTV_OutData* out, int index
 {
     BuildControls();
     OnInitDialog();
+    // Every opening makes the window anew, which reads the output again.
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 CPhaseSettingDlg::~CPhaseSettingDlg() = default;
@@ -239,14 +242,6 @@ void CPhaseSettingDlg::customEvent(QEvent* event)
     default:
         break;
     }
-}
-
-void CPhaseSettingDlg::showEvent(QShowEvent* event)
-{
-    // Every opening makes the window anew, which reads the output again.
-    if (!event->spontaneous())
-        OnInitDialog();
-    QDialog::showEvent(event);
 }
 
 void CPhaseSettingDlg::hideEvent(QHideEvent* event)

@@ -1,6 +1,7 @@
 #include "ReMap_Dlg.h"
 
 #include "DialogSetup.h"
+#include "DialogStart.h"
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "SharedTexts.h"
@@ -46,12 +47,7 @@ CReMap_Dlg::CReMap_Dlg(QWidget* parent) : QDialog(parent)
     connect(m_btnEmptied, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnDefault, &QPushButton::clicked, this, [this] { OnDefaultButton(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-void CReMap_Dlg::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
+    SetDialogStart(this, [this] { OnInitDialog(); });
 }
 
 void CReMap_Dlg::OnInitDialog()

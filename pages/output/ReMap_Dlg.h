@@ -24,7 +24,6 @@ public:
     int m_nResult = Cancel;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:

@@ -13,10 +13,8 @@
 namespace {
 
 constexpr char kTemplateDialog[] = "templateDialog";
-constexpr char kFirstFocusGiven[] = "firstFocusGiven";
 
-// Kept by the dialog until its first showing: the control its
-// initialisation chose.
+// Kept by the dialog until its next showing: the control its start chose.
 constexpr char kInitialFocus[] = "initialFocus";
 // Kept by a window not yet shown: the view that becomes active at its showing.
 constexpr char kActiveView[] = "activeView";
@@ -32,7 +30,6 @@ QWidget* FirstTabStop(QWidget* dialog)
 
 void GiveFirstFocus(QWidget* dialog)
 {
-    dialog->setProperty(kFirstFocusGiven, true);
     QWidget* chosen = dialog->property(kInitialFocus).value<QPointer<QWidget>>();
     dialog->setProperty(kInitialFocus, QVariant());
     // The control the initialisation chose keeps its text as it left it; the
@@ -62,9 +59,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ShowToParent:
-            // Sent once the dialog's show event, where it initialises, has run.
-            if (widget->isWindow() && widget->property(kTemplateDialog).toBool()
-                && !widget->property(kFirstFocusGiven).toBool())
+            // Sent once the dialog's show event, where it initialises, has
+            // run; only for a show the program makes, never for a restore.
+            if (widget->isWindow() && widget->property(kTemplateDialog).toBool())
                 GiveFirstFocus(widget);
             if (widget->isWindow()) {
                 const QVariant active = widget->property(kActiveView);

@@ -1,5 +1,6 @@
-// A dialog's first focus as the original framework gives it. When a dialog
-// window is shown the first time, right after its initialisation, the
+// A dialog's first focus as the original framework gives it. At each
+// opening of a dialog window (DialogStart.h: each show the program makes,
+// none the window system makes), right after its initialisation, the
 // focus goes to the first tab stop of its template: the first visible,
 // enabled control with a tab stop, in template order (the order in which
 // the dialog makes its controls). A dialog whose initialisation puts the

@@ -9,6 +9,9 @@
 
 QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
 {
+    // The pages are templates too, child windows without a frame.
+    if (dialog->windowType() == Qt::Dialog)
+        SetTemplateFrame(dialog);
     const QFont font = DialogFont(t.fontPoints);
     dialog->setFont(font);
     MarkDialogWindow(dialog);
@@ -26,4 +29,12 @@ QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t)
         dialog->setAutoFillBackground(true);
     }
     return font;
+}
+
+void SetTemplateFrame(QWidget* dialog)
+{
+    constexpr Qt::WindowFlags kBoxesNotInTemplates =
+        Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint;
+    dialog->setWindowFlags((dialog->windowFlags() & ~kBoxesNotInTemplates) | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

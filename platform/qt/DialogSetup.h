@@ -22,4 +22,12 @@ struct DialogTemplate {
 };
 
 // Returns the template font, which the controls' rectangles are measured with.
+// A dialog window gets the template's frame (SetTemplateFrame).
 QFont SetUpDialog(QWidget* dialog, const DialogTemplate& t);
+
+// Every template's popup window has a caption, a system menu and a modal
+// frame, and no minimise or maximise box: the window manager is asked for a
+// caption with a close box, and for no minimise, maximise or help. Other
+// flags of the window (stay on top) are kept. A window whose own code gives
+// it a minimise box (the main frame, the panels) sets its flags after this.
+void SetTemplateFrame(QWidget* dialog);

@@ -57,7 +57,7 @@ protected:
         if (event->type() == QEvent::Show) {
             if (!w->isActiveWindow())
                 w->activateWindow();
-        } else if (WasActive(w)) {
+        } else if (!event->spontaneous() && WasActive(w)) {
             QWidget* owner = OwnerOf(w);
             if (owner && owner != w && owner->isVisible())
                 owner->activateWindow();

@@ -3,6 +3,7 @@
 #include "ControlDefaults.h"
 #include "DialogFocus.h"
 #include "KeyWalk.h"
+#include "ModalForward.h"
 #include "MouseButtons.h"
 #include "PopupFocus.h"
 #include "PrimarySelection.h"
@@ -21,6 +22,7 @@ void InstallWindowBehaviours()
     InstallDialogFocus();
     InstallPopupFocus();
     InstallMouseButtons();
+    InstallModalForward();
     // After those, so that it looks at input before them: a disabled
     // window's input must reach no other behaviour.
     InstallWindowEnable();

@@ -258,6 +258,29 @@ TEST_F(MessageBoxTest, SelfClosingBoxEndsByTheOkPathAnsweringAsCancelWould)
     }
 }
 
+// The self-closing time counts from the box's opening: a minimise (the
+// window system's hide) does not stop it, and the restore does not start it
+// again.
+TEST_F(MessageBoxTest, AMinimiseNeitherStopsNorRestartsTheSelfClosingTime)
+{
+    CMessageBoxDlg box(QStringLiteral("closing"), MB_OK, QString(), PROMPT_TIMED);
+    box.show();
+    QAbstractEventDispatcher* timers = QAbstractEventDispatcher::instance();
+    const auto opened = timers->registeredTimers(&box);
+    ASSERT_EQ(opened.size(), 1);
+    const int left = timers->remainingTime(opened.front().timerId);
+
+    box.setWindowState(Qt::WindowMinimized);
+    ASSERT_EQ(timers->registeredTimers(&box).size(), 1) << "minimised";
+    box.setWindowState(Qt::WindowNoState);
+    const auto restored = timers->registeredTimers(&box);
+    ASSERT_EQ(restored.size(), 1) << "restored";
+    EXPECT_LE(timers->remainingTime(restored.front().timerId), left);
+
+    box.hide();
+    EXPECT_TRUE(timers->registeredTimers(&box).isEmpty()) << "ended";
+}
+
 TEST_F(MessageBoxTest, SetMessageIgnoresItsCaptionArgument)
 {
     CMessageBoxDlg box(nullptr);

@@ -1,0 +1,330 @@
+// The window manager's minimise and restore, on the program's view connected
+// to the device emulator: a dialog's start runs nothing again, so the name
+// and the password typed stay; a minimised modal dialog comes back at a press
+// on the window it blocks; the transfer window comes back restored at the
+// next transfer; a self-closing box closes on its time while minimised; and
+// no dialog asks the window manager for a minimise.
+#include "app/ViewTestSupport.h"
+#include "files/ViewFixture.h"
+#include "grid/GridTestSupport.h"
+#include "x11/WindowManager.h"
+
+#include "AboutDlg.h"
+#include "All_Link_Dlg.h"
+#include "CH_Link_Dlg.h"
+#include "CVersionDlg.h"
+#include "ChangeGroupNum.h"
+#include "ComboGridCtrl.h"
+#include "ConnectDlg.h"
+#include "CurSYSDlg.h"
+#include "INIT.h"
+#include "InputNoise.h"
+#include "InputNoiseDlg.h"
+#include "LockDataDlg.h"
+#include "LockState.h"
+#include "MainFrm.h"
+#include "PhaseSettingDlg.h"
+#include "ProgramDlg.h"
+#include "ReMap_Dlg.h"
+#include "SaveData_Dlg.h"
+#include "SaveDlg.h"
+#include "TextFields.h"
+#include "Sync.h"
+#include "UnEncryption.h"
+#include "ViewCommands.h"
+#include "WarnDlg.h"
+#include "WindowSystemShows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs act on the modal dialog of class Dialog once it is up, from inside
+// its own event loop.
+template <class Dialog>
+void WhenUp(std::function<void(Dialog&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        // The waits below delete the timer, and this function with it.
+        const std::function<void(Dialog&)> run = act;
+        timer->deleteLater();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        run(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start(5);
+}
+
+// The window manager shows the window as a window on the screen.
+bool IsShownNormal(const QWidget* window)
+{
+    return x11::Run(QStringLiteral("xprop"), {QStringLiteral("-id"), x11::WindowId(window), QStringLiteral("WM_STATE")})
+        .contains(QStringLiteral("Normal"));
+}
+
+// The window manager's minimise and restore, as a taskbar asks for them;
+// what the window was told of them. A window manager may give a modal
+// dialog back at once, before Qt has seen it minimised: the minimise is then
+// asked for again, until the window has been told of it.
+QString MinimiseAndRestore(QWidget& window)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return x11::IsActiveForTheWindowManager(&window); }, 5000));
+    ShowsAndHides told(window);
+    constexpr int kAttempts = 5;
+    for (int i = 0; i < kAttempts && !told.Seen().contains(QStringLiteral("hide")); ++i) {
+        x11::Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), x11::WindowId(&window)});
+        QTest::qWaitFor([&told] { return told.Seen().contains(QStringLiteral("hide")); }, 2000);
+    }
+    EXPECT_TRUE(x11::Restore(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&told] { return told.Seen().endsWith(QStringLiteral("show")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    return told.Seen();
+}
+
+// A click of the left button inside window, where the window system puts it.
+void PressOn(const QWidget* window)
+{
+    x11::Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), x11::WindowId(window),
+                                         QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("click"),
+                                         QStringLiteral("1")});
+}
+
+// What a window asks the window manager for in its _MOTIF_WM_HINTS: a
+// minimise box or the minimise itself. A window without the hints leaves
+// every function to the window manager.
+bool AsksForAMinimise(const QWidget* window)
+{
+    constexpr unsigned kFunctionsGiven = 0x1, kDecorationsGiven = 0x2;
+    constexpr unsigned kAll = 0x1, kMinimiseFunction = 0x8, kMinimiseBox = 0x20;
+    const QString hints = x11::Run(QStringLiteral("xprop"),
+                                   {QStringLiteral("-id"), x11::WindowId(window), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QStringList values = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (values.size() < 3)
+        return true;
+    bool ok = false;
+    const unsigned flags = values[0].trimmed().toUInt(&ok, 16);
+    const unsigned functions = values[1].trimmed().toUInt(&ok, 16);
+    const unsigned decorations = values[2].trimmed().toUInt(&ok, 16);
+    // With the "all" bit the listed ones are those left out.
+    const auto has = [](unsigned set, unsigned bit) { return (set & kAll) ? !(set & bit) : (set & bit) != 0; };
+    return !(flags & kFunctionsGiven) || has(functions, kMinimiseFunction)
+           || ((flags & kDecorationsGiven) && has(decorations, kMinimiseBox));
+}
+
+class Minimised : public filestest::ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ViewOnDocument::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+        ShowInFrame(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    void TearDown() override
+    {
+        if (view) {
+            view->OnDestroy();
+            view->setParent(nullptr);
+        }
+        ViewOnDocument::TearDown();
+    }
+    std::string DeviceName(int preset) const
+    {
+        const devsim::Bytes image = sim.Image(preset);
+        return FixedToCString(image.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+    }
+    // In the machine-preset dialog, the name dialog of preset 4.
+    static void OpenNameDialog(CProgramDlg& presets)
+    {
+        QRect cell;
+        EXPECT_TRUE(presets.Grid()->GetCellRect(4, 1, &cell));
+        gridtest::Click(presets.Grid(), cell.center());
+        QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
+    }
+    // Disconnects, then connects over the network again: the connect's
+    // transfer runs. The device answers slowly, and not at all while the
+    // returned lock is held, so the transfer window stays up meanwhile.
+    std::unique_lock<std::recursive_mutex> Reconnect()
+    {
+        view->OnConnectButton();
+        EXPECT_TRUE(viewtest::WaitFor([] { return g_linkType == LinkType::None; }));
+        sim.SetDelay(50ms);
+        view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+        EXPECT_TRUE(viewtest::WaitFor([] { return g_pDisplayDlg->isVisible(); }));
+        std::unique_lock<std::recursive_mutex> replies(g_csCommand);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+        return replies;
+    }
+    void FinishTransfer(std::unique_lock<std::recursive_mutex> replies)
+    {
+        sim.SetDelay(0ms);
+        replies.unlock();
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads(LinkType::Network));
+    }
+
+    QMainWindow frame;
+};
+
+// The name typed into the machine preset's name dialog survives a minimise
+// and restore by the window manager, and OK stores it in the device.
+TEST_F(Minimised, TheNameDialogMinimisedAndRestoredKeepsTheTypedNameAndOkSendsIt)
+{
+    WhenUp<CProgramDlg>([this](CProgramDlg& presets) {
+        WhenUp<CSaveDlg>([](CSaveDlg& name) {
+            auto* edit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
+            ASSERT_EQ(edit->selectedText(), QStringLiteral("Preset 4"));
+            QTest::keyClicks(edit, QStringLiteral("Kick"));
+            // As a minimise and restore offscreen tells them.
+            EXPECT_EQ(MinimiseAndRestore(name), QStringLiteral("window system's hide, window system's show"));
+            EXPECT_EQ(edit->text(), QStringLiteral("Kick"));
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        OpenNameDialog(presets);
+        // The save's transfer holds the dialog until its window has gone.
+        EXPECT_TRUE(WaitForQuiet());
+        EXPECT_TRUE(viewtest::WaitFor([&presets] { return IsWindowEnabled(&presets); }));
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
+    EXPECT_TRUE(viewtest::WaitFor([this] { return DeviceName(4) == "Kick"; }));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+TEST_F(Minimised, TheLockDialogMinimisedAndRestoredKeepsTheTypedPassword)
+{
+    WhenUp<CUnEncryption>([](CUnEncryption& lock) {
+        auto* edit = static_cast<QLineEdit*>(FindCtrl(&lock, CUnEncryption::IDC_PASSWORD));
+        QTest::keyClicks(edit, QStringLiteral("123456"));
+        EXPECT_EQ(MinimiseAndRestore(lock), QStringLiteral("window system's hide, window system's show"));
+        EXPECT_EQ(edit->text(), QStringLiteral("123456"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    view->OnLockData();
+    EXPECT_EQ(g_bDataLocked, 1);
+    EXPECT_EQ(LockPasswordFromImage(), "123456");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A minimised modal dialog: a press on the main window it blocks brings it
+// back, active.
+TEST_F(Minimised, APressOnTheBlockedMainWindowBringsBackTheMinimisedDialogRestoredAndActive)
+{
+    WhenUp<CProgramDlg>([this](CProgramDlg& presets) {
+        ASSERT_TRUE(x11::Minimise(&presets));
+        ASSERT_FALSE(x11::IsIconic(&frame));
+        PressOn(&frame);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&presets] { return IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
+        EXPECT_FALSE(presets.isMinimized());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&presets));
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
+}
+
+// Minimised during one transfer (the window manager takes the main window
+// with it), the transfer window is shown restored at the next one, and the
+// main window stays on the screen.
+TEST_F(Minimised, TheTransferWindowMinimisedOnceIsShownRestoredAtTheNextTransfer)
+{
+    {
+        auto replies = Reconnect();
+        ASSERT_TRUE(x11::Minimise(g_pDisplayDlg));
+        ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
+    }
+    ASSERT_FALSE(g_pDisplayDlg->isVisible());
+    if (x11::IsIconic(&frame))
+        ASSERT_TRUE(x11::Restore(&frame));
+
+    auto replies = Reconnect();
+    EXPECT_TRUE(QTest::qWaitFor([] { return IsShownNormal(g_pDisplayDlg); }, 10000));
+    EXPECT_FALSE(g_pDisplayDlg->isMinimized());
+    EXPECT_TRUE(IsShownNormal(&frame));
+    ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
+    EXPECT_TRUE(IsShownNormal(&frame));
+}
+
+// A minimise does not stop the box's time: it closes while minimised, with
+// the answer of a box that closed itself.
+TEST_F(Minimised, ASelfClosingBoxMinimisedClosesOnItsTime)
+{
+    CMessageBoxDlg box(QStringLiteral("Data has been sent"), MB_OKCANCEL, QString(), PROMPT_TIMED);
+    WhenUp<CMessageBoxDlg>([](CMessageBoxDlg& shown) {
+        ASSERT_TRUE(x11::Minimise(&shown));
+        EXPECT_TRUE(viewtest::WaitFor([&shown] { return !shown.isVisible(); }));
+    });
+    EXPECT_EQ(box.DoModal(), IDOK);
+    EXPECT_EQ(box.Result(), IDCANCEL);
+}
+
+// Every template has a caption, a system menu and a modal frame and no
+// minimise box: no dialog asks the window manager for a minimise. The main
+// window keeps its own.
+TEST_F(Minimised, NoDialogAsksTheWindowManagerForAMinimiseAndTheMainWindowDoes)
+{
+    const auto with = [](auto dialog, const std::function<void(decltype(*dialog)&)>& set) {
+        set(*dialog);
+        return std::unique_ptr<QWidget>(std::move(dialog));
+    };
+    CKTV_Data& data = doc->m_ktvData;
+    std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
+    windows.emplace_back("preset name", std::make_unique<CSaveDlg>());
+    windows.emplace_back("lock", std::make_unique<CUnEncryption>());
+    windows.emplace_back("output map reset", std::make_unique<CReMap_Dlg>());
+    windows.emplace_back("exit question", std::make_unique<CSaveData_Dlg>());
+    windows.emplace_back("warning", std::make_unique<CWarnDlg>());
+    windows.emplace_back("machine preset", with(std::make_unique<CProgramDlg>(),
+                                                [this](CProgramDlg& d) { d.m_pView = view->FilesHost(); }));
+    windows.emplace_back("channel pair", std::make_unique<CCH_Link_Dlg>());
+    windows.emplace_back("left/right link direction", std::make_unique<CAll_Link_Dlg>());
+    windows.emplace_back("link group", std::make_unique<CChangeGroupNum>());
+    windows.emplace_back("dynamics", with(std::make_unique<CCurSYSDlg>(), [&data](CCurSYSDlg& d) { d.SetData(&data); }));
+    windows.emplace_back("phase", std::make_unique<CPhaseSettingDlg>(nullptr, &data.GetOut(0), 0, QStringLiteral("CH1")));
+    windows.emplace_back("message box", std::make_unique<CMessageBoxDlg>(QStringLiteral("text"), MB_OK, QString(), 0));
+    windows.emplace_back("about", std::make_unique<CAboutDlg>());
+    windows.emplace_back("version", std::make_unique<CVersionDlg>());
+    windows.emplace_back("factory reset", std::make_unique<INIT>());
+    windows.emplace_back("noise gate", std::make_unique<CInputNoiseDlg>());
+    windows.emplace_back("noise threshold", std::make_unique<CInputNoise>());
+    windows.emplace_back("data log", std::make_unique<CLockDataDlg>(nullptr));
+    windows.emplace_back("link choice", std::make_unique<ConnectDlg>(nullptr, std::string()));
+    for (auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_FALSE(AsksForAMinimise(window.get()));
+        window->hide();
+    }
+    g_bTransferActive = 1;
+    g_pDisplayDlg->ShowTransfer(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+    EXPECT_FALSE(AsksForAMinimise(g_pDisplayDlg)) << "transfer window";
+    g_bTransferActive = 0;
+    g_pDisplayDlg->HideTransfer();
+
+    CMainFrame main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(AsksForAMinimise(&main));
+}
+
+} // namespace
