@@ -3,7 +3,10 @@
 // window is active.
 #include "app/ViewTestSupport.h"
 
+#include "DialogSetup.h"
 #include "LockDataDlg.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
 #include "OutputDlg.h"
 #include "ReMap_Dlg.h"
 #include "SaveDlg.h"
@@ -21,6 +24,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -373,6 +377,48 @@ TEST_F(X11, TheMainWindowIsActiveOnceShownAndAgainAfterADialog)
     });
     view->OutputPage()->ResetOutputMap();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+}
+
+// A dialog that closes as soon as its boxes are done, as the update dialog's
+// Quit does after Yes and its self-closing failure box: the box's end asks for
+// the dialog to be active again, and the dialog is gone before that arrives.
+// The main window is active all the same, and the next key reaches the view:
+// Tab goes to band 1.
+TEST_F(X11, TheMainWindowIsActiveAgainWhenADialogClosesRightAfterItsBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartView());
+    ShowInFrame(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    SetMessageBoxRunner([](CMessageBoxDlg& box) { box.DoModal(); });
+
+    QDialog dialog(&frame);
+    SetUpDialog(&dialog, {8, 120, 40});
+    auto* quit = new QPushButton(QStringLiteral("Quit"), &dialog);
+    QObject::connect(quit, &QPushButton::clicked, &dialog, [&dialog] {
+        if (AfxMessageBox(QStringLiteral("Update is not completed, quit?"), MB_YESNO, -4) != IDYES)
+            return;
+        AfxMessageBox(QStringLiteral("The firmware update failed!"), MB_OK, 300);
+        dialog.done(QDialog::Rejected);
+    });
+    // The question answered with Enter on its YES, as a person would.
+    auto* answerQuestion = new QTimer(&dialog);
+    QObject::connect(answerQuestion, &QTimer::timeout, [answerQuestion] {
+        if (auto* box = dynamic_cast<CMessageBoxDlg*>(QApplication::activeModalWidget());
+            box && QTest::qWaitForWindowActive(box)) {
+            answerQuestion->stop();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    });
+    shelltest::AnswerNextModal([&](QDialog& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        answerQuestion->start(5);
+        QTest::mouseClick(shown.windowHandle(), Qt::LeftButton, {}, quit->geometry().center());
+    });
+    dialog.exec();
+
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), PageCtrl(COutputDlg::IDC_BAND_FREQ));
 }
 
 } // namespace
