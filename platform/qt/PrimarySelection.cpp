@@ -191,7 +191,8 @@ protected:
         case QEvent::MouseButtonDblClick:
             if (!IsLeft(event))
                 return false;
-            m_pressed = edit;
+            // A press with Shift extends the selection; it drags nothing out.
+            m_pressed = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier ? nullptr : edit;
             m_beforePress = StateOf(edit);
             // A text window selects the double-clicked word and copies it.
             if (event->type() == QEvent::MouseButtonDblClick && edit != w)

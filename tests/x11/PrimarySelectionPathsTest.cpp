@@ -1,7 +1,9 @@
 // Input that reaches an edit another way than its own keys and clicks, or
 // that changes nothing in it, still leaves another program's primary
 // selection where it is: keys a completion list hands to its edit, the keys
-// a read-only line edit handles without changing.
+// a read-only line edit handles without changing, a Shift+click that ends
+// where the caret already was.
+#include "LockDataDlg.h"
 #include "ViewCommands.h"
 #include "app/ShellTestSupport.h"
 #include "x11/X11TestSupport.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +95,39 @@ TEST_F(PrimarySelectionPaths, KeysOnAReadOnlyLineEditWithASelectionLeaveTheSelec
         EXPECT_EQ(edit->text(), QStringLiteral("preset one"));
         EXPECT_EQ(edit->selectedText().toStdString(), c.selected);
     });
+}
+
+// The data log's text window with "AA 55" selected, the caret after it: a
+// Shift+click extends the selection from its anchor to the click, also where
+// that leaves it as it was.
+TEST_F(PrimarySelectionPaths, AShiftClickInTheDataLogsSelectionLeavesTheSelection)
+{
+    struct ClickCase {
+        const char* name;
+        int at;
+        const char* selected;
+    };
+    constexpr ClickCase cases[] = {
+        {"at the caret", 5, "AA 55"},
+        {"inside the selection", 2, "AA"},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartView());
+    CLockDataDlg* log = g_pLockDataDlg;
+    log->AppendSent(QStringLiteral("AA 55 01 02 03"), 0, 1);
+    log->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    QPlainTextEdit* edit = log->SentEdit();
+    EachLeavesTheSelection<ClickCase>(cases, [log, edit](const ClickCase& c) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        cursor.setPosition(c.at);
+        QTest::mouseClick(log->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                          InWindow(edit->viewport(), edit->cursorRect(cursor).center()));
+        EXPECT_EQ(edit->textCursor().selectedText().toStdString(), c.selected);
+    });
+    log->hide();
 }
 
 } // namespace
