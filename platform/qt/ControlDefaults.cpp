@@ -77,7 +77,8 @@ void FocusBeforeMenu(QWidget* w)
 
 // The framework's multi-line edit drags no text out: a press inside the
 // selection puts the caret there and starts a selection anew, where Qt's
-// text window would start a drag of the selected text.
+// text window would start a drag of the selected text. A press with Shift
+// extends the selection from its anchor, inside it too.
 template <class TextWindow>
 bool PressWithoutDragOut(TextWindow* text, const QMouseEvent* press)
 {
@@ -95,7 +96,7 @@ bool PressWithoutDragOut(TextWindow* text, const QMouseEvent* press)
 void NoDragOut(QWidget* w, const QMouseEvent* press)
 {
     QWidget* area = StandIn(w);
-    if (w == area || press->button() != Qt::LeftButton)
+    if (w == area || press->button() != Qt::LeftButton || (press->modifiers() & Qt::ShiftModifier))
         return;
     PressWithoutDragOut(qobject_cast<QPlainTextEdit*>(area), press)
         || PressWithoutDragOut(qobject_cast<QTextEdit*>(area), press);

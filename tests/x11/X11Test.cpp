@@ -12,6 +12,7 @@
 #include "SaveDlg.h"
 #include "ViewCommands.h"
 #include "app/ShellTestSupport.h"
+#include "x11/X11TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,48 +26,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QProcess>
 #include <QTest>
 
 #include <functional>
 
 namespace {
 
-// Another program on the display that owns the primary selection.
-class SelectionOwner {
-public:
-    explicit SelectionOwner(const QString& text)
-    {
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--own-selection"), text});
-        m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
-    }
-    ~SelectionOwner()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool Started() const { return m_started; }
-
-private:
-    QProcess m_process;
-    bool m_started = false;
-};
-
-bool SelectionHolds(const QString& text)
-{
-    return QGuiApplication::clipboard()->text(QClipboard::Selection) == text;
-}
-
-// Input where the window system puts it: into the edit's window, at a point of the edit.
-QPoint InWindow(QWidget* edit, QPoint at)
-{
-    return edit->mapTo(edit->window(), at);
-}
-
-void Key(QWidget* edit, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(edit->window()->windowHandle(), key, modifiers);
-}
+using namespace x11test;
 
 // The edits under test: line edits and the data log's text window.
 QString FirstLine(QWidget* edit)
@@ -178,43 +144,23 @@ const Gesture kSelectingGestures[] = {
 // gesture selects. away takes the focus off the edit.
 void EveryGestureLeavesTheSelection(QWidget* edit, QWidget* away)
 {
-    int n = 0;
-    for (const Gesture& g : kSelectingGestures) {
-        SCOPED_TRACE(g.name);
-        const QString text = QStringLiteral("other %1").arg(++n);
-        SelectionOwner owner(text);
-        ASSERT_TRUE(owner.Started());
-        ASSERT_TRUE(viewtest::WaitFor([&] { return SelectionHolds(text); }));
+    EachLeavesTheSelection<Gesture>(kSelectingGestures, [edit, away](const Gesture& g) {
         away->setFocus();
         Deselect(edit);
         QCoreApplication::processEvents();
         g.act(edit);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(SelectionHolds(text));
         if (g.selected) {
             EXPECT_EQ(SelectedText(edit).toStdString(), g.selected(FirstLine(edit)).toStdString());
         }
-    }
+    });
     // Ctrl+C still copied to the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), FirstLine(edit));
 }
 
 // The view in a main window of its own, connected to the device emulator.
-class X11 : public viewtest::ViewTest<> {
+class X11 : public ViewOnX11 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->OnDestroy();
-            view->setParent(nullptr);
-        }
-        ViewTest::TearDown();
-    }
     QWidget* PageCtrl(int id) const { return FindCtrl(view->OutputPage(), id); }
     // A click where the window system puts it: in the frame, at the control's middle.
     void Click(QWidget* control, Qt::MouseButton button)
@@ -222,8 +168,6 @@ protected:
         QTest::mouseClick(frame.windowHandle(), button, {}, control->mapTo(&frame, control->rect().center()));
         QCoreApplication::processEvents();
     }
-
-    QMainWindow frame;
 };
 
 // Another program's selection and a middle click on a numeric field: the
