@@ -170,16 +170,14 @@ void CGainDlg::SetSliderDisabledThumb(int id)
 
 void CGainDlg::SetLevelRange(int first, int last, bool redraw)
 {
-    const int level = GetLevel();
     m_nFirst = first;
-    m_nLast = std::max(first, last);
-    m_sliderLevel->SetRange(first, m_nLast, redraw);
-    SetLevel(level);
+    m_nLast = last;
+    m_sliderLevel->SetRange(first, last, redraw);
 }
 
 void CGainDlg::SetLevel(int level)
 {
-    level = std::clamp(level, m_nFirst, m_nLast);
+    level = std::clamp(level, m_nFirst, std::max(m_nFirst, m_nLast));
     m_sliderLevel->SetPos(level);
     m_editLevel->SetValue(level);
 }

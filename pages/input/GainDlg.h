@@ -57,7 +57,7 @@ public:
     void SetSliderThumbBitmaps(int thumb, int active, bool transparent, COLORREF keyColour, int keyX, int keyY);
     void SetSliderDisabledThumb(int id);
     void SetLevelRange(int first, int last, bool redraw);
-    // Shows the level, brought into the range; posts nothing.
+    // Shows the level, brought into the range given last; posts nothing.
     void SetLevel(int level);
     int GetLevel() const;
     // The page toggle's pictures for the current language.

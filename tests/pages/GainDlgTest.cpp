@@ -36,9 +36,24 @@ TEST_F(GainDlg, LevelIsKeptWithinTheRange)
         strip.SetLevel(c.given);
         EXPECT_EQ(strip.GetLevel(), c.shown) << c.given;
     }
-    // A narrower range brings the shown level into it.
-    strip.SetLevelRange(0, 10, false);
-    EXPECT_EQ(strip.GetLevel(), 10);
+    // A new range goes to the slider as given, a first above the last
+    // included, and the field keeps what it shows; the next level shown is
+    // brought into the range.
+    const struct {
+        int first;
+        int last;
+        int shownNext;
+    } ranges[] = {{0, 10, 10}, {5, 3, 5}, {0, 66, 66}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.first << ".." << r.last);
+        strip.SetLevelRange(0, 66, false);
+        strip.SetLevel(66);
+        strip.SetLevelRange(r.first, r.last, false);
+        EXPECT_EQ(strip.LevelSlider()->Maximum(), r.last);
+        EXPECT_EQ(strip.LevelEdit()->text(), QStringLiteral("6dB"));
+        strip.SetLevel(66);
+        EXPECT_EQ(strip.LevelEdit()->text(), QStringLiteral("%1dB").arg(r.shownNext - 60));
+    }
 }
 
 TEST_F(GainDlg, UnitListSelectsOnlyAnExistingUnit)
