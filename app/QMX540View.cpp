@@ -307,6 +307,7 @@ void CQMX540View::CreateChildWindows()
 void CQMX540View::CreateStrips()
 {
     m_gainStrip = new CGainDlg(this);
+    m_gainStrip->Create();
     m_gainStrip->SetBackgroundBitmap(kMasterBackCn);
     m_gainStrip->SetView(this);
     m_gainStrip->SetUnitButtonBitmaps(kUnitNormal, kUnitHover);

@@ -59,6 +59,10 @@ CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CGainDlg::Create()
+{
     CreateControls();
     OnInitDialog();
 }

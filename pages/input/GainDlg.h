@@ -34,7 +34,10 @@ public:
     static constexpr int IDC_MUTE = 2819;
     static constexpr int IDC_PAGE_TOGGLE = 2823;
 
+    // The dialog on its template; its controls and pictures come with Create.
     explicit CGainDlg(QWidget* parent);
+    // Makes the window's controls and sets them up, as the view does once.
+    void Create();
 
     void SetView(InputPagesHost* view) { m_pView = view; }
 
