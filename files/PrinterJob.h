@@ -56,3 +56,8 @@ public:
 private:
     static void ResetDrawRect(PrintInfo& info);
 };
+
+// The job's abort procedure, asked after each page: the events waiting
+// meanwhile are handled (the windows repaint, clicks land); false once the
+// program is ending, which abandons the job.
+bool PrinterJobAbortProc();

@@ -22,8 +22,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -168,6 +171,57 @@ TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessa
             }
         }
     }
+}
+
+// A listing page records the page it prints; the test's hook runs after it.
+class WatchedPrint : public CListCtrlPrint {
+public:
+    std::function<void(int page)> printed;
+    std::vector<int> pages;
+
+    void OnPrint(QPainter& dc, PrintInfo& info) override
+    {
+        CListCtrlPrint::OnPrint(dc, info);
+        pages.push_back(info.currentPage);
+        if (printed)
+            printed(info.currentPage);
+    }
+};
+
+// Between pages the events waiting meanwhile are handled; when one of them
+// ends the program, the job stops after that page.
+TEST_F(ListCtrlPrintTest, WaitingEventsAreHandledBetweenPagesAndTheProgramsEndAbandonsTheJob)
+{
+    auto probe = MakeList(1, 2);
+    CListCtrlPrint measure;
+    measure.m_pList = probe.get();
+    measure.OnFilePrint();
+    auto list = MakeList(2 * measure.RowsPerPage() + 1, 2);
+
+    WatchedPrint waiting;
+    waiting.m_pList = list.get();
+    std::vector<int> handledBy;   // pages printed when a waiting event ran
+    waiting.printed = [&](int page) {
+        if (page == 1)
+            QTimer::singleShot(0, [&] { handledBy.push_back(static_cast<int>(waiting.pages.size())); });
+    };
+    waiting.OnFilePrint();
+    EXPECT_EQ(waiting.pages, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(handledBy, std::vector<int>{1});
+
+    // The program asked to end while page 1 prints: pages 2 and 3 never do.
+    WatchedPrint ending;
+    ending.m_pList = list.get();
+    ending.printed = [](int page) {
+        if (page == 1)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, [&] {
+        ending.OnFilePrint();
+        QCoreApplication::quit();   // whatever the job did, the loop below ends
+    });
+    QApplication::exec();
+    EXPECT_EQ(ending.pages, std::vector<int>{1});
 }
 
 TEST_F(ListCtrlPrintTest, GalleryTheFullReportPrintsToPdfPageByPage)
