@@ -1,5 +1,6 @@
 #include "PrinterJob.h"
 
+#include "AppPrinter.h"
 #include "PageLoop.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ bool PrinterJobAbortProc()
 
 void CPrinterJob::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = ApplicationPrinter();
     PrintInfo info;
     info.printer = &printer;
     if (!OnPreparePrinting(info, false))

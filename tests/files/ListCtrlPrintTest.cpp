@@ -3,6 +3,7 @@
 // to PDF (its first page rendered to PNG for a person to look at).
 #include "ListCtrlPrint.h"
 
+#include "AppPrinter.h"
 #include "DataViewDlg.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +54,7 @@ protected:
     ~ListCtrlPrintTest() override
     {
         CPrinterJob::SetPrintDialogRunner(nullptr);
+        ResetApplicationPrinter();
         InstallPrompt(nullptr);
     }
 
@@ -171,6 +175,50 @@ TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessa
             }
         }
     }
+}
+
+// Every job's print dialog is the application's: the next one starts from the
+// output file, paper and orientation the last one chose, in the real dialog too.
+TEST_F(ListCtrlPrintTest, EachJobsDialogStartsFromWhatTheLastOneChose)
+{
+    auto list = MakeList(3, 2);
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    CPrinterJob::SetPrintDialogRunner([&](QPrinter& printer, PrintInfo&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    CListCtrlPrint first;
+    first.m_pList = list.get();
+    first.OnFilePrint();
+    ASSERT_TRUE(QFile::remove(chosen));
+
+    // The second job in the system's own dialog, confirmed as it opens.
+    CPrinterJob::SetPrintDialogRunner(nullptr);
+    QStringList fileFields;
+    bool confirmed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog";
+            return;
+        }
+        for (const QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->isVisible())
+                fileFields << field->text();
+        dialog->accept();
+        confirmed = true;
+    });
+    CListCtrlPrint second;
+    second.m_pList = list.get();
+    second.OnFilePrint();
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(fileFields.contains(chosen)) << fileFields.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(ApplicationPrinter().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(ApplicationPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 // A listing page records the page it prints; the test's hook runs after it.
