@@ -5,7 +5,7 @@
 // letter types nothing, while AltGr still types its character; in Qt's own
 // file dialog the name field types nothing with Alt and the dialog's
 // mnemonics still act; a combo box opens and closes its list on Alt+Up and
-// Alt+Down.
+// Alt+Down. Shift+F10 opens a field's menu as the Menu key does.
 #include "QMX540View.h"
 
 #include "BitmapSlider.h"
@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -357,6 +358,24 @@ TEST_F(SystemKeysInWindows, AComboBoxOpensAndClosesItsListOnAltUpAndAltDownAndCh
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(ports->currentIndex(), 1);
     }
+}
+
+// Shift+F10 in a field opens its menu, as the Menu key does.
+TEST_F(SystemKeysInWindows, ShiftF10OpensAFieldsMenu)
+{
+    auto* band1Freq = static_cast<QLineEdit*>(FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_FREQ));
+    QTest::mouseClick(band1Freq, Qt::LeftButton);
+    ASSERT_TRUE(band1Freq->hasFocus());
+    Press({{Qt::Key_F10, Qt::ShiftModifier}});
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    EXPECT_TRUE(items.contains(QStringLiteral("&Paste"))) << items.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(band1Freq->hasFocus());
 }
 
 } // namespace
