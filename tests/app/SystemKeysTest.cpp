@@ -5,28 +5,29 @@
 // letter types nothing, while AltGr still types its character; in Qt's own
 // file dialog the name field types nothing with Alt and the dialog's
 // mnemonics still act; a combo box opens and closes its list on Alt+Up and
-// Alt+Down. Shift+F10 opens a field's menu as the Menu key does.
+// Alt+Down. A fader's page keys move it while it holds the focus. Shift+F10
+// opens a field's menu as the Menu key does.
 #include "QMX540View.h"
 
 #include "BitmapSlider.h"
 #include "ConnectDlg.h"
 #include "DataDefine.h"
 #include "DeviceSim.h"
+#include "FileDialogDriver.h"
+#include "GainDlg.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "LinkFlags.h"
-#include "GainDlg.h"
 #include "MixInPutCom.h"
 #include "NumEdit.h"
-#include "OutputDlg.h"
 #include "OutRoute_Dlg.h"
+#include "OutputDlg.h"
 #include "RouteMixCom.h"
 #include "SaveDlg.h"
 #include "Sync.h"
 #include "UnEncryption.h"
 #include "ViewCommands.h"
 #include "WindowEvent.h"
-#include "FileDialogDriver.h"
 #include "app/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -96,8 +96,8 @@ std::vector<Key> WithAlt(std::vector<Key> keys)
     return keys;
 }
 
-// A character typed with modifiers, as AltGr gives it: on some systems with
-// Ctrl and Alt, on X11 with no modifier of Qt's but the group's.
+// A character typed with AltGr, as it may come: with Ctrl and Alt, or with
+// the group switch.
 void TypeCharacter(QWidget* edit, const QString& character, Qt::KeyboardModifiers modifiers)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, modifiers, character);
@@ -241,6 +241,59 @@ TEST_F(SystemKeys, NoFieldSpinOrFaderActsOnAKeyWithAltAndNothingIsSent)
         Press(c.keys);
         EXPECT_NE(c.shown(), before);
         EXPECT_NE(WritesEndedByAMarker(), std::vector<Write>{});
+    }
+}
+
+// The page keys of a fader's own table move it while it holds the focus:
+// during a press on it. Its owner then gives the focus to the fader's field
+// (the band's gain, the strip's gain, the master level), so the next key is
+// the field's; the master strip does so at the press already. The mixer's
+// sliders keep the focus.
+TEST_F(SystemKeys, PageKeysMoveAFaderWhileItHoldsTheFocusAndTheOwnersFieldTakesTheNextKey)
+{
+    WritesEndedByAMarker();
+    auto* band2Bar = static_cast<CBitmapSlider*>(PageCtrl(COutputDlg::IDC_BAND_BAR + 1));
+    auto* stripFader = static_cast<CBitmapSlider*>(FindCtrl(view->OutStrip(g_curOutput), COutRoute_Dlg::IDC_GAIN_SLIDER));
+    struct Case {
+        const char* fader;
+        std::function<CBitmapSlider*()> slider;
+        Qt::Key page;
+        bool movesWhileHeld;
+        std::function<QWidget*()> focusAfter;   // who takes the next key
+    };
+    const Case cases[] = {
+        {"band 2's fader", [&] { return band2Bar; }, Qt::Key_PageDown, true,
+         [&] { return PageCtrl(COutputDlg::IDC_BAND_GAIN + 1); }},
+        {"the current output's strip fader", [&] { return stripFader; }, Qt::Key_PageUp, true,
+         [&] { return FindCtrl(view->OutStrip(g_curOutput), COutRoute_Dlg::IDC_GAIN_EDIT); }},
+        {"the master fader", [&] { return Master(); }, Qt::Key_PageDown, false,
+         [&] { return static_cast<QWidget*>(view->GainStrip()->LevelEdit()); }},
+        {"a mixer slider",
+         [&] {
+             if (!view->MixPage()->isVisible())
+                 view->Commands().OnMixerButton();
+             return view->MixPage()->Column(g_curOutput).RowSlider(3);
+         },
+         Qt::Key_PageDown, true, [&] { return static_cast<QWidget*>(view->MixPage()->Column(g_curOutput).RowSlider(3)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fader);
+        CBitmapSlider* fader = c.slider();
+        QTest::mousePress(fader, Qt::LeftButton, {}, OnTheThumb(fader));
+        DeliverPosted();
+        WritesEndedByAMarker();
+        sim.ClearReceived();
+        const int held = fader->StoredPos();
+        Press({{c.page}});
+        EXPECT_EQ(fader->StoredPos() != held, c.movesWhileHeld);
+        EXPECT_EQ(!WritesEndedByAMarker().empty(), c.movesWhileHeld);
+        QTest::mouseRelease(fader, Qt::LeftButton, {}, OnTheThumb(fader));
+        DeliverPosted();
+
+        EXPECT_EQ(QApplication::focusWidget(), c.focusAfter());
+        const int before = fader->StoredPos();
+        Press({{Qt::Key_End}});
+        EXPECT_EQ(fader->StoredPos() != before, c.focusAfter() == fader);
     }
 }
 
