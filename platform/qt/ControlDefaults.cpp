@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -73,6 +74,20 @@ void FocusBeforeMenu(QWidget* w)
     edit->setFocus(Qt::MouseFocusReason);
     if (edit->hasFocus())
         SelectWholeText(edit);
+}
+
+// The framework's edit opens its context menu on Shift+F10 as on the Menu
+// key, where Qt's takes only the Menu key; the menu opens at the caret, as Qt
+// opens one the Menu key asks for.
+bool MenuOnShiftF10(QWidget* w, QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier || !IsEdit(w))
+        return false;
+    const QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at), key->modifiers());
+    QCoreApplication::sendEvent(w, &menu);
+    key->accept();
+    return true;
 }
 
 // The framework's multi-line edit drags no text out: a press inside the
@@ -174,6 +189,8 @@ protected:
         case QEvent::ContextMenu:
             FocusBeforeMenu(w);
             return false;
+        case QEvent::KeyPress:
+            return MenuOnShiftF10(w, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
             SelectOnDialogKey(w, static_cast<QFocusEvent*>(event));
             return false;
