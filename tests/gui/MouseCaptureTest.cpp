@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -70,6 +71,11 @@ protected:
         spin->SetNotifyTimer(std::make_unique<ManualTimer>());
         text = new QLineEdit(QStringLiteral("0123456789 0123456789"), &window);
         text->setGeometry(300, 250, 200, 20);
+        scrollBar = new QScrollBar(Qt::Vertical, &window);
+        scrollBar->setGeometry(1270, 10, 16, 200);
+        // A long handle, so that a press in the middle is on it.
+        scrollBar->setRange(0, 10);
+        scrollBar->setPageStep(90);
         dropButton = new CDropBtn(&window);
         dropButton->setGeometry(550, 250, 120, 22);
         modal.setModal(true);
@@ -118,7 +124,8 @@ protected:
     int SpinReports()
     {
         const std::vector<RecordedMessage> commands = window.Of(WM_COMMAND);
-        return static_cast<int>(std::ranges::count(commands, MakeWParam(kSpinId, BN_CLICKED), &RecordedMessage::wParam));
+        const intptr_t report = MakeWParam(kSpinId, BN_CLICKED);
+        return static_cast<int>(std::ranges::count(commands, report, &RecordedMessage::wParam));
     }
 
     CKTV_Data data;
@@ -130,6 +137,7 @@ protected:
     CNumSpin* spin = nullptr;
     ManualTimer* repeatTimer = nullptr;
     QLineEdit* text = nullptr;
+    QScrollBar* scrollBar = nullptr;
     CDropBtn* dropButton = nullptr;   // holds the mouse while the pointer is over it
     int clicks = 0;
     QDialog modal{&window};
@@ -140,46 +148,52 @@ protected:
 TEST_F(MouseLoss, EveryCauseEndsEachKindOfControlsPressOnceAndWhatStillComesOfThePressDoesNothing)
 {
     // Each kind: where the press is and where its drag goes; whether its
-    // mode is on (Qt's edit keeps none: a move with the button held selects);
-    // what a move or a release could change; what it told or did (a report,
-    // a click), once its press ended.
+    // press took it, and whether that shows its mode to the end (Qt's edit
+    // keeps no mode, a move with the button held selects; Qt's scroll bar
+    // keeps its handle down through a hide); what a move or a release could
+    // change; what it told or did (a report, a click), once its press ended.
     const struct {
         const char* name;
         QWidget* control;
         std::function<QPoint()> from;
         QPoint by;
-        std::function<bool()> inMode;
+        std::function<bool()> took;
+        bool showsMode;
         std::function<int()> value;
         std::function<int()> told;
         int toldOnce;
     } kinds[] = {
-        {"slider", slider, [&] { return slider->ThumbRect().center(); }, {0, 40}, [&] { return slider->IsDragging(); },
-         [&] { return slider->StoredPos(); }, [&] { return Count(WM_SLIDER_MOVED); }, 1},
-        {"graph", graph, [&] { return Marker(); }, {0, -30}, [&] { return Band().m_bDragHandle != 0; },
+        {"slider", slider, [&] { return slider->ThumbRect().center(); }, {0, 40},
+         [&] { return slider->IsDragging(); }, true, [&] { return slider->StoredPos(); },
+         [&] { return Count(WM_SLIDER_MOVED); }, 1},
+        {"graph", graph, [&] { return Marker(); }, {0, -30}, [&] { return Band().m_bDragHandle != 0; }, true,
          [&] { return Band().GetGainIndex(); }, [&] { return graph->m_bReleased ? 1 : 0; }, 1},
-        {"button", button, [&] { return button->rect().center(); }, {2, 2}, [&] { return button->isDown(); },
+        {"button", button, [&] { return button->rect().center(); }, {2, 2}, [&] { return button->isDown(); }, true,
          [&] { return button->isDown() ? 1 : 0; }, [&] { return clicks; }, 0},
-        {"spin's arrow", spin, [] { return QPoint(8, 3); }, {0, 1}, [&] { return repeatTimer->IsActive(); },
+        {"spin's arrow", spin, [] { return QPoint(8, 3); }, {0, 1}, [&] { return repeatTimer->IsActive(); }, true,
          [&] { return spin->GetPos(); }, [&] { return SpinReports(); }, 1},
-        {"edit's selection", text, [] { return QPoint(4, 10); }, {60, 0}, nullptr,
-         [&] { return static_cast<int>(text->selectedText().size()); }, [] { return 0; }, 0},
+        {"edit's selection", text, [] { return QPoint(4, 10); }, {60, 0}, [&] { return text->hasSelectedText(); },
+         false, [&] { return static_cast<int>(text->selectedText().size()); }, [] { return 0; }, 0},
+        {"scroll bar's handle", scrollBar, [] { return QPoint(8, 100); }, {0, 6},
+         [&] { return scrollBar->isSliderDown(); }, false, [&] { return scrollBar->value(); }, [] { return 0; }, 0},
     };
     for (const Cause& cause : Causes()) {
         for (const auto& kind : kinds) {
             SCOPED_TRACE(testing::Message() << kind.name << ", " << cause.name);
             graph->m_bReleased = false;
             text->deselect();
+            scrollBar->setValue(5);
             const int toldBefore = kind.told();
             const QPoint from = kind.from();
             SendMove(kind.control, from);
             QTest::mousePress(kind.control, Qt::LeftButton, {}, from);
             QTest::mouseMove(kind.control, from + kind.by);
-            ASSERT_TRUE(kind.inMode ? kind.inMode() : text->hasSelectedText());
+            ASSERT_TRUE(kind.took());
 
             cause.take();
             QCoreApplication::processEvents();
-            if (kind.inMode) {
-                EXPECT_FALSE(kind.inMode());
+            if (kind.showsMode) {
+                EXPECT_FALSE(kind.took());
             }
             EXPECT_EQ(kind.told() - toldBefore, kind.toldOnce);
             const int value = kind.value();
