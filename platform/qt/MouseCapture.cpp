@@ -108,8 +108,9 @@ private:
         }
         if (w != m_lost)
             return false;
-        // Up to its buttons' coming up nothing of the press reaches the
-        // control that lost the mouse, or before its release, nothing at all.
+        // Nothing of the press reaches the control that lost the mouse: not a
+        // thing before its release has come, then nothing until its buttons
+        // are up (a move with none passes on).
         if (!m_endPending && up) {
             m_lost = nullptr;
             if (event->type() == QEvent::MouseMove)

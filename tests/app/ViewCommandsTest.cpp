@@ -745,12 +745,11 @@ TEST_F(ViewCommandsTest, DraggingTheBackgroundMovesTheWindowWithTheCursor)
 // where it was: the rest of the press moves the window no further.
 TEST_F(ViewCommandsTest, AWindowDragEndsWhenAModalWindowTakesTheMouse)
 {
-    view->move(100, 100);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     const QPoint bare = BarePoint(*view);
-    ASSERT_NE(bare, QPoint(-1, -1));
     QTest::mousePress(view.get(), Qt::LeftButton, {}, bare);
+    ASSERT_TRUE(view->Commands().IsDragging());
     QTest::mouseMove(view.get(), bare + QPoint(30, 20));
     const QPoint dragged = view->pos();
     QDialog modal(view.get());

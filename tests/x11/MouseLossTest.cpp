@@ -13,43 +13,25 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QMainWindow>
 #include <QTest>
 
 namespace {
 
-class MouseLossX11 : public viewtest::ViewTest<> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->OnDestroy();
-            view->setParent(nullptr);
-        }
-        ViewTest::TearDown();
-    }
-
-    QMainWindow frame;
-};
+using MouseLossX11 = viewtest::ViewTest<>;
 
 TEST_F(MouseLossX11, AFaderDragWhoseReleaseGoesToAModalDialogEndsThereAndTheFaderFollowsNoMoveAfterwards)
 {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_NO_FATAL_FAILURE(StartView());
-    ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
     auto* fader = static_cast<CBitmapSlider*>(FindCtrl(view->OutStrip(2), COutRoute_Dlg::IDC_GAIN_SLIDER));
-    QWindow* window = frame.windowHandle();
-    const auto inFrame = [&](QPoint p) { return fader->mapTo(&frame, p); };
+    QWindow* window = view->windowHandle();
+    const auto inWindow = [&](QPoint p) { return fader->mapTo(view.get(), p); };
     const QPoint from = fader->ThumbRect().center();
     const QPoint by(0, fader->StoredPos() > fader->Maximum() / 2 ? -20 : 20);
-    QTest::mouseMove(window, inFrame(from));
-    QTest::mousePress(window, Qt::LeftButton, {}, inFrame(from));
-    QTest::mouseMove(window, inFrame(from + by));
+    QTest::mouseMove(window, inWindow(from));
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+    QTest::mouseMove(window, inWindow(from + by));
     const int dragged = fader->StoredPos();
     ASSERT_TRUE(fader->IsDragging());
 
@@ -61,9 +43,9 @@ TEST_F(MouseLossX11, AFaderDragWhoseReleaseGoesToAModalDialogEndsThereAndTheFade
     EXPECT_FALSE(fader->IsDragging());
     EXPECT_EQ(fader->StoredPos(), dragged);
 
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     for (const QPoint p : {from, from + by * 2, from - by})
-        QTest::mouseMove(window, inFrame(p));
+        QTest::mouseMove(window, inWindow(p));
     QCoreApplication::processEvents();
     EXPECT_EQ(fader->StoredPos(), dragged);
 }
