@@ -3,6 +3,7 @@
 #include "ApplicationFilter.h"
 #include "Drawing.h"
 #include "MouseButtons.h"
+#include "MouseCapture.h"
 #include "StaticControl.h"
 
 #include <QAbstractButton>
@@ -227,10 +228,7 @@ private:
     void EndPress(QWidget* button)
     {
         m_pressed = nullptr;
-        const QPointF outside(-1, -1);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, button->mapToGlobal(outside), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &release);
+        ReleaseOutside(button);
     }
 
     static void SelectOnDialogKey(QWidget* w, const QFocusEvent* event)
