@@ -227,7 +227,7 @@ void Adv_Seting::OnInitDialog()
     m_bmpBackEn = LoadBitmap(IDB_BACK_EN);
     m_bmpBackCn = LoadBitmap(IDB_BACK_CN);
     if (!m_bmpBackCn.isNull())
-        SetWindowSize(this, m_bmpBackCn.size() + kFrameAroundPicture, WindowSizing::Resizable);
+        SetWindowSize(this, m_bmpBackCn.size() + kFrameAroundPicture, WindowSizing::Fixed);
     SetUpValuePairs();
     SetUpChannelList();
     m_stcLimiter->CalcLayout();

@@ -1,6 +1,7 @@
 #include "QMX540App.h"
 
 #include "AboutDlg.h"
+#include "AppPrinter.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPageSetupDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QStringList>
 
@@ -185,8 +185,7 @@ void CQMX540App::OnAppAbout()
 
 void CQMX540App::OnFilePrintSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog setup(&printer, m_pMainWnd.get());
+    QPageSetupDialog setup(&ApplicationPrinter(), m_pMainWnd.get());
     setup.exec();
 }
 

@@ -307,6 +307,7 @@ void CQMX540View::CreateChildWindows()
 void CQMX540View::CreateStrips()
 {
     m_gainStrip = new CGainDlg(this);
+    m_gainStrip->Create();
     m_gainStrip->SetBackgroundBitmap(kMasterBackCn);
     m_gainStrip->SetView(this);
     m_gainStrip->SetUnitButtonBitmaps(kUnitNormal, kUnitHover);
@@ -320,6 +321,7 @@ void CQMX540View::CreateStrips()
     m_gainStrip->SetLevelRange(0, MASTER_LEVEL_MAX, false);
     m_gainStrip->setGeometry(kMasterStripRect);
     m_gainStrip->show();
+    m_outputPage->HoldGainDlg(std::make_unique<CGainDlg>(nullptr));
 
     for (int i = 0; i < kOutStrips; ++i) {
         auto* strip = new COutRoute_Dlg(this);

@@ -402,6 +402,9 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* event)
         }
     });
     update();
+    // Its static's click notice, sent as a static of the notify style sends it.
+    if (QWidget* parent = parentWidget(); parent && MouseKindOf(this) == MouseKind::NotifyingStatic)
+        SendWindowMessage(parent, WM_COMMAND, MakeWParam(CtrlId(this), STN_CLICKED), 0);
 }
 
 void CBitmapSlider::mouseMoveEvent(QMouseEvent* event)

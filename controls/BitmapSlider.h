@@ -5,7 +5,9 @@
 // are posted to the parent: WM_SLIDER_MOVING while the position moves (at
 // most every 50 ms during a drag) and WM_SLIDER_MOVED when a change is final,
 // wParam = the control id, lParam = the stored position. A numeric edit may
-// be its buddy: the two show each other's focus.
+// be its buddy: the two show each other's focus. Its static has the notify
+// style (its owner may make it a plain picture, MouseButtons.h): a left press
+// also tells the parent, WM_COMMAND with STN_CLICKED.
 #pragma once
 
 #include "Colors.h"

@@ -72,12 +72,9 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     } else {
         m_offscreenBitmap.fill(target->background().color());
     }
+    // A fresh surface: only the mapping is the target's; the caller chooses
+    // its own font, pen and brush.
     begin(&m_offscreenBitmap);
-    setFont(target->font());
-    setPen(target->pen());
-    setBrush(target->brush());
-    setBackground(target->background());
-    // Same logical coordinates as the target.
     setTransform(mapping * QTransform::fromTranslate(-m_surfaceRect.left(), -m_surfaceRect.top()));
 }
 

@@ -15,7 +15,8 @@ public:
     // the target, whatever scaling the target's painter has.
     // With copyBackground the target's current pixels under rect are taken
     // over when they can be read from the device (an image or pixmap); else
-    // the surface starts filled with the target's background colour.
+    // the surface starts filled with the target's background colour. Of the
+    // target's drawing state only the mapping is taken over.
     explicit CMemDC(QPainter* target, const QRect* rect = nullptr, bool copyBackground = false);
     ~CMemDC();
 

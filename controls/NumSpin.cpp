@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "Language.h"
+#include "MouseButtons.h"
 #include "NumEdit.h"
 #include "Prompt.h"
 #include "Units.h"
@@ -72,6 +73,8 @@ CNumSpin::CNumSpin(QWidget* parent)
       m_repeatTimer(std::make_unique<QtControlTimer>())
 {
     setFocusPolicy(Qt::NoFocus);
+    // The second click of a double click steps again, as the first does.
+    SetMouseKind(this, MouseKind::SingleClickWindow);
 }
 
 CNumSpin::~CNumSpin()

@@ -93,22 +93,31 @@ int CXPButton::CurrentBitmapId() const
 
 // Takes the state's picture and its size; a state without a bitmap keeps the
 // last picture (the connect button has no off-state set).
-void CXPButton::Redraw()
+void CXPButton::TakeCurrentPicture()
 {
     const QPixmap bitmap = FitToBitmap(this, CurrentBitmapId());
     if (!bitmap.isNull())
         m_picture = bitmap;
+}
+
+void CXPButton::Redraw()
+{
+    TakeCurrentPicture();
     update();
     if (m_pLinkedWnd && !Caption().isEmpty() && m_pLinkedWnd->parentWidget())
         m_pLinkedWnd->parentWidget()->update(m_pLinkedWnd->geometry());
 }
 
+// Every paint chooses the picture again (ids set without a redraw show now),
+// stretched over the client area as it was before the resize to it.
 void CXPButton::paintEvent(QPaintEvent*)
 {
+    const QSize client = size();
+    TakeCurrentPicture();
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, StretchBitmap(m_picture, width(), height()));
+    painter.drawPixmap(0, 0, StretchBitmap(m_picture, client.width(), client.height()));
 }
 
 void CXPButton::mousePressEvent(QMouseEvent* event)

@@ -69,6 +69,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void TakeCurrentPicture();
     void Redraw();
     void OnRepeatTick();
     void StopRepeat();

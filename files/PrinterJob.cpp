@@ -1,10 +1,14 @@
 #include "PrinterJob.h"
 
+#include "AppPrinter.h"
 #include "PageLoop.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -60,9 +64,24 @@ void CPrinterJob::ResetDrawRect(PrintInfo& info)
     info.rectDraw = QRect(0, 0, page.width(), page.height());
 }
 
+bool PrinterJobAbortProc()
+{
+    QCoreApplication::processEvents();
+    // Once the program has been told to end, an event loop started now ends at
+    // once (or as soon as the end comes) instead of at its own zero timer.
+    QEventLoop probe;
+    bool goOn = false;
+    QTimer::singleShot(0, &probe, [&] {
+        goOn = true;
+        probe.quit();
+    });
+    probe.exec();
+    return goOn;
+}
+
 void CPrinterJob::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = ApplicationPrinter();
     PrintInfo info;
     info.printer = &printer;
     if (!OnPreparePrinting(info, false))
@@ -98,7 +117,7 @@ void CPrinterJob::OnFilePrint()
         OnPrint(dc, info);
         dc.restore();
     };
-    if (!PrintPageRange(printer, first, last, preparePage, printPage))
+    if (!PrintPageRange(printer, first, last, preparePage, printPage, PrinterJobAbortProc))
         printer.abort();
     dc.end();
     OnEndPrinting(dc, info);

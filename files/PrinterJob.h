@@ -1,6 +1,6 @@
-// A print job that is not a window: it asks for a printer (or a PDF file),
-// opens the document and runs the page loop, calling steps a derived class
-// fills in. Window thread only.
+// A print job that is not a window: it asks for a printer (or a PDF file)
+// in the application's print dialog, opens the document and runs the page
+// loop, calling steps a derived class fills in. Window thread only.
 #pragma once
 
 #include <QRect>
@@ -46,8 +46,9 @@ public:
     bool DoPreparePrinting(PrintInfo& info);
     void OnPrepareDC(QPainter& dc, PrintInfo& info);
 
-    // How the print dialog is run: by default the system's dialog; tests
-    // choose a PDF file instead. Empty restores the dialog.
+    // How the print dialog is run on the application's printer: by default
+    // the system's dialog; tests choose a PDF file instead. Empty restores
+    // the dialog.
     using PrintDialogRunner = std::function<bool(QPrinter& printer, PrintInfo& info)>;
     static void SetPrintDialogRunner(PrintDialogRunner runner);
 
@@ -56,3 +57,8 @@ public:
 private:
     static void ResetDrawRect(PrintInfo& info);
 };
+
+// The job's abort procedure, asked after each page: the events waiting
+// meanwhile are handled (the windows repaint, clicks land); false once the
+// program is ending, which abandons the job.
+bool PrinterJobAbortProc();

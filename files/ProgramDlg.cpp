@@ -349,11 +349,12 @@ void CProgramDlg::ApplySaveAs()
     // The stored name changes only with the frames that take it to the device.
     if (!CanAct())
         return;
-    {
-        CommandLock lock(g_csCommand);
-        std::memcpy(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
-        std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
-    }
+    // Held until the save's frames are queued: the worker's change scan
+    // would otherwise rename the current data "Custom" after an edit, and the
+    // device would get that name instead of the typed one.
+    CommandLock lock(g_csCommand);
+    std::memcpy(PresetImage(m_nPreset) + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
+    std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
     m_grid->SetItemText(m_nPreset, 1, QString::fromStdString(StoredName(m_nPreset)));
     m_grid->RedrawCell(m_nPreset, 1);
     m_pView->ShowPresetName(true);

@@ -326,6 +326,10 @@ bool CShareFileInfo::FromJson(const cJSON* root)
     std::memcpy(g_sysMaster, s.master, sizeof s.master);
     std::memcpy(g_sysOutputMap, s.outputMap, sizeof s.outputMap);
     g_bDataLocked = IsAnyOutputLocked() ? 1 : 0;
+    // The file's group arrays are looked up, not applied: the record keeps its own.
+    staged.m_effGroupName = m_effGroupName;
+    staged.m_outLed = m_outLed;
+    staged.m_systemGroupName = m_systemGroupName;
     *this = staged;
     return true;
 }

@@ -402,7 +402,6 @@ private:
     int m_nWheelRest = 0;   // wheel delta not yet turned into scroll steps
     bool m_bClosing = false;   // set by the destructor: the owner hears nothing more
     bool m_bUpdatingBars = false;   // showing a bar resizes the window, which updates them again
-    bool m_bOwnScroll = false;   // the grid sets the position and draws what it needs itself
     bool m_bBarsAgain = false;
 
     // Keyed by CellKey; kept in step with the cells' selected bits by SetItemState.

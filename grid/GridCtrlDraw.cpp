@@ -274,9 +274,7 @@ int CGridCtrl::GetScrollPosition(int nBar, bool bGetTrackPos) const
 void CGridCtrl::SetScrollPosition(int nBar, int nPos, bool bRedraw)
 {
     QScrollBar* bar = nBar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
-    m_bOwnScroll = true;
     bar->setValue(nPos);
-    m_bOwnScroll = false;
     if (bRedraw)
         bar->repaint();
 }
@@ -315,20 +313,10 @@ void CGridCtrl::resizeEvent(QResizeEvent*)
     UpdateScrollBars();
 }
 
-// What is left here is a position the bar moved by itself (its range shrank):
-// the part beside the fixed rows or columns is drawn again once another row
-// or column comes first.
-void CGridCtrl::scrollContentsBy(int dx, int dy)
-{
-    if (m_bOwnScroll)
-        return;
-    const CGridCellID now = GetFirstVisibleCell();
-    const CGridCellID before = FirstVisibleCellAt(GetScrollPosition(SB_HORZ) + dx, GetScrollPosition(SB_VERT) + dy);
-    if (now.col != before.col)
-        viewport()->update(BodyArea(SB_HORZ));
-    if (now.row != before.row)
-        viewport()->update(BodyArea(SB_VERT));
-}
+// Only the scroll handlers draw what a new position moves. A position the bar
+// takes by itself, when its range shrinks, draws nothing here: a resize
+// repaints the whole grid, and a structural change leaves it to its caller.
+void CGridCtrl::scrollContentsBy(int, int) {}
 
 QRect CGridCtrl::BodyArea(int nBar) const
 {

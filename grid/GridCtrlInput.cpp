@@ -311,12 +311,6 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
     Qt::KeyboardModifiers modifiers = e->modifiers();
-    // A key with Alt (and without Ctrl) is a system key, the menus' and the
-    // dialog's mnemonics: it neither moves the focus cell nor starts an edit.
-    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
-        e->ignore();
-        return;
-    }
     if (key == Qt::Key_Backtab)
         modifiers |= Qt::ShiftModifier;
     const UINT code = KeyCode(key);

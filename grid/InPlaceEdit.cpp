@@ -133,5 +133,5 @@ void CInPlaceEdit::FinishEdit()
 bool CInPlaceEdit::PreTranslateMessage(QKeyEvent* key)
 {
     // Alt with a character does nothing while editing.
-    return (key->modifiers() & Qt::AltModifier) && !key->text().isEmpty();
+    return IsSystemKey(key) && !key->text().isEmpty();
 }

@@ -57,7 +57,7 @@ bool CInPlaceListEdit::PreTranslateMessage(QKeyEvent* key)
 {
     // Alt with a character does nothing; every other key reaches the edit
     // part at once, even inside a dialog.
-    if (!(key->modifiers() & Qt::AltModifier) || key->text().isEmpty())
+    if (!IsSystemKey(key) || key->text().isEmpty())
         DispatchKey(key);
     return true;
 }

@@ -652,7 +652,9 @@ bool CFirmware::NetReadPart()
         const IoResult r = ReceiveReply();
         if (Halted(Link::Network))
             return false;
-        if (r.status == IoResult::Reset) {
+        // A connection the module closed carries no answer either: the frame
+        // goes out again on a new one, as after a reset.
+        if (r.status == IoResult::Reset || r.status == IoResult::Closed) {
             if (WaitUnless(m_timings.netReconnectPause, [this] { return Halted(Link::Network); }))
                 return false;
             Reconnect();
@@ -663,7 +665,7 @@ bool CFirmware::NetReadPart()
             return true;
         }
         if (r.status != IoResult::Ok)
-            return false;   // the module closed the connection
+            return false;
         if (m_link.m_ktvCommand.OnNetworkData(r.count))
             return true;
         if (HeadRefused()) {

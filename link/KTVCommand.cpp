@@ -211,7 +211,8 @@ int CKTVCommand::WriteUsbReport(CHidDevice& hid)
 
 int CKTVCommand::OnUsbReport(int length)
 {
-    if (length <= 0)
+    // With the device closed the report can only be a stale one.
+    if (!g_hHidRead || length <= 0)
         return 1;
     std::unique_lock lock(g_csCommand);
     // Byte 0 is the report id; the frame bytes follow.

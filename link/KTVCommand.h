@@ -88,7 +88,8 @@ public:
     // data reply read and let go (passed over by the handshake gate, or of a
     // block type the program does not know): the read ends, the head stays.
     // The HID input report g_hidInReport, length bytes with the report id
-    // first; its frame bytes are consumed (zeroed). A length of 0 is done.
+    // first; its frame bytes are consumed (zeroed). With the HID read handle
+    // closed or a length of 0 nothing happens and it is done.
     int OnUsbReport(int length);
     // The first length bytes of g_netRecvBuf, consumed (zeroed); at most 400 count.
     int OnNetworkData(int length);

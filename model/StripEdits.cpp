@@ -28,7 +28,7 @@ bool StripEdits::SetOn(int output, int on)
 
 bool StripEdits::SetPolarity(int output, int polarity)
 {
-    return IsOutputIndex(output) && IsSwitchValue(polarity) &&
+    return IsOutputIndex(output) &&
            WriteIfNew(m_data.GetOut(output), &CKTV_OutData::GetPolarity, &CKTV_OutData::SetPolarity, polarity);
 }
 
@@ -41,7 +41,7 @@ bool StripEdits::SetDelay(int output, int stripDelay)
 GainEdit StripEdits::SetGain(int output, int gain)
 {
     GainEdit edit;
-    if (!IsOutputIndex(output) || gain < 0 || gain > STRIP_GAIN_MAX)
+    if (!IsOutputIndex(output))
         return edit;
     CKTV_OutData& out = m_data.GetOut(output);
     CommandLock lock(g_csCommand);

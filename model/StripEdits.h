@@ -1,8 +1,8 @@
 // What the output strips and the mixer change in the data set: on switch,
 // gain, polarity, delay, the input mix toggles, the speaker position and its
 // default mix, and the left/right pair copies. Values outside their ranges
-// (outputs 0..11, inputs 1..16, positions 0..24, gain 0..600, delay 0..960,
-// switches 0 or 1) change nothing.
+// (outputs 0..11, inputs 1..16, positions 0..24, delay 0..960, on switches 0
+// or 1) change nothing; a polarity or gain is stored as given.
 //
 // Window thread; every write takes g_csCommand (the setters do), so the
 // worker's scan never packs a half-written group.

@@ -59,6 +59,10 @@ CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent)
     SetUpDialog(this, kTemplate);
     SetCtrlId(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CGainDlg::Create()
+{
     CreateControls();
     OnInitDialog();
 }
@@ -170,16 +174,14 @@ void CGainDlg::SetSliderDisabledThumb(int id)
 
 void CGainDlg::SetLevelRange(int first, int last, bool redraw)
 {
-    const int level = GetLevel();
     m_nFirst = first;
-    m_nLast = std::max(first, last);
-    m_sliderLevel->SetRange(first, m_nLast, redraw);
-    SetLevel(level);
+    m_nLast = last;
+    m_sliderLevel->SetRange(first, last, redraw);
 }
 
 void CGainDlg::SetLevel(int level)
 {
-    level = std::clamp(level, m_nFirst, m_nLast);
+    level = std::clamp(level, m_nFirst, std::max(m_nFirst, m_nLast));
     m_sliderLevel->SetPos(level);
     m_editLevel->SetValue(level);
 }

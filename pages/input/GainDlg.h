@@ -34,7 +34,10 @@ public:
     static constexpr int IDC_MUTE = 2819;
     static constexpr int IDC_PAGE_TOGGLE = 2823;
 
+    // The dialog on its template; its controls and pictures come with Create.
     explicit CGainDlg(QWidget* parent);
+    // Makes the window's controls and sets them up, as the view does once.
+    void Create();
 
     void SetView(InputPagesHost* view) { m_pView = view; }
 
@@ -57,7 +60,7 @@ public:
     void SetSliderThumbBitmaps(int thumb, int active, bool transparent, COLORREF keyColour, int keyX, int keyY);
     void SetSliderDisabledThumb(int id);
     void SetLevelRange(int first, int last, bool redraw);
-    // Shows the level, brought into the range; posts nothing.
+    // Shows the level, brought into the range given last; posts nothing.
     void SetLevel(int level);
     int GetLevel() const;
     // The page toggle's pictures for the current language.

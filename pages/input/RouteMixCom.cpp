@@ -129,8 +129,6 @@ void CRouteMixCom::CreateRows()
             row.edit->setGeometry(field);
             row.slider->move(kSliderX, field.top());
         }
-        for (QWidget* control : {static_cast<QWidget*>(row.edit), static_cast<QWidget*>(row.slider)})
-            control->installEventFilter(this);
     }
 }
 
@@ -285,6 +283,8 @@ void CRouteMixCom::OnCommand(int id)
             OnRowEdit(k);
         else if (id == SpinId(k))
             OnRowSpin(k);
+        else if (id == SliderId(k))
+            OnRowSliderClick(k);
     }
 }
 
@@ -355,32 +355,11 @@ void CRouteMixCom::OnLButtonDown()
     Post(WM_MIX_HILITE_INPUT, 0, 0);
 }
 
-void CRouteMixCom::mousePressEvent(QMouseEvent* event)
+bool CRouteMixCom::PreTranslateMouse(QWidget*, QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
         OnLButtonDown();
         setFocus(Qt::MouseFocusReason);
-    }
-    QWidget::mousePressEvent(event);
-}
-
-int CRouteMixCom::RowOfControl(const QObject* control) const
-{
-    for (int k = 1; k <= kRows; ++k)
-        if (m_rows[k - 1].slider == control)
-            return k;
-    return 0;
-}
-
-bool CRouteMixCom::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OnLButtonDown();
-        setFocus(Qt::MouseFocusReason);
-        if (const int k = RowOfControl(watched))
-            OnRowSliderClick(k);
-        return false;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "KeyWalk.h"
+#include "MouseButtons.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -26,7 +27,7 @@ struct MixLevelRef {
     int input = 0;
 };
 
-class CRouteMixCom : public QWidget, public KeyPreTranslator {
+class CRouteMixCom : public QWidget, public KeyPreTranslator, public MousePreTranslator {
 public:
     static constexpr int IDD = 966;
     static constexpr int kRows = 16;
@@ -81,12 +82,13 @@ public:
 
     // Enter, Escape and Tab focus the column; Ctrl+C and Ctrl+V tell it.
     bool PreTranslateMessage(QKeyEvent* key) override;
+    // A left press anywhere in the column runs OnLButtonDown and focuses the
+    // column before it goes on to its control.
+    bool PreTranslateMouse(QWidget* target, QMouseEvent* event) override;
 
 protected:
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Row {
@@ -110,7 +112,6 @@ private:
     // Stores the level of row k in the channel and tells the page.
     void ApplyLevel(int k, int level);
     void Post(unsigned msg, intptr_t wParam, intptr_t lParam);
-    int RowOfControl(const QObject* control) const;
 
     MixLevelRef m_mixLevelRef;
     std::array<Row, kRows> m_rows{};

@@ -86,7 +86,14 @@ void CFStatic::mousePressEvent(QMouseEvent* event)
     // Qt grabs the mouse for the press, so a drag keeps its moves outside.
     SyncLayout();
     setFocus(Qt::MouseFocusReason);
-    m_bPressOnHandle = TracksKind() && BeginHandleDrag(ToPlotPoint(event->position()));
+    const PlotPoint p = ToPlotPoint(event->position());
+    // The press finds the handle under it itself: a press on a marker counts
+    // as on it whether or not the pointer moved since the last release.
+    if (TracksPointer()) {
+        TrackMouse(p);
+        UpdateCursor();
+    }
+    m_bPressOnHandle = TracksKind() && BeginHandleDrag(p);
     m_bReleased = false;
     event->accept();
 }

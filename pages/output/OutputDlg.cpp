@@ -765,8 +765,8 @@ bool COutputDlg::GraphTakeReleased()
 }
 
 // --- Strip-set values (not redrawn, not linked, not marked edited) -------------------
-// StripEdits writes a value only when it differs, and refuses one outside its
-// range; the view's own strip handlers write through it too.
+// StripEdits writes a value only when it differs, and refuses a delay outside
+// the strip's range; the view's own strip handlers write through it too.
 
 void COutputDlg::SetPolarity(int output, int polarity)
 {

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class CBitButton;
@@ -201,6 +202,10 @@ public:
     void ToggleOutputOn(int output);
     void CopyOnStateToLinked(int output);
 
+    // A second master strip object the page holds and never creates a window
+    // for; the view builds it, as the strip's library lies above the page's.
+    void HoldGainDlg(std::unique_ptr<QWidget> strip) { m_gainDlg = std::move(strip); }
+
     // The page's own entry for a strip's toggle of input 1..6: the level it
     // applies, set first. The view applies strip toggles through StripEdits,
     // which stores the same level, so nothing in the program calls these.
@@ -327,6 +332,7 @@ private:
     CKTV_Data* m_pData = nullptr;      // the view's data set
     CKTV_OutData* m_pOut = nullptr;    // the current output, re-read by the refreshes and handlers
     std::optional<StripEdits> m_edits;   // the strip setters' writes, on the data set
+    std::unique_ptr<QWidget> m_gainDlg;   // parentless, never shown: no window
     QFont m_templateFont;
 
     BandRows m_rows;

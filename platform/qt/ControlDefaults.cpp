@@ -3,12 +3,14 @@
 #include "ApplicationFilter.h"
 #include "Drawing.h"
 #include "MouseButtons.h"
+#include "MouseCapture.h"
 #include "StaticControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -75,9 +77,24 @@ void FocusBeforeMenu(QWidget* w)
         SelectWholeText(edit);
 }
 
+// The framework's edit opens its context menu on Shift+F10 as on the Menu
+// key, where Qt's takes only the Menu key; the menu opens at the caret, as Qt
+// opens one the Menu key asks for.
+bool MenuOnShiftF10(QWidget* w, QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier || !IsEdit(w))
+        return false;
+    const QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at), key->modifiers());
+    QCoreApplication::sendEvent(w, &menu);
+    key->accept();
+    return true;
+}
+
 // The framework's multi-line edit drags no text out: a press inside the
 // selection puts the caret there and starts a selection anew, where Qt's
-// text window would start a drag of the selected text.
+// text window would start a drag of the selected text. A press with Shift
+// extends the selection from its anchor, inside it too.
 template <class TextWindow>
 bool PressWithoutDragOut(TextWindow* text, const QMouseEvent* press)
 {
@@ -95,7 +112,7 @@ bool PressWithoutDragOut(TextWindow* text, const QMouseEvent* press)
 void NoDragOut(QWidget* w, const QMouseEvent* press)
 {
     QWidget* area = StandIn(w);
-    if (w == area || press->button() != Qt::LeftButton)
+    if (w == area || press->button() != Qt::LeftButton || (press->modifiers() & Qt::ShiftModifier))
         return;
     PressWithoutDragOut(qobject_cast<QPlainTextEdit*>(area), press)
         || PressWithoutDragOut(qobject_cast<QTextEdit*>(area), press);
@@ -173,6 +190,8 @@ protected:
         case QEvent::ContextMenu:
             FocusBeforeMenu(w);
             return false;
+        case QEvent::KeyPress:
+            return MenuOnShiftF10(w, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
             SelectOnDialogKey(w, static_cast<QFocusEvent*>(event));
             return false;
@@ -209,10 +228,7 @@ private:
     void EndPress(QWidget* button)
     {
         m_pressed = nullptr;
-        const QPointF outside(-1, -1);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, button->mapToGlobal(outside), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &release);
+        ReleaseOutside(button);
     }
 
     static void SelectOnDialogKey(QWidget* w, const QFocusEvent* event)

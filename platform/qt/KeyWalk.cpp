@@ -8,12 +8,17 @@
 #include "WindowEvent.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,6 +58,63 @@ bool IsArrowKey(const QKeyEvent* key)
     return k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
 }
 
+// Alt+Up and Alt+Down: a combo box's own keys for its list.
+bool IsListKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+}
+
+// What a control does with a system key itself: a combo box opens its list
+// on Alt+Up and Alt+Down (its list closes on them again, below); nothing else
+// acts on one.
+void SystemKeyToControl(QWidget* target, const QKeyEvent* key)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(target); combo && IsListKey(key))
+        combo->showPopup();
+}
+
+// The combo box whose open list w is in.
+QComboBox* ComboOfList(const QWidget* w)
+{
+    const QWidget* popup = w->window();
+    return popup->windowType() == Qt::Popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+}
+
+// Where Qt's windows take typed text: an edit, a spin box, an editable combo
+// box, or a list that hands its keys on to an edit (a completion list).
+bool TypesText(const QWidget* w)
+{
+    if (w->isWindow() && w->focusProxy())
+        w = w->focusProxy();
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || (combo && combo->isEditable());
+}
+
+bool TypesCharacter(const QKeyEvent* key)
+{
+    return !key->text().isEmpty() && key->text().front().isPrint();
+}
+
+// A system key for a window outside the walk. A window of the program's
+// still gives it to no control; the list of a combo box of ours closes on
+// Alt+Up and Alt+Down; in Qt's own windows it types nothing. True: taken.
+bool TakeSystemKeyOutsideTheWalk(QWidget* receiver, const QKeyEvent* key)
+{
+    if (QComboBox* combo = ComboOfList(receiver); combo && IsProgramWindow(combo->window())) {
+        if (!IsListKey(key))
+            return false;
+        combo->hidePopup();
+        return true;
+    }
+    if (IsProgramWindow(receiver->window())) {
+        SystemKeyToControl(receiver, key);
+        return true;
+    }
+    return TypesText(receiver) && TypesCharacter(key);
+}
+
 // Hands the key to the target with nothing of Qt's on the way.
 void SendTo(QWidget* target, QKeyEvent* key)
 {
@@ -69,6 +131,11 @@ void SendTo(QWidget* target, QKeyEvent* key)
 
 void Deliver(QWidget* target, QKeyEvent* key)
 {
+    if (IsSystemKey(key)) {
+        if (target)
+            SystemKeyToControl(target, key);
+        return;
+    }
     // Qt's own handling would move the focus on a Tab nobody took or an
     // arrow on a button, and a dialog or a push button would act on Enter
     // and Escape: that is the dialog's own handling, which the walk has
@@ -232,11 +299,16 @@ protected:
             event->accept();
             return true;
         }
+        auto* key = static_cast<QKeyEvent*>(event);
         bool ours = false;
         for (QWidget* w = receiver; w && !ours; w = w->isWindow() ? nullptr : w->parentWidget())
             ours = TakesPart(w);
-        if (!ours)
-            return false;
+        if (!ours) {
+            if (!IsSystemKey(key) || !TakeSystemKeyOutsideTheWalk(receiver, key))
+                return false;
+            event->accept();
+            return true;
+        }
         if (!g_receiver) {
             const QPointer<QWidget> bound = receiver;
             QWidget* moved = FocusAfterPostedMessages(receiver);
@@ -249,7 +321,6 @@ protected:
                 return true;
             }
         }
-        auto* key = static_cast<QKeyEvent*>(event);
         const QPointer<QWidget> outer = g_receiver;
         g_receiver = receiver;
         const bool taken = Walk(receiver, key);
@@ -301,6 +372,12 @@ bool DialogKeys(QWidget* dialog, QKeyEvent* key)
     // owner further out on the walk leaves another window's keys alone.
     if (!g_receiver || (g_receiver != dialog && !dialog->isAncestorOf(g_receiver)))
         return false;
+    // Nothing of the dialog's own acts on a system key, and its control
+    // takes only what it takes of those.
+    if (IsSystemKey(key)) {
+        Deliver(g_receiver, key);
+        return true;
+    }
     QWidget* focus = KeyFocus();
     if (WantsKey(g_receiver, key)) {
         Deliver(g_receiver, key);
@@ -384,17 +461,22 @@ void MarkDialogWindow(QWidget* window)
     InstallKeyWalk();
 }
 
+bool IsSystemKey(const QKeyEvent* key)
+{
+    return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
+}
+
 bool IsEnterKey(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !IsSystemKey(key);
 }
 
 bool IsEscapeKey(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Escape;
+    return key->key() == Qt::Key_Escape && !IsSystemKey(key);
 }
 
 bool IsTabKey(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !IsSystemKey(key);
 }

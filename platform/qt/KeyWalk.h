@@ -8,8 +8,18 @@
 // to. A key that no window takes reaches the control itself and only it: no
 // parent sees it after, and a Tab moves no focus there.
 //
+// A key pressed with Alt is a system key (AltGr, which types characters and
+// may come as Ctrl+Alt, is none). The windows on the way see it as any key,
+// but it is no key-down of theirs (IsEnterKey and the like do not count it)
+// and it reaches no control of the program's: no edit types it, no spin,
+// slider, grid or button acts on it. Only a combo box takes its own: Alt+Up
+// and Alt+Down open and close its list. The mnemonics and accelerators Qt
+// resolves before any key press is delivered; the window manager keeps its
+// own keys.
+//
 // Windows of Qt's own (message and file boxes, menus) take no part: where
-// no window on the way is one of ours, Qt delivers the key as it always does.
+// no window on the way is one of ours, Qt delivers the key as it always does,
+// but that no edit there types a system key either.
 //
 // Window thread only.
 #pragma once
@@ -113,9 +123,12 @@ bool WalkOut(QWidget* from, Visit visit)
 // PreTranslateMessage of its own it has the dialog's own handling.
 void MarkDialogWindow(QWidget* window);
 
+// A key pressed with Alt and without Ctrl.
+bool IsSystemKey(const QKeyEvent* key);
+
 // The keys the windows' PreTranslateMessage look at, as the framework's key
 // codes name them: Enter is Return or keypad Enter; Tab is Tab whether Shift
-// is held or not.
+// is held or not; none of them with Alt, which makes a system key of it.
 bool IsEnterKey(const QKeyEvent* key);
 bool IsEscapeKey(const QKeyEvent* key);
 bool IsTabKey(const QKeyEvent* key);

@@ -51,7 +51,8 @@
 //   Static             QLabel, CTransparentStatic, CSLamp, CSxGroupBox, the
 //                      progress bar
 //   Window             dialogs, pages, strips, panels, the view and the frames
-//   SingleClickWindow  the drop list's popup window, scroll bars
+//   SingleClickWindow  the drop list's popup window, scroll bars, the arrows
+//                      of CNumSpin (each click of a double click steps)
 //
 // A widget that is not marked takes its kind from its Qt class: a push button
 // or check box of Qt's is a PushButton, a radio button or a button that draws

@@ -40,6 +40,17 @@ constexpr QKeySequence::StandardKey kSelectingKeys[] = {
 };
 // These drop the selection they start from themselves.
 constexpr QKeySequence::StandardKey kUndoKeys[] = {QKeySequence::Undo, QKeySequence::Redo};
+// These change the text of a writable line edit; a read-only one handles
+// them by changing nothing, and copies the selection they leave.
+constexpr QKeySequence::StandardKey kEditingKeys[] = {
+    QKeySequence::Delete,
+    QKeySequence::Cut,
+    QKeySequence::Paste,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
+};
 
 template <class Keys>
 bool IsOneOf(const QKeyEvent* key, const Keys& keys)
@@ -56,6 +67,20 @@ QWidget* CopyingEdit(QWidget* w)
         return line->echoMode() == QLineEdit::Normal ? line : nullptr;
     QWidget* area = StandIn(w);
     return qobject_cast<QPlainTextEdit*>(area) || qobject_cast<QTextEdit*>(area) ? area : nullptr;
+}
+
+// The edit a widget's keys go to: a completion list hands the keys it does
+// not use itself straight to the edit it completes, its focus proxy.
+QWidget* KeysEdit(QWidget* w)
+{
+    QWidget* completed = w->windowType() == Qt::Popup ? w->focusProxy() : nullptr;
+    return CopyingEdit(completed ? completed : w);
+}
+
+bool IsReadOnlyLineEdit(const QWidget* edit)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(edit);
+    return line && line->isReadOnly();
 }
 
 QTextCursor TextCursor(QWidget* text)
@@ -158,7 +183,7 @@ protected:
                 SelectNoText(label);
             return false;
         }
-        QWidget* edit = CopyingEdit(w);
+        QWidget* edit = event->type() == QEvent::KeyPress ? KeysEdit(w) : CopyingEdit(w);
         if (!edit)
             return false;
         switch (event->type()) {
@@ -166,7 +191,8 @@ protected:
         case QEvent::MouseButtonDblClick:
             if (!IsLeft(event))
                 return false;
-            m_pressed = edit;
+            // A press with Shift extends the selection; it drags nothing out.
+            m_pressed = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier ? nullptr : edit;
             m_beforePress = StateOf(edit);
             // A text window selects the double-clicked word and copies it.
             if (event->type() == QEvent::MouseButtonDblClick && edit != w)
@@ -176,7 +202,8 @@ protected:
             return IsLeft(event) && EndsSelection(edit) && Deliver(w, event, edit, Start::HeldAside);
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (IsOneOf(key, kUndoKeys))
+            if (IsOneOf(key, kUndoKeys)
+                || (IsReadOnlyLineEdit(edit) && (key->key() == Qt::Key_Backspace || IsOneOf(key, kEditingKeys))))
                 return Deliver(w, event, edit, Start::HeldAside);
             return IsOneOf(key, kSelectingKeys) && Deliver(w, event, edit, Start::AsItIs);
         }

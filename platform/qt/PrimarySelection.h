@@ -8,7 +8,9 @@
 // - a double click on a text window, which selects the word;
 // - a key that selects (Shift with a move, select all), copies or undoes: a
 //   line edit copies after any key it handles, and these are the ones that
-//   leave a selection.
+//   leave a selection; in a read-only one, also those that would change a
+//   writable one's text, as they change nothing. Keys a completion list
+//   hands to its edit count as the edit's own.
 // Such input is delivered with the edit's selection held aside at the moment
 // Qt would copy it, from the start where the input does not use it (a
 // release, an undo), else from the moment the input makes it (Qt tells of a

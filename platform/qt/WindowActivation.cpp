@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,12 +38,24 @@ QWidget* OwnerOf(const QWidget* window)
     return MainWindow();
 }
 
+// The window last asked to become active whose activation the window
+// system has not confirmed yet: a dialog that ends before its activation
+// arrives (its box just closed) still hands it on to its owner.
+QPointer<QWidget> g_pendingActivation;
+
+void Activate(QWidget* w)
+{
+    g_pendingActivation = w;
+    w->activateWindow();
+}
+
 // Qt has let go of a window being hidden before it hears of it; the window
-// system's focus is still on it.
+// system's focus is still on it, or on its way there.
 bool WasActive(const QWidget* w)
 {
     const QWindow* handle = w->windowHandle();
-    return QApplication::activeWindow() == w || (handle && QGuiApplication::focusWindow() == handle);
+    return QApplication::activeWindow() == w || (handle && QGuiApplication::focusWindow() == handle)
+           || g_pendingActivation == w;
 }
 
 class WindowActivation : public WidgetFilter {
@@ -52,15 +65,23 @@ public:
 protected:
     bool WidgetEvent(QWidget* w, QEvent* event) override
     {
+        if (event->type() == QEvent::WindowActivate && w->isWindow()) {
+            // Whichever window it is, the window system has settled which one is active.
+            g_pendingActivation = nullptr;
+            return false;
+        }
         if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !TakesPart(w))
             return false;
         if (event->type() == QEvent::Show) {
             if (!w->isActiveWindow())
-                w->activateWindow();
+                Activate(w);
         } else if (!event->spontaneous() && WasActive(w)) {
+            // Not at a minimise: the owner is still blocked by the window.
+            if (g_pendingActivation == w)
+                g_pendingActivation = nullptr;
             QWidget* owner = OwnerOf(w);
             if (owner && owner != w && owner->isVisible())
-                owner->activateWindow();
+                Activate(owner);
         }
         return false;
     }

@@ -7,7 +7,10 @@
 // - When the active window is hidden (a dialog, a message box or a file
 //   dialog ends, the transfer window goes), its owner is active again: the
 //   window it was made for, else the modal window still open, else the main
-//   window. The owner's focus control has the focus again.
+//   window. The owner's focus control has the focus again. A window asked to
+//   become active counts as active until the window system says which one
+//   is, so a dialog that ends right after its box still hands the activation
+//   on, whatever order the window system's events arrive in.
 // Popups, tool tips and the splash take no part.
 //
 // Window thread only.

@@ -5,6 +5,7 @@
 #include "KeyWalk.h"
 #include "ModalForward.h"
 #include "MouseButtons.h"
+#include "MouseCapture.h"
 #include "PopupFocus.h"
 #include "PrimarySelection.h"
 #include "WindowActivation.h"
@@ -14,7 +15,11 @@ void InstallWindowBehaviours()
 {
     // Qt runs the application's filters last installed first: a behaviour
     // that must see an event before another is installed after it.
-    // First, so that it sees only what the others let through: no focus
+    // First of all: it takes as the mouse's holder only a control that a
+    // press reached, and the release it hands a control that lost the mouse
+    // passes every other behaviour as a real one does.
+    InstallMouseCapture();
+    // Next, so that it sees only what the others let through: no focus
     // change held back for a popup, no input of a disabled window.
     InstallControlDefaults();
     InstallWindowActivation();

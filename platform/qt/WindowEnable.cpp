@@ -1,6 +1,7 @@
 #include "WindowEnable.h"
 
 #include "ApplicationFilter.h"
+#include "MouseCapture.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -140,7 +141,8 @@ protected:
     {
         // Every event of the program passes here: the type first.
         const QEvent::Type type = event->type();
-        if ((!IsInput(type) && type != QEvent::Close) || !AnyDisabled())
+        // A control that held the mouse gets its release all the same.
+        if ((!IsInput(type) && type != QEvent::Close) || !AnyDisabled() || EndingMouseMode())
             return false;
         bool blocked = false;
         if (watched->isWidgetType())
@@ -168,6 +170,7 @@ void EnableWindow(QWidget* window, bool enable)
     if (!enable && !disabled) {
         SaveFocus(window);
         g_disabled.emplace_back(window);
+        TakeMouseFrom(window);
     } else if (enable && disabled) {
         std::erase_if(g_disabled, [window](const QPointer<QWidget>& w) { return w == window; });
         RestoreFocus(window);

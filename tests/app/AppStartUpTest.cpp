@@ -1,9 +1,11 @@
 // The application's start-up and shut-down: its order, the language from the
 // locale, the switches, the link-group slots and the start without a screen.
+#include "AppPrinter.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "Drawing.h"
 #include "Language.h"
+#include "ListCtrlPrint.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "MsgBox.h"
@@ -20,13 +22,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -60,6 +68,8 @@ protected:
     ~AppStartUp() override
     {
         SetMessageBoxRunner(nullptr);
+        CPrinterJob::SetPrintDialogRunner(nullptr);
+        ResetApplicationPrinter();
         viewtest::ResetViewTestState();
     }
 };
@@ -254,6 +264,42 @@ TEST_F(AppStartUp, AFreeLinkGroupIsTheFirstUnusedOneAndNoneWhenAllTwelveAreInUse
             app.m_linkGroupUsed[group] = 1;
         EXPECT_EQ(app.FindFreeSlot(), c.slot);
     }
+}
+
+// The print setup works on the application's printer: the paper chosen there
+// is where the next print job's dialog starts.
+TEST_F(AppStartUp, ThePaperChosenInThePrintSetupIsWhereThePrintDialogStarts)
+{
+    CQMX540App app;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!setup) {
+            ADD_FAILURE() << "no print setup dialog";
+            return;
+        }
+        for (QComboBox* list : setup->findChildren<QComboBox*>()) {
+            const int a5 = list->findText(QStringLiteral("A5"));
+            if (list->isVisible() && a5 >= 0) {
+                list->setCurrentIndex(a5);
+                chosen = true;
+            }
+        }
+        setup->accept();
+    });
+    app.OnAppCommand(CQMX540App::ID_FILE_PRINT_SETUP);
+    ASSERT_TRUE(chosen);
+
+    QTableWidget list(1, 1);
+    std::optional<QPageSize::PageSizeId> started;
+    CPrinterJob::SetPrintDialogRunner([&](QPrinter& printer, PrintInfo&) {
+        started = printer.pageLayout().pageSize().id();
+        return false;
+    });
+    CListCtrlPrint print;
+    print.m_pList = &list;
+    print.OnFilePrint();
+    EXPECT_EQ(started, QPageSize::A5);
 }
 
 TEST_F(AppStartUp, TheResetClearsEveryLinkTableAndTheSharedObjects)

@@ -741,6 +741,29 @@ TEST_F(ViewCommandsTest, DraggingTheBackgroundMovesTheWindowWithTheCursor)
     EXPECT_FALSE(view->Commands().IsDragging());
 }
 
+// A modal window that opens while the background is held ends the drag
+// where it was: the rest of the press moves the window no further.
+TEST_F(ViewCommandsTest, AWindowDragEndsWhenAModalWindowTakesTheMouse)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QPoint bare = BarePoint(*view);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, bare);
+    ASSERT_TRUE(view->Commands().IsDragging());
+    QTest::mouseMove(view.get(), bare + QPoint(30, 20));
+    const QPoint dragged = view->pos();
+    QDialog modal(view.get());
+    modal.setModal(true);
+    modal.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->Commands().IsDragging());
+    modal.hide();
+    QTest::mouseMove(view.get(), bare + QPoint(60, 40));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, bare + QPoint(60, 40));
+    QTest::mouseMove(view.get(), bare + QPoint(90, 60));
+    EXPECT_EQ(view->pos(), dragged);
+}
+
 TEST_F(ViewCommandsTest, PressingOnAControlDoesNotStartADrag)
 {
     view->show();

@@ -7,7 +7,9 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
+#include "CFStatic.h"
 #include "ComBoxBtn.h"
+#include "Filter.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "DeviceSim.h"
@@ -18,11 +20,14 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "LinkFlags.h"
+#include "MessageBox.h"
 #include "MixInPutCom.h"
+#include "MsgBox.h"
 #include "NumEdit.h"
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "RouteMixCom.h"
+#include "Sync.h"
 #include "ViewCommands.h"
 #include "ViewForm.h"
 #include "XPButton.h"
@@ -34,6 +39,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <tuple>
@@ -295,6 +301,103 @@ TEST_F(FadersOnTheEmulator, ADoubleClickOnEachKindOfFaderMovesItOneStepAndSendsW
         const std::vector<Write> doubleClick = WritesOf([&] { DoubleClick(fader, BesideTheThumb(fader, c.vertical)); });
         EXPECT_EQ(std::abs(fader->StoredPos() - pos), 1) << c.name;
         EXPECT_EQ(doubleClick, oneStep) << c.name;
+    }
+}
+
+// A drag whose release goes to the link-loss box: the device is stopped
+// while the button is held, the box opens over the view and takes the
+// release. The drag ends where the pointer was as the box opened; after the
+// box, and after the next connection, the pointer passing over the control
+// with no button held moves nothing and sends nothing.
+TEST_F(FadersOnTheEmulator, ADragWhoseReleaseGoesToTheLinkLossBoxEndsThereAndNothingFollowsThePointerAfterwards)
+{
+    static constexpr int kGainItem = 31;   // an output's basic item carries its gain
+    CFStatic* graph = view->OutputPage()->Graph();
+    auto* fader = static_cast<CBitmapSlider*>(FindCtrl(view->OutStrip(kOutput), COutRoute_Dlg::IDC_GAIN_SLIDER));
+    // The band whose marker is on top where band kBand's is.
+    int band = kBand;
+    const auto bandGain = [this, &band] {
+        CommandLock lock(g_csCommand);
+        return data->GetOut(0).GetBand(band)->GetGainIndex();
+    };
+    const auto marker = [this, graph, &band] {
+        QPoint at;
+        {
+            CommandLock lock(g_csCommand);
+            const PlotPoint c = data->GetOut(0).GetBand(kBand)->GetHandleRect().Center();
+            at = QPoint(c.x, c.y);
+        }
+        SendMove(graph, at);
+        band = graph->HitBand();
+        return at;
+    };
+    // Each case: the control, where the press is, where the drag goes, what
+    // the drag changes, and which item of output block its changes are sent as.
+    const struct {
+        const char* name;
+        QWidget* control;
+        std::function<QPoint()> from;
+        std::function<QPoint()> by;
+        std::function<int()> value;
+        int channel;
+        const int& item;
+    } cases[] = {
+        {"output strip fader", fader, [fader] { return fader->ThumbRect().center(); },
+         [fader] { return QPoint(0, fader->StoredPos() > fader->Maximum() / 2 ? -20 : 20); },
+         [fader] { return fader->StoredPos(); }, kOutput, kGainItem},
+        {"band marker", graph, marker, [] { return QPoint(0, -30); }, bandGain, 0, band},
+    };
+    // A device that stops answering is given up soon.
+    LinkTimings timings = viewtest::FastTimings();
+    timings.netGiveUp = std::chrono::milliseconds(300);
+    timings.netReconnectPause = std::chrono::milliseconds(100);
+    view->DeviceLink().SetTimings(timings);
+    int boxesShown = 0;
+    SetMessageBoxRunner([&boxesShown](CMessageBoxDlg& box) {
+        ++boxesShown;
+        QTimer::singleShot(0, &box, [&box] {
+            QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(4, 4));
+            box.accept();
+        });
+        box.DoModal();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint from = c.from();
+        const QPoint by = c.by();
+        SendMove(c.control, from);
+        const int before = c.value();
+        QTest::mousePress(c.control, Qt::LeftButton, {}, from);
+        QTest::mouseMove(c.control, from + by);
+        const int dragged = c.value();
+        ASSERT_NE(dragged, before);
+
+        const int shown = boxesShown;
+        server.Stop();
+        ASSERT_TRUE(WaitFor([&] { return boxesShown > shown && !view->IsConnected(); }));
+        EXPECT_EQ(c.value(), dragged);
+        for (const QPoint at : {from, from + by * 2, from - by})
+            QTest::mouseMove(c.control, at);
+        EXPECT_EQ(c.value(), dragged);
+
+        ASSERT_NO_FATAL_FAILURE(ConnectOverNetwork());
+        ShowActive();
+        const int shownNow = c.value();
+
+        sim.ClearReceived();
+        for (const QPoint at : {from, from + by * 2, from - by})
+            QTest::mouseMove(c.control, at);
+        EXPECT_EQ(c.value(), shownNow);
+        // Something else is sent afterwards; when it has come, nothing of the
+        // control came before it.
+        CBitmapSlider* master = view->GainStrip()->LevelSlider();
+        QTest::mouseClick(master, Qt::LeftButton, {}, BesideTheThumb(master, true));
+        ASSERT_TRUE(WaitFor([this] { return !Writes().empty(); }));
+        ASSERT_TRUE(WaitForQuiet());
+        for (const Write& w : Writes()) {
+            EXPECT_FALSE(std::get<0>(w) == BLOCK_OUTPUT && std::get<1>(w) == c.channel && std::get<2>(w) == c.item)
+                << "sent " << std::get<0>(w) << " " << std::get<1>(w) << " " << std::get<2>(w);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The sizes the program gives its top-level windows are outer sizes: with
 // the frame a window system puts round a window with a caption, the client
-// area is what that frame leaves; a window without a frame is all client.
+// area is what that frame leaves, and the user cannot change it; a window
+// without a frame is all client.
 #include "AddSet_Dlg.h"
 #include "Add_PW_Dlg.h"
 #include "Adv_Seting.h"
@@ -13,11 +14,17 @@
 #include "WindowSize.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 class WindowSizesTest : public shelltest::ShellViewTest {
 protected:
+    static std::pair<QSize, bool> Shown(const QWidget& window)
+    {
+        return {window.size(), window.minimumSize() != window.maximumSize()};
+    }
+
     void TearDown() override
     {
         ResetShellGlobals();
@@ -34,48 +41,54 @@ TEST_F(WindowSizesTest, EachWindowGivenASizeHasItAsItsOuterSize)
         const char* window;
         QSize outer;
         bool framed;
-        std::function<QSize()> shownClient;
+        // The size, and whether the user can change it, once shown.
+        std::function<std::pair<QSize, bool>()> shown;
     };
     const Case cases[] = {
         {"update dialog", {397, 160}, true,
          [this] {
-             QSize client;
+             std::pair<QSize, bool> shown;
              shelltest::AnswerNextModal([&](QDialog& dialog) {
                  if (dynamic_cast<CUpgradeDlg*>(&dialog))
-                     client = dialog.size();
+                     shown = Shown(dialog);
                  dialog.reject();
              });
              view->OnFirmwareMenu();
-             return client;
+             return shown;
          }},
         {"advanced settings", LoadBitmap(Adv_Seting::IDB_BACK_CN).size() + QSize(6, 28), true,
          [this] {
              Adv_Seting dialog(view.get(), data.get());
              dialog.show();
-             return dialog.size();
+             return Shown(dialog);
          }},
         {"main frame", {1282, 732}, false,
          [] {
              CMainFrame main;
              main.show();
-             return main.size();
+             return Shown(main);
          }},
         {"control panel", LoadBitmap(875).size(), false,
          [this] {
              AddSet_Dlg panel(view.get());
              panel.show();
-             return panel.size();
+             return Shown(panel);
          }},
         {"password box", LoadBitmap(Add_PW_Dlg::IDB_BACK).size(), false,
          [] {
              Add_PW_Dlg box;
              box.show();
-             return box.size();
+             return Shown(box);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        EXPECT_EQ(c.shownClient(), c.framed ? c.outer - frameSize : c.outer);
+        const auto [client, resizable] = c.shown();
+        EXPECT_EQ(client, c.framed ? c.outer - frameSize : c.outer);
+        // A framed window's template has a modal frame: no sizing border.
+        if (c.framed) {
+            EXPECT_FALSE(resizable);
+        }
     }
 }
 

@@ -222,6 +222,28 @@ TEST(MemDC, DrawsInTheTargetsCoordinatesAndCopiesOnce)
     EXPECT_EQ(image.pixel(21, 13), qRgb(255, 255, 255)) << "after CopyToTarget the destructor copies nothing";
 }
 
+// Only the mapping comes from the target; font, pen and brush are a fresh
+// surface's until the caller chooses its own.
+TEST(MemDC, TakesTheTargetsMappingButNotItsFontPenOrBrush)
+{
+    QImage image = BlankImage();
+    QPainter target(&image);
+    target.setFont(QFont(QStringLiteral("Liberation Serif"), 31, QFont::Bold));
+    target.setPen(QPen(Qt::red, 5));
+    target.setBrush(Qt::blue);
+    target.setBackground(Qt::green);
+    target.translate(3, 4);
+    QPixmap freshSurface(4, 4);
+    QPainter fresh(&freshSurface);
+    const QRect area(10, 10, 20, 10);
+    CMemDC dc(&target, &area);
+    EXPECT_EQ(dc.font(), fresh.font());
+    EXPECT_EQ(dc.pen(), fresh.pen());
+    EXPECT_EQ(dc.brush(), fresh.brush());
+    EXPECT_EQ(dc.background(), fresh.background());
+    EXPECT_EQ(dc.transform().map(QPoint(10, 10)), QPoint(0, 0)) << "the rectangle's corner is the surface's origin";
+}
+
 TEST(MemDC, StartsFromTheTargetsPixelsWhenAskedAndFromItsBackgroundOtherwise)
 {
     QImage image = BlankImage();

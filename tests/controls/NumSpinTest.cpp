@@ -258,6 +258,20 @@ TEST_F(NumSpinTest, AHeldArrowShowsEachStepAndTellsTheParentOnTheTimerAndAtRelea
     EXPECT_FALSE(repeatTimer->active);
 }
 
+// Two quick clicks on an arrow are two steps, each told at its release: the
+// second press of the double click is a press.
+TEST_F(NumSpinTest, TwoQuickClicksOnAnArrowStepTwiceAndTellTwice)
+{
+    for (const bool up : {true, false}) {
+        Field(33, 0, 200, 100);
+        const size_t before = Commands().size();
+        DoubleClick(spin, QPoint(8, up ? 3 : 17));
+        EXPECT_EQ(edit->GetValue(), up ? 102 : 98) << up;
+        EXPECT_EQ(Commands().size() - before, 2u) << up;
+        EXPECT_FALSE(repeatTimer->active) << up;
+    }
+}
+
 TEST_F(NumSpinTest, APressThatChangesNothingTellsNothing)
 {
     Field(4, 0, 100, 100);

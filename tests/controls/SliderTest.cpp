@@ -192,8 +192,41 @@ TEST_F(SliderTest, TheSecondPressOfADoubleClickMovesNothingAndOnlyTellsTheParent
         // Each release is reported, the second with the same position.
         EXPECT_EQ(Moved().size(), moved + 2) << c.where;
     }
-    EXPECT_EQ(page.Of(WM_COMMAND), (std::vector{RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0},
-                                                RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0}}));
+    // The first press is a click of the notifying static, the second its double click.
+    const RecordedMessage clicked{WM_COMMAND, MakeWParam(kSliderId, STN_CLICKED), 0};
+    const RecordedMessage doubleClicked{WM_COMMAND, MakeWParam(kSliderId, STN_DBLCLK), 0};
+    EXPECT_EQ(page.Of(WM_COMMAND), (std::vector{clicked, doubleClicked, clicked, doubleClicked}));
+}
+
+// Its static has the notify style: a left press, wherever it falls, tells the
+// parent of the click; no other button does, nor a press the disabled slider
+// ignores.
+TEST_F(SliderTest, ALeftPressTellsTheParentOfTheStaticsClick)
+{
+    slider->SetValueMapping(33);
+    slider->SetPos(50);
+    const struct {
+        const char* name;
+        QPoint at;
+        Qt::MouseButton button;
+        bool enabled;
+        int clicks;
+    } cases[] = {
+        {"thumb", QPoint(14, CentreOf(50)), Qt::LeftButton, true, 1},
+        {"track", QPoint(14, 20), Qt::LeftButton, true, 1},
+        {"right button", QPoint(14, CentreOf(50)), Qt::RightButton, true, 0},
+        {"disabled", QPoint(14, CentreOf(50)), Qt::LeftButton, false, 0},
+    };
+    for (const auto& c : cases) {
+        slider->Enable(c.enabled);
+        const size_t before = page.Of(WM_COMMAND).size();
+        QTest::mouseClick(slider, c.button, {}, c.at);
+        const std::vector<RecordedMessage> told = page.Of(WM_COMMAND);
+        ASSERT_EQ(told.size() - before, static_cast<size_t>(c.clicks)) << c.name;
+        if (c.clicks)
+            EXPECT_EQ(told.back(), (RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_CLICKED), 0})) << c.name;
+    }
+    slider->Enable(true);
 }
 
 // Only the left button is the slider's; another button neither focuses it

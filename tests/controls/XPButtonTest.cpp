@@ -99,6 +99,19 @@ TEST_F(XPButtonTest, GrowsToItsBitmapInPlace)
               LoadBitmap(9033).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+// Disabled pictures set without a redraw show at the button's next paint.
+TEST_F(XPButtonTest, EachPaintChoosesThePictureAgain)
+{
+    button->SetBitmaps(9033, 9034, 9035, 9030, 9031, 9032);
+    button->SetDisabledBitmaps(9033, 9030);
+    button->SetDisabled(true);
+    const auto picture = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(picture(button->grab()), picture(LoadBitmap(9033)));
+    button->SetDisabledBitmaps(9034, 9031);
+    EXPECT_EQ(picture(button->grab()), picture(LoadBitmap(9034)));
+    ASSERT_NE(picture(LoadBitmap(9034)), picture(LoadBitmap(9033)));
+}
+
 TEST_F(XPButtonTest, ReportsTheMouseOncePerEntry)
 {
     button->EnableMouseNotify(true);

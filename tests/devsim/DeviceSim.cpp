@@ -182,7 +182,7 @@ void DeviceSim::Answer(const Frame& request, Output& out)
         out.close = true;
         return;
     }
-    if (Take(Fault::Close)) {
+    if (Take(Fault::Close) || TakeFirmwareFault(request, Fault::Close)) {
         out.close = true;
         return;
     }

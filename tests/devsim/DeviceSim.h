@@ -118,7 +118,7 @@ public:
     // firmware steps are acknowledged and change nothing. Inside it frames in
     // the wrong order or of the wrong size are refused.
     FirmwareImages Firmware() const;
-    // Frames of one firmware step code get the fault (Refuse, Silence,
+    // Frames of one firmware step code get the fault (Refuse, Silence, Close,
     // Restart or EmptyData instead of their answer, Reset after it); times as
     // for SetFault.
     void SetFirmwareFault(uint8_t code, Fault fault, int times = -1);

@@ -3,6 +3,7 @@
 // to PDF (its first page rendered to PNG for a person to look at).
 #include "ListCtrlPrint.h"
 
+#include "AppPrinter.h"
 #include "DataViewDlg.h"
 #include "Drawing.h"
 #include "KTV_Data.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -22,8 +25,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,7 @@ protected:
     ~ListCtrlPrintTest() override
     {
         CPrinterJob::SetPrintDialogRunner(nullptr);
+        ResetApplicationPrinter();
         InstallPrompt(nullptr);
     }
 
@@ -168,6 +175,101 @@ TEST_F(ListCtrlPrintTest, ColumnsWithoutWidthOrAPageTooSmallAreRefusedWithAMessa
             }
         }
     }
+}
+
+// Every job's print dialog is the application's: the next one starts from the
+// output file, paper and orientation the last one chose, in the real dialog too.
+TEST_F(ListCtrlPrintTest, EachJobsDialogStartsFromWhatTheLastOneChose)
+{
+    auto list = MakeList(3, 2);
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    CPrinterJob::SetPrintDialogRunner([&](QPrinter& printer, PrintInfo&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    CListCtrlPrint first;
+    first.m_pList = list.get();
+    first.OnFilePrint();
+    ASSERT_TRUE(QFile::remove(chosen));
+
+    // The second job in the system's own dialog, confirmed as it opens.
+    CPrinterJob::SetPrintDialogRunner(nullptr);
+    QStringList fileFields;
+    bool confirmed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog";
+            return;
+        }
+        for (const QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->isVisible())
+                fileFields << field->text();
+        dialog->accept();
+        confirmed = true;
+    });
+    CListCtrlPrint second;
+    second.m_pList = list.get();
+    second.OnFilePrint();
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(fileFields.contains(chosen)) << fileFields.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(ApplicationPrinter().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(ApplicationPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+// A listing page records the page it prints; the test's hook runs after it.
+class WatchedPrint : public CListCtrlPrint {
+public:
+    std::function<void(int page)> printed;
+    std::vector<int> pages;
+
+    void OnPrint(QPainter& dc, PrintInfo& info) override
+    {
+        CListCtrlPrint::OnPrint(dc, info);
+        pages.push_back(info.currentPage);
+        if (printed)
+            printed(info.currentPage);
+    }
+};
+
+// Between pages the events waiting meanwhile are handled; when one of them
+// ends the program, the job stops after that page.
+TEST_F(ListCtrlPrintTest, WaitingEventsAreHandledBetweenPagesAndTheProgramsEndAbandonsTheJob)
+{
+    auto probe = MakeList(1, 2);
+    CListCtrlPrint measure;
+    measure.m_pList = probe.get();
+    measure.OnFilePrint();
+    auto list = MakeList(2 * measure.RowsPerPage() + 1, 2);
+
+    WatchedPrint waiting;
+    waiting.m_pList = list.get();
+    std::vector<int> handledBy;   // pages printed when a waiting event ran
+    waiting.printed = [&](int page) {
+        if (page == 1)
+            QTimer::singleShot(0, [&] { handledBy.push_back(static_cast<int>(waiting.pages.size())); });
+    };
+    waiting.OnFilePrint();
+    EXPECT_EQ(waiting.pages, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(handledBy, std::vector<int>{1});
+
+    // The program asked to end while page 1 prints: pages 2 and 3 never do.
+    WatchedPrint ending;
+    ending.m_pList = list.get();
+    ending.printed = [](int page) {
+        if (page == 1)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, [&] {
+        ending.OnFilePrint();
+        QCoreApplication::quit();   // whatever the job did, the loop below ends
+    });
+    QApplication::exec();
+    EXPECT_EQ(ending.pages, std::vector<int>{1});
 }
 
 TEST_F(ListCtrlPrintTest, GalleryTheFullReportPrintsToPdfPageByPage)

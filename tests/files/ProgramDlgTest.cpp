@@ -9,6 +9,7 @@
 
 #include "../grid/GridTestSupport.h"
 #include "ByteOrder.h"
+#include "ChangeFeed.h"
 #include "ComboGridCtrl.h"
 #include "DisplayDlg.h"
 #include "FilesTestSupport.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -809,6 +811,118 @@ TEST_F(ProgramDlgOverTcp, ASaveCutOffByTheLinkIsToldByTheLinkLossBox)
     ASSERT_TRUE(viewtest::WaitFor([&] { return !view->IsConnected(); }));
     EXPECT_EQ(boxes.Texts(), QStringList{"Connection failure!"});
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The view as the dialog reaches it, with one step of our own where the
+// dialog tells it to show the new name: the moment between the name's copy
+// into the current image and the queueing of the save's frames.
+class HostWithAStep : public FileHost {
+public:
+    HostWithAStep(FileHost& view, std::function<void()> step) : m_view(view), m_step(std::move(step)) {}
+    bool IsConnected() const override { return m_view.IsConnected(); }
+    void SendCurrentAsPreset(int preset, bool whole) override { m_view.SendCurrentAsPreset(preset, whole); }
+    void SendAllPresets() override { m_view.SendAllPresets(); }
+    void ReadCurrentData(int preset) override { m_view.ReadCurrentData(preset); }
+    void RecallPreset(int preset) override { m_view.RecallPreset(preset); }
+    void SendSystemCommand(int subType, int preset) override { m_view.SendSystemCommand(subType, preset); }
+    void RefreshChannelViews() override { m_view.RefreshChannelViews(); }
+    void RefreshStrips() override { m_view.RefreshStrips(); }
+    void CheckMapLock() override { m_view.CheckMapLock(); }
+    void SetInputSource(int type, bool send) override { m_view.SetInputSource(type, send); }
+    void RecheckOutputMap(bool keepLock) override { m_view.RecheckOutputMap(keepLock); }
+    void ShowPresetName(bool flag) override
+    {
+        m_step();
+        m_view.ShowPresetName(flag);
+    }
+    void ShowPresetNameText(const QString& text, bool withEdit) override { m_view.ShowPresetNameText(text, withEdit); }
+    void PostApplyLockState() override { m_view.PostApplyLockState(); }
+    bool IsLockButtonChecked() const override { return m_view.IsLockButtonChecked(); }
+    void ApplyLockState() override { m_view.ApplyLockState(); }
+    std::string LastFolder(int index) override { return m_view.LastFolder(index); }
+    void RememberFolder(int index, const std::string& folder) override { m_view.RememberFolder(index, folder); }
+    QWidget* DialogParent() override { return m_view.DialogParent(); }
+
+private:
+    FileHost& m_view;
+    std::function<void()> m_step;
+};
+
+// After an edit the worker's scan names the current data "Custom"; a save
+// as a preset names them anew. The worker scans whenever it can take the
+// lock, so here it gets a scan of its own inside the save, where it could
+// run: the device's current data must carry the typed name, before, within
+// and after the save's frames, three saves in a row.
+TEST_F(ProgramDlgOverTcp, SavingAsAPresetAfterAnEditSendsTheTypedNameAsTheCurrentName)
+{
+    CKTVCommand& queue = view->DeviceLink().m_ktvCommand;
+    HostWithAStep host(*view->FilesHost(), [&] {
+        std::async(std::launch::async, [&] {
+            std::unique_lock<std::recursive_mutex> lock(g_csCommand, std::try_to_lock);
+            if (!lock.owns_lock())
+                return;
+            ChangeFeed scan;
+            scan.SetDataSet(&doc->m_ktvData);
+            scan.QueueNext(queue);
+        }).get();
+    });
+    // Let go of before the view closes its link, which the dialog follows.
+    struct LetGo {
+        CProgramDlg& dialog;
+        ~LetGo() { dialog.m_pView = nullptr; }
+    } letGo{*dialog};
+    dialog->m_pView = &host;
+    // The scan has nothing more to rename, every frame queued is out, and so
+    // is the name frame the view asks for when told of a rename; the
+    // transfer window has given the dialog back.
+    auto renamed = [] {
+        CommandLock lock(g_csCommand);
+        return FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE) == g_strCustom &&
+               g_curPresetNo == 0 && g_strLastPresetName == g_strCustom;
+    };
+    auto settle = [&](const std::function<bool()>& scanDone) {
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(viewtest::WaitFor([&] {
+                return scanDone() && g_bTransferActive == 0 && queue.GetCount() == 0 && g_bPresetNamePending == 0 &&
+                       !g_pDisplayDlg->isVisible() && IsWindowEnabled(dialog.get());
+            }));
+            Deliver();
+        }
+    };
+    auto currentNames = [&] {
+        std::vector<std::string> names;
+        for (const devsim::Frame& f : sim.ReceivedFrames())
+            if (f.command == devsim::kWrite && f.block == devsim::kSystemBlock && f.channel == SYS_PRESET_NAME &&
+                f.preset == 0)
+                names.push_back(FixedToCString(f.payload.data(), static_cast<int>(f.payload.size())));
+        return names;
+    };
+    Open(CProgramDlg::SaveAs);
+    const struct {
+        int row;
+        const char* name;
+    } saves[] = {{6, "Six"}, {2, "Stage"}, {4, "Arena"}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        doc->m_ktvData.GetOut(5).SetGain(300 + save.row);
+        ASSERT_NO_FATAL_FAILURE(settle(renamed));
+        ASSERT_EQ(DeviceName(0), g_strCustom);
+        sim.ClearReceived();
+
+        Click(dialog->Grid(), Centre(save.row, 1));
+        AnswerNameDialog(QString::fromUtf8(save.name), true);
+        Act();
+        ASSERT_NO_FATAL_FAILURE(settle([] { return true; }));
+
+        const std::vector<std::string> names = currentNames();
+        EXPECT_FALSE(names.empty());
+        EXPECT_EQ(std::count(names.begin(), names.end(), save.name), static_cast<long>(names.size()))
+            << ::testing::PrintToString(names);
+        EXPECT_EQ(DeviceName(0), save.name);
+        EXPECT_EQ(DeviceName(save.row), save.name);
+        EXPECT_EQ(ReadU16LE(sim.Image(save.row).data() + OutputOffset(5) + OUT_GAIN), 300 + save.row);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)

@@ -193,6 +193,30 @@ TEST_F(ShareFileInfoTest, MissingOrWrongTypedDescriptiveKeysTakeTheirDefaults)
     EXPECT_EQ(read.fileType, "single");
 }
 
+TEST_F(ShareFileInfoTest, TheGroupArraysOfAFileAreNotAppliedAndTheRecordKeepsItsOwn)
+{
+    doc.m_ktvData.WriteAllToImage();
+    for (int i = 0; i < CShareFileInfo::kGroupNames; ++i) {
+        record.m_effGroupName[i] = i + 1;
+        record.m_outLed[i] = 2 * i;
+        record.m_systemGroupName[i] = 100 - i;
+    }
+    const std::string path = Path("groups.json");
+    ASSERT_EQ(record.WriteFile(path), 1);
+
+    CShareFileInfo read;
+    read.m_effGroupName.fill(7);
+    read.m_outLed.fill(8);
+    read.m_systemGroupName.fill(9);
+    ASSERT_EQ(read.ReadFile(path), 1);
+    for (int i = 0; i < CShareFileInfo::kGroupNames; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.m_effGroupName[i], 7);
+        EXPECT_EQ(read.m_outLed[i], 8);
+        EXPECT_EQ(read.m_systemGroupName[i], 9);
+    }
+}
+
 using Damage = std::function<void(cJSON* root)>;
 struct Refusal {
     const char* name;

@@ -37,9 +37,17 @@ struct Tip : UpdateStatusSink {
     void SetText(const std::string&) override {}
 };
 
+// The HID read handle, open, so that reports reach the parser.
+struct ReadHandle : HidPort {
+    int Write(const uint8_t*, size_t) override { return -1; }
+    int ReadTimeout(uint8_t*, size_t, int) override { return 0; }
+    std::string Error() override { return {}; }
+};
+
 NullView g_view;
 Bar g_bar;
 Tip g_tip;
+ReadHandle g_readHandle;
 CKTVCommand* g_command = nullptr;
 
 // Firmware step codes of the update, and one the parser does not know.
@@ -86,6 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_pTransferProgress = &g_bar;
     g_pUpdateProgress = &g_bar;
     g_pUpdateStatus = &g_tip;
+    g_hHidRead = &g_readHandle;
     return 0;
 }
 

@@ -220,6 +220,43 @@ TEST(GridGeometry, ScrollStepsAndCellRedrawsPaintOnlyWhatTheyChange)
     }
 }
 
+// A range that shrinks under a grid scrolled to its end moves the bar back.
+// Made taller, the grid is drawn whole and shows what a full repaint draws; a
+// row deleted draws none of the rows below the fixed one by itself, as any
+// other structural change: its caller repaints.
+TEST(GridGeometry, ARangeThatShrinksUnderTheEndMovesTheBarAndDrawsOnlyOnAResize)
+{
+    const struct {
+        const char* name;
+        std::function<void(PresetGrid&)> shrink;
+        bool drawnWhole;
+    } cases[] = {
+        {"made taller", [](PresetGrid& f) { f.SizeClient(f.grid->viewport()->height() + kRow); }, true},
+        {"last row deleted", [](PresetGrid& f) { f.grid->DeleteRow(6); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresetGrid fixture;
+        CGridCtrl* grid = fixture.grid;
+        QWidget* client = grid->viewport();
+        grid->OnVScroll(SB_BOTTOM);
+        QCoreApplication::processEvents();
+        const int end = grid->GetScrollPosition(SB_VERT);
+        ASSERT_GT(end, 0);
+        PaintedRegion region(client);
+        c.shrink(fixture);
+        QCoreApplication::processEvents();
+        EXPECT_LT(grid->GetScrollPosition(SB_VERT), end);
+        const QRegion body(client->rect().adjusted(0, grid->GetFixedRowHeight(), 0, 0));
+        EXPECT_EQ(region.painted.intersected(body), c.drawnWhole ? body : QRegion());
+        if (c.drawnWhole) {
+            const QImage shown = OnScreen(client);
+            client->repaint();
+            EXPECT_EQ(shown, OnScreen(client));
+        }
+    }
+}
+
 // A thumb step takes the position the thumb is held at, which the track flag
 // reads while the bar's own position is still the old one; the rows below the
 // fixed one are drawn again only when another row comes first.

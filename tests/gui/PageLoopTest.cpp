@@ -77,4 +77,20 @@ TEST(PageLoop, ASheetThatCannotBeStartedEndsTheRunAsAFailure)
     EXPECT_EQ(printed, std::vector<int>{1});
 }
 
+TEST(PageLoop, AnAbortCheckAnsweringNoEndsTheRunAsAFailureAfterThatPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QPdfWriter writer(folder.filePath(QStringLiteral("abandoned.pdf")));
+    QPainter painter(&writer);
+    std::vector<int> printed;
+    int asked = 0;
+    const bool ok = PrintPageRange(
+        writer, 1, 3, [](int) { return true; }, [&](int page) { printed.push_back(page); },
+        [&] { return ++asked < 2; });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(printed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(asked, 2);
+}
+
 } // namespace

@@ -663,6 +663,26 @@ INSTANTIATE_TEST_SUITE_P(Firmware, AConnectionDroppedBeforeASend,
                                            DroppedCase{"ModuleTakesNoMoreConnections", false, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The module closes the connection instead of answering a data frame:
+// handled as a reset connection, the frame goes out again on a new
+// connection within its turns, and the update goes on.
+TEST_F(FirmwareUpdate, AConnectionClosedWithoutAnAnswerIsMadeAgainAndTheFrameSentAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectNetwork());
+    sim.SetFirmwareFault(FW_MCU_DATA, Fault::Close, 1);
+    const Bytes mcu = Content(100, 7);   // '6', '7', two '8', '9'
+    ASSERT_NO_FATAL_FAILURE(Load(Tagged("WMCU", mcu)));
+    ASSERT_NO_FATAL_FAILURE(RunUpdate());
+
+    ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
+    // The end frame counts once sent, maybe before the emulator took it in.
+    ASSERT_TRUE(WaitUntil([&] { return CountCode(sim, FW_END) > 0; }, kPatience));
+    EXPECT_EQ(ReceivedCodes(sim), (std::vector<int>{FW_START, FW_MCU_HEADER, FW_MCU_DATA, FW_MCU_DATA, FW_MCU_DATA,
+                                                    FW_END}));
+    EXPECT_EQ(server.ConnectionCount(), 2) << "the first connection and the one made again";
+    ExpectRebuilt({}, mcu);
+}
+
 TEST_F(FirmwareUpdate, TheDoneMessageStopsTheWorkerLeavesFirmwareModeClosesTheLinkAndTellsTheUser)
 {
     PromptRecorder prompts;

@@ -2,6 +2,7 @@
 #include "DevsimClient.h"
 #include "DevsimServer.h"
 #include "FrameBuilder.h"
+#include "HidDevice.h"
 #include "KTVCommand.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -174,10 +175,18 @@ size_t BlockAt(int block, int channel)
     return block == BLOCK_OUTPUT ? 1448 + 296 * channel : 296 + 288 * channel;
 }
 
+// An open HID read handle: the parser takes reports only while there is one.
+struct OpenReadHandle : HidPort {
+    int Write(const uint8_t*, size_t) override { return -1; }
+    int ReadTimeout(uint8_t*, size_t, int) override { return 0; }
+    std::string Error() override { return {}; }
+};
+
 class KTVCommandTest : public StartUpTest {
 protected:
     void SetUp() override
     {
+        g_hHidRead = &readHandle;
         g_linkType = LinkType::Network;
         // Distinct bytes everywhere, so a write in the wrong place shows.
         for (int p = 0; p <= PRESET_COUNT; ++p) {
@@ -231,6 +240,7 @@ protected:
         return results;
     }
 
+    OpenReadHandle readHandle;
     RecordingTarget view;
     CKTVCommand cmd{&view};
 };
@@ -335,6 +345,20 @@ TEST_F(KTVCommandTest, ReceivedBytesAreConsumedFromTheTransportBuffer)
     std::memset(g_hidInReport, 0x11, sizeof g_hidInReport);
     EXPECT_EQ(cmd.OnUsbReport(0), 1);
     EXPECT_EQ(Bytes(g_hidInReport, g_hidInReport + HID_REPORT_SIZE), Bytes(HID_REPORT_SIZE, 0x11));
+}
+
+TEST_F(KTVCommandTest, AReportWithTheReadHandleClosedIsLeftAloneAndCountsAsDone)
+{
+    Queue(2);
+    const Bytes ack = Ack();
+    std::memset(g_hidInReport, 0, sizeof g_hidInReport);
+    std::memcpy(g_hidInReport + 1, ack.data(), ack.size());
+    const Bytes report(g_hidInReport, g_hidInReport + HID_REPORT_SIZE);
+    g_hHidRead = nullptr;
+
+    EXPECT_EQ(cmd.OnUsbReport(HID_REPORT_SIZE), 1);
+    EXPECT_EQ(Bytes(g_hidInReport, g_hidInReport + HID_REPORT_SIZE), report);
+    EXPECT_EQ(cmd.GetCount(), 2) << "the head still waits for its reply";
 }
 
 TEST_F(KTVCommandTest, SerialBytesAssembleAReply)

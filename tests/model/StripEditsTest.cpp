@@ -1,6 +1,6 @@
 // What the strips' edits change in the data set: values, pending flags, the
 // link group, the output map and the system bytes; values out of range
-// change nothing.
+// change nothing, but for a polarity or a gain.
 #include "StripEdits.h"
 
 #include "DataDefine.h"
@@ -43,7 +43,8 @@ TEST_F(StripEditsTest, BasicEditsWriteOnlyNewValuesInRange)
         {What::On, 2, 0, true, 0},          {What::On, 2, 1, false, 1},
         {What::On, 2, 2, false, 1},         {What::On, 12, 0, false, 1},
         {What::Polarity, 3, 1, true, 1},    {What::Polarity, 3, 0, false, 0},
-        {What::Polarity, -1, 1, false, 0},  {What::Delay, 4, 960, true, 1920},
+        {What::Polarity, -1, 1, false, 0},  {What::Polarity, 3, 2, true, 2},
+        {What::Delay, 4, 960, true, 1920},
         {What::Delay, 4, 1, true, 2},       {What::Delay, 4, 0, false, 0},
         {What::Delay, 4, 961, false, 0},    {What::Delay, 4, -1, false, 0},
     };
@@ -95,9 +96,10 @@ TEST_F(StripEditsTest, ANewGainSwitchesTheOutputOnAndReachesItsLinkGroup)
     const GainEdit again = edits.SetGain(2, 450);
     EXPECT_FALSE(again.changed);
     EXPECT_EQ(Out(2).GetBasicPending(), 0);
+    // Beyond the strip's range the gain is stored as given.
     for (int gain : {-1, 601}) {
-        EXPECT_FALSE(edits.SetGain(2, gain).changed);
-        EXPECT_EQ(Out(2).GetGain(), 450);
+        EXPECT_TRUE(edits.SetGain(2, gain).changed);
+        EXPECT_EQ(Out(2).GetGain(), gain);
     }
     EXPECT_FALSE(edits.SetGain(12, 100).changed);
 }

@@ -22,6 +22,7 @@ namespace {
 
 class GainDlg : public StartUpTest {
 protected:
+    GainDlg() { strip.Create(); }
     CGainDlg strip{nullptr};
 };
 
@@ -36,9 +37,43 @@ TEST_F(GainDlg, LevelIsKeptWithinTheRange)
         strip.SetLevel(c.given);
         EXPECT_EQ(strip.GetLevel(), c.shown) << c.given;
     }
-    // A narrower range brings the shown level into it.
-    strip.SetLevelRange(0, 10, false);
-    EXPECT_EQ(strip.GetLevel(), 10);
+    // A new range goes to the slider as given, a first above the last
+    // included, and the field keeps what it shows; the next level shown is
+    // brought into the range.
+    const struct {
+        int first;
+        int last;
+        int shownNext;
+    } ranges[] = {{0, 10, 10}, {5, 3, 5}, {0, 66, 66}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.first << ".." << r.last);
+        strip.SetLevelRange(0, 66, false);
+        strip.SetLevel(66);
+        strip.SetLevelRange(r.first, r.last, false);
+        EXPECT_EQ(strip.LevelSlider()->Maximum(), r.last);
+        EXPECT_EQ(strip.LevelEdit()->text(), QStringLiteral("6dB"));
+        strip.SetLevel(66);
+        EXPECT_EQ(strip.LevelEdit()->text(), QStringLiteral("%1dB").arg(r.shownNext - 60));
+    }
+}
+
+// The object is the dialog alone until the view creates its window: no
+// control and no picture; Create makes the template's controls and sets
+// their ranges, kinds and pictures.
+class GainDlgCreate : public StartUpTest {};
+
+TEST_F(GainDlgCreate, ConstructionMakesNoControlsAndCreateMakesAndSetsThemUp)
+{
+    CGainDlg strip(nullptr);
+    EXPECT_TRUE(strip.findChildren<QWidget*>().isEmpty());
+    EXPECT_FALSE(strip.testAttribute(Qt::WA_WState_Created));
+    strip.Create();
+    for (int id : {CGainDlg::IDC_LEVEL_EDIT, CGainDlg::IDC_LEVEL_SPIN, CGainDlg::IDC_UNIT, CGainDlg::IDC_LEVEL_SLIDER,
+                   CGainDlg::IDC_MUTE, CGainDlg::IDC_PAGE_TOGGLE})
+        EXPECT_NE(FindCtrl(&strip, id), nullptr) << id;
+    EXPECT_EQ(strip.LevelSlider()->Maximum(), 66);
+    strip.SetLevel(0);
+    EXPECT_EQ(strip.LevelEdit()->text(), QStringLiteral("OFF"));
 }
 
 TEST_F(GainDlg, UnitListSelectsOnlyAnExistingUnit)
@@ -56,6 +91,7 @@ protected:
     {
         CreateSharedDrawingObjects();
         data.LoadFromImage(g_curPresetImage, 0);
+        strip.Create();
         strip.SetView(&host);
         strip.SetLevelRange(0, 66, false);
     }
@@ -170,6 +206,7 @@ TEST_F(GainDlg, PaintsThePictureItIsGivenWhileOpenAndTheLanguagesLockedPictureWh
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "given " << c.given << " chinese " << c.chinese << " locked " << c.locked);
         CGainDlg shown(nullptr);
+        shown.Create();
         shown.resize(94, 203);
         // The background alone: the controls would cover parts of it.
         for (QWidget* control : shown.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

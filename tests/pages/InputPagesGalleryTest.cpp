@@ -48,6 +48,7 @@ TEST_F(InputPagesGallery, GalleryMixerPageMasterStripAndNoiseGateInBothLanguages
         EXPECT_TRUE(page.grab().save(Name("mixer_page", chinese)));
 
         CGainDlg strip{nullptr};
+        strip.Create();
         strip.resize(94, 203);
         // As the view sets the strip up.
         strip.SetSliderChannelBitmaps(357, 357, false, 0, 0, 0);

@@ -65,12 +65,40 @@ TEST_F(OutputDlg, StripEditsReachTheModelOnlyWhenTheyDiffer)
     page.SetDelay(2, -1);
     EXPECT_EQ(out.GetDelay(), 1920);
 
-    // Outputs that do not exist are left alone, and so is a polarity the
-    // device does not know.
+    // Outputs that do not exist are left alone.
     page.SetPolarity(12, 1);
     page.SetDelay(-1, 3);
-    page.SetPolarity(2, 2);
     EXPECT_EQ(out.GetPolarity(), 1);
+}
+
+// The page's polarity and gain take any value that differs, as the caller
+// gives it; a new gain switches the output on.
+TEST_F(OutputDlg, PolarityAndGainAreStoredAsGivenWhenTheyDiffer)
+{
+    CKTV_OutData& out = data.GetOut(2);
+    g_editFlag = 1;
+    const struct {
+        bool gain;   // else polarity
+        int value;
+        int stored;
+        bool pending;
+    } cases[] = {
+        {false, 2, 2, true}, {false, 2, 2, false}, {false, 0, 0, true},
+        {true, 601, 601, true}, {true, 601, 601, false}, {true, -1, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.gain ? "gain " : "polarity ") << c.value);
+        out.SetBasicPending(0);
+        out.SetOn(0);
+        out.SetBasicPending(0);
+        if (c.gain)
+            page.SetGain(2, c.value);
+        else
+            page.SetPolarity(2, c.value);
+        EXPECT_EQ(c.gain ? out.GetGain() : out.GetPolarity(), c.stored);
+        EXPECT_EQ(out.GetBasicPending(), c.pending ? 1 : 0);
+        EXPECT_EQ(out.GetOn(), c.gain && c.pending ? 1 : 0);
+    }
 }
 
 TEST_F(OutputDlg, AnOutputOrPositionOutsideTheTablesChangesNothing)

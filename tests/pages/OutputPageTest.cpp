@@ -660,39 +660,47 @@ TEST_F(OutputPageTest, AGraphDragEndsWithItsReleaseWhateverUnmarkedTheBandMeanwh
     }
 }
 
-// The pointer rests on a band's handle while the band is unmarked without a
-// move (a refresh, or the page clearing its selection): a press there finds
-// no band to drag, and its release tells the page of none.
-TEST_F(OutputPageTest, APressOnAHandleWhoseBandWasUnmarkedWithoutAMoveStartsNoDrag)
+// A press on a band's marker takes that band whether or not the pointer
+// moved since: after a click there (the next one a single click too, not a
+// double click), and after the band was unmarked under the resting pointer
+// (a refresh, the page clearing its selection). Its release gives the band's
+// gain field the focus; a drag from it moves the band.
+TEST_F(OutputPageTest, APressOnABandMarkerTakesThatBandWhetherOrNotThePointerMovedFirst)
 {
     CFStatic* graph = page->Graph();
     graph->StopNotifyTimer();   // ticked by hand
-    constexpr int kBand = 10;
-    const struct {
-        const char* name;
-        std::function<void()> unmark;
-    } cases[] = {{"refresh", [this] { page->RefreshChannel(); }},
-                 {"selection cleared", [this] { page->ClearBandSelection(); }}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint at = ShowBand(kBand, 3.0);
-        Pending();   // the gain set above
-        SendMove(graph, QPoint(1, 1));
-        SendMove(graph, at);
-        ASSERT_TRUE(graph->IsOverHandle());
-        ASSERT_EQ(graph->HitBand(), kBand);
-        c.unmark();
+    static constexpr int kBand = 10;
+    QWidget* gain = Ctrl(COutputDlg::IDC_BAND_GAIN + kBand);
+    const auto clickAt = [this, graph, gain](QPoint at, QPoint releaseAt) {
         QApplication::setActiveWindow(view.get());
         view->setFocus();
         QTest::mousePress(graph, Qt::LeftButton, {}, at);
-        QTest::mouseMove(graph, at - QPoint(0, 30));
-        QTest::mouseRelease(graph, Qt::LeftButton, {}, at - QPoint(0, 30));
+        if (releaseAt != at)
+            QTest::mouseMove(graph, releaseAt);
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, releaseAt);
         graph->OnTimer(CFStatic::kNotifyTimerId);
         QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(Out(0).GetBand(kBand)->GetGain(), 3.0);
-        EXPECT_TRUE(Pending().empty());
-        EXPECT_EQ(QApplication::focusWidget(), graph);
-        EXPECT_EQ(page->SelectedBand(), -1);
+        EXPECT_EQ(QApplication::focusWidget(), gain);
+        EXPECT_EQ(page->SelectedBand(), kBand);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QPoint)> unmoved;   // what comes between the move onto the marker and the press
+    } cases[] = {{"a click there", [&](QPoint at) { clickAt(at, at); }},
+                 {"refresh", [this](QPoint) { page->RefreshChannel(); }},
+                 {"selection cleared", [this](QPoint) { page->ClearBandSelection(); }}};
+    for (const auto& c : cases) {
+        for (const bool drag : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (drag ? ", then a drag" : ", then a click"));
+            const QPoint at = ShowBand(kBand, 3.0);
+            Pending();   // the gain set above
+            SendMove(graph, QPoint(1, 1));
+            SendMove(graph, at);
+            c.unmoved(at);
+            clickAt(at, drag ? at - QPoint(0, 30) : at);
+            EXPECT_EQ(Out(0).GetBand(kBand)->GetGain() > 3.0, drag);
+            EXPECT_EQ(Pending().empty(), !drag);
+        }
     }
 }
 

@@ -3,12 +3,16 @@
 // window is active.
 #include "app/ViewTestSupport.h"
 
+#include "DialogSetup.h"
 #include "LockDataDlg.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
 #include "OutputDlg.h"
 #include "ReMap_Dlg.h"
 #include "SaveDlg.h"
 #include "ViewCommands.h"
 #include "app/ShellTestSupport.h"
+#include "x11/X11TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,48 +25,14 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
 
 namespace {
 
-// Another program on the display that owns the primary selection.
-class SelectionOwner {
-public:
-    explicit SelectionOwner(const QString& text)
-    {
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--own-selection"), text});
-        m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
-    }
-    ~SelectionOwner()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool Started() const { return m_started; }
-
-private:
-    QProcess m_process;
-    bool m_started = false;
-};
-
-bool SelectionHolds(const QString& text)
-{
-    return QGuiApplication::clipboard()->text(QClipboard::Selection) == text;
-}
-
-// Input where the window system puts it: into the edit's window, at a point of the edit.
-QPoint InWindow(QWidget* edit, QPoint at)
-{
-    return edit->mapTo(edit->window(), at);
-}
-
-void Key(QWidget* edit, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(edit->window()->windowHandle(), key, modifiers);
-}
+using namespace x11test;
 
 // The edits under test: line edits and the data log's text window.
 QString FirstLine(QWidget* edit)
@@ -174,43 +144,23 @@ const Gesture kSelectingGestures[] = {
 // gesture selects. away takes the focus off the edit.
 void EveryGestureLeavesTheSelection(QWidget* edit, QWidget* away)
 {
-    int n = 0;
-    for (const Gesture& g : kSelectingGestures) {
-        SCOPED_TRACE(g.name);
-        const QString text = QStringLiteral("other %1").arg(++n);
-        SelectionOwner owner(text);
-        ASSERT_TRUE(owner.Started());
-        ASSERT_TRUE(viewtest::WaitFor([&] { return SelectionHolds(text); }));
+    EachLeavesTheSelection<Gesture>(kSelectingGestures, [edit, away](const Gesture& g) {
         away->setFocus();
         Deselect(edit);
         QCoreApplication::processEvents();
         g.act(edit);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(SelectionHolds(text));
         if (g.selected) {
             EXPECT_EQ(SelectedText(edit).toStdString(), g.selected(FirstLine(edit)).toStdString());
         }
-    }
+    });
     // Ctrl+C still copied to the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), FirstLine(edit));
 }
 
 // The view in a main window of its own, connected to the device emulator.
-class X11 : public viewtest::ViewTest<> {
+class X11 : public ViewOnX11 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->OnDestroy();
-            view->setParent(nullptr);
-        }
-        ViewTest::TearDown();
-    }
     QWidget* PageCtrl(int id) const { return FindCtrl(view->OutputPage(), id); }
     // A click where the window system puts it: in the frame, at the control's middle.
     void Click(QWidget* control, Qt::MouseButton button)
@@ -218,8 +168,6 @@ protected:
         QTest::mouseClick(frame.windowHandle(), button, {}, control->mapTo(&frame, control->rect().center()));
         QCoreApplication::processEvents();
     }
-
-    QMainWindow frame;
 };
 
 // Another program's selection and a middle click on a numeric field: the
@@ -373,6 +321,48 @@ TEST_F(X11, TheMainWindowIsActiveOnceShownAndAgainAfterADialog)
     });
     view->OutputPage()->ResetOutputMap();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+}
+
+// A dialog that closes as soon as its boxes are done, as the update dialog's
+// Quit does after Yes and its self-closing failure box: the box's end asks for
+// the dialog to be active again, and the dialog is gone before that arrives.
+// The main window is active all the same, and the next key reaches the view:
+// Tab goes to band 1.
+TEST_F(X11, TheMainWindowIsActiveAgainWhenADialogClosesRightAfterItsBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartView());
+    ShowInFrame(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    SetMessageBoxRunner([](CMessageBoxDlg& box) { box.DoModal(); });
+
+    QDialog dialog(&frame);
+    SetUpDialog(&dialog, {8, 120, 40});
+    auto* quit = new QPushButton(QStringLiteral("Quit"), &dialog);
+    QObject::connect(quit, &QPushButton::clicked, &dialog, [&dialog] {
+        if (AfxMessageBox(QStringLiteral("Update is not completed, quit?"), MB_YESNO, -4) != IDYES)
+            return;
+        AfxMessageBox(QStringLiteral("The firmware update failed!"), MB_OK, 300);
+        dialog.done(QDialog::Rejected);
+    });
+    // The question answered with Enter on its YES, as a person would.
+    auto* answerQuestion = new QTimer(&dialog);
+    QObject::connect(answerQuestion, &QTimer::timeout, [answerQuestion] {
+        if (auto* box = dynamic_cast<CMessageBoxDlg*>(QApplication::activeModalWidget());
+            box && QTest::qWaitForWindowActive(box)) {
+            answerQuestion->stop();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    });
+    shelltest::AnswerNextModal([&](QDialog& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        answerQuestion->start(5);
+        QTest::mouseClick(shown.windowHandle(), Qt::LeftButton, {}, quit->geometry().center());
+    });
+    dialog.exec();
+
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), PageCtrl(COutputDlg::IDC_BAND_FREQ));
 }
 
 } // namespace

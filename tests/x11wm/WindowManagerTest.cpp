@@ -2,35 +2,18 @@
 // frames, minimise and restore, which window it makes active.
 #include "app/ViewTestSupport.h"
 #include "x11/WindowManager.h"
+#include "x11/X11TestSupport.h"
 
 #include "app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QTest>
 
 namespace {
 
-class UnderAWindowManager : public viewtest::ViewTest<> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->OnDestroy();
-            view->setParent(nullptr);
-        }
-        ViewTest::TearDown();
-    }
-
-    QMainWindow frame;
-};
+class UnderAWindowManager : public x11test::ViewOnX11 {};
 
 // The main window, minimised and restored through the window manager, is
 // active again with its view in it, as at the start.
