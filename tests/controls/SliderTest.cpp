@@ -223,8 +223,9 @@ TEST_F(SliderTest, ALeftPressTellsTheParentOfTheStaticsClick)
         QTest::mouseClick(slider, c.button, {}, c.at);
         const std::vector<RecordedMessage> told = page.Of(WM_COMMAND);
         ASSERT_EQ(told.size() - before, static_cast<size_t>(c.clicks)) << c.name;
-        if (c.clicks)
+        if (c.clicks) {
             EXPECT_EQ(told.back(), (RecordedMessage{WM_COMMAND, MakeWParam(kSliderId, STN_CLICKED), 0})) << c.name;
+        }
     }
     slider->Enable(true);
 }

@@ -92,7 +92,7 @@ QString MinimiseAndRestore(QWidget& window)
     constexpr int kAttempts = 5;
     for (int i = 0; i < kAttempts && !told.Seen().contains(QStringLiteral("hide")); ++i) {
         x11::Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), x11::WindowId(&window)});
-        QTest::qWaitFor([&told] { return told.Seen().contains(QStringLiteral("hide")); }, 2000);
+        (void)QTest::qWaitFor([&told] { return told.Seen().contains(QStringLiteral("hide")); }, 2000);
     }
     EXPECT_TRUE(x11::Restore(&window));
     EXPECT_TRUE(QTest::qWaitFor([&told] { return told.Seen().endsWith(QStringLiteral("show")); }, 5000));
@@ -252,8 +252,9 @@ TEST_F(Minimised, TheTransferWindowMinimisedOnceIsShownRestoredAtTheNextTransfer
         ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
     }
     ASSERT_FALSE(g_pDisplayDlg->isVisible());
-    if (x11::IsIconic(&frame))
+    if (x11::IsIconic(&frame)) {
         ASSERT_TRUE(x11::Restore(&frame));
+    }
 
     auto replies = Reconnect();
     EXPECT_TRUE(QTest::qWaitFor([] { return IsShownNormal(g_pDisplayDlg); }, 10000));
