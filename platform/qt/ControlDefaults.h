@@ -14,10 +14,17 @@
 // |                                  | Qt: drags its selected text out                    | off: already in Qt's line edit; a |
 // |                                  |                                                    |   press in a text window's        |
 // |                                  |                                                    |   selection starts a selection    |
-// |                                  |                                                    |   anew (here)                     |
+// |                                  |                                                    |   anew, a Shift press extends it  |
+// |                                  |                                                    |   from its anchor (here)          |
 // |                                  | Qt: a selection made with the mouse or the keys    | off: no window of the program     |
-// |                                  |   goes onto the X primary selection, so another    |   takes it, Qt's own included     |
-// |                                  |   program loses its own                            |   (PrimarySelection)              |
+// |                                  |   goes onto the X primary selection, so another    |   takes it, Qt's own included,    |
+// |                                  |   program loses its own (also the keys an open     |   nor a read-only edit's editing  |
+// |                                  |   completion list hands on to its edit)            |   keys (PrimarySelection)         |
+// |                                  | Qt: a key with Alt types its character             | off: a system key reaches no      |
+// |                                  |                                                    |   control; in Qt's windows no edit|
+// |                                  |                                                    |   types it; AltGr types (KeyWalk) |
+// |                                  | framework: Shift+F10 opens its context menu, as    | built, for every edit, Qt's       |
+// |                                  |   the Menu key does (Qt's: only the Menu key)      |   windows' too (here)             |
 // |                                  | Qt: its context menu (undo, redo, cut, copy,       | kept: the framework's edit has    |
 // |                                  |   paste, delete, select all)                       |   the same menu; redo only takes  |
 // |                                  |                                                    |   back an undo, as a second undo  |
@@ -52,8 +59,13 @@
 // |                                  |   moves to the next (Down, Right) or previous (Up, |   template (MarkGroupStart; none: |
 // |                                  |   Left) control of the template's group, round at  |   the whole dialog), statics      |
 // |                                  |   its ends, and checks a radio button it reaches   |   passed as for Tab (KeyWalk)     |
-// | slider (CBitmapSlider)           | none: a window of its own class                    |                                   |
-// | combo box (QComboBox)            | Qt: the wheel changes the choice without the focus | the same: the framework's combo   |
+// | slider (CBitmapSlider)           | framework: a static of the notify style sends its  | built (BitmapSlider)              |
+// |                                  |   click notice (STN_CLICKED) on a left press       |                                   |
+// | numeric spin (CNumSpin arrows)   | framework: the up-down control steps on each click | built: the second press is a press|
+// |                                  |   of a double click                                |   (MouseButtons)                  |
+// | combo box (QComboBox)            | framework: Alt+Up and Alt+Down open and close its  | built: nothing is chosen by them  |
+// |                                  |   list (Qt's Alt+Up moves the choice)              |   (KeyWalk)                       |
+// |                                  | Qt: the wheel changes the choice without the focus | the same: the framework's combo   |
 // |                                  |                                                    |   box steps on the wheel it gets  |
 // |                                  |                                                    |   (see the wheel, below)          |
 // |                                  | Qt: typed letters choose an item                   | the same in the framework's       |
@@ -68,11 +80,19 @@
 // | scroll bar (QScrollBar)          | Qt: a middle click jumps to the point              | off: no middle press reaches it   |
 // |                                  | Qt: its context menu                               | kept: the framework's has the same|
 // | menu (QMenu)                     | Qt's own window: mnemonics and the right button    | Qt's (as the framework's menus)   |
-// | dialog (QDialog), message box,   | framework: the owner is active again when it ends; | built (WindowActivation)          |
-// |   file dialog (QFileDialog)      |   a window shown is active                         |                                   |
+// | dialog (QDialog), message box,   | framework: the owner is active again when it ends, | built, also for a window closed   |
+// |   file dialog (QFileDialog)      |   whatever ended it; a window shown is active      |   before the window system made it|
+// |                                  |                                                    |   active (WindowActivation)       |
 // |                                  | framework: the template font's size is rounded     | built (Drawing: DialogFont)       |
 // |                                  | file dialog: the system's title, extension and     | built (FileDialogs)               |
 // |                                  |   overwrite question                               |                                   |
+// |                                  | framework: its start (OnInitDialog) and first      | built: once per exec() or show of |
+// |                                  |   focus run once per opening; Qt shows it again at |   a hidden window, never at the   |
+// |                                  |   a restore                                        |   window system's (DialogStart)   |
+// |                                  | framework: a template without a minimise box has   | built: no minimise asked for      |
+// |                                  |   none; a modal window comes forward at a click on |   (SetTemplateFrame); a press on  |
+// |                                  |   its blocked owner; Qt drops that click           |   a blocked window restores the   |
+// |                                  |                                                    |   minimised modal (ModalForward)  |
 // | main window (QMainWindow)        | framework: active when it is first shown           | built (WindowActivation)          |
 // | every window                     | Qt: the wheel goes to the window under the         | the same: the framework gives it  |
 // |                                  |   pointer, focused or not                          |   to the window under the pointer,|
@@ -80,10 +100,21 @@
 // |                                  | framework: a font notice on every set-font call    | built (FontNotice)                |
 // |                                  | framework: messages posted to a window are taken   | built (KeyWalk)                   |
 // |                                  |   before the next key                              |                                   |
+// |                                  | framework: a key with Alt (without Ctrl) is a      | built: the windows' PreTranslate- |
+// |                                  |   system key: no key-down rule, no dialog key and  |   Message see it, no control gets |
+// |                                  |   no control's own key handling takes it; the      |   it but a combo box's list keys  |
+// |                                  |   mnemonics and accelerators do                    |   (KeyWalk); Qt's shortcuts act   |
+// |                                  | framework: a control that holds the mouse and      | built: its mode ends once, with a |
+// |                                  |   loses it (a modal window or a popup opens, it is |   release where the pointer last  |
+// |                                  |   hidden or disabled, the system takes it) is told |   was (a button's outside it, no  |
+// |                                  |   and ends its mode; Qt tells it nothing           |   click); a hover grab is let go  |
+// |                                  |                                                    |   (MouseCapture)                  |
+// | print dialogs                    | framework: the application keeps the printer and   | built: one application printer    |
+// |                                  |   settings chosen for the next job of the run      |   (AppPrinter)                    |
 //
 // Qt's own windows (file dialogs, Qt's message boxes, menus) keep Qt's
-// behaviour but for the primary selection, the middle-click paste and their
-// owner's activation.
+// behaviour but for the primary selection, the middle-click paste, Alt with
+// a character in an edit, Shift+F10 and their owner's activation.
 //
 // Window thread only.
 #pragma once
