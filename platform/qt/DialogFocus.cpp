@@ -2,6 +2,7 @@
 
 #include "ApplicationFilter.h"
 #include "ControlDefaults.h"
+#include "DialogStart.h"
 #include "KeyWalk.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr char kTemplateDialog[] = "templateDialog";
+constexpr char kFirstFocusGiven[] = "firstFocusGiven";
 
 // Kept by the dialog until its next showing: the control its start chose.
 constexpr char kInitialFocus[] = "initialFocus";
@@ -28,8 +30,16 @@ QWidget* FirstTabStop(QWidget* dialog)
     return nullptr;
 }
 
+// The framework makes a modal dialog's window anew at each run, and a
+// modeless one once: shown again, it keeps the focus it had.
+bool IsOpening(const QWidget* dialog)
+{
+    return !dialog->property(kFirstFocusGiven).toBool() || dialog->isModal() || HasDialogStart(dialog);
+}
+
 void GiveFirstFocus(QWidget* dialog)
 {
+    dialog->setProperty(kFirstFocusGiven, true);
     QWidget* chosen = dialog->property(kInitialFocus).value<QPointer<QWidget>>();
     dialog->setProperty(kInitialFocus, QVariant());
     // The control the initialisation chose keeps its text as it left it; the
@@ -61,7 +71,7 @@ protected:
         case QEvent::ShowToParent:
             // Sent once the dialog's show event, where it initialises, has
             // run; only for a show the program makes, never for a restore.
-            if (widget->isWindow() && widget->property(kTemplateDialog).toBool())
+            if (widget->isWindow() && widget->property(kTemplateDialog).toBool() && IsOpening(widget))
                 GiveFirstFocus(widget);
             if (widget->isWindow()) {
                 const QVariant active = widget->property(kActiveView);

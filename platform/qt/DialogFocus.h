@@ -1,6 +1,7 @@
 // A dialog's first focus as the original framework gives it. At each
-// opening of a dialog window (DialogStart.h: each show the program makes,
-// none the window system makes), right after its initialisation, the
+// opening of a dialog window (its first show; each modal run; each show the
+// program makes of a dialog with a start, DialogStart.h; never a show the
+// window system makes), right after its initialisation, the
 // focus goes to the first tab stop of its template: the first visible,
 // enabled control with a tab stop, in template order (the order in which
 // the dialog makes its controls). A dialog whose initialisation puts the
@@ -19,6 +20,7 @@
 // | form view of a frame (SetActiveView)           | its first tab stop, else the view itself        |
 // | child window of a template (page, panel, strip)| none: it is no dialog window of its own         |
 // | Qt's own dialogs (file dialogs)                | Qt's                                             |
+// | a modeless dialog shown again (the data log)   | none: it keeps the focus it had                  |
 //
 // Window thread only.
 #pragma once

@@ -1,9 +1,12 @@
 #include "DialogStart.h"
 
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
+
+constexpr char kHasStart[] = "dialogStart";
 
 class DialogStart : public QObject {
 public:
@@ -30,5 +33,11 @@ private:
 
 void SetDialogStart(QWidget* dialog, std::function<void()> start)
 {
+    dialog->setProperty(kHasStart, true);
     new DialogStart(dialog, std::move(start));
+}
+
+bool HasDialogStart(const QWidget* dialog)
+{
+    return dialog->property(kHasStart).toBool();
 }

@@ -24,3 +24,6 @@ class QWidget;
 
 // start runs at each opening of dialog, before the dialog's own show event.
 void SetDialogStart(QWidget* dialog, std::function<void()> start);
+
+// The dialog was given a start: each show the program makes is an opening.
+bool HasDialogStart(const QWidget* dialog);

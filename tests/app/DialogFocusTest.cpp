@@ -244,4 +244,18 @@ TEST_F(DialogFocus, TheTransferWindowWithoutATabStopTakesNoControlsFocus)
     g_pDisplayDlg->HideTransfer();
 }
 
+// The framework makes a modeless dialog once: shown again, it keeps the
+// focus it had, where a modal one starts on its first tab stop at each run.
+TEST_F(DialogFocus, TheDataLogShownAgainKeepsTheFocusItHad)
+{
+    CLockDataDlg log(nullptr);
+    log.ShowLog();
+    EXPECT_EQ(FocusedControlOf(log), CLockDataDlg::IDC_EDIT_SENT);
+    FindCtrl(&log, CLockDataDlg::IDC_EDIT_SMALL2)->setFocus();
+    log.hide();
+    log.ShowLog();
+    EXPECT_EQ(FocusedControlOf(log), CLockDataDlg::IDC_EDIT_SMALL2);
+    log.hide();
+}
+
 } // namespace
