@@ -12,6 +12,7 @@
 #include "QMX540App.h"
 #include "QMX540View.h"
 #include "ShellGlobals.h"
+#include "ShellTestSupport.h"
 #include "SpeakerMenu.h"
 #include "StdAfx.h"
 #include "OutputDlg.h"
@@ -30,7 +31,6 @@
 #include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -272,20 +272,15 @@ TEST_F(AppStartUp, ThePaperChosenInThePrintSetupIsWhereThePrintDialogStarts)
 {
     CQMX540App app;
     bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-        if (!setup) {
-            ADD_FAILURE() << "no print setup dialog";
-            return;
-        }
-        for (QComboBox* list : setup->findChildren<QComboBox*>()) {
+    shelltest::AnswerNextModal<QPageSetupDialog>([&chosen](QPageSetupDialog& setup) {
+        for (QComboBox* list : setup.findChildren<QComboBox*>()) {
             const int a5 = list->findText(QStringLiteral("A5"));
             if (list->isVisible() && a5 >= 0) {
                 list->setCurrentIndex(a5);
                 chosen = true;
             }
         }
-        setup->accept();
+        setup.accept();
     });
     app.OnAppCommand(CQMX540App::ID_FILE_PRINT_SETUP);
     ASSERT_TRUE(chosen);

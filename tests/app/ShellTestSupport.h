@@ -10,18 +10,23 @@
 #include <QTimer>
 
 #include <functional>
+#include <type_traits>
 
 namespace shelltest {
 
-// Runs answer on the first modal dialog that opens; the timer goes with it.
-inline void AnswerNextModal(std::function<void(QDialog&)> answer)
+// Runs answer on the first modal dialog of class Dialog that opens; the
+// timer goes with it. answer may wait: it runs from a copy, as a wait also
+// deletes the timer.
+template <class Dialog = QDialog>
+void AnswerNextModal(std::type_identity_t<std::function<void(Dialog&)>> answer)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
             timer->stop();
+            const std::function<void(Dialog&)> run = answer;
             timer->deleteLater();
-            answer(*dialog);
+            run(*dialog);
         }
     });
     timer->start(5);

@@ -4,6 +4,7 @@
 // on the window it blocks; the transfer window comes back restored at the
 // next transfer; a self-closing box closes on its time while minimised; and
 // no dialog asks the window manager for a minimise.
+#include "app/ShellTestSupport.h"
 #include "app/ViewTestSupport.h"
 #include "files/ViewFixture.h"
 #include "grid/GridTestSupport.h"
@@ -41,7 +42,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -52,26 +52,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs act on the modal dialog of class Dialog once it is up, from inside
-// its own event loop.
+// Runs act on the modal dialog of class Dialog once it is up and active,
+// from inside its own event loop; the dialog is cancelled after it unless
+// act ended it.
 template <class Dialog>
 void WhenUp(std::function<void(Dialog&)> act)
 {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        // The waits below delete the timer, and this function with it.
-        const std::function<void(Dialog&)> run = act;
-        timer->deleteLater();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        run(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
+    shelltest::AnswerNextModal<Dialog>([act](Dialog& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        act(dialog);
+        if (dialog.isVisible())
+            dialog.reject();
     });
-    timer->start(5);
 }
 
 // The window manager shows the window as a window on the screen.
