@@ -21,6 +21,7 @@
 #include "SplashWnd.h"
 #include "StdAfx.h"
 #include "WindowBehaviours.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 CQMX540App theApp;
 
@@ -83,7 +85,15 @@ int CQMX540App::Run(int argc, char** argv)
         std::fputs(qPrintable(NoDisplayHint(program)), stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // The platform goes first on the command line, so that a -platform of
+    // the user's, later on it, still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char platformSwitch[] = "-platform";
+    if (const char* platform = PlatformForSession())
+        arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {platformSwitch, const_cast<char*>(platform)});
+    int qtArgc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(qtArgc, arguments.data());
     InstallWindowBehaviours();
     int code = 1;
     if (InitInstance()) {

@@ -31,6 +31,7 @@
 #include "TextFields.h"
 #include "ViewForm.h"
 #include "ViewGlobals.h"
+#include "WindowSystem.h"
 #include "XPButton.h"
 
 #include <QAbstractButton>
@@ -524,7 +525,8 @@ bool ViewCommands::PreTranslateMessage(QKeyEvent* key)
 
 void ViewCommands::OnLButtonDown(const QPoint& point)
 {
-    if (!m_rcDrag.contains(point))
+    // Where the compositor places the windows, its move takes the drag.
+    if (!m_rcDrag.contains(point) || StartSystemMove(&m_form))
         return;
     m_ptDragStart = point;
     // The press itself holds the mouse for the view until the release.

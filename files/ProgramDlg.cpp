@@ -319,7 +319,7 @@ void CProgramDlg::SaveAsAt(const CGridCellID& cell)
     const int preset = PresetOf(cell);
     if (!preset || !CanAct())
         return;
-    CSaveDlg dialog(this);
+    CSaveDlg dialog;
     dialog.m_nPreset = preset;
     if (dialog.exec() != QDialog::Accepted)
         return;

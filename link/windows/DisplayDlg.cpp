@@ -8,6 +8,7 @@
 #include "LinkFlags.h"
 #include "Sync.h"
 #include "WindowEnable.h"
+#include "WindowOwner.h"
 
 #include <QKeyEvent>
 #include <QCloseEvent>
@@ -144,7 +145,7 @@ void CDisplayDlg::HideTransfer()
     m_nOwnerMode = 0;
     m_bProgressMode = 0;
     m_bBlinkOn = 0;
-    hide();
+    HideShowingAgainItsTree(this);
 }
 
 QWidget* CDisplayDlg::WindowToDisable() const

@@ -20,6 +20,10 @@
 // | the modal chain on screen; other platforms     | nothing (the window manager keeps a modal window |
 // |                                                |   above the windows it blocks)                   |
 //
+// A window manager that minimises a dialog's owner with it (openbox, which
+// takes a window's whole transient tree, WindowOwner.h) leaves no blocked
+// window to press; it restores the dialog with the owner.
+//
 // Window thread only.
 #pragma once
 

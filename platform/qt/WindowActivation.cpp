@@ -1,9 +1,9 @@
 #include "WindowActivation.h"
 
 #include "ApplicationFilter.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -17,14 +17,6 @@ bool TakesPart(const QWidget* w)
         return false;
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
-}
-
-QWidget* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
-            return w;
-    return nullptr;
 }
 
 // The window the hidden one was made for: its parent's, else the modal

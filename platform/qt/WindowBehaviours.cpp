@@ -10,6 +10,7 @@
 #include "PrimarySelection.h"
 #include "WindowActivation.h"
 #include "WindowEnable.h"
+#include "WindowOwner.h"
 
 void InstallWindowBehaviours()
 {
@@ -23,6 +24,7 @@ void InstallWindowBehaviours()
     // change held back for a popup, no input of a disabled window.
     InstallControlDefaults();
     InstallWindowActivation();
+    InstallWindowOwner();
     InstallKeyWalk();
     InstallDialogFocus();
     InstallPopupFocus();

@@ -4,6 +4,7 @@
 // every user has; xdotool and xprop speak to it as a taskbar would.
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,32 @@ inline bool IsIconic(const QWidget* window)
         .contains(QStringLiteral("Iconic"));
 }
 
+// The window manager shows the window as a window on the screen.
+inline bool IsShownNormal(const QWidget* window)
+{
+    return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("WM_STATE")})
+        .contains(QStringLiteral("Normal"));
+}
+
+// The window a window is transient for, as the window manager reads it (0 when none).
+inline unsigned long TransientFor(const QWidget* window)
+{
+    const QString hint =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("WM_TRANSIENT_FOR")});
+    return hint.section(QLatin1Char('#'), 1).trimmed().toULong(nullptr, 16);
+}
+
+// The managed windows from the bottom of the stack to its top.
+inline QList<unsigned long> StackingOrder()
+{
+    const QString list = Run(QStringLiteral("xprop"),
+                             {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<unsigned long> windows;
+    for (const QString& id : list.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows << id.trimmed().toULong(nullptr, 16);
+    return windows;
+}
+
 // The window the window manager made active (0 when none).
 inline unsigned long ActiveWindow()
 {
@@ -47,10 +74,18 @@ inline bool IsActiveForTheWindowManager(const QWidget* window)
 
 // A taskbar's or the frame button's minimise: a request to the window
 // manager, not to the program. Returns once the window manager has done it.
+// An activation still on its way to the window manager (a window just
+// shown hands it to the modal one it is blocked by) gives the window back
+// at once; the minimise is then asked for again, as a user would.
 inline bool Minimise(const QWidget* window)
 {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), WindowId(window)});
-    return QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, 5000);
+    constexpr int kAttempts = 5;
+    for (int i = 0; i < kAttempts; ++i) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), WindowId(window)});
+        if (QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, 2000))
+            return true;
+    }
+    return false;
 }
 
 // A taskbar's click on an iconic window: the window manager restores it and

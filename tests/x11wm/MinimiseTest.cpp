@@ -1,9 +1,12 @@
 // The window manager's minimise and restore, on the program's view connected
 // to the device emulator: a dialog's start runs nothing again, so the name
-// and the password typed stay; a minimised modal dialog comes back at a press
-// on the window it blocks; the transfer window comes back restored at the
-// next transfer; a self-closing box closes on its time while minimised; and
-// no dialog asks the window manager for a minimise.
+// and the password typed stay; every dialog and box is transient for the
+// main window, so openbox stacks and minimises each with it; a minimised
+// modal dialog comes back at a press on a window it blocks; the windows
+// minimised with the transfer window are shown again when it goes, and it
+// comes back restored at the next transfer; a self-closing box closes on
+// its time while minimised; and no dialog asks the window manager for a
+// minimise.
 #include "app/ShellTestSupport.h"
 #include "app/ViewTestSupport.h"
 #include "files/ViewFixture.h"
@@ -23,6 +26,8 @@
 #include "InputNoiseDlg.h"
 #include "LockDataDlg.h"
 #include "LockState.h"
+#include "MessageBox.h"
+#include "MsgBox.h"
 #include "MainFrm.h"
 #include "PhaseSettingDlg.h"
 #include "ProgramDlg.h"
@@ -39,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -64,13 +70,6 @@ void WhenUp(std::function<void(Dialog&)> act)
         if (dialog.isVisible())
             dialog.reject();
     });
-}
-
-// The window manager shows the window as a window on the screen.
-bool IsShownNormal(const QWidget* window)
-{
-    return x11::Run(QStringLiteral("xprop"), {QStringLiteral("-id"), x11::WindowId(window), QStringLiteral("WM_STATE")})
-        .contains(QStringLiteral("Normal"));
 }
 
 // The window manager's minimise and restore, as a taskbar asks for them;
@@ -217,43 +216,201 @@ TEST_F(Minimised, TheLockDialogMinimisedAndRestoredKeepsTheTypedPassword)
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-// A minimised modal dialog: a press on the main window it blocks brings it
-// back, active.
-TEST_F(Minimised, APressOnTheBlockedMainWindowBringsBackTheMinimisedDialogRestoredAndActive)
+// Every dialog, message box and file dialog is transient for the main
+// window, whether its opener names the view or no owner at all: the window
+// manager stacks and minimises each with the main window alike.
+TEST_F(Minimised, EveryDialogAndBoxIsTransientForTheMainWindow)
+{
+    const unsigned long main = frame.winId();
+    int seen = 0;
+    const auto transientForMain = [main, &seen](QWidget& dialog) {
+        ++seen;
+        EXPECT_EQ(x11::TransientFor(&dialog), main);
+    };
+    // The box runs modally, as in the program.
+    SetMessageBoxRunner(nullptr);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Save As Machine Preset",
+         [&] {
+             WhenUp<CProgramDlg>(transientForMain);
+             view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
+         }},
+        {"name",
+         [&] {
+             WhenUp<CProgramDlg>([&](CProgramDlg& presets) {
+                 WhenUp<CSaveDlg>(transientForMain);
+                 OpenNameDialog(presets);
+             });
+             view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
+         }},
+        {"the delete question",
+         [&] {
+             WhenUp<CProgramDlg>([&](CProgramDlg& presets) {
+                 WhenUp<CMessageBoxDlg>(transientForMain);
+                 QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
+             });
+             view->Commands().OnMenuCommand(CQMX540View::ID_DELETE_MACHINE_PRESET);
+         }},
+        {"L/R link",
+         [&] {
+             WhenUp<CAll_Link_Dlg>(transientForMain);
+             view->Commands().OnLinkLR();
+         }},
+        {"lock",
+         [&] {
+             WhenUp<CUnEncryption>(transientForMain);
+             view->OnLockData();
+         }},
+        {"message box",
+         [&] {
+             WhenUp<CMessageBoxDlg>(transientForMain);
+             view->Commands().OnMenuCommand(CQMX540View::ID_HELP);
+         }},
+        {"About",
+         [&] {
+             WhenUp<CVersionDlg>(transientForMain);
+             view->Commands().OnMenuCommand(CQMX540View::ID_ABOUT);
+         }},
+        {"file dialog",
+         [&] {
+             WhenUp<QFileDialog>(transientForMain);
+             view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+         }},
+    };
+    for (const auto& [name, open] : cases) {
+        SCOPED_TRACE(name);
+        const int before = seen;
+        open();
+        EXPECT_EQ(seen, before + 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+}
+
+// A press on the main window that two stacked dialogs block leaves both
+// above it: the window manager raises the main window with what is
+// transient for it.
+TEST_F(Minimised, APressOnTheMainWindowUnderTwoStackedDialogsLeavesBothAboveIt)
 {
     WhenUp<CProgramDlg>([this](CProgramDlg& presets) {
-        ASSERT_TRUE(x11::Minimise(&presets));
-        ASSERT_FALSE(x11::IsIconic(&frame));
-        PressOn(&frame);
+        WhenUp<CSaveDlg>([this, &presets](CSaveDlg& name) {
+            const auto below = [](const QWidget* lower, const QWidget* upper) {
+                const QList<unsigned long> stack = x11::StackingOrder();
+                return stack.indexOf(lower->winId()) < stack.indexOf(upper->winId());
+            };
+            ASSERT_TRUE(below(&frame, &presets));
+            PressOn(&frame);
+            // The window manager raises the pressed window at once; nothing
+            // tells the program when it has.
+            EXPECT_FALSE(QTest::qWaitFor([&] { return below(&presets, &frame); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return x11::IsActiveForTheWindowManager(&name); }, 5000));
+            EXPECT_TRUE(below(&frame, &presets));
+            EXPECT_TRUE(below(&presets, &name));
+        });
+        OpenNameDialog(presets);
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
+}
+
+// Under openbox a dialog of either kind, minimised, takes the main window
+// with it (the window manager minimises a window's whole transient tree);
+// the main window restored, as a taskbar does it, brings the dialog back
+// with it, restored, above it and active.
+TEST_F(Minimised, ADialogMinimisedTakesTheMainWindowWithItAndComesBackWithIt)
+{
+    const auto minimiseAndRestore = [this](QWidget& dialog) {
+        ASSERT_TRUE(x11::Minimise(&dialog));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
+        ASSERT_TRUE(x11::Restore(&frame));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&presets] { return IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
+            [&dialog] { return x11::IsShownNormal(&dialog) && x11::IsActiveForTheWindowManager(&dialog); }, 10000));
+        EXPECT_FALSE(dialog.isMinimized());
+        const QList<unsigned long> stack = x11::StackingOrder();
+        EXPECT_LT(stack.indexOf(frame.winId()), stack.indexOf(dialog.winId()));
+    };
+    {
+        SCOPED_TRACE("lock");
+        WhenUp<CUnEncryption>(minimiseAndRestore);
+        view->OnLockData();
+    }
+    {
+        SCOPED_TRACE("Load Machine Preset");
+        WhenUp<CProgramDlg>(minimiseAndRestore);
+        view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
+    }
+}
+
+// A minimised modal dialog comes back, restored and active, at a press on a
+// window it blocks that the window manager left on the screen.
+TEST_F(Minimised, APressOnAWindowTheMinimisedDialogBlocksBringsItBackRestoredAndActive)
+{
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    WhenUp<CProgramDlg>([&other](CProgramDlg& presets) {
+        ASSERT_TRUE(x11::Minimise(&presets));
+        ASSERT_FALSE(x11::IsIconic(&other));
+        PressOn(&other);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&presets] { return x11::IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
         EXPECT_FALSE(presets.isMinimized());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&presets));
     });
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
 }
 
+// The transfer window minimised during a machine-preset load (the window
+// manager takes the main window and the dialog with it): once the load has
+// ended, both are shown again, the dialog active, and after Quit the main
+// window is.
+TEST_F(Minimised, ATransferWindowMinimisedDuringAPresetLoadLeavesTheMainWindowShownAfterTheTransfer)
+{
+    WhenUp<CProgramDlg>([this](CProgramDlg& presets) {
+        sim.SetDelay(50ms);
+        {
+            // The device answers nothing while the lock is held.
+            std::unique_lock<std::recursive_mutex> replies(g_csCommand);
+            QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
+            ASSERT_TRUE(viewtest::WaitFor([] { return g_pDisplayDlg->isVisible(); }));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+            ASSERT_TRUE(x11::Minimise(g_pDisplayDlg));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
+        }
+        sim.SetDelay(0ms);
+        EXPECT_TRUE(WaitForQuiet());
+        EXPECT_TRUE(viewtest::WaitFor([] { return !g_pDisplayDlg->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsShownNormal(&frame); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&presets] { return x11::IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
+        EXPECT_FALSE(frame.isMinimized());
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsActiveForTheWindowManager(&frame); }, 10000));
+    EXPECT_TRUE(x11::IsShownNormal(&frame));
+}
+
 // Minimised during one transfer (the window manager takes the main window
-// with it), the transfer window is shown restored at the next one, and the
-// main window stays on the screen.
+// with it), the transfer window leaves the main window shown and active when
+// it goes, is shown restored at the next transfer, and the main window stays
+// on the screen.
 TEST_F(Minimised, TheTransferWindowMinimisedOnceIsShownRestoredAtTheNextTransfer)
 {
     {
         auto replies = Reconnect();
         ASSERT_TRUE(x11::Minimise(g_pDisplayDlg));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
         ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
     }
-    ASSERT_FALSE(g_pDisplayDlg->isVisible());
-    if (x11::IsIconic(&frame)) {
-        ASSERT_TRUE(x11::Restore(&frame));
-    }
+    EXPECT_TRUE(viewtest::WaitFor([] { return !g_pDisplayDlg->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return x11::IsShownNormal(&frame) && x11::IsActiveForTheWindowManager(&frame); }, 10000));
 
     auto replies = Reconnect();
-    EXPECT_TRUE(QTest::qWaitFor([] { return IsShownNormal(g_pDisplayDlg); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return x11::IsShownNormal(g_pDisplayDlg); }, 10000));
     EXPECT_FALSE(g_pDisplayDlg->isMinimized());
-    EXPECT_TRUE(IsShownNormal(&frame));
+    EXPECT_TRUE(x11::IsShownNormal(&frame));
     ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
-    EXPECT_TRUE(IsShownNormal(&frame));
+    EXPECT_TRUE(x11::IsShownNormal(&frame));
 }
 
 // A minimise does not stop the box's time: it closes while minimised, with
