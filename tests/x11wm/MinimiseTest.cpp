@@ -72,6 +72,13 @@ void WhenUp(std::function<void(Dialog&)> act)
     });
 }
 
+// Looks at the modal dialog of class Dialog once it is up, then cancels it.
+template <class Dialog>
+std::function<void()> LooksAt(const std::function<void(QWidget&)>& look)
+{
+    return [look] { WhenUp<Dialog>([look](Dialog& dialog) { look(dialog); }); };
+}
+
 // The window manager's minimise and restore, as a taskbar asks for them;
 // what the window was told of them. A window manager may give a modal
 // dialog back at once, before Qt has seen it minimised: the minimise is then
@@ -229,58 +236,37 @@ TEST_F(Minimised, EveryDialogAndBoxIsTransientForTheMainWindow)
     };
     // The box runs modally, as in the program.
     SetMessageBoxRunner(nullptr);
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"Save As Machine Preset",
-         [&] {
-             WhenUp<CProgramDlg>(transientForMain);
-             view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
-         }},
-        {"name",
-         [&] {
-             WhenUp<CProgramDlg>([&](CProgramDlg& presets) {
-                 WhenUp<CSaveDlg>(transientForMain);
-                 OpenNameDialog(presets);
-             });
-             view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
-         }},
-        {"the delete question",
-         [&] {
-             WhenUp<CProgramDlg>([&](CProgramDlg& presets) {
-                 WhenUp<CMessageBoxDlg>(transientForMain);
-                 QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
-             });
-             view->Commands().OnMenuCommand(CQMX540View::ID_DELETE_MACHINE_PRESET);
-         }},
-        {"L/R link",
-         [&] {
-             WhenUp<CAll_Link_Dlg>(transientForMain);
-             view->Commands().OnLinkLR();
-         }},
-        {"lock",
-         [&] {
-             WhenUp<CUnEncryption>(transientForMain);
-             view->OnLockData();
-         }},
-        {"message box",
-         [&] {
-             WhenUp<CMessageBoxDlg>(transientForMain);
-             view->Commands().OnMenuCommand(CQMX540View::ID_HELP);
-         }},
-        {"About",
-         [&] {
-             WhenUp<CVersionDlg>(transientForMain);
-             view->Commands().OnMenuCommand(CQMX540View::ID_ABOUT);
-         }},
-        {"file dialog",
-         [&] {
-             WhenUp<QFileDialog>(transientForMain);
-             view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
-         }},
+    const auto menu = [this](int id) { return [this, id] { view->Commands().OnMenuCommand(id); }; };
+    // In the machine-preset dialog: a press on its action button opens what is looked at.
+    const auto byTheAction = [](const std::function<void()>& look) {
+        return [look] {
+            WhenUp<CProgramDlg>([look](CProgramDlg& presets) {
+                look();
+                QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
+            });
+        };
     };
-    for (const auto& [name, open] : cases) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* name;
+        std::function<void()> look;   // armed before the opening
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Save As Machine Preset", LooksAt<CProgramDlg>(transientForMain), menu(CQMX540View::ID_SAVE_MACHINE_PRESET)},
+        {"name", byTheAction(LooksAt<CSaveDlg>(transientForMain)), menu(CQMX540View::ID_SAVE_MACHINE_PRESET)},
+        {"the delete question", byTheAction(LooksAt<CMessageBoxDlg>(transientForMain)),
+         menu(CQMX540View::ID_DELETE_MACHINE_PRESET)},
+        {"L/R link", LooksAt<CAll_Link_Dlg>(transientForMain), [this] { view->Commands().OnLinkLR(); }},
+        {"lock", LooksAt<CUnEncryption>(transientForMain), [this] { view->OnLockData(); }},
+        {"message box", LooksAt<CMessageBoxDlg>(transientForMain), menu(CQMX540View::ID_HELP)},
+        {"About", LooksAt<CVersionDlg>(transientForMain), menu(CQMX540View::ID_ABOUT)},
+        {"file dialog", LooksAt<QFileDialog>(transientForMain), menu(CQMX540View::ID_LOAD_PRESET_FILE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const int before = seen;
-        open();
+        c.look();
+        c.open();
         EXPECT_EQ(seen, before + 1);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
