@@ -510,45 +510,64 @@ TEST(SerialPortListTest, PresentPortsOfTheSerialFamiliesAreListedInFamilyAndNumb
     std::filesystem::remove_all(dir);
 }
 
+// A pseudo-terminal that stands for a port, and a folder of device files of
+// the test's own; both go with it.
+class PtyAndFolder {
+public:
+    PtyAndFolder()
+    {
+        std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
+        if (openpty(&m_master, &m_terminal, m_pty, nullptr, nullptr) == 0 && mkdtemp(dir.data()))
+            m_dir = dir;
+    }
+    ~PtyAndFolder()
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+        for (const int fd : {m_master, m_terminal})
+            if (fd >= 0)
+                close(fd);
+    }
+    bool IsReady() const { return !m_dir.empty(); }
+    const char* Pty() const { return m_pty; }
+    const std::filesystem::path& Dir() const { return m_dir; }
+
+private:
+    int m_master = -1;
+    int m_terminal = -1;
+    char m_pty[128] = {};
+    std::filesystem::path m_dir;
+};
+
 // Opening a port raises its modem lines, which resets some boards: the list
 // the update dialog fills must leave every port alone.
 TEST(SerialPortListTest, ListingThePortsOpensNoneOfThem)
 {
-    int master = -1, terminal = -1;
-    char pty[128] = {};
-    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
-    std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const PtyAndFolder ports;
+    ASSERT_TRUE(ports.IsReady());
     for (const char* name : {"ttyS0", "ttyUSB0", "ttyACM0"})
-        std::filesystem::create_symlink(pty, std::filesystem::path(dir) / name);
+        std::filesystem::create_symlink(ports.Pty(), ports.Dir() / name);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, pty, IN_OPEN), 0);
+    ASSERT_GE(inotify_add_watch(watch, ports.Pty(), IN_OPEN), 0);
 
-    std::vector<SerialPortEntry> ports;
-    ASSERT_TRUE(EnumSerialPortsIn(dir, ports, false));
+    std::vector<SerialPortEntry> listed;
+    ASSERT_TRUE(EnumSerialPortsIn(ports.Dir().string(), listed, false));
     char events[4096];
     EXPECT_LT(read(watch, events, sizeof events), 0) << "the port was opened";
-
     close(watch);
-    std::filesystem::remove_all(dir);
-    close(master);
-    close(terminal);
 }
 
 // A probe opens each port: one that cannot be opened (its device file is
 // gone) is left out, one that opens (a pseudo-terminal) stays.
 TEST(SerialPortListTest, AProbeLeavesOutAPortThatCannotBeOpened)
 {
-    int master = -1, terminal = -1;
-    char pty[128] = {};
-    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
-    std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::filesystem::path dev = std::filesystem::path(dir) / "dev";
-    const std::filesystem::path sys = std::filesystem::path(dir) / "sys";
+    const PtyAndFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+    const std::filesystem::path dev = folder.Dir() / "dev";
+    const std::filesystem::path sys = folder.Dir() / "sys";
     std::filesystem::create_directories(dev);
-    std::filesystem::create_symlink(pty, dev / "ttyUSB0");
+    std::filesystem::create_symlink(folder.Pty(), dev / "ttyUSB0");
     std::filesystem::create_symlink(dev / "unplugged", dev / "ttyUSB1");
     for (const char* name : {"ttyUSB0", "ttyUSB1"})
         std::filesystem::create_directories(sys / name / "device");
@@ -566,10 +585,6 @@ TEST(SerialPortListTest, AProbeLeavesOutAPortThatCannotBeOpened)
             listed.push_back(p.strPortName);
         EXPECT_EQ(listed, c.listed);
     }
-
-    std::filesystem::remove_all(dir);
-    close(master);
-    close(terminal);
 }
 
 TEST(SerialPortListTest, TheRememberedPortIsChosenWhenPresentElseTheFirstUsbElseTheFirst)
