@@ -72,6 +72,9 @@ public:
     // Starts a network connect off the window thread; 0 when a link (or a
     // connect attempt) is already there.
     int ConnectNetwork();
+    // Opens the serial port and its driver; the view counts the link up.
+    // Also the update's last attempt, off the window thread while no
+    // transfer runs.
     bool ConnectSerial(const std::string& portName);
     void OnNetConnectDone(intptr_t purpose, bool connected);
     void ReconnectLink();
