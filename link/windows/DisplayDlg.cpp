@@ -147,11 +147,15 @@ void CDisplayDlg::HideTransfer()
     hide();
 }
 
+// A transfer never leaves the main view taking input: with no dialog of the
+// mode's kind open, its parent (the main view) is held, as in mode 0. A click
+// there would cut the transfer or start a second one.
 QWidget* CDisplayDlg::WindowToDisable() const
 {
-    if (m_nOwnerMode == 0)
-        return m_pParent.data();
-    return m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
+    QWidget* dialog = nullptr;
+    if (m_nOwnerMode != 0)
+        dialog = m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
+    return dialog ? dialog : m_pParent.data();
 }
 
 // The window remembered at showing, not chosen again by the modes: a mode or
