@@ -147,11 +147,11 @@ void CDisplayDlg::HideTransfer()
     hide();
 }
 
-// A transfer never leaves the main view taking input: with no dialog of the
-// mode's kind open, its parent (the main view) is held, as in mode 0. A click
-// there would cut the transfer or start a second one.
 QWidget* CDisplayDlg::WindowToDisable() const
 {
+    // No transfer leaves the main view taking input, where a click would cut
+    // it or start a second one: with no dialog of the mode's kind open, the
+    // parent (the main view) is held, as in mode 0.
     QWidget* dialog = nullptr;
     if (m_nOwnerMode != 0)
         dialog = m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
