@@ -109,6 +109,10 @@ public:
     void OnFwUpdateFailed();
     void OnLinkRetry();
     void ShowConnectFailure();
+    // True while a device is connected; otherwise the no-connection message
+    // and false. Asked by every command that changes the device's data, so
+    // none changes the view with nothing to send it to.
+    bool RequireConnection();
     // The USB link's failure, unless the firmware update expects it.
     void ShowUsbConnectFailure();
 
