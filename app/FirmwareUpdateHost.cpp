@@ -201,7 +201,7 @@ int FirmwareUpdateHost::ReconnectForUpdate(bool keepTrying)
     case LinkType::Serial:
         // Only the last try opens the port again; a quiet one counts as found.
         // Its failure has no connection text to show.
-        if (keepTrying || m_link.Serial().ConnectSerial(m_link.ComPort()))
+        if (keepTrying || m_link.ConnectSerial(m_link.ComPort()))
             break;
         g_statusFlags[SF_FIRMWARE_MODE] = 0;
         link.m_ktvCommand.ClearQueue();
@@ -231,7 +231,7 @@ void FirmwareUpdateHost::DiscardUpdateLink()
         g_netLinkOpen = 0;
         break;
     case LinkType::Serial:
-        m_link.Serial().DisconnectSerial();
+        m_link.DisconnectSerial();
         break;
     case LinkType::None:
         return;

@@ -482,6 +482,14 @@ void LinkControl::ShowConnectFailure()
     ShowConnectFailureFor(&m_window, g_linkType);
 }
 
+bool LinkControl::RequireConnection()
+{
+    if (IsConnected())
+        return true;
+    ShowLinkMessage(&m_window, LinkText::NothingToOpen, PROMPT_TIMED);
+    return false;
+}
+
 void LinkControl::OnLinkLost()
 {
     if (!IsConnected() || m_bStoppingLink || m_bClosePending)

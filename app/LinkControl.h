@@ -72,6 +72,9 @@ public:
     // Starts a network connect off the window thread; 0 when a link (or a
     // connect attempt) is already there.
     int ConnectNetwork();
+    // Opens the serial port and its driver; the view counts the link up.
+    // Also the update's last attempt, off the window thread while no
+    // transfer runs.
     bool ConnectSerial(const std::string& portName);
     void OnNetConnectDone(intptr_t purpose, bool connected);
     void ReconnectLink();
@@ -106,6 +109,10 @@ public:
     void OnFwUpdateFailed();
     void OnLinkRetry();
     void ShowConnectFailure();
+    // True while a device is connected; otherwise the no-connection message
+    // and false. Asked by every command that changes the device's data, so
+    // none changes the view with nothing to send it to.
+    bool RequireConnection();
     // The USB link's failure, unless the firmware update expects it.
     void ShowUsbConnectFailure();
 

@@ -367,6 +367,7 @@ public:
     CKTV_Data* DataSet() const override { return m_pKtvData; }
     SendSequences& Sequences() override { return *m_sends; }
     ViewCommands& Commands() { return *m_commands; }
+    LinkControl& Link() { return *m_link; }
     bool IsConnected() const override;
     // True while a network connect attempt runs off the window thread.
     bool IsConnecting() const;

@@ -55,8 +55,9 @@ namespace {
 constexpr int kProcessorAmpByte = 15;
 // Byte 96 of the mode block: the current mode slot, sent with sub-type 64.
 constexpr int kModeSlotByte = 96;
-// The presets menu's items by position that need a device.
-constexpr int kDeviceItems[] = {0, 1, 2, 7, 8};
+// The presets menu's items by position that need a device. Load All Presets
+// (7) stays open to choose: the load itself says that no device listens.
+constexpr int kDeviceItems[] = {0, 1, 2, 8};
 // The box of a missing help file.
 constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
@@ -447,11 +448,8 @@ void ViewCommands::OnFactoryReset()
     INIT dlg(&m_form);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    // Queued only while a device is connected.
-    m_view.SendSystemCommand(SYS_FACTORY_RESET, 0);
-    if (!m_view.IsConnected())
-        MsgBoxTimeout(&m_form, QString::fromUtf8(Tr("没有连接可以打开", "No connection can be opened")), QString(),
-                      0, 0, PROMPT_TIMED);
+    if (m_link.RequireConnection())
+        m_view.SendSystemCommand(SYS_FACTORY_RESET, 0);
 }
 
 void ViewCommands::ShowReceivedPresetName()

@@ -2,12 +2,14 @@
 
 #include "BitButton.h"
 #include "Drawing.h"
+#include "LinkControl.h"
 #include "OutputDlg.h"
 #include "QMX540View.h"
 
 #include <QLineEdit>
 
 bool ViewFiles::IsConnected() const { return m_view.IsConnected(); }
+bool ViewFiles::RequireConnection() { return m_view.Link().RequireConnection(); }
 void ViewFiles::SendCurrentAsPreset(int preset, bool whole) { m_view.SendCurrentAsPreset(preset, whole); }
 void ViewFiles::SendAllPresets() { m_view.SendAllPresets(); }
 void ViewFiles::ReadCurrentData(int preset) { m_view.ReadCurrentData(preset, 1); }

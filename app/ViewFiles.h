@@ -15,6 +15,7 @@ public:
     explicit ViewFiles(CQMX540View& view) : m_view(view) {}
 
     bool IsConnected() const override;
+    bool RequireConnection() override;
     void SendCurrentAsPreset(int preset, bool whole) override;
     void SendAllPresets() override;
     void ReadCurrentData(int preset) override;

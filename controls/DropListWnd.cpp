@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "MouseButtons.h"
+#include "PopupFocus.h"
 #include "WindowEvent.h"
 
 #include <QFontMetrics>
@@ -224,6 +225,9 @@ CDropListWnd::CDropListWnd(QWidget* owner)
 {
     // Its window class asks for no double clicks.
     SetMouseKind(this, MouseKind::SingleClickWindow);
+    // The framework's list is a top-level window that hides when its list
+    // box loses the focus, and takes no press from elsewhere.
+    SetClosesOnFocusLoss(this);
 }
 
 CDropListWnd::~CDropListWnd() = default;
@@ -243,15 +247,6 @@ void CDropListWnd::resizeEvent(QResizeEvent* event)
 {
     m_listBox->setGeometry(rect());
     QWidget::resizeEvent(event);
-}
-
-// A press on the owner button while the list is open only closes the list;
-// it must not reach the button again and reopen it.
-void CDropListWnd::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint ownerPos = m_owner->mapFromGlobal(event->globalPosition().toPoint());
-    setAttribute(Qt::WA_NoMouseReplay, m_owner->rect().contains(ownerPos));
-    QWidget::mousePressEvent(event);
 }
 
 // Closing without a choice leaves the list on the item last chosen, not on

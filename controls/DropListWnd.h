@@ -1,8 +1,9 @@
 // The popup of a drop-down list button: a borderless top-level popup holding
 // an owner-drawn list box. The list follows the mouse; every selection the
 // user makes in it, by a click or a key, is handed to the popup, which
-// chooses while the mouse pointer is over it and otherwise closes; any click
-// outside closes it without a choice.
+// chooses while the mouse pointer is over it and otherwise closes. It closes
+// without a choice when its list box loses the focus, as a click elsewhere
+// makes it, and that click acts where it landed (PopupFocus.h).
 #pragma once
 
 #include "Colors.h"
@@ -86,7 +87,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -69,34 +69,71 @@ void CGradientProgressCtrl::customEvent(QEvent* event)
     }
 }
 
+namespace {
+
+int RampSteps()
+{
+    const int dR = GetRValue(kEndColor) - GetRValue(kStartColor);
+    const int dG = GetGValue(kEndColor) - GetGValue(kStartColor);
+    const int dB = GetBValue(kEndColor) - GetBValue(kStartColor);
+    return std::max({std::abs(dR), std::abs(dG), std::abs(dB)});
+}
+
+// The bands' edges are single precision, as the ramp was first drawn.
+int BandEdge(int band, float bandSize)
+{
+    return static_cast<int>(static_cast<float>(band) * bandSize);
+}
+
+} // namespace
+
+int CGradientProgressCtrl::RampEnd() const
+{
+    const int pos = m_nPos;
+    const int upper = m_nUpper;
+    if (pos <= m_nLower || pos > upper)
+        return 0;
+    // The ramp spans the whole bar; the position only cuts it off, and the
+    // lower bound does not enter the length.
+    const int extent = orientation() == Qt::Vertical ? height() : width();
+    const float lengthF = static_cast<float>(upper != 0 ? static_cast<double>(pos) / upper * extent : 0.0);
+    const int length = static_cast<int>(lengthF);
+    const int steps = RampSteps();
+    const float bandSize = static_cast<float>(extent) / steps;
+    int end = 0;
+    for (int i = 0; i < steps; ++i) {
+        end = BandEdge(i + 1, bandSize);
+        if (length < end)
+            break;
+    }
+    return end;
+}
+
+QRect CGradientProgressCtrl::RampRect() const
+{
+    const int end = RampEnd();
+    return orientation() == Qt::Vertical ? QRect(0, 0, width(), end) : QRect(0, 0, end, height());
+}
+
 void CGradientProgressCtrl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QColor background = FromColorref(m_bkColor);
-    const int pos = m_nPos;
-    const int upper = m_nUpper;
-    if (pos <= m_nLower || pos > upper) {
+    const int end = RampEnd();
+    if (end <= 0) {
         painter.fillRect(rect().adjusted(-2, -2, 2, 2), background);
         return;
     }
 
-    // The ramp spans the whole bar; the position only cuts it off, and the
-    // lower bound does not enter the length.
     const bool vertical = orientation() == Qt::Vertical;
     const int r = width();
     const int b = height();
     const int extent = vertical ? b : r;
-    const float lengthF = static_cast<float>(upper != 0 ? static_cast<double>(pos) / upper * extent : 0.0);
-    const int length = static_cast<int>(lengthF);
-
-    const int dR = GetRValue(kEndColor) - GetRValue(kStartColor);
-    const int dG = GetGValue(kEndColor) - GetGValue(kStartColor);
-    const int dB = GetBValue(kEndColor) - GetBValue(kStartColor);
-    const int steps = std::max({std::abs(dR), std::abs(dG), std::abs(dB)});
+    const int steps = RampSteps();
     const float bandSize = static_cast<float>(extent) / steps;
-    const float incR = static_cast<float>(dR) / steps;
-    const float incG = static_cast<float>(dG) / steps;
-    const float incB = static_cast<float>(dB) / steps;
+    const float incR = static_cast<float>(GetRValue(kEndColor) - GetRValue(kStartColor)) / steps;
+    const float incG = static_cast<float>(GetGValue(kEndColor) - GetGValue(kStartColor)) / steps;
+    const float incB = static_cast<float>(GetBValue(kEndColor) - GetBValue(kStartColor)) / steps;
 
     // The surface starts in the background colour: the bands' edges are
     // single precision, and a pixel they miss (the last one of a bar 1023
@@ -108,13 +145,13 @@ void CGradientProgressCtrl::paintEvent(QPaintEvent* event)
         dc.fillRect(vertical ? QRect(0, from, r + 1, to - from) : QRect(from, 0, to - from, b + 1), colour);
     };
     for (int i = 0; i < steps; ++i) {
-        const int from = static_cast<int>(static_cast<float>(i) * bandSize);
-        const int to = static_cast<int>(static_cast<float>(i + 1) * bandSize);
+        const int from = BandEdge(i, bandSize);
+        const int to = BandEdge(i + 1, bandSize);
         const QColor colour(static_cast<int>(GetRValue(kStartColor) + i * incR) & 0xFF,
                             static_cast<int>(GetGValue(kStartColor) + i * incG) & 0xFF,
                             static_cast<int>(GetBValue(kStartColor) + i * incB) & 0xFF);
         fillSpan(from, to, colour);
-        if (length < to) {
+        if (to >= end) {
             fillSpan(to, extent, background);
             break;
         }

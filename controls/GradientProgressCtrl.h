@@ -19,6 +19,10 @@ public:
     int GetCurrentPos() const { return m_nPos; }
     int GetRangeUpper() const { return m_nUpper; }
     void SetBkColor(COLORREF colour) { m_bkColor = colour; }   // shows from the next paint
+    COLORREF GetBkColor() const { return m_bkColor; }
+    // The part of the bar the ramp covers at the current position, as painted;
+    // empty when none.
+    QRect RampRect() const;
     void SetStep(int step);
     void StepIt();
 
@@ -27,6 +31,10 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // Where the painted ramp ends along the bar: the end of the first band
+    // that passes the position; 0 for an empty bar.
+    int RampEnd() const;
+
     int m_nLower = 0;
     std::atomic<int> m_nUpper{100};   // read by SetPos on any thread
     int m_nStep = 10;

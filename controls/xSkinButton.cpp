@@ -233,7 +233,7 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         if (m_check)
             textArea.translate(1, 1);
         dc.setFont(font());
-        dc.setPen(palette().color(QPalette::Light));
+        dc.setPen(palette().color(QPalette::Highlight));
         dc.drawText(textArea, textFlags, text());
         dc.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         dc.drawText(textArea.translated(-1, -1), textFlags, text());

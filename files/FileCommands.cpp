@@ -182,9 +182,22 @@ int FileCommands::SavePresetFile()
     return 1;
 }
 
+// A load is sent to the device as it is applied: without a device it is
+// refused before anything changes, also when the link went while the dialog
+// was open.
+std::optional<FileCommands::Chosen> FileCommands::ChooseToLoad(Kind kind)
+{
+    if (!m_host.RequireConnection())
+        return std::nullopt;
+    std::optional<Chosen> chosen = Choose(kind, false);
+    if (chosen && !m_host.RequireConnection())
+        return std::nullopt;
+    return chosen;
+}
+
 int FileCommands::LoadPresetFile()
 {
-    const std::optional<Chosen> chosen = Choose(Kind::Preset, false);
+    const std::optional<Chosen> chosen = ChooseToLoad(Kind::Preset);
     if (!chosen)
         return 0;
     std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::Preset, chosen->path);
@@ -266,7 +279,7 @@ int FileCommands::SaveAllPresetsFile()
 
 int FileCommands::LoadAllPresetsFile()
 {
-    const std::optional<Chosen> chosen = Choose(Kind::AllPresets, false);
+    const std::optional<Chosen> chosen = ChooseToLoad(Kind::AllPresets);
     if (!chosen)
         return 0;
     std::optional<std::vector<uint8_t>> bytes = ReadKind(Kind::AllPresets, chosen->path);

@@ -4,6 +4,10 @@
 // file. Each shows a file dialog in the folder last used for its kind,
 // remembers the chosen file's folder, and runs the document's format.
 //
+// The preset and all-presets loads go to the device: without one they are
+// refused with the no-connection message before anything changes. Saves
+// need none.
+//
 // A load reads the whole file (never more than its format can hold), and
 // the document checks it before anything changes; the preset and
 // all-presets loads apply it, refresh and queue it under g_csCommand, and a
@@ -83,6 +87,9 @@ private:
     };
     // The dialog, then the chosen file's folder remembered; nothing when cancelled.
     std::optional<Chosen> Choose(Kind kind, bool save);
+    // The open dialog of a load the device gets; nothing without a device
+    // (before the dialog or after it), after the no-connection message.
+    std::optional<Chosen> ChooseToLoad(Kind kind);
 
     FileHost& m_host;
     CQMX540Doc& m_doc;

@@ -18,6 +18,10 @@ public:
     // --- Sends and reads: each takes g_csCommand itself and queues nothing
     // without a device ---
     virtual bool IsConnected() const = 0;
+    // True while a device is connected; otherwise the no-connection message
+    // and false. A command that changes the device's data asks it before it
+    // changes anything.
+    virtual bool RequireConnection() = 0;
     virtual void SendCurrentAsPreset(int preset, bool whole) = 0;
     virtual void SendAllPresets() = 0;
     virtual void ReadCurrentData(int preset) = 0;

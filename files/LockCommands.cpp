@@ -27,9 +27,15 @@ void LockCommands::OnLockData()
 
 void LockCommands::ToggleDataLock(bool lock)
 {
+    // The lock, the unlock and the reset each go to the device: without one
+    // none is offered, and the link may go while the dialog is open.
+    if (!m_host.RequireConnection())
+        return;
     CUnEncryption dialog(m_host.DialogParent());
     dialog.m_nMode = lock ? kLockMode : kUnlockMode;
     const int result = m_runDialog(dialog);
+    if ((result == QDialog::Accepted || dialog.m_bReset) && !m_host.RequireConnection())
+        return;
     const std::string entered = dialog.m_strPassword.toStdString();
     if (lock) {
         if (result != QDialog::Accepted || !LockData(m_doc.m_ktvData, entered))

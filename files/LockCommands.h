@@ -1,7 +1,8 @@
 // The lock button's command: lock the data with a password, unlock them with
 // the same one, or reset the locked outputs to their factory settings and
 // send the whole current data. The password dialog decides which; the model
-// steps are DataLock's, the pages' look the view's.
+// steps are DataLock's, the pages' look the view's. Each goes to the device,
+// so none runs without one (the no-connection message says so).
 //
 // Window thread only.
 #pragma once

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 CTitleTip::CTitleTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -36,7 +38,9 @@ void CTitleTip::ShowTip(QRect rectTitle, const QString& text, int xoffset, const
 
     m_font = pFont ? *pFont : m_pParentWnd->font();
     m_strText = " " + text + " ";
-    const int textWidth = QFontMetrics(m_font).horizontalAdvance(m_strText);
+    // With the font's overhang: an italic slanted when drawn reaches past the advance.
+    const QFontMetrics metrics(m_font);
+    const int textWidth = std::max(metrics.horizontalAdvance(m_strText), metrics.boundingRect(m_strText).right() + 1);
     QRect display(m_pParentWnd->mapToGlobal(rectTitle.topLeft()), rectTitle.size());
     display.setLeft(display.left() + xoffset);
     display.setWidth(textWidth + xoffset);

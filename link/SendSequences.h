@@ -31,7 +31,8 @@ public:
     public:
         // The transfer window with its bar at 0..upper.
         virtual void SetTransferRange(int upper) = 0;
-        // Owner mode 0 holds the main view while the window is up, 1 leaves it.
+        // Owner mode 0 holds the main view while the window is up; 1 the
+        // open machine-preset dialog instead, when there is one.
         virtual void ShowTransfer(int ownerMode) = 0;
         // A bar that runs by itself until the command's result arrives.
         virtual void StartProgress() = 0;

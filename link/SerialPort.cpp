@@ -166,6 +166,16 @@ bool IsPresentPort(const std::string& sysTty, const std::string& name)
     return !(typeFile >> type) || type != 0;
 }
 
+// Whether the port opens for reading and writing now; it is closed at once.
+bool CanOpenPort(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 } // namespace
 
 int SerialEmptyPolls()
@@ -173,12 +183,13 @@ int SerialEmptyPolls()
     return (g_commFlags[CF_EMPTY_POLLS_LOW] & 0xFF) | ((g_commFlags[CF_EMPTY_POLLS_HIGH] & 0xFF) << 8);
 }
 
-bool EnumSerialPorts(std::vector<SerialPortEntry>& list)
+bool EnumSerialPorts(std::vector<SerialPortEntry>& list, bool probe)
 {
-    return EnumSerialPortsIn("/dev", list);
+    return EnumSerialPortsIn("/dev", list, probe);
 }
 
-bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list, const std::string& sysTty)
+bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list, bool probe,
+                       const std::string& sysTty)
 {
     list.clear();
     namespace fs = std::filesystem;
@@ -193,7 +204,7 @@ bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& 
 
     for (const FoundPort& port : found) {
         const std::string path = folder + "/" + port.name;
-        if (!IsPresentPort(sysTty, port.name))
+        if (!IsPresentPort(sysTty, port.name) || (probe && !CanOpenPort(path)))
             continue;
         SerialPortEntry e;
         e.strPath = path;

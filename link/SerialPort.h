@@ -90,12 +90,13 @@ struct SerialPortEntry {
 
 // Lists the serial ports of /dev (ttyS*, ttyUSB*, ttyACM*, in that order and
 // by number) that the system reports present (/sys/class/tty: a device
-// behind the name, and for a UART port a known type), opening none of them.
-// Pseudo-terminals are never listed. False when the folder cannot be read
-// (the list is then empty).
-bool EnumSerialPorts(std::vector<SerialPortEntry>& list);
+// behind the name, and for a UART port a known type). Without probe none is
+// opened; with probe each is opened and closed at once, and one that cannot
+// be opened is left out. Pseudo-terminals are never listed. False when the
+// folder cannot be read (the list is then empty).
+bool EnumSerialPorts(std::vector<SerialPortEntry>& list, bool probe);
 // The same over another folder of device files and of terminal records.
-bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list,
+bool EnumSerialPortsIn(const std::string& folder, std::vector<SerialPortEntry>& list, bool probe,
                        const std::string& sysTty = "/sys/class/tty");
 
 // What a COM port list shows and selects for a remembered port name.

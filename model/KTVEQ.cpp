@@ -51,6 +51,7 @@ struct CKTVEQ::CrossoverSetup {
     int family;
     int fromUser;
     int twoSlopes;
+    bool eqBandAfterShape;   // the inputs flag the filter after its slope and family, the rest before
 };
 
 CFilter& CKTVEQ::GetAt(int index)
@@ -90,11 +91,14 @@ void CKTVEQ::AppendCrossover(int type, int hz, int slot, const CrossoverSetup& s
 {
     CFilter& f = AppendFilter();
     f.SetType(type);
+    if (!setup.eqBandAfterShape)
+        f.SetEqBand(0);
     if (setup.slope >= 0)
         f.SetSlope(setup.slope, setup.fromUser);
     if (setup.family >= 0)
         f.SetFamily(setup.family, setup.fromUser);
-    f.SetEqBand(0);
+    if (setup.eqBandAfterShape)
+        f.SetEqBand(0);
     f.SetFreq(hz, setup.fromUser);
     f.SetBandNumber(slot);
     if (setup.twoSlopes)
@@ -117,7 +121,7 @@ constexpr int OUTPUT_LP_HANDLE_MODE = 12;
 
 } // namespace
 
-int CKTVEQ::RebuildBands(int lastBand, int tableSize, int (*freqOf)(int))
+int CKTVEQ::RebuildBands(int lastBand, int tableSize, int (*freqOf)(int), void (*shape)(CFilter&, int, int))
 {
     // A last band beyond its frequency table is held at the table's end.
     const int last = std::clamp(lastBand, 0, tableSize - 1);
@@ -126,6 +130,8 @@ int CKTVEQ::RebuildBands(int lastBand, int tableSize, int (*freqOf)(int))
     for (int i = 0; i <= last; ++i) {
         CFilter& f = AppendFilter();
         f.SetFreq(freqOf(i), 1);
+        if (shape)
+            shape(f, i, last);
         f.SetBandNumber(i);
     }
     return last;
@@ -133,14 +139,17 @@ int CKTVEQ::RebuildBands(int lastBand, int tableSize, int (*freqOf)(int))
 
 void CKTVEQ::BuildMicEq(int lastBand, int slot, int lpHz)
 {
-    const int last = RebuildBands(lastBand, AXIS_FREQ_COUNT, [](int i) { return g_axisFreq[i]; });
     // The outer bands are 6 dB/oct shelves; with a single band the high shelf wins.
-    const int shelves[][2] = {{0, FILTER_LOW_SHELF}, {last, FILTER_HIGH_SHELF}};
-    for (const auto& [band, type] : shelves) {
-        GetAt(band).SetSlope(0, 1);
-        GetAt(band).SetType(type);
-    }
-    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {0, FAMILY_BESSEL, 1, 1}, NO_HANDLE_MODE, NO_HANDLE_MODE);
+    RebuildBands(lastBand, AXIS_FREQ_COUNT, [](int i) { return g_axisFreq[i]; }, [](CFilter& f, int band, int last) {
+        const int shelves[][2] = {{0, FILTER_LOW_SHELF}, {last, FILTER_HIGH_SHELF}};
+        for (const auto& [shelf, type] : shelves) {
+            if (band == shelf) {
+                f.SetSlope(0, 1);
+                f.SetType(type);
+            }
+        }
+    });
+    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {0, FAMILY_BESSEL, 1, 1, true}, NO_HANDLE_MODE, NO_HANDLE_MODE);
 }
 
 void CKTVEQ::BuildMusicEq(int lastBand, int slot, int lpHz)
@@ -148,14 +157,14 @@ void CKTVEQ::BuildMusicEq(int lastBand, int slot, int lpHz)
     // The lower bands spread over the whole range, the rest sit on third octaves.
     RebuildBands(lastBand, ISO_BAND_COUNT,
                  [](int i) { return i < AXIS_FREQ_COUNT ? g_axisFreq[i] : g_isoBandFreq[i]; });
-    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {0, FAMILY_BESSEL, 1, 1}, NO_HANDLE_MODE, NO_HANDLE_MODE);
+    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {0, FAMILY_BESSEL, 1, 1, true}, NO_HANDLE_MODE, NO_HANDLE_MODE);
 }
 
 void CKTVEQ::BuildEffectEq(int lastBand, int slot, int lpHz)
 {
     RebuildBands(lastBand, EFFECT_BAND_COUNT, [](int i) { return g_effectBandFreq[i]; });
     // The slope stays at the filter's default.
-    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {-1, FAMILY_BESSEL, 1, 1}, EFFECT_HANDLE_MODE,
+    AppendCrossovers(slot, FILTER_MIN_FREQ, lpHz, {-1, FAMILY_BESSEL, 1, 1, false}, EFFECT_HANDLE_MODE,
                      EFFECT_HANDLE_MODE);
 }
 
@@ -163,7 +172,7 @@ void CKTVEQ::BuildOutputEq(int lastBand, int slot, int hpMode, int hpHz, int lpH
 {
     RebuildBands(lastBand, ISO_BAND_COUNT, [](int i) { return g_isoBandFreq[i]; });
     // Family and slope stay at the filter's defaults (Linkwitz-Riley, slope index 2).
-    AppendCrossovers(slot, hpHz, lpHz, {-1, -1, 0, 0}, hpMode, OUTPUT_LP_HANDLE_MODE);
+    AppendCrossovers(slot, hpHz, lpHz, {-1, -1, 0, 0, false}, hpMode, OUTPUT_LP_HANDLE_MODE);
 }
 
 // --- Curves -------------------------------------------------------------------------

@@ -99,8 +99,9 @@ private:
     struct CrossoverSetup;
 
     CFilter& AppendFilter();
-    // Starts the set afresh with bands 0..last at freqOf(i); returns last.
-    int RebuildBands(int lastBand, int tableSize, int (*freqOf)(int));
+    // Starts the set afresh with bands 0..last at freqOf(i), each shaped (band,
+    // last) before it takes its number; returns last.
+    int RebuildBands(int lastBand, int tableSize, int (*freqOf)(int), void (*shape)(CFilter&, int, int) = nullptr);
     void AppendCrossover(int type, int hz, int slot, const CrossoverSetup& setup, int handleMode);
     void AppendCrossovers(int slot, int hpHz, int lpHz, const CrossoverSetup& setup, int hpMode, int lpMode);
 

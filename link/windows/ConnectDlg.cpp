@@ -47,7 +47,7 @@ void FillComPortList(QComboBox& combo, std::string& remembered)
 {
     // A folder that cannot be read shows as no port at all.
     std::vector<SerialPortEntry> ports;
-    EnumSerialPorts(ports);
+    EnumSerialPorts(ports, false);
     const ComPortChoice choice = ChooseComPort(ports, remembered);
     combo.clear();
     for (const std::string& name : choice.names)

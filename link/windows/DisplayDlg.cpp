@@ -150,9 +150,13 @@ void CDisplayDlg::HideTransfer()
 
 QWidget* CDisplayDlg::WindowToDisable() const
 {
-    if (m_nOwnerMode == 0)
-        return m_pParent.data();
-    return m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
+    // No transfer leaves the main view taking input, where a click would cut
+    // it or start a second one: with no dialog of the mode's kind open, the
+    // parent (the main view) is held, as in mode 0.
+    QWidget* dialog = nullptr;
+    if (m_nOwnerMode != 0)
+        dialog = m_bProgressMode ? g_pAdvSeting : g_pProgramDlg;
+    return dialog ? dialog : m_pParent.data();
 }
 
 // The window remembered at showing, not chosen again by the modes: a mode or

@@ -28,13 +28,14 @@ public:
     static constexpr int kTransferTickMs = 200;
     static constexpr int kProgressUpper = 110;
 
-    // parent: the window disabled while a transfer in owner mode 0 is shown.
+    // parent: the window disabled while a transfer is shown, unless the
+    // transfer's mode names an open dialog.
     explicit CDisplayDlg(QWidget* parent);
     ~CDisplayDlg() override;
 
     // m = 0: the parent is disabled while shown; otherwise the open dialog of
     // the current kind (the link settings in progress mode, else the
-    // machine-preset dialog).
+    // machine-preset dialog), or the parent when none is open.
     void ShowTransfer(int ownerMode);
     // Long device commands: the bar runs on the window's own timer. Call
     // before ShowTransfer.

@@ -1,11 +1,14 @@
 #include "ProgressPercentText.h"
 
+#include "Drawing.h"
 #include "GradientProgressCtrl.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 
 ProgressPercentText::ProgressPercentText(CGradientProgressCtrl* bar) : QWidget(bar), m_bar(bar)
 {
@@ -30,9 +33,37 @@ bool ProgressPercentText::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+double LinearChannel(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Black or white, whichever stands out more from the colour (relative
+// luminance: black wins above 0.179).
+QColor TextColourOn(const QColor& ground)
+{
+    const double luminance = 0.2126 * LinearChannel(ground.red()) + 0.7152 * LinearChannel(ground.green())
+                             + 0.0722 * LinearChannel(ground.blue());
+    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+} // namespace
+
 void ProgressPercentText::paintEvent(QPaintEvent*)
 {
+    // The figure stands at the bar's centre, where the ramp is a dark purple;
+    // each side of the fill's edge gets the colour that reads on it.
+    const QRect ramp = m_bar->RampRect();
+    const QString text = Text();
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawText(rect(), Qt::AlignCenter, Text());
+    const auto draw = [&](const QRegion& part, const QColor& colour) {
+        painter.setClipRegion(part);
+        painter.setPen(colour);
+        painter.drawText(rect(), Qt::AlignCenter, text);
+    };
+    draw(QRegion(rect()).subtracted(ramp), TextColourOn(FromColorref(m_bar->GetBkColor())));
+    draw(ramp, Qt::white);
 }

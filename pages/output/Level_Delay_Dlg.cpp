@@ -17,6 +17,7 @@
 #include "SpeakerGroups.h"
 #include "SpinBtn.h"
 #include "StaticControl.h"
+#include "TwoLanguageText.h"
 #include "Units.h"
 #include "WindowEvent.h"
 
@@ -51,6 +52,8 @@ constexpr int kMasterMax = 66;
 constexpr int kGainMax = 600;
 constexpr int kDelayMax = 960;
 constexpr int kMusicInputs = 4;   // strips 5 and 6 have no level channel
+// Their select buttons have no pictures: the captions, named as strip 4's picture names it.
+constexpr TwoLanguageText kBareStripCaptions[] = {{"辅助2", "AUX2"}, {"辅助3", "AUX3"}};
 constexpr int kInputFlag = 4;     // g_sysMaster byte: the input flag
 constexpr int kLayoutVariant = 1; // g_sysMisc byte: the input layout variant
 constexpr int kGainKind = 23;
@@ -275,7 +278,7 @@ void CLevel_Delay_Dlg::InitControls()
         if (k < kMusicInputs)
             b->SetBitmaps(4810 + k, 4820 + k, 4830 + k, 4830 + k, 4830 + k, 4830 + k);
         else
-            b->setText(QStringLiteral("AUX%1").arg(k - 2));
+            b->setText(Shown(kBareStripCaptions[k - kMusicInputs]));
         m_inputSlots[k] = {s->geometry(), e->geometry(), b->geometry()};
     }
 
@@ -561,6 +564,8 @@ void CLevel_Delay_Dlg::ApplyLanguage()
         static_cast<CBitButton*>(Ctrl(IDC_INPUT_SELECT + k))
             ->SetBitmaps(base + k, base + 10 + k, pressed, pressed, pressed, pressed);
     }
+    for (int k = kMusicInputs; k < kInputStrips; ++k)
+        static_cast<CBitButton*>(Ctrl(IDC_INPUT_SELECT + k))->setText(Shown(kBareStripCaptions[k - kMusicInputs]));
     const int enable = cn ? 4900 : 4890;
     static_cast<CBitButton*>(Ctrl(IDC_MASTER_ENABLE))
         ->SetBitmaps(enable, enable + 1, enable + 2, enable + 3, enable + 4, enable + 5);

@@ -87,13 +87,16 @@ void COutputDlg::OnPositionButton(int position)
 
 void COutputDlg::SelectFromPage(int output)
 {
-    // The view makes it current everywhere (strips, mixer and this page).
-    if (m_pHost)
+    // A change goes through the view, which makes it current everywhere
+    // (strips, mixer and this page); the current output's button refreshes
+    // the page alone.
+    const bool change = g_curOutput != output;
+    if (change && m_pHost)
         m_pHost->SelectOutput(output);
-    if (g_curOutput != output) {
-        g_curOutput = output;
-        RefreshChannel();
-    }
+    if (change && g_curOutput == output)
+        return;
+    g_curOutput = output;
+    RefreshChannel();
 }
 
 // --- Output-map commands -------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "Drawing.h"
 #include "KeyWalk.h"
+#include "PopupFocus.h"
 #include "WindowEvent.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 
 namespace {
@@ -70,6 +72,70 @@ MouseKind InferredKind(const QWidget* w)
 bool TakesFocusOnLeftPress(MouseKind kind)
 {
     return kind == MouseKind::PushButton || kind == MouseKind::NotifyingButton || kind == MouseKind::Control;
+}
+
+// The kinds the second press of a double click reaches as a press or a
+// handler of their own; the others hear of it by a notice, or not at all,
+// and it moves no focus there.
+bool SecondPressActs(MouseKind kind)
+{
+    return kind == MouseKind::PushButton || kind == MouseKind::Control || kind == MouseKind::HandlesDoubleClick
+           || kind == MouseKind::SingleClickWindow;
+}
+
+// A modal window blocks every window but itself and those it owns.
+bool BlockedByModal(const QWidget* w)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (const QWidget* owner = w->window(); owner; owner = owner->parentWidget())
+        if (owner == modal)
+            return false;
+    return true;
+}
+
+// The event again, for a receiver at its own point.
+void SendAt(QObject* receiver, QPointF local, const QMouseEvent* event)
+{
+    QMouseEvent again(event->type(), local, local, event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    again.setTimestamp(event->timestamp());
+    QCoreApplication::sendEvent(receiver, &again);
+}
+
+// A press outside a popup that closes on a focus loss is the press of the
+// window it landed on, as if the popup held no grab: it closes the popup,
+// since it takes the focus from it, and then reaches that window as any
+// press does (its window made active, as a press on it makes it). A press on
+// the popup's own button only closes the popup; the second press of a double
+// click that no window takes as a press moves no focus: the popup stays and
+// the window under it hears of the double click. A press on another
+// program's window only closes the popup: Qt's grab took it from there.
+bool PressOutsideFocusPopup(QWidget* popup, const QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    QWidget* target = QApplication::widgetAt(global);
+    if (target && BlockedByModal(target))
+        target = nullptr;
+    if (event->type() == QEvent::MouseButtonDblClick && target && !SecondPressActs(MouseKindOf(StandIn(target)))) {
+        SendAt(target, target->mapFromGlobal(event->globalPosition()), event);
+        return true;
+    }
+    popup->hide();
+    const QWidget* owner = popup->parentWidget();
+    if (!target || QApplication::activePopupWidget() || target == owner || (owner && owner->isAncestorOf(target)))
+        return true;
+    QWidget* window = target->window();
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return true;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        window->raise();
+    }
+    SendAt(handle, handle->mapFromGlobal(global), event);
+    return true;
 }
 
 // The window that hears of a double click is the control's parent.
@@ -128,9 +194,10 @@ private:
     {
         if (!IsProgramWindow(w->window()))
             return false;
-        // A press outside a popup closes it; the popup takes no part in it.
+        // A press outside a popup closes it. Qt's popups take no more part in
+        // it; the program's own hand it on where it landed.
         if (w->windowType() == Qt::Popup && !w->rect().contains(event->position().toPoint()))
-            return false;
+            return ClosesOnFocusLoss(w) && PressOutsideFocusPopup(w, event);
         QWidget* control = StandIn(w);
         // A disabled window takes no press and no focus.
         if (!control->isEnabled())
@@ -155,7 +222,8 @@ private:
                 return true;
             }
         }
-        if (event->button() == Qt::LeftButton && TakesPressFocus(control, kind) && !control->hasFocus())
+        const bool press = event->type() == QEvent::MouseButtonPress || SecondPressActs(kind);
+        if (event->button() == Qt::LeftButton && press && TakesPressFocus(control, kind) && !control->hasFocus())
             control->setFocus(Qt::MouseFocusReason);
         if (event->type() == QEvent::MouseButtonPress)
             return false;

@@ -24,7 +24,8 @@
 //   -------------------+----------------------------+---------------------------------------------
 //   PushButton         | its left press             | a press: a plain push button or check box
 //                      |                            | is clicked again
-//   NotifyingButton    | its left press             | BN_DOUBLECLICKED to its parent; no press
+//   NotifyingButton    | its left press, not the    | BN_DOUBLECLICKED to its parent; no press
+//                      | second of a double click   |
 //   Control            | its left press             | its double-click handler
 //   HandlesDoubleClick | what its own handler takes | its double-click handler
 //   NotifyingStatic    | what its own handler takes | STN_DBLCLK to its parent; no press
@@ -60,6 +61,15 @@
 // header HandlesDoubleClick, a label, group box or progress bar a Static, a
 // slider or scroll bar a SingleClickWindow, anything else a Window. A scroll
 // area's viewport stands for its scroll area.
+//
+// A press outside a popup closes it. Qt's popups keep Qt's behaviour (on X11
+// the press acts nowhere). A popup of the program's that closes on the loss
+// of its focus (PopupFocus.h) hands the press on: it closes, since the press
+// takes its focus, and the press then reaches the window under the pointer
+// as above; a press on the popup's own button only closes it. The second
+// press of a double click that is no press for the window under it (a
+// notice, or nothing) moves no focus: the popup stays open and the window
+// hears of the double click as its kind does.
 //
 // Qt's own windows (file dialogs, Qt's message boxes, menus, popups of Qt's
 // widgets) take no part: they keep Qt's behaviour.

@@ -1,8 +1,9 @@
-// The view's send entry points on its windows (the transfer window, the file
-// choice, the failure message; the frames themselves are the sequences' own
-// tests in tests/link), and the whole road over TCP against the device
-// emulator: start-up connect, version, information read, a bulk read of all
-// presets and a store-as-preset.
+// The view's send entry points on its windows (the transfer window and the
+// window it holds, the file choice, the failure message; the frames
+// themselves are the sequences' own tests in tests/link), and the whole road
+// over TCP against the device emulator: start-up connect, version,
+// information read, a bulk read of all presets, a PC preset file load that
+// clicks cannot cut and a store-as-preset.
 #include "QMX540View.h"
 
 #include "DeviceLink.h"
@@ -14,6 +15,8 @@
 #include "DevsimServer.h"
 #include "DisplayDlg.h"
 #include "Drawing.h"
+#include "FileBytes.h"
+#include "FileCommands.h"
 #include "FrameBuilder.h"
 #include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
@@ -22,11 +25,15 @@
 #include "MessageBox.h"
 #include "MsgBox.h"
 #include "OutputMap.h"
+#include "QMX540Doc.h"
+#include "ShellTestSupport.h"
 #include "StandInHid.h"
 #include "Sync.h"
 #include "TestReset.h"
 #include "TextFields.h"
 #include "Units.h"
+#include "UpgradeDlg.h"
+#include "ViewCommands.h"
 #include "ViewGlobals.h"
 #include "ViewTestSupport.h"
 #include "WindowEnable.h"
@@ -37,6 +44,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -61,15 +69,30 @@ public:
         ++saves;
         return 1;
     }
+    // A menu opened is counted and closed without a choice.
+    QAction* RunPopupMenu(QMenu&, const QPoint&) override
+    {
+        ++menusShown;
+        return nullptr;
+    }
 
     bool chooseFile = true;
     std::vector<int> queuedWhenAsked;
     int saves = 0;
+    int menusShown = 0;
 };
 
 class TransferViewTest : public viewtest::ViewTest<TestView> {
 protected:
     int Range() const { return g_pDisplayDlg->Progress()->GetRangeUpper(); }
+    // A click on a control of the shown view as the window system brings it:
+    // a modal dialog or a disabled view stops it as it stops a person's.
+    static void ClickAsTheUser(QWidget* control)
+    {
+        QWidget* window = control->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(window, control->rect().center()));
+    }
 };
 
 // --- The sequences on the view's windows -----------------------------------------------
@@ -92,7 +115,7 @@ TEST_F(ViewSequences, AReadOfAllPresetsAsksTheViewForTheFileShowsItsRangeAndSave
     EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 96);
     EXPECT_EQ(Range(), 96);
     EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_TRUE(IsWindowEnabled(view.get()));
+    EXPECT_FALSE(IsWindowEnabled(view.get()));
 
     // The read ends with the file written and the transfer over.
     view->Post(WM_ALLPRESETS_RECEIVED, PRESET_COUNT, 0);
@@ -101,12 +124,64 @@ TEST_F(ViewSequences, AReadOfAllPresetsAsksTheViewForTheFileShowsItsRangeAndSave
     EXPECT_EQ(g_bTransferActive, 0);
 }
 
-TEST_F(ViewSequences, TheReadAfterTheVersionHoldsTheMainView)
+// While its transfer window shows, a transfer holds the window it runs from:
+// the machine-preset dialog for the device's presets, else the main view,
+// where a click would cut the transfer or start a second one.
+TEST_F(ViewSequences, EveryTransferHoldsTheMainViewOrTheMachinePresetDialogItRunsFrom)
 {
-    view->RequestDeviceInfo(true);
-    view->ReadCurrentData(0);
-    EXPECT_TRUE(g_pDisplayDlg->isVisible());
-    EXPECT_FALSE(IsWindowEnabled(view.get()));
+    struct Transfer {
+        const char* name;
+        bool fromPresetDialog;
+        std::function<void()> start;
+    };
+    const Transfer transfers[] = {
+        {"the read after the version", false,
+         [this] {
+             view->RequestDeviceInfo(true);
+             view->ReadCurrentData(0);
+         }},
+        {"a PC preset file's send", false, [this] { view->SendCurrentAsPreset(0, false); }},
+        {"the lock's reset", false, [this] { view->SendCurrentAsPreset(0, true); }},
+        {"an all-presets file's send", false, [this] { view->SendAllPresets(); }},
+        {"Save All Presets' read", false, [this] { view->ReadAllPresets(); }},
+        {"a machine preset's load", true, [this] { view->ReadCurrentData(2); }},
+        {"a machine preset's save", true, [this] { view->SendCurrentAsPreset(2, true); }},
+    };
+    for (const Transfer& transfer : transfers) {
+        SCOPED_TRACE(transfer.name);
+        QWidget presetDialog;
+        g_pProgramDlg = transfer.fromPresetDialog ? &presetDialog : nullptr;
+        transfer.start();
+        EXPECT_TRUE(g_pDisplayDlg->isVisible());
+        EXPECT_EQ(IsWindowEnabled(view.get()), transfer.fromPresetDialog);
+        EXPECT_EQ(IsWindowEnabled(&presetDialog), !transfer.fromPresetDialog);
+
+        g_bTransferActive = 0;
+        ASSERT_TRUE(viewtest::WaitFor([] { return !g_pDisplayDlg->isVisible(); }));
+        EXPECT_TRUE(IsWindowEnabled(view.get()));
+        EXPECT_TRUE(IsWindowEnabled(&presetDialog));
+        g_pProgramDlg = nullptr;
+        view->DeviceLink().m_ktvCommand.ClearQueue();
+    }
+}
+
+// A firmware update runs in its own modal dialog with its own bar: the main
+// view and its menus take no click meanwhile either.
+TEST_F(ViewSequences, TheFirmwareUpdateDialogHoldsTheMainViewAndItsMenus)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    bool menuShown = true;
+    bool connected = false;
+    shelltest::AnswerNextModal<CUpgradeDlg>([&](QDialog& dialog) {
+        ClickAsTheUser(FindCtrl(view.get(), CQMX540View::IDC_PRESET_MENU));
+        ClickAsTheUser(view->ConnectButton());
+        menuShown = view->menusShown != 0;
+        connected = view->IsConnected();
+        dialog.reject();
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_FIRMWARE_UPDATE);
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(connected);
 }
 
 TEST_F(ViewSequences, AWifiResetRunsTheTransferWindowsOwnBar)
@@ -258,6 +333,52 @@ TEST_F(ViewOverTcp, ABulkReadOfAllSixPresetsFillsTheStoreWithTheDevicesPresets)
             EXPECT_EQ(Region(PresetImage(p), offset, size), Region(device, offset, size)) << p << " " << offset;
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// With a slow device, a click on Disconnect and on the Presets button while
+// a PC preset file is being sent does nothing: the load runs to its end,
+// every block of the file reaches the device, the master is on again, and
+// no second load starts. Once the transfer has ended the view takes clicks.
+TEST_F(ViewOverTcp, DuringASlowPresetFileLoadAClickOnDisconnectOrPresetsDoesNothing)
+{
+    MakeView(On::Document);
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = (dir.path() + QStringLiteral("/club.qvas")).toStdString();
+    view->Files()->SetChooser([&](FileCommands::Kind, bool, const std::string&) { return std::optional(file); });
+    ASSERT_EQ(view->SavePresetFile(), 1);
+    const std::optional<std::vector<uint8_t>> saved = ReadFileBytes(file, PRESET_FILE_SIZE);
+    ASSERT_TRUE(saved && saved->size() == PRESET_FILE_SIZE);
+    const Bytes fileImage(saved->end() - IMAGE_SIZE, saved->end());
+    // The device holds other data than the file.
+    for (const auto& [offset, size] : ChannelBlocks())
+        sim.SetImageBytes(0, offset, Bytes(size, 0x5A));
+    sim.SetDelay(40ms);
+
+    const size_t before = sim.ReceivedFrames().size();
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+    ASSERT_TRUE(WaitFor([&] { return sim.ReceivedFrames().size() >= before + 3; }));
+    ASSERT_EQ(g_bTransferActive, 1);
+    EXPECT_TRUE(g_pDisplayDlg->isVisible());
+    QWidget* presetsButton = FindCtrl(view.get(), CQMX540View::IDC_PRESET_MENU);
+    ClickAsTheUser(view->ConnectButton());
+    ClickAsTheUser(presetsButton);
+    EXPECT_EQ(view->menusShown, 0);
+
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(view->IsConnected());
+    ASSERT_TRUE(WaitFor([&] { return Region(sim.System(SYS_SYSTEM_DATA), 0, 8) == Bytes(g_sysMaster, g_sysMaster + 8); }));
+    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
+    const Bytes device = sim.Image(0);
+    for (const auto& [offset, size] : ChannelBlocks())
+        EXPECT_EQ(Region(device, offset, size), Region(fileImage, offset, size)) << offset;
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
+    ClickAsTheUser(presetsButton);
+    EXPECT_EQ(view->menusShown, 1);
 }
 
 TEST_F(ViewOverTcp, AStoreAsPresetLandsInTheDevicesPreset)

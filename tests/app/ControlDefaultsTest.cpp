@@ -315,7 +315,12 @@ TEST_F(ControlDefaults, TheOwnerIsActiveAgainWhenAModalWindowEndsAndItsFocusIsBa
              CMessageBoxDlg box(QStringLiteral("text"), MB_OKCANCEL, QString(), 0);
              box.exec();
          }},
-        {"the file dialog", [this] { Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE); }},
+        {"the file dialog",
+         [this] {
+             viewtest::PretendConnected(*view);
+             Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+             view->DeviceLink().m_bConnected = 0;
+         }},
     };
     QWidget* band2 = PageCtrl(COutputDlg::IDC_BAND_FREQ + 1);
     for (const Case& c : cases) {

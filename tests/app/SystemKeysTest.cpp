@@ -380,6 +380,8 @@ TEST_F(SystemKeysInWindows, QtsFileDialogTypesNothingWithAltAndItsMnemonicsStill
         nameByMnemonic = edit->hasFocus();
         dialog->reject();
     });
+    // A load asks for its file only while a device listens.
+    viewtest::PretendConnected(*view);
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
     EXPECT_EQ(typed, QStringLiteral("x"));
     EXPECT_TRUE(listOpen);

@@ -124,7 +124,8 @@ protected:
 
 TEST_F(ViewCommandsTest, PresetsMenuOffersDeviceItemsOnlyWhileConnected)
 {
-    const int kDeviceItems[] = {720, 721, 722, 724, 726};
+    // Load All Presets (724) can be chosen: without a device the load says so.
+    const int kDeviceItems[] = {720, 721, 722, 726};
     auto needsDevice = [&](int id) { return std::find(std::begin(kDeviceItems), std::end(kDeviceItems), id) != std::end(kDeviceItems); };
     for (const bool connected : {false, true}) {
         view->DeviceLink().m_bConnected = connected ? 1 : 0;

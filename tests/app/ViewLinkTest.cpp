@@ -51,7 +51,9 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <pty.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -665,6 +667,38 @@ TEST_F(ViewLink, OverTheSerialLinkAQuietReconnectCountsAsFoundAndOnlyTheLastOpen
     Deliver();
     EXPECT_TRUE(boxes.boxes.empty()) << "a serial link has no connection failure text";
     g_linkType = LinkType::None;
+}
+
+// The update's last attempt opens the serial port the view connected last
+// through the view's own connect, so the view counts the link up; giving the
+// update up disconnects it through the view, which counts it down.
+TEST_F(ViewLink, AnUpdatesSerialAttemptConnectsThroughTheViewAndGivingItUpDisconnects)
+{
+    struct Pty {
+        int master = -1;
+        int terminal = -1;
+        char name[128] = {};
+        ~Pty()
+        {
+            for (const int fd : {master, terminal})
+                if (fd >= 0)
+                    close(fd);
+        }
+    } pty;
+    ASSERT_EQ(openpty(&pty.master, &pty.terminal, pty.name, nullptr, nullptr), 0);
+    ASSERT_TRUE(view->ConnectSerial(pty.name));
+    ASSERT_TRUE(view->DisconnectSerial());
+    ASSERT_EQ(view->DeviceLink().m_bConnected, 0);
+    ASSERT_EQ(g_linkType.load(), LinkType::Serial);
+
+    EXPECT_EQ(OnPollThread([&] { return view->ReconnectForUpdate(false); }), 1);
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 1);
+    OnPollThread([&] {
+        view->DiscardUpdateLink();
+        return 0;
+    });
+    EXPECT_EQ(view->DeviceLink().m_bConnected, 0);
+    EXPECT_EQ(g_linkType.load(), LinkType::None);
 }
 
 // --- Firmware update: the dialog on the view, given up before the device opened -------

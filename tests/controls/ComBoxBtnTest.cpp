@@ -5,12 +5,15 @@
 #include "Drawing.h"
 #include "Skins.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -163,6 +166,59 @@ TEST_F(ComBoxBtnTest, PressingTheButtonWhileTheListIsOpenClosesItWithoutAChoice)
 
     WindowClick(button, QPoint(5, 5));
     EXPECT_TRUE(button->IsListShown()) << "the next press opens it again";
+}
+
+// The list closes as its list box loses the focus, and a press elsewhere in
+// the window, which takes the focus from it, acts where it landed.
+TEST_F(ComBoxBtnTest, APressElsewhereClosesTheListAndActsWhereItLanded)
+{
+    auto* push = new QPushButton(QStringLiteral("Push"), parent.get());
+    push->setGeometry(200, 150, 80, 24);
+    auto* other = new CComBoxBtn(parent.get());
+    other->move(200, 20);
+    other->SetBitmaps(9040, 9041);
+    ASSERT_TRUE(other->CreateDropList(parent.get(), kListId + 1));
+    other->AddString(QStringLiteral("Other"));
+    push->show();
+    other->show();
+    int clicks = 0;
+    QObject::connect(push, &QPushButton::clicked, [&clicks] { ++clicks; });
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"a press on a push button clicks it", [&] { WindowClick(push, QPoint(5, 5)); },
+         [&] { return clicks == 1 && push->hasFocus(); }},
+        {"a press on another list button opens its list", [&] { WindowClick(other, QPoint(5, 5)); },
+         [&] { return other->IsListShown(); }},
+        {"the focus given to another control", [&] { push->setFocus(); }, [&] { return push->hasFocus(); }},
+    };
+    Fill(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks = 0;
+        other->DropList()->hide();
+        WindowClick(button, QPoint(5, 5));
+        ASSERT_TRUE(button->IsListShown());
+        c.act();
+        EXPECT_FALSE(button->IsListShown());
+        EXPECT_TRUE(c.acted());
+        EXPECT_TRUE(Choices().empty());
+    }
+}
+
+// The second press of a double click is no press for the button: its parent
+// hears of the double click, and the list its first press opened stays open.
+TEST_F(ComBoxBtnTest, ADoubleClickOnTheButtonLeavesItsListOpenAndTellsTheParent)
+{
+    Fill(5);
+    QWindow* window = parent->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(button->mapToGlobal(QPoint(5, 5))));
+    EXPECT_TRUE(button->IsListShown());
+    EXPECT_TRUE(List()->hasFocus());
+    EXPECT_EQ(parent->Of(WM_COMMAND), (std::vector<RecordedMessage>{{WM_COMMAND, MakeWParam(kCtrlId, BN_DOUBLECLICKED), 0}}));
 }
 
 TEST_F(ComBoxBtnTest, SetCurSelShowsTheItemWithoutTellingTheParent)

@@ -117,7 +117,7 @@ TEST_F(DropListBoxTest, ColourChangesRedrawTheItems)
 
 // The list box tells its popup of every selection the user makes, by a key
 // as by a click; the popup chooses while the mouse pointer is over it and
-// otherwise closes, back on the item chosen before. Both kinds of
+// otherwise closes, back on the item chosen before. Escape closes it. Both kinds of
 // drop-down button own such a list.
 TEST(DropListKeys, AKeyInTheOpenListChoosesAsAClickWhileThePointerIsOverTheList)
 {
@@ -155,7 +155,7 @@ TEST(DropListKeys, AKeyInTheOpenListChoosesAsAClickWhileThePointerIsOverTheList)
     };
     const Case cases[] = {
         {true, Qt::Key_Down, 3}, {true, Qt::Key_Up, 1}, {true, Qt::Key_End, 4}, {true, Qt::Key_Home, 0},
-        {false, Qt::Key_Down, -1}, {false, Qt::Key_Up, -1},
+        {false, Qt::Key_Down, -1}, {false, Qt::Key_Up, -1}, {true, Qt::Key_Escape, -1}, {false, Qt::Key_Escape, -1},
     };
     for (const Kind& kind : kinds) {
         for (const Case& c : cases) {

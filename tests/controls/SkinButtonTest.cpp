@@ -68,6 +68,31 @@ TEST_F(SkinButtonTest, WithoutADisabledPictureTheNormalOneIsShownDisabled)
               LoadBitmap(kPlainNormal).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(SkinButtonTest, DisabledTextIsEmbossedInTheHighlightThenTheGreyTextColour)
+{
+    auto* button = new CxSkinButton(&parent);
+    button->setGeometry(10, 10, 76, 22);
+    button->SetSkin(kPlainNormal, kPlainPressed, kPlainHover, 0, 0, 0, CxSkinButton::DrawStretched, 0, 0);
+    button->setText(QStringLiteral("WWW"));
+    QPalette colours = button->palette();
+    const QColor highlight(255, 0, 255), grey(0, 255, 0);
+    colours.setColor(QPalette::Highlight, highlight);
+    colours.setColor(QPalette::Disabled, QPalette::Text, grey);
+    button->setPalette(colours);
+    button->setEnabled(false);
+
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int highlighted = 0, greyed = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            highlighted += shown.pixel(x, y) == highlight.rgb();
+            greyed += shown.pixel(x, y) == grey.rgb();
+        }
+    }
+    EXPECT_GT(highlighted, 0);
+    EXPECT_GT(greyed, 0);
+}
+
 TEST_F(SkinButtonTest, RegionHoldsEveryRunThatIsNotWhite)
 {
     QImage allWhite(6, 4, QImage::Format_RGB32);

@@ -46,6 +46,7 @@ protected:
     FileCommandsTest()
     {
         ResetFileCommandGlobals();
+        host.connected = true;
         commands.SetChooser([this](Kind kind, bool save, const std::string& folder) -> std::optional<std::string> {
             asked.push_back({kind, save, folder});
             if (answer.empty())

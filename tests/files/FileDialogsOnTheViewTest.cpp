@@ -171,6 +171,8 @@ TEST_F(FileDialogsOnTheView, WithoutATitleOfTheirOwnTheDialogsAndTheirBoxesKeepQ
     for (const char* key : {"PC_File/File_Path", "PC_File/AllFile_Path", "DspMcu/Path"})
         OpenSettings()->setValue(QString::fromLatin1(key), dir.path());
     view->LoadDspMcuSettings();
+    // A load asks for its file only while a device listens.
+    viewtest::PretendConnected(*view);
     const QString saveAs = QFileDialog::tr("Save As");
     const QString open = QFileDialog::tr("Open");
     struct Command {
@@ -294,6 +296,7 @@ TEST_F(FileDialogsOnTheView, APresetSavedUnderTheExtensionAloneIsListedByTheOpen
     ASSERT_EQ(view->SavePresetFile(), 1);
     ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".qvas"))));
 
+    viewtest::PretendConnected(*view);
     QStringList listed;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -322,6 +325,7 @@ TEST_F(FileDialogsOnTheView, TheDialogsListARememberedFolderWithoutOpeningItsFil
     view->LoadDspMcuSettings();
     OpenWatch watch(dir.path());
     ASSERT_TRUE(watch.IsWatching());
+    viewtest::PretendConnected(*view);
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"load preset file", [this] { view->LoadPresetFile(); }},

@@ -56,6 +56,7 @@ class LockCommandsTest : public StartUpTest {
 protected:
     LockCommandsTest()
     {
+        host.connected = true;
         doc.m_ktvData.WriteAllToImage();
         commands.SetDialogRunner([this](CUnEncryption& dialog) {
             modes.push_back(dialog.m_nMode);

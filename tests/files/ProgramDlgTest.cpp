@@ -820,6 +820,7 @@ class HostWithAStep : public FileHost {
 public:
     HostWithAStep(FileHost& view, std::function<void()> step) : m_view(view), m_step(std::move(step)) {}
     bool IsConnected() const override { return m_view.IsConnected(); }
+    bool RequireConnection() override { return m_view.RequireConnection(); }
     void SendCurrentAsPreset(int preset, bool whole) override { m_view.SendCurrentAsPreset(preset, whole); }
     void SendAllPresets() override { m_view.SendAllPresets(); }
     void ReadCurrentData(int preset) override { m_view.ReadCurrentData(preset); }

@@ -35,6 +35,12 @@ public:
     };
 
     bool IsConnected() const override { return connected; }
+    bool RequireConnection() override
+    {
+        if (!connected)
+            Record("NoConnectionMessage");
+        return connected;
+    }
     void SendCurrentAsPreset(int preset, bool whole) override
     {
         Record("SendCurrentAsPreset " + std::to_string(preset) + (whole ? " whole" : ""));

@@ -6,6 +6,7 @@
 #include "ViewFixture.h"
 
 #include "BitButton.h"
+#include "DataDefine.h"
 #include "EnTabCtrl.h"
 #include "Sync.h"
 #include "DataLock.h"
@@ -18,6 +19,7 @@
 #include "ViewCommands.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,12 +36,22 @@ protected:
     void AnswerDialogs()
     {
         view->Files()->SetChooser([this](FileCommands::Kind, bool, const std::string&) -> std::optional<std::string> {
+            ++dialogsOpened;
+            if (whileOpen)
+                whileOpen();
             return chosen;
         });
         view->Lock()->SetDialogRunner([this](CUnEncryption& dialog) {
+            ++dialogsOpened;
             dialog.show();
-            QTest::keyClicks(FindCtrl(&dialog, CUnEncryption::IDC_PASSWORD), password);
-            QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_OK), Qt::LeftButton);
+            if (whileOpen)
+                whileOpen();
+            if (reset) {
+                QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_RESET), Qt::LeftButton);
+            } else {
+                QTest::keyClicks(FindCtrl(&dialog, CUnEncryption::IDC_PASSWORD), password);
+                QTest::mouseClick(FindCtrl(&dialog, CUnEncryption::IDC_OK), Qt::LeftButton);
+            }
             return dialog.result();
         });
     }
@@ -62,14 +74,33 @@ protected:
     bool PagesShown() const { return view->TabPages()->isVisibleTo(view.get()) && view->OutStrip(0)->isVisibleTo(view.get()); }
     int LockChecked() const { return view->LockButton()->GetCheck(); }
 
+    // What the view shows of the data: the image, the name, the lock and the pages.
+    struct Shown {
+        std::vector<uint8_t> image;
+        QString name;
+        int locked;
+        int lockChecked;
+        bool pages;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown WhatTheViewShows() const
+    {
+        CommandLock lock(g_csCommand);
+        return {std::vector<uint8_t>(g_curPresetImage, g_curPresetImage + IMAGE_SIZE),
+                view->PresetNameButton()->text(), g_bDataLocked, LockChecked(), PagesShown()};
+    }
+
     QTemporaryDir dir;
     std::string chosen;
     QString password;
+    bool reset = false;                // the unlock dialog's reset button instead of OK
+    std::function<void()> whileOpen;   // runs while a file or password dialog is open
+    int dialogsOpened = 0;
 };
 
 TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
 {
-    StartUp();
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     chosen = In("Club");
     view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_PRESET_FILE);
     ASSERT_EQ(ReadFileBytes(In("Club.qvas"), 1 << 16)->size(), PRESET_FILE_SIZE);
@@ -79,6 +110,7 @@ TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
     chosen = In("Club.qvas");
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
     Deliver();
+    ASSERT_TRUE(WaitForQuiet());
     EXPECT_NE(doc->m_ktvData.GetOut(2).GetGain(), 77);
     EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), "Club");
     EXPECT_TRUE(PagesShown());
@@ -90,7 +122,7 @@ TEST_F(ViewFilesTest, ThePresetsMenuSavesAndLoadsAPresetFileNamedAfterIt)
 
 TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
 {
-    StartUp();
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     ASSERT_TRUE(LockData(doc->m_ktvData, "Vault7"));
     chosen = In("locked");
     ASSERT_EQ(view->SavePresetFile(), 1);
@@ -103,6 +135,8 @@ TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
     EXPECT_FALSE(PagesShown());
     EXPECT_EQ(LockChecked(), 1);
 
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     password = QStringLiteral("Vault7");
     QTest::mouseClick(view->LockButton(), Qt::LeftButton);
     EXPECT_EQ(g_bDataLocked, 0);
@@ -112,7 +146,7 @@ TEST_F(ViewFilesTest, ALockedFileHidesThePagesOnceLoadedAndItsPasswordOpensThem)
 
 TEST_F(ViewFilesTest, TheLockButtonLocksWithTheTypedPasswordAndRefusesAWrongOne)
 {
-    StartUp();
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
     g_bChinese = 0;
     password = QStringLiteral("a1b2c3");
     QTest::mouseClick(view->LockButton(), Qt::LeftButton);
@@ -126,6 +160,78 @@ TEST_F(ViewFilesTest, TheLockButtonLocksWithTheTypedPasswordAndRefusesAWrongOne)
     EXPECT_EQ(g_bDataLocked, 1);
     EXPECT_EQ(boxes.Texts(), QStringList{"Password and enter the password to encrypt the file does not match!"});
     EXPECT_FALSE(PagesShown());
+}
+
+// Without a device every command that changes the device's data is refused
+// at once with the no-connection message: no dialog opens and the view shows
+// what it showed. The link going while the command's dialog is open refuses
+// it as well. Saving to a file needs no device.
+TEST_F(ViewFilesTest, WithoutADeviceTheLoadsAndTheLockAreRefusedAndChangeNothingWhileSavesWork)
+{
+    StartUp();
+    g_bChinese = 0;
+    chosen = In("Club");
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_PRESET_FILE);
+    ASSERT_EQ(ReadFileBytes(In("Club.qvas"), 1 << 16)->size(), PRESET_FILE_SIZE);
+    EXPECT_EQ(view->PresetNameButton()->text(), QStringLiteral("Club"));
+    chosen = In("All");
+    ASSERT_EQ(view->ChooseAllPresetsFile(), 1);
+    ASSERT_EQ(view->SaveAllPresetsFile(), 1);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    // What a load would bring back differs from what the view shows.
+    doc->m_ktvData.GetOut(2).SetGain(77);
+    doc->m_ktvData.WriteAllToImage();
+
+    struct Case {
+        const char* command;
+        bool locked;   // the data are locked first: the press unlocks
+        std::function<void()> run;
+    };
+    const auto pressLock = [this] { QTest::mouseClick(view->LockButton(), Qt::LeftButton); };
+    const auto loadPresetFile = [this] {
+        chosen = In("Club.qvas");
+        view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+    };
+    const auto loadAllPresets = [this] {
+        chosen = In("All.qvaa");
+        view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_ALL_PRESETS);
+    };
+    const Case cases[] = {
+        {"load PC presets file", false, loadPresetFile},
+        {"load all presets", false, loadAllPresets},
+        {"lock", false, pressLock},
+        {"unlock", true, pressLock},
+        {"reset", true, pressLock},
+    };
+    password = QStringLiteral("Vault7");
+    for (const bool goneWhileOpen : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.command << (goneWhileOpen ? ", the link gone meanwhile" : ""));
+            if (c.locked) {
+                ASSERT_TRUE(LockData(doc->m_ktvData, "Vault7"));
+            } else if (g_bDataLocked) {
+                ASSERT_TRUE(UnlockData(doc->m_ktvData, "Vault7"));
+            }
+            view->OnApplyLockState();
+            reset = c.command == std::string("reset");
+            if (goneWhileOpen) {
+                viewtest::PretendConnected(*view);
+                whileOpen = [this] { view->CloseLink(); };
+            }
+            const Shown before = WhatTheViewShows();
+            boxes.Clear();
+            dialogsOpened = 0;
+
+            c.run();
+            Deliver();
+            EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No connection can be opened")});
+            EXPECT_EQ(dialogsOpened, goneWhileOpen ? 1 : 0);
+            EXPECT_TRUE(WhatTheViewShows() == before);
+            EXPECT_EQ(view->DeviceLink().m_ktvCommand.GetCount(), 0);
+            EXPECT_FALSE(g_pDisplayDlg->isVisible());
+            whileOpen = nullptr;
+        }
+    }
 }
 
 // --- Against the device emulator -------------------------------------------------------
@@ -229,6 +335,7 @@ TEST_F(ViewFilesTest, ALoadedLockedFileLeavesItsPasswordOnTheDeviceForTheNextSta
         view->Commands().OnMenuCommand(c.saveCommand);
         ASSERT_TRUE(viewtest::WaitFor([&] { return ReadFileBytes(chosen, 1 << 16).has_value(); }));
         ASSERT_TRUE(WaitForQuiet());
+        ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
         QTest::mouseClick(view->LockButton(), Qt::LeftButton);
         ASSERT_EQ(g_bDataLocked, 0);
 

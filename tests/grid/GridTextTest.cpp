@@ -343,6 +343,31 @@ TEST(GridTitleTip, TheTextStandsAtTheTopLeftInsideAThinFrameAndWithNoFocusAnyInp
     EXPECT_FALSE(tip->isVisible());
 }
 
+// A font without an italic face is slanted when drawn: its text reaches past
+// its advance (the font's overhang), and the tip takes that in.
+TEST(GridTitleTip, ATipIsWideEnoughForTheOverhangOfAnItalicText)
+{
+    TextGrid grid({{"", ""}, {"", "short"}});
+    QApplication::setActiveWindow(&grid.owner);
+    grid.grid->setFocus();
+    QRect cell;
+    grid.grid->GetCellRect(1, 1, &cell);
+    QFont italic(QStringLiteral("WenQuanYi Micro Hei"));
+    italic.setPixelSize(16);
+    italic.setItalic(true);
+    const QString text = QStringLiteral("预设名称预设名称预设名称");
+    const QString shown = " " + text + " ";
+    const QFontMetrics metrics(italic);
+    const int extent = metrics.boundingRect(shown).right() + 1;
+    ASSERT_GT(extent, metrics.horizontalAdvance(shown)) << "the italic is slanted when drawn";
+    ASSERT_GT(extent, cell.width());
+
+    CTitleTip* tip = grid.grid->GetTitleTip();
+    tip->ShowTip(cell, text, 0, nullptr, &italic);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_GE(tip->width(), extent);
+}
+
 TEST(GridTextFile, AwkwardTextsSurviveASaveAndALoad)
 {
     QTemporaryDir folder;

@@ -491,7 +491,7 @@ TEST(SerialPortListTest, PresentPortsOfTheSerialFamiliesAreListedInFamilyAndNumb
     }
 
     std::vector<SerialPortEntry> ports;
-    ASSERT_TRUE(EnumSerialPortsIn(dev.string(), ports, sys.string()));
+    ASSERT_TRUE(EnumSerialPortsIn(dev.string(), ports, false, sys.string()));
     struct Expected {
         const char* name;
         bool usb;
@@ -505,35 +505,86 @@ TEST(SerialPortListTest, PresentPortsOfTheSerialFamiliesAreListedInFamilyAndNumb
         EXPECT_EQ(ports[i].bUsb, expected[i].usb);
     }
 
-    EXPECT_FALSE(EnumSerialPortsIn((dev / "missing").string(), ports, sys.string()));
+    EXPECT_FALSE(EnumSerialPortsIn((dev / "missing").string(), ports, false, sys.string()));
     EXPECT_TRUE(ports.empty());
     std::filesystem::remove_all(dir);
 }
+
+// A pseudo-terminal that stands for a port, and a folder of device files of
+// the test's own; both go with it.
+class PtyAndFolder {
+public:
+    PtyAndFolder()
+    {
+        std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
+        if (openpty(&m_master, &m_terminal, m_pty, nullptr, nullptr) == 0 && mkdtemp(dir.data()))
+            m_dir = dir;
+    }
+    ~PtyAndFolder()
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+        for (const int fd : {m_master, m_terminal})
+            if (fd >= 0)
+                close(fd);
+    }
+    bool IsReady() const { return !m_dir.empty(); }
+    const char* Pty() const { return m_pty; }
+    const std::filesystem::path& Dir() const { return m_dir; }
+
+private:
+    int m_master = -1;
+    int m_terminal = -1;
+    char m_pty[128] = {};
+    std::filesystem::path m_dir;
+};
 
 // Opening a port raises its modem lines, which resets some boards: the list
 // the update dialog fills must leave every port alone.
 TEST(SerialPortListTest, ListingThePortsOpensNoneOfThem)
 {
-    int master = -1, terminal = -1;
-    char pty[128] = {};
-    ASSERT_EQ(openpty(&master, &terminal, pty, nullptr, nullptr), 0);
-    std::string dir = (std::filesystem::temp_directory_path() / "rvt-ports-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const PtyAndFolder ports;
+    ASSERT_TRUE(ports.IsReady());
     for (const char* name : {"ttyS0", "ttyUSB0", "ttyACM0"})
-        std::filesystem::create_symlink(pty, std::filesystem::path(dir) / name);
+        std::filesystem::create_symlink(ports.Pty(), ports.Dir() / name);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, pty, IN_OPEN), 0);
+    ASSERT_GE(inotify_add_watch(watch, ports.Pty(), IN_OPEN), 0);
 
-    std::vector<SerialPortEntry> ports;
-    ASSERT_TRUE(EnumSerialPortsIn(dir, ports));
+    std::vector<SerialPortEntry> listed;
+    ASSERT_TRUE(EnumSerialPortsIn(ports.Dir().string(), listed, false));
     char events[4096];
     EXPECT_LT(read(watch, events, sizeof events), 0) << "the port was opened";
-
     close(watch);
-    std::filesystem::remove_all(dir);
-    close(master);
-    close(terminal);
+}
+
+// A probe opens each port: one that cannot be opened (its device file is
+// gone) is left out, one that opens (a pseudo-terminal) stays.
+TEST(SerialPortListTest, AProbeLeavesOutAPortThatCannotBeOpened)
+{
+    const PtyAndFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+    const std::filesystem::path dev = folder.Dir() / "dev";
+    const std::filesystem::path sys = folder.Dir() / "sys";
+    std::filesystem::create_directories(dev);
+    std::filesystem::create_symlink(folder.Pty(), dev / "ttyUSB0");
+    std::filesystem::create_symlink(dev / "unplugged", dev / "ttyUSB1");
+    for (const char* name : {"ttyUSB0", "ttyUSB1"})
+        std::filesystem::create_directories(sys / name / "device");
+
+    const struct {
+        bool probe;
+        std::vector<std::string> listed;
+    } cases[] = {{false, {"ttyUSB0", "ttyUSB1"}}, {true, {"ttyUSB0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probe);
+        std::vector<SerialPortEntry> ports;
+        ASSERT_TRUE(EnumSerialPortsIn(dev.string(), ports, c.probe, sys.string()));
+        std::vector<std::string> listed;
+        for (const SerialPortEntry& p : ports)
+            listed.push_back(p.strPortName);
+        EXPECT_EQ(listed, c.listed);
+    }
 }
 
 TEST(SerialPortListTest, TheRememberedPortIsChosenWhenPresentElseTheFirstUsbElseTheFirst)
@@ -628,6 +679,47 @@ TEST_F(SerialPortPieces, WriteToPortSignalsTheWriteOfTheFrameInFlightAndNeedsAnO
     EXPECT_EQ(Encoded(sim.ReceivedFrames()).front(), sent);
     EXPECT_TRUE(QueueEmpty()) << "the reply came back through the monitor";
     port.ClosePort();
+}
+
+// The view clears its queue after a close: a frame left in flight would
+// point at a deleted frame, and the next open's monitor would take for its
+// own a new head at that address (the same frame, still queued, stands for
+// it here) and write it unasked.
+TEST_F(SerialPortPieces, AClosedPortKeepsNoFrameInFlightSoTheNextOpenWritesNothingUnasked)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithFrameInFlight());
+    ASSERT_EQ(g_statusFlags[SF_SERIAL_IN_FLIGHT], 1);
+    port.ClosePort();
+    EXPECT_EQ(g_statusFlags[SF_SERIAL_IN_FLIGHT], 0);
+
+    SerialTimings quick = Endless();
+    quick.replyWait = 20ms;
+    port.SetTimings(quick);
+    ASSERT_TRUE(port.InitPort(nullptr, device.Name(), 57600, 'N', 8, 1));
+    ASSERT_TRUE(port.StartMonitoring());
+    EXPECT_FALSE(WaitUntil([&] { return !sim.ReceivedFrames().empty(); }, 500ms)) << "written unasked";
+    port.ClosePort();
+}
+
+// A second start would replace the running monitor's thread, and a std::thread
+// still running ends the process when replaced; a port that is not open has
+// nothing to watch, and the wait would never fail on it.
+TEST_F(SerialPortPieces, AStartIsRefusedWhileTheMonitorRunsAndWithoutAnOpenPort)
+{
+    EXPECT_FALSE(port.StartMonitoring());
+    EXPECT_FALSE(port.IsMonitorAlive()) << "never opened";
+
+    ASSERT_NO_FATAL_FAILURE(OpenWithFrameInFlight());
+    EXPECT_FALSE(port.StartMonitoring());
+    EXPECT_TRUE(port.IsMonitorAlive());
+    port.SignalEvent(SE_NEXT);
+    port.WriteToPort("frame");
+    ASSERT_TRUE(DeviceReceived(1)) << "the first monitor serves on";
+    EXPECT_TRUE(QueueEmpty());
+
+    port.ClosePort();
+    EXPECT_FALSE(port.StartMonitoring());
+    EXPECT_FALSE(port.IsMonitorAlive()) << "closed";
 }
 
 TEST_F(SerialPortPieces, AHeldMonitorWritesNothingUntilItIsRestartedAndStillCloses)

@@ -121,6 +121,32 @@ TEST_F(LevelDelayDlgTest, BeyondItsPictureThePageShowsThePicturesDarkBackground)
     }
 }
 
+// Strips 5 and 6 have no pictures: their select buttons carry their captions
+// as text, in the language shown, from the start and after each switch.
+TEST_F(LevelDelayDlgTest, TheCaptionsOfTheStripsWithoutPicturesAreInTheLanguageShown)
+{
+    const auto captions = [this] {
+        QStringList texts;
+        for (int k : {4, 5})
+            texts << static_cast<QAbstractButton*>(FindCtrl(page.get(), CLevel_Delay_Dlg::IDC_INPUT_SELECT + k))->text();
+        return texts.join(u' ').toStdString();
+    };
+    const std::string english = "AUX2 AUX3";
+    const std::string chinese = "辅助2 辅助3";
+    for (const int cn : {1, 0}) {
+        SCOPED_TRACE(cn);
+        g_bChinese = cn;
+        page = std::make_unique<CLevel_Delay_Dlg>(nullptr);
+        page->SetView(&view);
+        page->SetData(&data);
+        page->Create();
+        EXPECT_EQ(captions(), cn ? chinese : english);
+        g_bChinese = !cn;
+        page->ApplyLanguage();
+        EXPECT_EQ(captions(), cn ? english : chinese);
+    }
+}
+
 TEST_F(LevelDelayDlgTest, AnOutputsIconIsTheIconOfThePositionItDrivesNow)
 {
     const auto icon = [&](int id) { return static_cast<CBtnPng*>(FindCtrl(page.get(), id)); };

@@ -1120,6 +1120,65 @@ TEST_F(OutputPageTest, TheMapIsEmptiedThenRestoredAndACarButtonSelectsItsOutputE
     EXPECT_EQ(Ctrl<CBtnPng>(4608)->GetCheck(), 0);
 }
 
+// A strip's selection leaves the car picture alone, so the button of the
+// output it made current shows unchecked; a click on it refreshes the page,
+// which lets go of the band marked on the graph.
+TEST_F(OutputPageTest, AClickOnTheUncheckedCarButtonOfTheCurrentOutputRefreshesThePage)
+{
+    WhenModal([](QWidget* box) { QTest::mouseClick(FindCtrl(box, CReMap_Dlg::IDC_DEFAULT), Qt::LeftButton); });
+    page->ResetOutputMap();
+    QTest::mouseClick(FindCtrl(view->OutStrip(1), COutRoute_Dlg::IDC_SELECT), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g_curOutput, 1);
+    auto* car = Ctrl<CBtnPng>(4614);   // front right full, of output 2
+    ASSERT_TRUE(car->isVisible());
+    ASSERT_EQ(car->GetCheck(), 0);
+    Settle();
+
+    CFStatic* graph = page->Graph();
+    graph->StopNotifyTimer();   // ticked by hand
+    constexpr int kBand = 10;
+    PlotRect marker;
+    {
+        CommandLock lock(g_csCommand);
+        CFilter& band = *Out(1).GetBand(kBand);
+        band.SetGain(3.0);
+        band.SetBypass(0);
+    }
+    page->RefreshChannel();
+    {
+        CommandLock lock(g_csCommand);
+        marker = Out(1).GetBand(kBand)->GetHandleRect();
+    }
+    const QPoint at((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2);
+    const auto redInMarker = [&] {
+        const QImage picture = graph->grab().toImage();
+        int red = 0;
+        for (int y = marker.top; y <= marker.bottom; ++y)
+            for (int x = marker.left; x <= marker.right; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return red;
+    };
+    SendMove(graph, at);
+    QTest::mouseClick(graph, Qt::LeftButton, {}, at);
+    graph->OnTimer(CFStatic::kNotifyTimerId);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->SelectedBand(), kBand);
+    ASSERT_GT(redInMarker(), 0) << "the band is marked";
+
+    QTest::mouseClick(car, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_curOutput, 1);
+    EXPECT_EQ(car->GetCheck(), 1);
+    EXPECT_EQ(graph->m_pHitFilter, nullptr);
+    EXPECT_EQ(graph->HighlightBand(), -1);
+    EXPECT_EQ(redInMarker(), 0);
+    EXPECT_EQ(page->SelectedBand(), -1);
+    EXPECT_TRUE(Queued().empty());
+}
+
 // A move over a car button does not light it: the mouse has to rest on it
 // for the hover time first.
 TEST_F(OutputPageTest, ACarButtonLightsUpOnceTheMouseRestsOnIt)

@@ -9,6 +9,7 @@
 #include "BtnPng.h"
 #include "CFStatic.h"
 #include "ComBoxBtn.h"
+#include "ContrastRatio.h"
 #include "Drawing.h"
 #include "FontStatic.h"
 #include "HeaderCtrlCl.h"
@@ -34,28 +35,9 @@
 
 namespace readability {
 
-constexpr double kReadable = 4.5;
 // A pixel this far from the background is part of the text.
 constexpr double kInkContrast = 1.5;
 constexpr int kLeastInk = 4;
-
-inline double Linear(int channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-inline double Luminance(QRgb c)
-{
-    return 0.2126 * Linear(qRed(c)) + 0.7152 * Linear(qGreen(c)) + 0.0722 * Linear(qBlue(c));
-}
-
-inline double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The most common colour of a picture: what its text stands on.
 inline QRgb Background(const QImage& picture)

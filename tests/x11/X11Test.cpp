@@ -256,6 +256,8 @@ TEST_F(X11, NoEditTakesThePrimarySelectionFromAnotherProgram)
         EveryGestureLeavesTheSelection(name, dialog.findChild<QWidget*>(QStringLiteral("listView")));
         dialog.reject();
     });
+    // A load asks for its file only while a device listens.
+    viewtest::PretendConnected(*view);
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
 }
 
@@ -303,6 +305,7 @@ TEST_F(X11, AMiddleClickInAFileDialogsNameFieldPastesNothing)
         shown = name->text();
         dialog.reject();
     });
+    viewtest::PretendConnected(*view);
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
     EXPECT_EQ(shown, QStringLiteral("preset"));
 }

@@ -59,7 +59,7 @@ TEST_F(ConnectDlgTest, ChoosingTheSerialPortAndAPortThenLinkSetsTheSerialLinkAnd
 {
     g_linkType = LinkType::Network;
     std::vector<SerialPortEntry> ports;
-    EnumSerialPorts(ports);
+    EnumSerialPorts(ports, false);
     const ComPortChoice listed = ChooseComPort(ports, "");
 
     ConnectDlg dlg;

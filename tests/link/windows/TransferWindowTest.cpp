@@ -184,25 +184,29 @@ TEST_F(TransferWindowTest, GoingAwayLeavesTheLinkDisplayPointersNull)
 struct OwnerCase {
     int ownerMode;
     bool progress;
-    bool programDlgOpen;
-    enum Disabled { Parent, ProgramDlg, AdvSeting, Nothing } disabled;
+    bool dialogsOpen;   // the machine-preset and the link-settings dialogs
+    enum Disabled { Parent, ProgramDlg, AdvSeting } disabled;
 };
 
+// A mode that names a dialog holds it while it is open, else the parent: no
+// transfer leaves the main view taking clicks.
 TEST_F(TransferWindowTest, OwnerChosenByModeIsDisabledWhileShownAndEnabledAfter)
 {
     const OwnerCase cases[] = {
         {0, false, true, OwnerCase::Parent},
         {0, true, true, OwnerCase::Parent},
         {1, false, true, OwnerCase::ProgramDlg},
-        {1, false, false, OwnerCase::Nothing},
+        {1, false, false, OwnerCase::Parent},
         {1, true, true, OwnerCase::AdvSeting},
+        {1, true, false, OwnerCase::Parent},
     };
     for (const OwnerCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "owner mode " << c.ownerMode << " progress " << c.progress);
+        SCOPED_TRACE(testing::Message() << "owner mode " << c.ownerMode << " progress " << c.progress
+                                        << " dialogs open " << c.dialogsOpen);
         QWidget programDlg;
         QWidget advSeting;
-        g_pProgramDlg = c.programDlgOpen ? &programDlg : nullptr;
-        g_pAdvSeting = &advSeting;
+        g_pProgramDlg = c.dialogsOpen ? &programDlg : nullptr;
+        g_pAdvSeting = c.dialogsOpen ? &advSeting : nullptr;
         QWidget* const windows[] = {&m_owner, &programDlg, &advSeting};
 
         if (c.progress)

@@ -1,6 +1,7 @@
 // The firmware update dialog on an offscreen display, driven by clicks, with
 // a stand-in for the main view: which link it opens and where the opening
 // runs, the link menu, the connection poll's last attempt, and Cancel.
+#include "ContrastRatio.h"
 #include "Drawing.h"
 #include "Firmware.h"
 #include "GradientProgressCtrl.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -578,6 +580,58 @@ TEST_F(UpgradeDlgTest, TheUpdateBarShowsItsPercentageOverTheRampUntilItIsSwitche
         EXPECT_EQ(shownText(), nullptr);
         EXPECT_NE(bar->grab().toImage(), withText) << "the figure is drawn over the ramp";
         dlg.SetShowPercent(true);
+    }
+}
+
+// The figure stands at the bar's centre: on the empty bar, on the ramp, or
+// across the fill's edge. Its pixels are those the text changes; each is held
+// against the bar's own pixel under it, and on each side of the edge the
+// text's colour (its strongest pixel) reads at 4.5:1.
+TEST_F(UpgradeDlgTest, TheUpdateBarsPercentageReadsOnBothSidesOfTheFill)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    CGradientProgressCtrl* bar = dlg.Progress();
+    bar->SetRange(0, 120);
+    const auto picture = [&](bool figure) {
+        dlg.SetShowPercent(figure);
+        return bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage emptyBar = picture(false);
+    const QRgb empty = emptyBar.pixel(emptyBar.rect().center());
+    // Each case: the position, whether the figure stands on the empty bar and
+    // on the ramp.
+    const struct {
+        int pos;
+        bool onEmpty;
+        bool onRamp;
+    } cases[] = {{0, true, false}, {57, true, true}, {60, true, true}, {63, true, true}, {120, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pos);
+        dlg.SetPos(c.pos);
+        QTest::qWait(1);   // the bar takes its position by a posted message
+        const QImage bare = picture(false);
+        const QImage shown = picture(true);
+        double onEmpty = 0;
+        double onRamp = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                const QRgb under = bare.pixel(x, y);
+                if (shown.pixel(x, y) == under)
+                    continue;
+                double& side = under == empty ? onEmpty : onRamp;
+                side = std::max(side, readability::Contrast(shown.pixel(x, y), under));
+            }
+        if (c.onEmpty) {
+            EXPECT_GE(onEmpty, readability::kReadable);
+        } else {
+            EXPECT_EQ(onEmpty, 0.0);
+        }
+        if (c.onRamp) {
+            EXPECT_GE(onRamp, readability::kReadable);
+        } else {
+            EXPECT_EQ(onRamp, 0.0);
+        }
     }
 }
 
