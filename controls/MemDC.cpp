@@ -70,10 +70,12 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
         m_offscreenBitmap = QPixmap(m_surfaceRect.size());
         m_offscreenBitmap.fill(copyBackground ? QColor(Qt::transparent) : target->background().color());
     }
-    // A fresh surface: only the mapping is the target's; the caller chooses
-    // its own font, pen and brush.
+    // A fresh surface: only the mapping and the render hints (how pictures
+    // are scaled) are the target's; the caller chooses its own font, pen and
+    // brush.
     begin(&m_offscreenBitmap);
     setTransform(mapping * QTransform::fromTranslate(-m_surfaceRect.left(), -m_surfaceRect.top()));
+    setRenderHints(target->renderHints());
 }
 
 CMemDC::~CMemDC()
