@@ -53,6 +53,13 @@ struct DrawnThumb {
 // only by the smoothing of its edges.
 constexpr int kMatch = 24;
 
+// A vertical slider's thumb is shorter than the slider; a horizontal one's
+// fills its height.
+bool IsVertical(const CBitmapSlider* slider)
+{
+    return slider->ThumbRect().height() < slider->height();
+}
+
 class FadersAtRatios : public viewtest::ViewTest<>, public ::testing::WithParamInterface<double> {
 protected:
     void SetUp() override
@@ -130,7 +137,7 @@ protected:
         const QRectF travel = InWindow(slider, slider->rect());
         const QRect device(qRound(travel.left() * ratio), qRound(travel.top() * ratio),
                            qRound(travel.width() * ratio), qRound(travel.height() * ratio));
-        const bool vertical = slider->ThumbRect().height() < slider->height();
+        const bool vertical = IsVertical(slider);
         const QPoint across = (QPointF(InWindow(slider, slider->ThumbRect()).topLeft()) * ratio).toPoint();
         DrawnThumb best;
         const int last = vertical ? device.bottom() - thumb.height() + 1 : device.right() - thumb.width() + 1;
@@ -150,6 +157,20 @@ protected:
         return best;
     }
 
+    // The thumbs at ratio 1 taken, then for each fader of the view at ratio
+    // its thumb as drawn.
+    template <class Check>
+    void ForEachDrawnThumb(qreal ratio, Check check)
+    {
+        ASSERT_NO_FATAL_FAILURE(ThumbsAtRatioOne());
+        ASSERT_NO_FATAL_FAILURE(StartAt(ratio));
+        for (size_t i = 0; i < Faders().size(); ++i) {
+            ShowPageOf(Faders()[i]);
+            CBitmapSlider* slider = Faders()[i].find(*view);
+            check(Faders()[i], slider, FindDrawnThumb(i, slider, ratio));
+        }
+    }
+
     // What the model would send next, and what the view queued.
     bool NothingSent()
     {
@@ -165,35 +186,23 @@ protected:
 TEST_P(FadersAtRatios, EachKindOfFaderDrawsItsThumbWhereItsValuePutsIt)
 {
     const qreal ratio = GetParam();
-    ASSERT_NO_FATAL_FAILURE(ThumbsAtRatioOne());
-    ASSERT_NO_FATAL_FAILURE(StartAt(ratio));
-    for (size_t i = 0; i < Faders().size(); ++i) {
-        const Fader& fader = Faders()[i];
-        ShowPageOf(fader);
-        CBitmapSlider* slider = fader.find(*view);
-        const DrawnThumb drawn = FindDrawnThumb(i, slider, ratio);
+    ForEachDrawnThumb(ratio, [&](const Fader& fader, CBitmapSlider* slider, const DrawnThumb& drawn) {
         EXPECT_LE(drawn.miss, kMatch) << fader.name << ": no thumb drawn whole";
         const QPointF expected = QPointF(InWindow(slider, slider->ThumbRect()).topLeft()) * ratio;
         EXPECT_LE(std::abs(drawn.rect.top() - expected.y()), 1.0) << fader.name;
         EXPECT_LE(std::abs(drawn.rect.left() - expected.x()), 1.0) << fader.name;
-    }
+    });
 }
 
 // Every device row (or column) of the drawn thumb, but the smoothed edge ones.
 TEST_P(FadersAtRatios, APressWithoutAMoveOnTheDrawnThumbChangesAndSendsNothing)
 {
     const qreal ratio = GetParam();
-    ASSERT_NO_FATAL_FAILURE(ThumbsAtRatioOne());
-    ASSERT_NO_FATAL_FAILURE(StartAt(ratio));
-    for (size_t i = 0; i < Faders().size(); ++i) {
-        const Fader& fader = Faders()[i];
-        ShowPageOf(fader);
-        CBitmapSlider* slider = fader.find(*view);
-        const DrawnThumb drawn = FindDrawnThumb(i, slider, ratio);
+    ForEachDrawnThumb(ratio, [&](const Fader& fader, CBitmapSlider* slider, const DrawnThumb& drawn) {
         ASSERT_LE(drawn.miss, kMatch) << fader.name << ": no thumb drawn whole";
         const int position = slider->StoredPos();
-        const bool vertical = slider->ThumbRect().height() < slider->height();
         const QPoint origin = slider->mapTo(view.get(), QPoint(0, 0));
+        const bool vertical = IsVertical(slider);
         const int first = (vertical ? drawn.rect.top() : drawn.rect.left()) + 1;
         const int last = (vertical ? drawn.rect.bottom() : drawn.rect.right()) - 1;
         for (int pixel = first; pixel <= last; ++pixel) {
@@ -204,7 +213,7 @@ TEST_P(FadersAtRatios, APressWithoutAMoveOnTheDrawnThumbChangesAndSendsNothing)
             EXPECT_EQ(slider->StoredPos(), position) << fader.name << " at device pixel " << pixel;
             EXPECT_TRUE(NothingSent()) << fader.name << " at device pixel " << pixel;
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, FadersAtRatios, ::testing::ValuesIn(scaletest::kRatios.begin() + 1,
