@@ -75,6 +75,7 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     // brush.
     begin(&m_offscreenBitmap);
     setTransform(mapping * QTransform::fromTranslate(-m_surfaceRect.left(), -m_surfaceRect.top()));
+    setRenderHints(renderHints(), false);
     setRenderHints(target->renderHints());
 }
 

@@ -222,9 +222,9 @@ TEST(MemDC, DrawsInTheTargetsCoordinatesAndCopiesOnce)
     EXPECT_EQ(image.pixel(21, 13), qRgb(255, 255, 255)) << "after CopyToTarget the destructor copies nothing";
 }
 
-// Only the mapping comes from the target; font, pen and brush are a fresh
-// surface's until the caller chooses its own.
-TEST(MemDC, TakesTheTargetsMappingButNotItsFontPenOrBrush)
+// Only the mapping and the render hints come from the target; font, pen and
+// brush are a fresh surface's until the caller chooses its own.
+TEST(MemDC, TakesTheTargetsMappingAndRenderHintsButNotItsFontPenOrBrush)
 {
     QImage image = BlankImage();
     QPainter target(&image);
@@ -236,7 +236,10 @@ TEST(MemDC, TakesTheTargetsMappingButNotItsFontPenOrBrush)
     QPixmap freshSurface(4, 4);
     QPainter fresh(&freshSurface);
     const QRect area(10, 10, 20, 10);
+    target.setRenderHint(QPainter::SmoothPixmapTransform);
+    target.setRenderHint(QPainter::TextAntialiasing, false);
     CMemDC dc(&target, &area);
+    EXPECT_EQ(dc.renderHints(), target.renderHints()) << "pictures and texts drawn as on the target";
     EXPECT_EQ(dc.font(), fresh.font());
     EXPECT_EQ(dc.pen(), fresh.pen());
     EXPECT_EQ(dc.brush(), fresh.brush());
