@@ -223,7 +223,7 @@ void AddSet_Dlg::customEvent(QEvent* event)
 
 void AddSet_Dlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     const QPixmap& back = m_bPresetMode ? (g_bChinese ? m_bmpPresetsCn : m_bmpPresetsEn) : m_bmpPlain;
     painter.drawPixmap(0, 0, back);
 }

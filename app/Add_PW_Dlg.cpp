@@ -81,7 +81,7 @@ void Add_PW_Dlg::OnOK()
 
 void Add_PW_Dlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, m_bmpBack);
 }
 

@@ -671,7 +671,7 @@ void Adv_Seting::customEvent(QEvent* event)
 
 void Adv_Seting::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 

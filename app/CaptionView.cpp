@@ -57,6 +57,6 @@ void CCaptionView::paintEvent(QPaintEvent*)
     // The picture at its own size from the corner; never stretched.
     if (m_bmpBack.isNull())
         return;
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, m_bmpBack);
 }

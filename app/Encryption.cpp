@@ -1,6 +1,7 @@
 #include "Encryption.h"
 
 #include "DialogSetup.h"
+#include "Drawing.h"
 #include "Language.h"
 #include "Skins.h"
 
@@ -28,6 +29,6 @@ void CEncryption::OnInitDialog()
 
 void CEncryption::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_bmpChinese : m_bmpEnglish);
 }

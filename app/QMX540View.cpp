@@ -397,7 +397,7 @@ QRect CQMX540View::MixColumnRect(int column) const
 
 void CQMX540View::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     const bool locked = g_bDataLocked != 0;
     const QPixmap& back =
         g_bChinese ? (locked ? m_bmpBackLockedCn : m_bmpBackCn) : (locked ? m_bmpBackLockedEn : m_bmpBackEn);

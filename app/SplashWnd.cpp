@@ -1,5 +1,6 @@
 #include "SplashWnd.h"
 
+#include "Drawing.h"
 #include "MainFrm.h"
 #include "QMX540App.h"
 #include "RegularFile.h"
@@ -116,7 +117,7 @@ void CSplashWnd::HideSplashScreen()
 
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, m_bitmap);
 }
 

@@ -1,7 +1,8 @@
 // The response graph offscreen: a full repaint with every output flagged
 // (the shown curve over the seven other grey ones the graph draws), and one
 // drag step (the band's drag in the model, then the plot repainted).
-// Goal on this machine: repaint under 8 ms, drag step under 16 ms.
+// Goal on this machine: repaint under 8 ms, drag step under 16 ms, also at a
+// pixel ratio of 2 (argument "ratio"), which paints four times the pixels.
 #include "CFStatic.h"
 
 #include "DataDefine.h"
@@ -17,9 +18,14 @@
 
 namespace {
 
+constexpr QSize kGraph(1180, 230);
+
 struct GraphFixture {
-    explicit GraphFixture(int flagged = OUTPUT_COUNT)
+    // The graph painted in the device pixels of a screen of that ratio.
+    explicit GraphFixture(int ratio, int flagged = OUTPUT_COUNT)
+        : image(kGraph * ratio, QImage::Format_ARGB32_Premultiplied)
     {
+        image.setDevicePixelRatio(ratio);
         InitData();
         for (int n = 0; n < OUTPUT_COUNT; ++n) {
             for (int band = 0; band < 31; band += 5) {
@@ -29,7 +35,7 @@ struct GraphFixture {
             }
             g_graphOutputFlags[n] = n < flagged;
         }
-        graph.resize(1180, 230);
+        graph.resize(kGraph);
         graph.AttachData(data.get(), CFStatic::KIND_OUTPUT);
         graph.ShowOutput(0);
         graph.Redraw(10);
@@ -41,23 +47,27 @@ struct GraphFixture {
 
     std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
     CFStatic graph;
-    QImage image{1180, 230, QImage::Format_ARGB32_Premultiplied};
+    QImage image;
 };
 
-// Argument: how many outputs are flagged (0 draws the shown curve alone).
+// Arguments: how many outputs are flagged (0 draws the shown curve alone),
+// the pixel ratio.
 void BM_GraphFullRepaint(benchmark::State& state)
 {
-    GraphFixture f(static_cast<int>(state.range(0)));
+    GraphFixture f(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.Render(f.graph.rect());
         benchmark::DoNotOptimize(f.image.constBits());
     }
 }
-BENCHMARK(BM_GraphFullRepaint)->Arg(0)->Arg(OUTPUT_COUNT)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphFullRepaint)
+    ->ArgNames({"flagged", "ratio"})
+    ->ArgsProduct({{0, OUTPUT_COUNT}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphDragStep(benchmark::State& state)
 {
-    GraphFixture f;
+    GraphFixture f(static_cast<int>(state.range(0)));
     CFilter& band = *f.data->GetOut(0).GetBand(10);
     const PlotRect h = band.GetHandleRect();
     const PlotPoint start{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
@@ -70,6 +80,6 @@ void BM_GraphDragStep(benchmark::State& state)
         benchmark::DoNotOptimize(f.image.constBits());
     }
 }
-BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDragStep)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // The output page offscreen: RefreshChannel of one whole output (31 band
 // rows, the crossover, the settings and the graph, painted), and a change of
 // the current output as the view makes it (the page refreshed and painted
-// for the next output). Goal: each under 16 ms, one frame at 60 Hz.
+// for the next output). Goal: each under 16 ms, one frame at 60 Hz, also at
+// a pixel ratio of 2 (argument "ratio"), which paints four times the pixels.
 #include "OutputDlg.h"
 
 #include "DataDefine.h"
@@ -22,9 +23,13 @@ struct SharedDrawing {
     SharedDrawing() { CreateSharedDrawingObjects(); }
 };
 
+constexpr QSize kPage(1280, 665);
+
 struct PageFixture : SharedDrawing {
-    PageFixture()
+    // The page painted in the device pixels of a screen of that ratio.
+    explicit PageFixture(int ratio) : image(kPage * ratio, QImage::Format_ARGB32_Premultiplied)
     {
+        image.setDevicePixelRatio(ratio);
         for (int n = 0; n < OUTPUT_COUNT; ++n) {
             for (int band = 0; band < COutputDlg::kBands; band += 3) {
                 CFilter& f = *data->GetOut(n).GetBand(band);
@@ -34,7 +39,7 @@ struct PageFixture : SharedDrawing {
             data->GetOut(n).GetHpf()->SetFreq(40 + 10 * n, 0);
             g_graphOutputFlags[n] = 1;
         }
-        page.resize(1280, 665);
+        page.resize(kPage);
         page.SetData(data.get());
         page.RefreshAll();
     }
@@ -46,22 +51,22 @@ struct PageFixture : SharedDrawing {
 
     std::unique_ptr<CKTV_Data> data = std::make_unique<CKTV_Data>();
     COutputDlg page{nullptr};
-    QImage image{1280, 665, QImage::Format_ARGB32_Premultiplied};
+    QImage image;
 };
 
 void BM_RefreshChannel(benchmark::State& state)
 {
-    PageFixture f;
+    PageFixture f(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.page.RefreshChannel();
         f.Paint();
     }
 }
-BENCHMARK(BM_RefreshChannel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshChannel)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeOfCurrentOutput(benchmark::State& state)
 {
-    PageFixture f;
+    PageFixture f(static_cast<int>(state.range(0)));
     int next = 0;
     for (auto _ : state) {
         next = (next + 1) % OUTPUT_COUNT;
@@ -72,6 +77,6 @@ void BM_ChangeOfCurrentOutput(benchmark::State& state)
     }
     g_curOutput = 0;
 }
-BENCHMARK(BM_ChangeOfCurrentOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeOfCurrentOutput)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -246,7 +246,7 @@ void CBaseTabCtrl::EraseBackground(QPainter& dc)
 
 void CBaseTabCtrl::paintEvent(QPaintEvent*)
 {
-    QPainter dc(this);
+    WindowPainter dc(this);
     dc.setFont(font());
     EraseBackground(dc);
     if (m_nDrawMode == OwnerDrawnAll)

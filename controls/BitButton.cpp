@@ -172,7 +172,7 @@ void CBitButton::Refresh()
 
 void CBitButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     if (m_mode != OwnerDrawn) {
         DrawSystemButton(painter, this, m_mode, m_check != 0);
         return;

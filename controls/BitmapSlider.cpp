@@ -363,7 +363,7 @@ void CBitmapSlider::DrawChannel(QPainter& painter) const
 
 void CBitmapSlider::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     // Over a transparent or missing channel the parent's background shows.
     CMemDC memDC(&painter, &m_rcClient, m_bChannelTransparent || !m_bChannelLoaded);
     QPainter& dc = memDC.Painter();

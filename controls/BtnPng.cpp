@@ -1,5 +1,6 @@
 #include "BtnPng.h"
 
+#include "Drawing.h"
 #include "Language.h"
 #include "Skins.h"
 
@@ -148,7 +149,7 @@ void CBtnPng::paintEvent(QPaintEvent*)
     const QPixmap& picture = *m_caches[CurrentImage()];
     if (picture.isNull())
         return;
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, picture);
 }
 

@@ -234,7 +234,7 @@ QFont CComBoxBtn::CaptionFont() const
 
 void CComBoxBtn::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     if (m_nMode != BUTTON_DRAWN_BY_ITSELF) {
         DrawSystemButton(painter, this, m_nMode, false);
         return;

@@ -54,28 +54,29 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     if (!m_offscreen)
         return;
 
-    // The surface has the target's resolution: it covers the rectangle as the
-    // target's mapping places it, and takes that mapping over.
+    // The surface has the target's resolution: it covers the rectangle in the
+    // target's device pixels, as the target's mapping (its pixel ratio
+    // included) places it, and takes that mapping over. While drawn on it is
+    // plain pixels; the ratio is given to it only for the copy.
     const QTransform mapping = target->combinedTransform();
     m_surfaceRect = mapping.mapRect(QRectF(m_paintRect)).toAlignedRect();
-    const qreal ratio = target->device()->devicePixelRatioF();
-    m_offscreenBitmap = QPixmap(m_surfaceRect.size() * ratio);
-    m_offscreenBitmap.setDevicePixelRatio(ratio);
     std::optional<QPixmap> background;
     if (copyBackground)
         background = ReadBack(target->device(), m_surfaceRect);
     if (background) {
         m_offscreenBitmap = *background;
-        m_offscreenBitmap.setDevicePixelRatio(ratio);
-    } else if (copyBackground) {
-        m_offscreenBitmap.fill(Qt::transparent);
+        m_offscreenBitmap.setDevicePixelRatio(1);
     } else {
-        m_offscreenBitmap.fill(target->background().color());
+        m_offscreenBitmap = QPixmap(m_surfaceRect.size());
+        m_offscreenBitmap.fill(copyBackground ? QColor(Qt::transparent) : target->background().color());
     }
-    // A fresh surface: only the mapping is the target's; the caller chooses
-    // its own font, pen and brush.
+    // A fresh surface: only the mapping and the render hints (how pictures
+    // are scaled) are the target's; the caller chooses its own font, pen and
+    // brush.
     begin(&m_offscreenBitmap);
     setTransform(mapping * QTransform::fromTranslate(-m_surfaceRect.left(), -m_surfaceRect.top()));
+    setRenderHints(renderHints(), false);
+    setRenderHints(target->renderHints());
 }
 
 CMemDC::~CMemDC()
@@ -90,8 +91,12 @@ void CMemDC::CopyToTarget()
     m_copied = true;
     end();
     // Pixel for pixel: the surface already carries the target's mapping.
+    // What is left of it without its transform is the device's pixel ratio,
+    // which the surface takes, so that it is copied unscaled.
     m_targetDC->save();
     m_targetDC->resetTransform();
-    m_targetDC->drawPixmap(m_surfaceRect.topLeft(), m_offscreenBitmap);
+    const QTransform ratio = m_targetDC->combinedTransform();
+    m_offscreenBitmap.setDevicePixelRatio(ratio.m11());
+    m_targetDC->drawPixmap(ratio.inverted().map(QPointF(m_surfaceRect.topLeft())), m_offscreenBitmap);
     m_targetDC->restore();
 }

@@ -16,7 +16,8 @@ public:
     // With copyBackground the target's current pixels under rect are taken
     // over when they can be read from the device (an image or pixmap); else
     // the surface starts filled with the target's background colour. Of the
-    // target's drawing state only the mapping is taken over.
+    // target's drawing state only the mapping and the render hints are taken
+    // over.
     explicit CMemDC(QPainter* target, const QRect* rect = nullptr, bool copyBackground = false);
     ~CMemDC();
 

@@ -104,7 +104,7 @@ void CSpinBtn::SetZone(Zone zone)
 
 void CSpinBtn::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     if (m_nDrawMode != BUTTON_DRAWN_BY_ITSELF) {
         DrawSystemButton(painter, this, m_nDrawMode, isChecked());
         return;

@@ -116,7 +116,7 @@ void CXPButton::paintEvent(QPaintEvent*)
     TakeCurrentPicture();
     if (m_picture.isNull())
         return;
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, StretchBitmap(m_picture, client.width(), client.height()));
 }
 

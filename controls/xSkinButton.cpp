@@ -218,7 +218,7 @@ void CxSkinButton::DrawFace(QPainter& dc, const QPixmap& bitmap, const QRect& re
 
 void CxSkinButton::paintEvent(QPaintEvent*)
 {
-    QPainter dc(this);
+    WindowPainter dc(this);
     if (m_hasRegion)
         dc.setClipRegion(m_region);
     const QRect area = rect();

@@ -451,7 +451,7 @@ void CGridCtrl::OnScrollBarAction(int nBar, int action)
 
 void CGridCtrl::paintEvent(QPaintEvent* e)
 {
-    QPainter dc(viewport());
+    WindowPainter dc(viewport());
     const QRect clip = e->rect();
     if (!m_bOffscreenPaint) {
         OnDraw(dc, clip);

@@ -302,7 +302,7 @@ void CGainDlg::PostToView(unsigned msg, intptr_t lParam)
 
 void CGainDlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     if (g_bDataLocked)
         painter.drawPixmap(0, 0, g_bChinese ? m_bmpLockedCn : m_bmpLockedEn);
     else if (m_nBackground)

@@ -201,9 +201,8 @@ void CInMode_Dlg::OnKindButton(int id, int kind)
 
 void CInMode_Dlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, m_dcBack);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_pImage.isNull())
         painter.drawPixmap(QRect(0, 0, m_nWidth, m_nHeight), m_pImage);

@@ -836,7 +836,7 @@ void CInPutDlg::customEvent(QEvent* event)
 
 void CInPutDlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     const QPixmap& back = g_bChinese ? m_bmpBackCn : m_bmpBackEn;
     painter.drawPixmap(0, 0, back);
     m_modeSelector.CopyParentBackground(back);

@@ -195,7 +195,7 @@ intptr_t CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
 // reaches below the background, the container's own colour shows.
 void CMixInPutCom::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
     if (!ShowsNames(m_nHiliteInput))
         return;

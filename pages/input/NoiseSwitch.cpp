@@ -55,7 +55,7 @@ void Toggle(CBitButton* button, InputPagesHost* view)
 
 void PaintBackground(QDialog* dialog, const QPixmap& chinese, const QPixmap& english)
 {
-    QPainter painter(dialog);
+    WindowPainter painter(dialog);
     painter.drawPixmap(0, 0, g_bChinese ? chinese : english);
 }
 } // namespace NoiseSwitch

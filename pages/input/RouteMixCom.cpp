@@ -371,7 +371,7 @@ void CRouteMixCom::Post(unsigned msg, intptr_t wParam, intptr_t lParam)
 
 void CRouteMixCom::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, IsCurrent() ? m_bmpCurrent : m_bmpNormal);
 }
 

@@ -92,6 +92,6 @@ void CChangnal_Line::OnToggleOutput(int n)
 
 void CChangnal_Line::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
+    WindowPainter p(this);
     p.drawPixmap(0, 0, m_bmBackground);
 }

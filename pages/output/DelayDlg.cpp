@@ -213,7 +213,7 @@ void CDelayDlg::OnLinkLR()
 
 void CDelayDlg::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
+    WindowPainter p(this);
     p.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 

@@ -1107,7 +1107,7 @@ void CLevel_Delay_Dlg::customEvent(QEvent* event)
 
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     // The template is wider than the picture: the strip beyond it continues
     // the picture's dark background.
     painter.fillRect(rect(), FromColorref(SKIN_DARK_FILL));

@@ -693,7 +693,7 @@ bool COutRoute_Dlg::PreTranslateMouse(QWidget*, QMouseEvent* event)
 
 void COutRoute_Dlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
 }
 

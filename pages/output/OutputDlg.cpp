@@ -647,7 +647,7 @@ void COutputDlg::SelectOutput(int output, int)
 
 void COutputDlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 

@@ -255,7 +255,7 @@ void CPhaseSettingDlg::hideEvent(QHideEvent* event)
 
 void CPhaseSettingDlg::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    WindowPainter painter(this);
     painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
     painter.setFont(g_font16Bold);
     painter.setPen(QColor(156, 156, 156));

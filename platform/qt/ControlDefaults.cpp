@@ -179,9 +179,9 @@ protected:
             return false;
         case QEvent::Paint:
             // The framework's static draws its own text; Qt's label would
-            // show '&' as it is.
+            // show '&' as it is, and scale a picture unsmoothed.
             if (auto* label = qobject_cast<QLabel*>(w); label && typeid(*label) == typeid(QLabel))
-                return PaintStaticText(label);
+                return PaintStaticBitmap(label) || PaintStaticText(label);
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

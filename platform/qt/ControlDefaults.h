@@ -47,6 +47,8 @@
 // |   Static, CFontStatic, CHyLink;  |                                                    |   (StaticControl)                 |
 // |   CSLamp; group boxes)           | framework: text from the top, wrapped at words     | built (StaticControl)             |
 // |                                  | framework: a bitmap static takes its bitmap's size | built (SetStaticBitmap)           |
+// |                                  | Qt: scales a picture to the screen's pixel ratio   | off: at its logical size, scaled  |
+// |                                  |   pixel by pixel                                   |   smoothly (PaintStaticBitmap)    |
 // |                                  | Qt: text selected in a label (Qt's message boxes   | off: no label's text is selected  |
 // |                                  |   allow it) goes onto the X primary selection      |   there (PrimarySelection)        |
 // |                                  | framework: without the notify style (and a group   | built: transparent to the mouse   |

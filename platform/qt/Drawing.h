@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,6 +23,15 @@ inline QColor FromArgb(ARGBColor c)
 
 // A two-language text in the current language, for a window.
 QString Shown(const TwoLanguageText& text);
+
+// The painter of a window that draws the program's pictures. They have the
+// pixels of a 96-DPI screen and are drawn at their logical size; on a screen
+// of another pixel ratio Qt scales them with the rest of the window, and
+// this painter scales them smoothly.
+class WindowPainter : public QPainter {
+public:
+    explicit WindowPainter(QPaintDevice* device) : QPainter(device) { setRenderHint(SmoothPixmapTransform); }
+};
 
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);

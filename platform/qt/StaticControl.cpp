@@ -1,5 +1,6 @@
 #include "StaticControl.h"
 
+#include "Drawing.h"
 #include "MouseButtons.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr char kStaticStyle[] = "staticStyle";
+constexpr char kStaticBitmap[] = "staticBitmap";
 
 // Text format bits of the system's text drawing, as the styles translate to them.
 constexpr unsigned DT_CENTER = 0x0001;
@@ -129,7 +131,17 @@ bool PaintStaticText(QLabel* label)
 
 void SetStaticBitmap(QLabel* label, const QPixmap& bitmap)
 {
+    label->setProperty(kStaticBitmap, true);
     label->setPixmap(bitmap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->resize(bitmap.deviceIndependentSize().toSize());
+}
+
+bool PaintStaticBitmap(QLabel* label)
+{
+    if (!label->property(kStaticBitmap).toBool() || label->pixmap().isNull())
+        return false;
+    WindowPainter painter(label);
+    painter.drawPixmap(0, 0, label->pixmap());
+    return true;
 }

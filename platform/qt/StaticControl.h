@@ -44,3 +44,6 @@ bool PaintStaticText(QLabel* label);
 
 // A bitmap static: the bitmap at the top-left corner, the control sized to it.
 void SetStaticBitmap(QLabel* label, const QPixmap& bitmap);
+// Paints a bitmap static's picture as a window draws the program's pictures
+// (WindowPainter); false for any other label.
+bool PaintStaticBitmap(QLabel* label);

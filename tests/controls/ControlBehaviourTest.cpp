@@ -222,9 +222,9 @@ TEST(MemDC, DrawsInTheTargetsCoordinatesAndCopiesOnce)
     EXPECT_EQ(image.pixel(21, 13), qRgb(255, 255, 255)) << "after CopyToTarget the destructor copies nothing";
 }
 
-// Only the mapping comes from the target; font, pen and brush are a fresh
-// surface's until the caller chooses its own.
-TEST(MemDC, TakesTheTargetsMappingButNotItsFontPenOrBrush)
+// Only the mapping and the render hints come from the target; font, pen and
+// brush are a fresh surface's until the caller chooses its own.
+TEST(MemDC, TakesTheTargetsMappingAndRenderHintsButNotItsFontPenOrBrush)
 {
     QImage image = BlankImage();
     QPainter target(&image);
@@ -236,7 +236,10 @@ TEST(MemDC, TakesTheTargetsMappingButNotItsFontPenOrBrush)
     QPixmap freshSurface(4, 4);
     QPainter fresh(&freshSurface);
     const QRect area(10, 10, 20, 10);
+    target.setRenderHint(QPainter::SmoothPixmapTransform);
+    target.setRenderHint(QPainter::TextAntialiasing, false);
     CMemDC dc(&target, &area);
+    EXPECT_EQ(dc.renderHints(), target.renderHints()) << "pictures and texts drawn as on the target";
     EXPECT_EQ(dc.font(), fresh.font());
     EXPECT_EQ(dc.pen(), fresh.pen());
     EXPECT_EQ(dc.brush(), fresh.brush());
@@ -294,34 +297,55 @@ TEST(MemDC, WithoutARectangleCoversTheAreaBeingPainted)
 }
 
 // Thin lines and half-pixel edges show whether the surface has the target's
-// resolution or is scaled up at the copy.
-TEST(MemDC, DrawingThroughAScaledPainterLandsAsDrawnDirectly)
+// resolution or is scaled up at the copy: through a world scale and at each
+// pixel ratio a screen may have, whether the surface starts from the
+// target's pixels or from its background.
+TEST(MemDC, DrawingThroughAScaledPainterAtAnyPixelRatioLandsAsDrawnDirectly)
 {
     const auto draw = [](QPainter& painter) {
         painter.setPen(QPen(Qt::red, 0));
         painter.drawLine(QPointF(2, 3), QPointF(15, 9));
         painter.fillRect(QRectF(4.5, 6.5, 3, 2), Qt::blue);
     };
-    const auto scaled = [](QPainter& painter) {
-        painter.translate(2, 1);
-        painter.scale(2, 2);
-        painter.setBackground(Qt::white);
+    const auto target = [](qreal ratio) {
+        QImage image(QSize(40, 30) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        image.setPixel(QPoint(7, 9) * ratio, qRgb(0, 200, 0));
+        return image;
     };
-    QImage direct = BlankImage();
-    {
-        QPainter target(&direct);
-        scaled(target);
-        draw(target);
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        for (const bool worldScale : {false, true}) {
+            for (const bool copyBackground : {false, true}) {
+                const auto prepare = [&](QPainter& painter) {
+                    if (worldScale) {
+                        painter.translate(2, 1);
+                        painter.scale(2, 2);
+                    }
+                    painter.setBackground(Qt::white);
+                };
+                const QRect area(1, 1, 16, 12);
+                QImage direct = target(ratio);
+                {
+                    QPainter painter(&direct);
+                    prepare(painter);
+                    // A surface not copied from the target starts as its background.
+                    if (!copyBackground)
+                        painter.fillRect(area, painter.background());
+                    draw(painter);
+                }
+                QImage buffered = target(ratio);
+                {
+                    QPainter painter(&buffered);
+                    prepare(painter);
+                    CMemDC dc(&painter, &area, copyBackground);
+                    draw(dc);
+                }
+                EXPECT_EQ(buffered, direct) << "ratio " << ratio << (worldScale ? ", world scale" : "")
+                                            << (copyBackground ? ", copied background" : "");
+            }
+        }
     }
-    QImage buffered = BlankImage();
-    {
-        QPainter target(&buffered);
-        scaled(target);
-        const QRect area(1, 1, 16, 12);
-        CMemDC dc(&target, &area);
-        draw(dc);
-    }
-    EXPECT_EQ(buffered, direct);
 }
 
 TEST(MemDC, DrawsStraightOnAPrintedPage)
