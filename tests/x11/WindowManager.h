@@ -79,10 +79,12 @@ inline bool IsActiveForTheWindowManager(const QWidget* window)
 // at once; the minimise is then asked for again, as a user would.
 inline bool Minimise(const QWidget* window)
 {
-    constexpr int kAttempts = 5;
+    // Short turns: a window the manager has not taken over yet ignores the
+    // request, and a self-closing box leaves no time for a long one.
+    constexpr int kAttempts = 20;
     for (int i = 0; i < kAttempts; ++i) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), WindowId(window)});
-        if (QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, 2000))
+        if (QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, 500))
             return true;
     }
     return false;
