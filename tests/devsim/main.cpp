@@ -4,10 +4,14 @@
 //                             the same, and one line per frame received on standard
 //                             output: "frame COMMAND BLOCK CHANNEL ITEM", in decimal,
 //                             then a short payload (an item's) as hexadecimal bytes
+//   devsim --delay-ms N [address] [port]
+//                             the same, each reply N milliseconds late, as a slow
+//                             link would have it (with or without --log, in any order)
 //   devsim --pty              over a pseudo-terminal, whose name it prints
 // Ends on SIGINT or SIGTERM.
 #include "DevsimServer.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +56,10 @@ void LogUntilStop(const devsim::DeviceSim& sim, const sigset_t& stop)
     }
 }
 
-int ServeTcp(const std::string& address, long port, bool log, const sigset_t& stop)
+int ServeTcp(const std::string& address, long port, bool log, long delayMs, const sigset_t& stop)
 {
     devsim::DeviceSim sim;
+    sim.SetDelay(std::chrono::milliseconds(delayMs));
     devsim::DevsimServer server(sim);
     if (!server.Start(address, static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "devsim: cannot listen on %s:%ld\n", address.c_str(), port);
@@ -98,12 +103,26 @@ int ServePty(const sigset_t& stop)
 int main(int argc, char** argv)
 {
     const bool pty = argc == 2 && std::strcmp(argv[1], "--pty") == 0;
-    const bool log = argc > 1 && std::strcmp(argv[1], "--log") == 0;
-    const int first = log ? 2 : 1;   // the address's place
-    const std::string address = argc > first && !pty ? argv[first] : "127.0.0.1";
-    const long port = argc > first + 1 ? std::strtol(argv[first + 1], nullptr, 10) : 8899;
-    if (argc > first + 2 || port < 0 || port > 65535) {
-        std::fprintf(stderr, "usage: devsim [--log] [address] [port] | devsim --pty\n");
+    bool log = false;
+    long delayMs = 0;
+    bool bad = false;
+    std::vector<const char*> places;   // the address and the port, in this order
+    for (int i = 1; i < argc && !pty; ++i) {
+        if (std::strcmp(argv[i], "--log") == 0) {
+            log = true;
+        } else if (std::strcmp(argv[i], "--delay-ms") == 0) {
+            char* end = nullptr;
+            const char* text = i + 1 < argc ? argv[++i] : "";
+            delayMs = std::strtol(text, &end, 10);
+            bad = bad || *text == '\0' || *end != '\0' || delayMs < 0;
+        } else {
+            places.push_back(argv[i]);
+        }
+    }
+    const std::string address = places.size() > 0 ? places[0] : "127.0.0.1";
+    const long port = places.size() > 1 ? std::strtol(places[1], nullptr, 10) : 8899;
+    if (bad || places.size() > 2 || port < 0 || port > 65535) {
+        std::fprintf(stderr, "usage: devsim [--log] [--delay-ms N] [address] [port] | devsim --pty\n");
         return 2;
     }
 
@@ -114,5 +133,5 @@ int main(int argc, char** argv)
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    return pty ? ServePty(stop) : ServeTcp(address, port, log, stop);
+    return pty ? ServePty(stop) : ServeTcp(address, port, log, delayMs, stop);
 }
