@@ -235,7 +235,7 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         dc.setFont(font());
         dc.setPen(palette().color(QPalette::Highlight));
         dc.drawText(textArea, textFlags, text());
-        dc.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        dc.setPen(FromColorref(GRAY_TEXT_COLOR));
         dc.drawText(textArea.translated(-1, -1), textFlags, text());
         return;
     }

@@ -75,9 +75,9 @@ TEST_F(SkinButtonTest, DisabledTextIsEmbossedInTheHighlightThenTheGreyTextColour
     button->SetSkin(kPlainNormal, kPlainPressed, kPlainHover, 0, 0, 0, CxSkinButton::DrawStretched, 0, 0);
     button->setText(QStringLiteral("WWW"));
     QPalette colours = button->palette();
-    const QColor highlight(255, 0, 255), grey(0, 255, 0);
+    const QColor highlight(255, 0, 255), grey = FromColorref(GRAY_TEXT_COLOR);
     colours.setColor(QPalette::Highlight, highlight);
-    colours.setColor(QPalette::Disabled, QPalette::Text, grey);
+    colours.setColor(QPalette::Disabled, QPalette::Text, Qt::green);
     button->setPalette(colours);
     button->setEnabled(false);
 
