@@ -8,7 +8,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
 
 ProgressPercentText::ProgressPercentText(CGradientProgressCtrl* bar) : QWidget(bar), m_bar(bar)
 {
@@ -35,19 +34,11 @@ bool ProgressPercentText::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-double LinearChannel(int channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 // Black or white, whichever stands out more from the colour (relative
 // luminance: black wins above 0.179).
 QColor TextColourOn(const QColor& ground)
 {
-    const double luminance = 0.2126 * LinearChannel(ground.red()) + 0.7152 * LinearChannel(ground.green())
-                             + 0.0722 * LinearChannel(ground.blue());
-    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+    return RelativeLuminance(ground.rgb()) > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 } // namespace

@@ -90,11 +90,11 @@ void COutputDlg::SelectFromPage(int output)
     // A change goes through the view, which makes it current everywhere
     // (strips, mixer and this page); the current output's button refreshes
     // the page alone.
-    const bool change = g_curOutput != output;
-    if (change && m_pHost)
+    if (g_curOutput != output && m_pHost) {
         m_pHost->SelectOutput(output);
-    if (change && g_curOutput == output)
-        return;
+        if (g_curOutput == output)
+            return;
+    }
     g_curOutput = output;
     RefreshChannel();
 }

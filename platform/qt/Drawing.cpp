@@ -8,12 +8,22 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const char* const kCtrlIdProperty = "ctrlId";
 // Arial's ascent + descent is 2355/2048 of its em: a Windows cell height of
 // h pixels is an em of h * 2048 / 2355 pixels.
 constexpr double kArialCellToEm = 2048.0 / 2355.0;
+}
+
+double RelativeLuminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
 }
 
 QString Shown(const TwoLanguageText& text)

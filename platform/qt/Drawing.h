@@ -33,6 +33,10 @@ public:
     explicit WindowPainter(QPaintDevice* device) : QPainter(device) { setRenderHint(SmoothPixmapTransform); }
 };
 
+// A colour's relative luminance (0 black to 1 white), as the accessibility
+// guidelines define it for the contrast of a text with what it stands on.
+double RelativeLuminance(QRgb colour);
+
 // An Arial (Liberation Sans) font from a Windows cell height in pixels and weight.
 QFont ArialFont(int height, int weight);
 
