@@ -58,6 +58,9 @@ void CPassWordEdit::keyPressEvent(QKeyEvent* event)
     const bool controlCharacter = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)
                                   && key >= Qt::Key_At && key <= Qt::Key_Underscore;
     if (controlCharacter) {
+        // Ctrl+H types the backspace character, which the password takes.
+        if (key == Qt::Key_H)
+            backspace();
         event->accept();
         return;
     }

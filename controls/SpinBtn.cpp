@@ -3,6 +3,7 @@
 #include "Drawing.h"
 #include "MouseButtons.h"
 #include "NumSpin.h"
+#include "WindowEnable.h"
 #include "WindowEvent.h"
 
 #include <QMouseEvent>
@@ -81,9 +82,16 @@ void CSpinBtn::SetActive(bool active)
     update();
 }
 
+// The button's own state: a field disabled over it leaves its look, as a
+// window disabled leaves its children's styles.
+bool CSpinBtn::DrawnEnabled() const
+{
+    return IsWindowEnabled(this);
+}
+
 int CSpinBtn::CurrentBitmapId() const
 {
-    return isEnabled() ? m_nBitmap[m_nZone] : m_nDisabledBitmap;
+    return DrawnEnabled() ? m_nBitmap[m_nZone] : m_nDisabledBitmap;
 }
 
 CSpinBtn::Zone CSpinBtn::ZoneAt(const QPoint& pos) const
@@ -116,7 +124,7 @@ void CSpinBtn::paintEvent(QPaintEvent*)
     if (caption.isEmpty())
         return;
     painter.setFont(CaptionFont());
-    painter.setPen(FromColorref(isEnabled() ? m_crText : m_crDisabledText));
+    painter.setPen(FromColorref(DrawnEnabled() ? m_crText : m_crDisabledText));
     painter.drawText(CaptionRoom(), Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
@@ -124,7 +132,7 @@ void CSpinBtn::paintEvent(QPaintEvent*)
 // little above the middle.
 QRect CSpinBtn::CaptionRoom() const
 {
-    return isEnabled() ? rect().adjusted(0, 0, 0, -kTextRaise) : rect();
+    return DrawnEnabled() ? rect().adjusted(0, 0, 0, -kTextRaise) : rect();
 }
 
 // Fitted to the whole button: the raise moves the line up, the room stays.

@@ -65,6 +65,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    bool DrawnEnabled() const;
     Zone ZoneAt(const QPoint& pos) const;
     void SetZone(Zone zone);
     // The mouse rests after a move (or a press): a held button starts repeating.

@@ -159,6 +159,12 @@ TEST(PassWordEditTest, OnlyDigitsAndLettersAreAccepted)
         Type(&edit, QString::fromLatin1(c));
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QStringLiteral("a1"));
+    // Ctrl+H is the backspace character; the other control characters are not taken.
+    QTest::keyClick(&edit, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));
 }
 
 TEST(PassWordEditTest, PastedTextFollowsTheSameRule)

@@ -554,4 +554,15 @@ TEST_F(SpinBtnTest, WithoutSkinsTheButtonShowsTheFaceAndWhiteText)
     EXPECT_GT(CountNearColour(picture, Qt::white, 5), 5);
 }
 
+// Disabling the field disables only the field's own window: the button over
+// it keeps its skin and its white raised text.
+TEST_F(SpinBtnTest, AFieldDisabledLeavesItsButtonsLook)
+{
+    const QImage enabled = button->grab().toImage();
+    edit->EnableEdit(false);
+    EXPECT_EQ(button->CurrentBitmapId(), 9010);
+    EXPECT_EQ(button->CaptionRoom(), button->rect().adjusted(0, 0, 0, -5));
+    EXPECT_EQ(button->grab().toImage(), enabled);
+}
+
 } // namespace
