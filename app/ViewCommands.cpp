@@ -314,7 +314,9 @@ void ViewCommands::ShowPresetName(bool flag)
     button->SetCheck(name.isEmpty() ? 0 : 1);
     Ctrl<QLineEdit>(ViewForm::IDC_PRESET_NAME_EDIT)->setText(name);
     button->setText(name);
-    g_bPresetNamePending = flag ? 1 : 0;
+    // Shown for the preset just stored whole: its name goes out again, and
+    // the data stay that preset.
+    g_bPresetNamePending = flag ? PresetNameRequest::KeepPreset : PresetNameRequest::None;
 }
 
 void ViewCommands::ShowPresetName(const QString& text)

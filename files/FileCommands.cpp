@@ -332,5 +332,5 @@ void FileCommands::ShowPresetNameOrDefault()
     const std::string name = m_doc.m_ktvData.CurrentPresetName();
     const bool custom = name == g_strCustom;
     m_host.ShowPresetNameText(custom && g_bChinese ? QStringLiteral("自定义") : QString::fromStdString(name), false);
-    g_bPresetNamePending = 1;
+    g_bPresetNamePending = PresetNameRequest::AsCurrentData;
 }

@@ -320,7 +320,7 @@ bool CShareFileInfo::FromJson(const cJSON* root)
         return false;
 
     std::memcpy(g_curPresetImage, image.data(), IMAGE_SIZE);
-    g_curPresetNo = s.curPreset[0];
+    SetCurPresetNo(s.curPreset[0], CurPresetNotice::Send);
     std::memcpy(g_sysInput, s.input, sizeof s.input);
     std::memcpy(g_sysBlock64, s.block64, sizeof s.block64);
     std::memcpy(g_sysMaster, s.master, sizeof s.master);

@@ -509,7 +509,7 @@ void CKTVCommand::HandleSystemReply()
         if (preset != 0)
             std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, PresetImage(preset) + PRESET_NAME_OFFSET,
                         NAME_STORED_BYTES);
-        g_curPresetNo = static_cast<uint8_t>(preset);
+        SetCurPresetNo(preset, CurPresetNotice::DeviceKnows);
     }
 
     if (rule->msg)

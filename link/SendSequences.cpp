@@ -198,7 +198,8 @@ void SendSequences::SendCurrentAsPreset(int preset, bool whole)
         m_data.WriteAllToImage();
     else
         MuteMaster(false);
-    g_curPresetNo = static_cast<uint8_t>(preset);
+    // A whole store carries the number itself; otherwise the scan sends it.
+    SetCurPresetNo(preset, whole ? CurPresetNotice::DeviceKnows : CurPresetNotice::Send);
 
     m_nProgressCount = 0;
     QueueNumbered(BuildSystemFrame(SYS_PRESET_NAME, preset));
@@ -244,7 +245,9 @@ void SendSequences::ReadCurrentData(int preset)
     CommandLock lock(g_csCommand);
     g_editFlag = 0;
     g_bChangeSent = 0;
-    g_curPresetNo = static_cast<uint8_t>(preset);
+    // Reading a stored preset makes it the device's current one; after a
+    // connect the device's own number arrives with the information read.
+    SetCurPresetNo(preset, CurPresetNotice::DeviceKnows);
     // After a connect the numbers go on from the device-information read.
     if (preset != 0) {
         m_nProgressCount = 0;
@@ -330,7 +333,7 @@ void SendSequences::RecallPreset(int preset)
         return;
     CommandLock lock(g_csCommand);
     Queue(BuildSystemFrame(SYS_PRESET_NAME, preset));
-    g_curPresetNo = 0;
+    SetCurPresetNo(0, CurPresetNotice::DeviceKnows);
     Queue(BuildSystemFrame(SYS_CUR_PRESET, 0));
 }
 

@@ -156,7 +156,12 @@ void CUpData_Thread::State::Run()
         }
         if (m_open) {
             const OpenFn open = std::exchange(m_open, nullptr);
+            const unsigned generation = m_nTimerId;
             Attempt(lock, open, false);
+            // The period runs from the end of the direct open, however long
+            // it took: no quiet attempt is owed for the time it ran.
+            if (m_nTimerId == generation)
+                m_nextTick = std::chrono::steady_clock::now() + m_period;
             continue;
         }
         const unsigned generation = m_nTimerId;

@@ -2,9 +2,10 @@
 // it again after it restarted into its loader, may take seconds (a ping, a
 // connect), so the attempts run on this thread and never on the window
 // thread. The first, direct attempt runs at once; when it fails, one attempt
-// follows each period: twenty quiet ones and a twenty-first that reports its
-// failure. A success, or the twenty-first attempt, stops the poll and posts
-// WM_UPDATE_POLL_RESULT (0, the attempt's result) to the owner.
+// follows each period counted from its end: twenty quiet ones and a
+// twenty-first that reports its failure. A success, or the twenty-first
+// attempt, stops the poll and posts WM_UPDATE_POLL_RESULT (0, the attempt's
+// result) to the owner.
 //
 // The window never waits for the thread: when the poll stops or the object
 // goes, an attempt under way runs to its end on the thread, which then

@@ -6,6 +6,7 @@
 #include "LinkFlags.h"
 #include "OutputMap.h"
 #include "SpeakerGroups.h"
+#include "Sync.h"
 #include "TextFields.h"
 #include "Units.h"
 
@@ -37,8 +38,9 @@ int g_linkGroup[OUTPUT_COUNT];
 std::string g_strLockPassword;
 
 std::atomic<int> g_editFlag{0};
-std::atomic<int> g_bPresetNamePending{0};
+std::atomic<PresetNameRequest> g_bPresetNamePending{PresetNameRequest::None};
 std::atomic<int> g_bChangeSent{0};
+std::atomic<int> g_bCurPresetNoPending{0};
 
 namespace {
 
@@ -254,8 +256,9 @@ void ClearProgramState()
     g_strLockPassword.clear();
     g_strLastPresetName.clear();
     g_editFlag = 0;
-    g_bPresetNamePending = 0;
+    g_bPresetNamePending = PresetNameRequest::None;
     g_bChangeSent = 0;
+    g_bCurPresetNoPending = 0;
     std::memset(g_xoverTable, 0, sizeof g_xoverTable);   // g_linkOutputs: the output route that fills it clears it
 
     std::memset(g_outputMap, 0, sizeof g_outputMap);
@@ -269,6 +272,17 @@ void ClearProgramState()
     g_speakerGroups = {};
     g_channelSelection = {};
     g_inputRouteTables = CInputRoute{};
+}
+
+void SetCurPresetNo(int preset, CurPresetNotice notice)
+{
+    CommandLock lock(g_csCommand);
+    const uint8_t number = static_cast<uint8_t>(preset);
+    if (notice == CurPresetNotice::DeviceKnows)
+        g_bCurPresetNoPending = 0;
+    else if (number != g_curPresetNo)
+        g_bCurPresetNoPending = 1;
+    g_curPresetNo = number;
 }
 
 void InitData()

@@ -155,7 +155,8 @@ extern uint8_t g_sysInput[8];       // source type, input mode, six input levels
 extern uint8_t g_sysMaster[8];      // u16 master level, settings, [6] master enable
 extern uint8_t g_sysOutputMap[16];  // positions of outputs 1..12, further bytes
 extern uint8_t g_sysMisc[6];        // [2] input routing variant (255 = none)
-extern uint8_t g_curPresetNo;       // 0 current data, 1..6
+// 0 current data, 1..6. Changed only through SetCurPresetNo, under g_csCommand.
+extern uint8_t g_curPresetNo;
 extern int g_deviceStatus[DEVICE_STATUS_COUNT];
 
 constexpr int SYS_MASTER_ENABLE = 6;
@@ -196,6 +197,26 @@ void BuildDefaultOutputRecords();
 void SetDefaultMixRow(uint8_t* outputBlock, int position);
 
 // --- Request flags of the pending-change scan (read by the worker) -----------
-extern std::atomic<int> g_editFlag;            // 1 while edits are to be sent
-extern std::atomic<int> g_bPresetNamePending;  // write the preset name next
-extern std::atomic<int> g_bChangeSent;         // a frame from the current image was queued
+// What a pending write of the current preset name does to the current preset number.
+enum class PresetNameRequest {
+    None,
+    AsCurrentData,   // the data are no stored preset (any more): the number becomes 0
+    KeepPreset,      // the name of the preset just stored whole: the number stays
+};
+
+extern std::atomic<int> g_editFlag;                          // 1 while edits are to be sent
+extern std::atomic<PresetNameRequest> g_bPresetNamePending;  // write the preset name next
+extern std::atomic<int> g_bChangeSent;                       // a frame from the current image was queued
+// Send the current preset number next (after the name); set and cleared under g_csCommand.
+extern std::atomic<int> g_bCurPresetNoPending;
+
+// How the device learns of a new current preset number.
+enum class CurPresetNotice {
+    Send,          // the change scan sends it, once, when it differs from the old one
+    DeviceKnows,   // nothing to send: the caller's sequence carries the number, the
+                   // device moved by itself or the number came from the device
+};
+
+// The one way g_curPresetNo changes, so that program and device agree on it.
+// Takes g_csCommand.
+void SetCurPresetNo(int preset, CurPresetNotice notice);

@@ -93,14 +93,15 @@ int CFilter::GetGainIndex() const
 {
     if (m_bTempBypass || m_bBypass)
         return GAIN_INDEX_0DB;
-    const int step = static_cast<int>((m_dGain - GAIN_MIN_DB) * 100 / 10 + 0.5);
+    // A gain set beyond the table, or not a number, still gives a step of it.
+    const int step = TruncToInt((m_dGain - GAIN_MIN_DB) * 100 / 10 + 0.5);
     return std::clamp(step, 0, GAIN_INDEX_MAX);
 }
 
 int CFilter::GetBandwidthIndex() const
 {
     // The added 0.05 only absorbs representation error of the 0.01 steps.
-    const int step = static_cast<int>((m_dBandwidth - BANDWIDTH_MIN_OCT) / BANDWIDTH_STEP_OCT + 0.05);
+    const int step = TruncToInt((m_dBandwidth - BANDWIDTH_MIN_OCT) / BANDWIDTH_STEP_OCT + 0.05);
     return std::clamp(step, 0, BANDWIDTH_INDEX_MAX);
 }
 
@@ -276,7 +277,7 @@ void CFilter::ResetBand(int hz)
 
 void CFilter::SetGain(double db)
 {
-    m_dGain = SanitizeGain(db);
+    m_dGain = db;
     if (m_bEqBand)
         UpdateBandHandle();
     UpdateResponse();
@@ -285,7 +286,7 @@ void CFilter::SetGain(double db)
 
 void CFilter::SetBandwidth(double octaves)
 {
-    m_dBandwidth = SanitizeBandwidth(octaves);
+    m_dBandwidth = octaves;
     if (m_bEqBand)
         UpdateWidthHandles();
     UpdateResponse();

@@ -130,6 +130,8 @@ public:
     void SetTempBypass(int on);
     void SetFixedFreqMode(int fixedFreq);
     void ResetBand(int hz);
+    // Stored as given (no device or file value comes through these); the
+    // index getters hold whatever is stored within their tables.
     void SetGain(double db);
     void SetBandwidth(double octaves);
     void SetShelf(int index);

@@ -163,7 +163,7 @@ void CFilter::UpdateWidthHandles()
     const int cy = c.y + (m_dGain >= 0 ? WIDTH_HANDLE_RAISE : -WIDTH_HANDLE_RAISE);
     const double halfWidth = std::pow(2.0, m_dBandwidth / 2);
 
-    const int upper = static_cast<int>(m_nFreq * halfWidth);
+    const int upper = TruncToInt(m_nFreq * halfWidth);
     const int xHigh = FreqToX(upper, m_nPlotWidth) + PLOT_LEFT + WIDTH_HANDLE_OUTSIDE;
     m_rcHighWidthHandle = Around(xHigh, cy, WIDTH_HANDLE_HALF);
 

@@ -116,6 +116,8 @@ void CKTV_Data::SetAllPending(int requestMaster)
     SettleChannels();
     g_statusFlags[SF_SEND_MASTER] = requestMaster;
     g_statusFlags[SF_SEND_INPUT] = 0;
+    // A link that opens reads the device's number; a closed one sends nothing.
+    g_bCurPresetNoPending = 0;
 }
 
 void CKTV_Data::SetOutCurveRect(const PlotRect& rect)
@@ -168,10 +170,15 @@ FrameRequest CKTV_Data::SendNextChange()
         return FrameRequest::SystemWrite(SYS_SYSTEM_DATA);
     if (g_statusFlags[SF_SEND_INPUT].exchange(0))
         return FrameRequest::SystemWrite(SYS_SOURCE_SET);
-    if (g_bPresetNamePending.exchange(0)) {
-        g_curPresetNo = 0;
+    const PresetNameRequest name = g_bPresetNamePending.exchange(PresetNameRequest::None);
+    if (name != PresetNameRequest::None) {
+        if (name == PresetNameRequest::AsCurrentData)
+            SetCurPresetNo(0, CurPresetNotice::Send);
         return FrameRequest::SystemWrite(SYS_PRESET_NAME);
     }
+    // After the name, as a recall orders them.
+    if (g_bCurPresetNoPending.exchange(0))
+        return FrameRequest::SystemWrite(SYS_CUR_PRESET);
     if (g_bChangeSent) {
         if (std::optional<FrameRequest> rename = RenameToCustom())
             return *rename;
@@ -201,7 +208,7 @@ std::optional<FrameRequest> CKTV_Data::RenameToCustom()
         // The current data is no stored preset any more. Cleared here rather
         // than left to the view's answer, so the scan moves on even while the
         // view is slow to answer or absent.
-        g_curPresetNo = 0;
+        SetCurPresetNo(0, CurPresetNotice::Send);
     } else if (g_strLastPresetName != g_strCustom) {
         g_strLastPresetName = g_strCustom;
         CStringToFixed(name, PRESET_NAME_SIZE, g_strCustom);
@@ -301,13 +308,13 @@ bool CKTV_Data::SetPresetName(const std::string& text, const std::optional<std::
         std::memcpy(g_curPresetImage + PRESET_NAME_OFFSET, field, PRESET_NAME_SIZE);
         g_strLastPresetName = shownName.value_or(name);
     }
-    g_bPresetNamePending = 1;
+    g_bPresetNamePending = PresetNameRequest::AsCurrentData;
     return true;
 }
 
 void CKTV_Data::RepeatPresetNameAsCurrent()
 {
-    g_bPresetNamePending = 1;
+    g_bPresetNamePending = PresetNameRequest::AsCurrentData;
 }
 
 CMIC_InData& CKTV_Data::GetMic(int index)

@@ -69,7 +69,8 @@ public:
 
     // Clears every pending flag of every channel (groups and bands); a band
     // still walking toward its set frequency ends there without a frame. The
-    // master block is requested when requestMaster is 1, the input block not.
+    // master block is requested when requestMaster is 1, the input block and
+    // the current preset number not.
     void SetAllPending(int requestMaster);
 
     void SetOutCurveRect(const PlotRect& rect);

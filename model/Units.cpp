@@ -106,18 +106,6 @@ constexpr double DELAY_TEXT_COARSE_FROM_MS = 10;
 
 constexpr int RATIO_INDEX_MAX = 191;
 
-// Truncation toward zero that stays defined for NaN and huge values.
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
 int ClampDelayIndex(int index)
 {
     return std::clamp(index, 0, DELAY_INDEX_MAX);
@@ -179,6 +167,17 @@ int WalkToNextShown(int index, int step, int (*shown)(int))
 }
 
 } // namespace
+
+int TruncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
 
 int DbToY(double db, int height)
 {

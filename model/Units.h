@@ -23,6 +23,10 @@ extern const int g_effectBandFreq[EFFECT_BAND_COUNT];
 extern const double g_delayStepMs;
 extern const uint8_t g_deviceAddress;
 
+// Truncation toward zero that stays defined for NaN (0) and for values
+// beyond int (the nearest end).
+int TruncToInt(double v);
+
 // Plot mapping: 20 Hz..20 kHz logarithmic over the width (a decade per third),
 // +12 dB..-12 dB linear over the height, +12 dB at the top. A plot too small
 // to divide (height <= 0, width < 3) maps to y 0 dB 0, x 0 and 20 Hz; a

@@ -432,12 +432,13 @@ TEST_F(ViewDeviceData, ThePresetNameNoticeHasTheNextScanSendTheNameAsTheCurrentD
 {
     g_curPresetNo = 3;
     PostAndDeliver(WM_PRESETNAME_SENT, 0, 0);
-    EXPECT_EQ(g_bPresetNamePending, 1);
+    EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::AsCurrentData);
 
     CommandLock lock(g_csCommand);
     EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_PRESET_NAME));
     EXPECT_EQ(g_curPresetNo, 0);
-    EXPECT_EQ(g_bPresetNamePending, 0);
+    EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::None);
+    EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_CUR_PRESET));
 }
 
 TEST_F(ViewDeviceData, AReceivedPresetShowsItsNameOnThePresetNameButton)
@@ -490,11 +491,11 @@ TEST_F(ViewDeviceData, ATypedPresetNameKeepsItsSingleByteCharactersAndReachesThe
             CommandLock lock(g_csCommand);
             CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Old");
         }
-        g_bPresetNamePending = 0;
+        g_bPresetNamePending = PresetNameRequest::None;
         view->SetPresetName(c.typed);
         CommandLock lock(g_csCommand);
         EXPECT_EQ(FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE), c.stored ? c.stored : "Old");
-        EXPECT_EQ(g_bPresetNamePending, c.stored ? 1 : 0);
+        EXPECT_EQ(g_bPresetNamePending, c.stored ? PresetNameRequest::AsCurrentData : PresetNameRequest::None);
         EXPECT_EQ(boxes.Texts(), c.stored ? QStringList{} : QStringList{"Char len error!"});
         if (c.stored) {
             EXPECT_EQ(g_strLastPresetName, c.stored);

@@ -537,9 +537,9 @@ TEST_F(ViewStartup, ShowPresetNameShowsTheImagesNameAndAsksForItsSending)
         view->ShowPresetName(true);
         EXPECT_EQ(view->PresetNameButton()->text(), QString::fromUtf8(name));
         EXPECT_EQ(view->PresetNameButton()->GetCheck(), *name ? 1 : 0);
-        EXPECT_EQ(g_bPresetNamePending, 1);
+        EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::KeepPreset);
         view->ShowPresetName(false);
-        EXPECT_EQ(g_bPresetNamePending, 0);
+        EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::None);
     }
 }
 

@@ -53,6 +53,7 @@ constexpr int kCommandsOnly[] = {65, 96};
 constexpr int kStatus = 3;
 constexpr int kInputSet = 2;
 constexpr int kMaster = 5;
+constexpr int kCurPreset = 52;
 constexpr size_t kStatusMasterEnable = 14;
 constexpr size_t kMasterEnable = 6;
 
@@ -272,9 +273,11 @@ Frame DeviceSim::BlockRequest(const Frame& request, const BlockLayout& block)
     if (item == kWholeBlock)
         return Reply(request, kData, Bytes(base, base + block.sentSize));
     if (item == 0 && request.preset != 0) {
-        // Load the stored preset's block as the current data and deliver it.
+        // Load the stored preset's block as the current data and deliver it;
+        // that preset is the current one from now on.
         uint8_t* current = ImageAt(0) + at;
         std::memcpy(current, base, block.sentSize);
+        m_system[kCurPreset] = {request.preset};
         return Reply(request, kData, Bytes(current, current + block.sentSize));
     }
     if (itemFits)

@@ -143,7 +143,7 @@ TEST_F(FileCommandsTest, ALoadedPresetIsRefreshedNamedAndQueuedUnderTheLock)
     // The image the file carried, renamed after the file.
     EXPECT_TRUE(std::equal(image.begin() + PRESET_NAME_SIZE, image.end(), g_curPresetImage + PRESET_NAME_SIZE));
     EXPECT_EQ(doc.m_ktvData.CurrentPresetName(), "Studio A");
-    EXPECT_EQ(g_bPresetNamePending, 1);
+    EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::AsCurrentData);
 }
 
 TEST_F(FileCommandsTest, ALoadedAllPresetsFileSetsTheInputAndSendsEverythingUnderTheLock)
@@ -324,10 +324,10 @@ TEST_F(FileCommandsTest, TheDefaultNameShowsInTheLanguageShown)
     doc.m_ktvData.SetPresetName("Custom");
     for (const int chinese : {1, 0}) {
         g_bChinese = chinese;
-        g_bPresetNamePending = 0;
+        g_bPresetNamePending = PresetNameRequest::None;
         commands.ShowPresetNameOrDefault();
         EXPECT_EQ(host.shownName, chinese ? QStringLiteral("自定义") : QStringLiteral("Custom"));
-        EXPECT_EQ(g_bPresetNamePending, 1);
+        EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::AsCurrentData);
     }
 }
 

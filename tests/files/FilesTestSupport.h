@@ -76,7 +76,7 @@ struct Snapshot {
     int locked = g_bDataLocked;
     int unlocked = g_bDataUnlocked;
     int changeSent = g_bChangeSent;
-    int namePending = g_bPresetNamePending;
+    PresetNameRequest namePending = g_bPresetNamePending;
     std::string password = g_strLockPassword;
     std::vector<uint8_t> dataSet;
 

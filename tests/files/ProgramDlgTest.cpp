@@ -631,10 +631,53 @@ protected:
         dialog->activateWindow();
         ASSERT_TRUE(viewtest::WaitFor([&] { return QApplication::activeWindow() == dialog.get(); }));
     }
+    // A dialog of its own for mode, as the presets menu opens one.
+    void Reopen(int mode)
+    {
+        dialog = std::make_unique<CProgramDlg>();
+        dialog->m_pView = view->FilesHost();
+        Open(mode);
+    }
     std::string DeviceName(int preset) const
     {
         const devsim::Bytes image = sim.Image(preset);
         return FixedToCString(image.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+    }
+    int DeviceCurrentPreset() const { return sim.System(SYS_CUR_PRESET).at(0); }
+    // The names the device was sent for preset (0: the current data), in order.
+    std::vector<std::string> NameWrites(int preset) const
+    {
+        std::vector<std::string> names;
+        for (const devsim::Frame& f : sim.ReceivedFrames())
+            if (f.command == devsim::kWrite && f.block == devsim::kSystemBlock && f.channel == SYS_PRESET_NAME &&
+                f.preset == preset)
+                names.push_back(FixedToCString(f.payload.data(), static_cast<int>(f.payload.size())));
+        return names;
+    }
+    // Until done holds and the link is quiet: every frame queued is out, and
+    // so is the name frame the view asks for when told of a rename; no
+    // request waits for the scan; the transfer window has given the dialog back.
+    void Settle(const std::function<bool()>& done)
+    {
+        const CKTVCommand& queue = view->DeviceLink().m_ktvCommand;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(viewtest::WaitFor([&] {
+                return done() && g_bTransferActive == 0 && queue.GetCount() == 0 &&
+                       g_bPresetNamePending == PresetNameRequest::None && g_bCurPresetNoPending == 0 &&
+                       !g_pDisplayDlg->isVisible() && IsWindowEnabled(dialog.get());
+            }));
+            Deliver();
+        }
+    }
+    // Disconnect with the connect button, then Connect over the network: the
+    // device's data read and the view's writes after it are out.
+    void Reconnect()
+    {
+        view->OnConnectButton();
+        ASSERT_TRUE(viewtest::WaitFor([] { return g_linkType == LinkType::None; }));
+        view->OnCommand(CQMX540View::ID_LINK_NETWORK);
+        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads(LinkType::Network));
+        ASSERT_NO_FATAL_FAILURE(Settle([] { return true; }));
     }
 
     std::unique_ptr<CProgramDlg> dialog;
@@ -873,30 +916,11 @@ TEST_F(ProgramDlgOverTcp, SavingAsAPresetAfterAnEditSendsTheTypedNameAsTheCurren
         ~LetGo() { dialog.m_pView = nullptr; }
     } letGo{*dialog};
     dialog->m_pView = &host;
-    // The scan has nothing more to rename, every frame queued is out, and so
-    // is the name frame the view asks for when told of a rename; the
-    // transfer window has given the dialog back.
+    // The scan has nothing more to rename.
     auto renamed = [] {
         CommandLock lock(g_csCommand);
         return FixedToCString(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE) == g_strCustom &&
                g_curPresetNo == 0 && g_strLastPresetName == g_strCustom;
-    };
-    auto settle = [&](const std::function<bool()>& scanDone) {
-        for (int pass = 0; pass < 2; ++pass) {
-            ASSERT_TRUE(viewtest::WaitFor([&] {
-                return scanDone() && g_bTransferActive == 0 && queue.GetCount() == 0 && g_bPresetNamePending == 0 &&
-                       !g_pDisplayDlg->isVisible() && IsWindowEnabled(dialog.get());
-            }));
-            Deliver();
-        }
-    };
-    auto currentNames = [&] {
-        std::vector<std::string> names;
-        for (const devsim::Frame& f : sim.ReceivedFrames())
-            if (f.command == devsim::kWrite && f.block == devsim::kSystemBlock && f.channel == SYS_PRESET_NAME &&
-                f.preset == 0)
-                names.push_back(FixedToCString(f.payload.data(), static_cast<int>(f.payload.size())));
-        return names;
     };
     Open(CProgramDlg::SaveAs);
     const struct {
@@ -906,16 +930,16 @@ TEST_F(ProgramDlgOverTcp, SavingAsAPresetAfterAnEditSendsTheTypedNameAsTheCurren
     for (const auto& save : saves) {
         SCOPED_TRACE(save.name);
         doc->m_ktvData.GetOut(5).SetGain(300 + save.row);
-        ASSERT_NO_FATAL_FAILURE(settle(renamed));
+        ASSERT_NO_FATAL_FAILURE(Settle(renamed));
         ASSERT_EQ(DeviceName(0), g_strCustom);
         sim.ClearReceived();
 
         Click(dialog->Grid(), Centre(save.row, 1));
         AnswerNameDialog(QString::fromUtf8(save.name), true);
         Act();
-        ASSERT_NO_FATAL_FAILURE(settle([] { return true; }));
+        ASSERT_NO_FATAL_FAILURE(Settle([] { return true; }));
 
-        const std::vector<std::string> names = currentNames();
+        const std::vector<std::string> names = NameWrites(0);
         EXPECT_FALSE(names.empty());
         EXPECT_EQ(std::count(names.begin(), names.end(), save.name), static_cast<long>(names.size()))
             << ::testing::PrintToString(names);
@@ -936,6 +960,77 @@ TEST_F(ProgramDlgOverTcp, DeletingAPresetEmptiesItsNameInTheDevice)
     ASSERT_TRUE(WaitForQuiet());
     ASSERT_TRUE(viewtest::WaitFor([&] { return DeviceName(5).empty(); }));
     EXPECT_EQ(DeviceName(4), "Preset 4");
+}
+
+// Stored as a preset or loaded from one, the current data are that preset
+// on the device too, until an edit: then they are no stored preset on either
+// side, so the next Connect keeps their name "Custom" and writes no stored
+// preset's name over them.
+TEST_F(ProgramDlgOverTcp, AfterAStoreOrALoadAnEditKeepsTheDevicesCurrentDataCustomAcrossAReconnect)
+{
+    const struct {
+        const char* name;
+        int mode;
+        int row;
+    } cases[] = {{"saved as preset 1", CProgramDlg::SaveAs, 1}, {"loaded from preset 3", CProgramDlg::Load, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen(c.mode);
+        Click(dialog->Grid(), Centre(c.row, 1));
+        if (c.mode == CProgramDlg::SaveAs)
+            AnswerNameDialog(QStringLiteral("Hall"), true);
+        Act();
+        ASSERT_NO_FATAL_FAILURE(Settle([&] { return g_editFlag == 1 && DeviceCurrentPreset() == c.row; }));
+
+        {
+            CommandLock lock(g_csCommand);
+            doc->m_ktvData.GetOut(5).SetGain(static_cast<int16_t>(400 + c.row));
+        }
+        ASSERT_NO_FATAL_FAILURE(Settle([&] { return DeviceName(0) == g_strCustom; }));
+        sim.ClearReceived();
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+
+        const std::vector<std::string> names = NameWrites(0);
+        EXPECT_FALSE(names.empty());
+        EXPECT_EQ(std::count(names.begin(), names.end(), g_strCustom), static_cast<long>(names.size()))
+            << ::testing::PrintToString(names);
+        EXPECT_EQ(DeviceName(0), g_strCustom);
+        EXPECT_EQ(DeviceCurrentPreset(), 0);
+        EXPECT_EQ(doc->m_ktvData.CurrentPresetName(), g_strCustom);
+        EXPECT_EQ(g_curPresetNo, 0);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// The preset just stored is the device's current one: deleting it makes the
+// device's current preset 0 and writes its blank name once, and the next
+// Connect writes no blank name over the current data.
+TEST_F(ProgramDlgOverTcp, DeletingThePresetJustStoredLeavesTheDeviceOnNoStoredPreset)
+{
+    Open(CProgramDlg::SaveAs);
+    Click(dialog->Grid(), Centre(2, 1));
+    AnswerNameDialog(QStringLiteral("Stage"), true);
+    Act();
+    ASSERT_NO_FATAL_FAILURE(Settle([&] { return DeviceName(2) == "Stage" && DeviceCurrentPreset() == 2; }));
+    sim.ClearReceived();
+
+    Reopen(CProgramDlg::Delete);
+    Click(dialog->Grid(), Centre(2, 1));
+    boxes.answer = IDYES;
+    Act();
+    ASSERT_NO_FATAL_FAILURE(Settle([&] { return DeviceName(2).empty(); }));
+    EXPECT_EQ(NameWrites(2), std::vector<std::string>{""});
+    EXPECT_EQ(DeviceCurrentPreset(), 0);
+    EXPECT_EQ(g_curPresetNo, 0);
+
+    sim.ClearReceived();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    const std::vector<std::string> names = NameWrites(0);
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Stage"), static_cast<long>(names.size()))
+        << ::testing::PrintToString(names);
+    EXPECT_EQ(DeviceName(0), "Stage");
+    EXPECT_EQ(DeviceCurrentPreset(), 0);
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST_F(QMX540DocTest, ADamagedFileIsRefusedWithTheModelAndEveryFlagUnchanged)
     filestest::VaryState(doc->m_ktvData, 5);
     g_bChangeSent = 1;
     g_bDataUnlocked = 1;
-    g_bPresetNamePending = 1;
+    g_bPresetNamePending = PresetNameRequest::AsCurrentData;
     g_strLockPassword = "abc123";
     const Snapshot before(doc->m_ktvData);
     for (const Refusal& c : kRefusals) {

@@ -964,6 +964,40 @@ TEST_F(PollTest, TwentyQuietAttemptsFollowAFailedOpenAndTheTwentyFirstReportsThe
     EXPECT_EQ(results[0].lParam, 0);
 }
 
+// A direct open slower than one period owes no attempts for the time it
+// ran: the k-th quiet attempt comes no sooner than k periods after the open
+// returned (lower bounds only: a busy machine may make each later still).
+TEST_F(PollTest, AfterASlowDirectOpenTheAttemptsRunThePeriodFromItsEnd)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto period = 40ms;
+    Clock::time_point openEnd;
+    std::vector<Clock::time_point> starts;
+    script = {0, 0, 0, 1};
+    CUpData_Thread poll(
+        &owner,
+        [&](bool keep) {
+            {
+                std::lock_guard lock(mutex);
+                starts.push_back(Clock::now());
+            }
+            return Attempt(keep);
+        },
+        [this] { ++discarded; });
+    poll.StartPolling(period, [&] {
+        std::this_thread::sleep_for(3 * period);
+        std::lock_guard lock(mutex);
+        openEnd = Clock::now();
+        return 0;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !owner.Of(WM_UPDATE_POLL_RESULT).empty(); }, kPatience));
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(starts.size(), script.size());
+    for (size_t k = 0; k < starts.size(); ++k)
+        EXPECT_GE(starts[k] - openEnd, static_cast<int>(k + 1) * period) << "attempt " << k + 1;
+}
+
 TEST_F(PollTest, ASuccessReportsOnceAndEndsThePoll)
 {
     struct Case {

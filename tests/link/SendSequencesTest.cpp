@@ -14,6 +14,7 @@
 #include "OutputMap.h"
 #include "Sync.h"
 #include "TestReset.h"
+#include "TextFields.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,90 @@ TEST_F(BulkSequences, SendCurrentAsPresetWritesTheCurrentImageUnderThePresetNumb
         EXPECT_EQ(Range(), c.range);
         EXPECT_EQ(frames[c.endIndex].payload[OUT_GAIN], 0x33);
         EXPECT_EQ(g_curPresetNo, 3);
+    }
+}
+
+// What the device hears of its current preset: each case starts on stored
+// preset 3, as the device and the program both have it, and after each step
+// the step's frames go out and the change scan serves every request left,
+// as the worker does once the queue has run empty. The device must hear of
+// each change of the number once, each number right after a name.
+TEST_F(BulkSequences, TheDeviceHearsOfEachChangeOfTheCurrentPresetOnceAfterAName)
+{
+    int16_t gain = 100;
+    const std::function<void()> edit = [&] {
+        CommandLock lock(g_csCommand);
+        data->GetOut(2).SetGain(++gain);
+    };
+    // As the machine-preset dialog stores the current data: the name shown
+    // for the preset, then the whole store.
+    const auto saveAs = [&](int preset) {
+        return [&, preset] {
+            g_bPresetNamePending = PresetNameRequest::KeepPreset;
+            sends.SendCurrentAsPreset(preset, true);
+        };
+    };
+    // As the dialog loads a stored preset; its data arriving allow edits again.
+    const auto load = [&](int preset) {
+        return [&, preset] {
+            sends.ReadCurrentData(preset);
+            g_editFlag = 1;
+        };
+    };
+    const std::function<void()> fileLoad = [&] {
+        CommandLock lock(g_csCommand);
+        data->SetPresetName("Studio");
+        sends.SendCurrentAsPreset(0, false);
+    };
+    const auto recall = [&](int preset) { return [&, preset] { sends.RecallPreset(preset); }; };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        std::vector<int> heard;   // the number of each current-preset frame, in order
+        int number;               // the program's at the end
+    };
+    const Case cases[] = {
+        {"a save as keeps the saved preset", {saveAs(2)}, {2}, 2},
+        {"an edit after a save as", {saveAs(2), edit}, {2, 0}, 0},
+        {"two edits after a save as", {saveAs(2), edit, edit}, {2, 0}, 0},
+        {"an edit after a machine-preset load", {load(4), edit}, {0}, 0},
+        {"a preset file load", {fileLoad}, {0}, 0},
+        {"the current preset's delete after a save as", {saveAs(5), recall(5)}, {5, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->SetAllPending(0);
+        SetCurPresetNo(3, CurPresetNotice::DeviceKnows);
+        CStringToFixed(g_curPresetImage + PRESET_NAME_OFFSET, PRESET_NAME_SIZE, "Preset 3");
+        g_strLastPresetName = g_strCustom;
+        g_bPresetNamePending = PresetNameRequest::None;
+        g_bChangeSent = 0;
+        g_editFlag = 1;
+
+        std::vector<QueuedFrame> frames;
+        for (const std::function<void()>& step : c.steps) {
+            step();
+            {
+                CommandLock lock(g_csCommand);
+                for (FrameRequest next = data->SendNextChange(); next.kind != FrameRequest::StatusPoll;
+                     next = data->SendNextChange())
+                    command.AddCommand(BuildRequestedFrame(next));
+            }
+            const std::vector<QueuedFrame> sent = Queued();
+            frames.insert(frames.end(), sent.begin(), sent.end());
+        }
+        std::vector<int> heard;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].block != BLOCK_SYSTEM || frames[i].channel != SYS_CUR_PRESET)
+                continue;
+            heard.push_back(frames[i].payload.at(0));
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(std::make_pair(frames[i - 1].block, frames[i - 1].channel),
+                      std::make_pair(BLOCK_SYSTEM, SYS_PRESET_NAME))
+                << "before number " << heard.back();
+        }
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(g_curPresetNo, c.number);
     }
 }
 

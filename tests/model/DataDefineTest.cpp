@@ -216,10 +216,12 @@ TEST(ProgramLoadState, ClearProgramStatePutsBackEveryGlobalOfTheModel)
         {"last preset name", [] { return g_strLastPresetName.empty(); }},
         {"edit flag", [] { return g_editFlag == 0; }},
         {"crossover table", [] { return g_xoverTable[4][XO_LP_FREQ] == 0; }},
+        {"current preset and its request", [] { return g_curPresetNo == 0 && g_bCurPresetNoPending == 0; }},
     };
     // The start-up reset (and a little editing) leaves each of them changed.
     g_strLastPresetName = "Custom";
     g_editFlag = 1;
+    SetCurPresetNo(3, CurPresetNotice::Send);
     g_xoverTable[4][XO_LP_FREQ] = 0x20;
     for (const GlobalCase& c : cases)
         EXPECT_FALSE(c.atLoadState()) << c.name;

@@ -379,10 +379,40 @@ TEST_F(FilterTest, ValuesFromTheDeviceAreHeldWithinTheirTables)
     EXPECT_EQ(f.GetFamily(), 2);
     f.SetType(255);
     EXPECT_EQ(f.GetType(), FILTER_LOW_PASS);
-    f.SetGain(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(f.GetGain(), 0.0);
-    f.SetBandwidth(std::numeric_limits<double>::infinity());
-    EXPECT_DOUBLE_EQ(f.GetBandwidth(), 3.0);
+}
+
+// The gain and bandwidth setters keep what they are given, beyond the
+// tables too; the steps and the Q read from it stay within their tables.
+TEST_F(FilterTest, GainAndBandwidthAreStoredAsGivenAndReadWithinTheirTables)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double db;
+        int gainIndex;
+        double octaves;
+        int widthIndex;
+    };
+    const Case cases[] = {
+        {25.0, GAIN_INDEX_MAX, 3.5, BANDWIDTH_INDEX_MAX}, {-33.3, 0, 0.01, 0},
+        {1e300, GAIN_INDEX_MAX, 1e300, BANDWIDTH_INDEX_MAX}, {-kInf, 0, kInf, BANDWIDTH_INDEX_MAX},
+        {-1e300, 0, -1e300, 0},    {kNaN, 0, kNaN, 0},
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.db << " dB, " << c.octaves << " octaves");
+        CFilter f = BandAt(1000);
+        f.SetGainIndex(250);   // not bypassed: the gain index reads the gain
+        f.SetGain(c.db);
+        f.SetBandwidth(c.octaves);
+        EXPECT_TRUE(same(f.GetGain(), c.db)) << f.GetGain();
+        EXPECT_TRUE(same(f.GetBandwidth(), c.octaves)) << f.GetBandwidth();
+        EXPECT_EQ(f.GetGainIndex(), c.gainIndex);
+        EXPECT_EQ(f.GetBandwidthIndex(), c.widthIndex);
+        CFilter step;
+        step.SetBandwidthIndex(c.widthIndex);
+        EXPECT_EQ(f.GetQText(), step.GetQText());
+    }
 }
 
 TEST_F(FilterTest, TextsInBothLanguages)

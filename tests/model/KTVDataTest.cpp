@@ -511,7 +511,7 @@ TEST_F(PresetDataSet, ScanServesEveryGroupInTheFixedOrderAcrossAllChannels)
     d.GetMusic(3).SetName("Aux");
     d.GetMic(0).SetVolume(321);
     d.GetEffect().SetBalance(99);
-    g_bPresetNamePending = 1;
+    g_bPresetNamePending = PresetNameRequest::AsCurrentData;
     g_statusFlags[SF_SEND_INPUT] = 1;
     g_statusFlags[SF_SEND_MASTER] = 1;
 
@@ -527,6 +527,7 @@ TEST_F(PresetDataSet, ScanServesEveryGroupInTheFixedOrderAcrossAllChannels)
         {BLOCK_SYSTEM, SYS_SYSTEM_DATA, 0, 0, 2, 41},
         {BLOCK_SYSTEM, SYS_SOURCE_SET, 0, 0, 1, 3},
         {BLOCK_SYSTEM, SYS_PRESET_NAME, 0, 0, 1, 'C'},
+        {BLOCK_SYSTEM, SYS_CUR_PRESET, 0, 0, 1, 0},   // no stored preset any more
         {BLOCK_MUSIC_IN, 0, 31, 3, 1, 0},        // on
         {BLOCK_MUSIC_IN, 2, 31, 1, 1, 1},        // polarity
         {BLOCK_MUSIC_IN, 2, 33, 0, 1, 60},       // noise gate
@@ -606,6 +607,9 @@ TEST_F(PresetDataSet, ChangedStoredPresetBecomesCurrentDataWithoutWaitingForTheV
     const Frame name = Next(*data);
     EXPECT_EQ(std::make_tuple(name.Block(), name.Channel()), std::make_tuple(BLOCK_SYSTEM, SYS_PRESET_NAME));
     EXPECT_EQ(g_curPresetNo, 0);
+    const Frame number = Next(*data);
+    EXPECT_EQ(std::make_tuple(number.Block(), number.Channel(), number.Payload()[0]),
+              std::make_tuple(BLOCK_SYSTEM, SYS_CUR_PRESET, uint8_t{0}));
     const Frame basic = Next(*data);
     EXPECT_EQ(std::make_tuple(basic.Block(), basic.Channel(), basic.Item()), std::make_tuple(BLOCK_OUTPUT, 1, 31));
     EXPECT_TRUE(Next(*data).IsStatusRead());
@@ -1040,11 +1044,11 @@ TEST_F(PresetDataSet, ATypedPresetNameKeepsItsSingleByteCharactersOrIsRefused)
         prompts.texts.clear();
         SetImageName("Old");
         g_strLastPresetName = "Old";
-        g_bPresetNamePending = 0;
+        g_bPresetNamePending = PresetNameRequest::None;
         EXPECT_EQ(data->SetPresetName(c.typed), c.stored != nullptr);
         EXPECT_EQ(data->CurrentPresetName(), c.stored ? c.stored : "Old");
         EXPECT_EQ(g_strLastPresetName, c.stored ? c.stored : "Old");
-        EXPECT_EQ(g_bPresetNamePending, c.stored ? 1 : 0);
+        EXPECT_EQ(g_bPresetNamePending, c.stored ? PresetNameRequest::AsCurrentData : PresetNameRequest::None);
         EXPECT_EQ(prompts.texts, c.stored ? std::vector<std::string>{} : std::vector<std::string>{"Char len error!"});
     }
 }
@@ -1053,10 +1057,11 @@ TEST_F(PresetDataSet, AfterTheViewShowedTheRenameTheNameGoesOutOnceMoreAsTheCurr
 {
     g_curPresetNo = 3;
     data->RepeatPresetNameAsCurrent();
-    EXPECT_EQ(g_bPresetNamePending, 1);
+    EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::AsCurrentData);
     EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_PRESET_NAME));
     EXPECT_EQ(g_curPresetNo, 0);
-    EXPECT_EQ(g_bPresetNamePending, 0);
+    EXPECT_EQ(g_bPresetNamePending, PresetNameRequest::None);
+    EXPECT_EQ(data->SendNextChange(), FrameRequest::SystemWrite(SYS_CUR_PRESET));
     EXPECT_EQ(data->SendNextChange(), FrameRequest::Status());
 }
 

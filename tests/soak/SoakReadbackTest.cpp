@@ -160,9 +160,9 @@ TEST(SoakComparison, TellsADifferenceFromOneThatIsMeantAndFromBytesTheDeviceWoul
     std::vector<std::string> meant;
     for (const Difference& d : result.onPurpose)
         meant.push_back(d.item.name);
-    EXPECT_EQ(differing, (std::vector<std::string>{"output 2 item 31", "output 5 item 36", "system 2"}));
-    EXPECT_EQ(meant,
-              (std::vector<std::string>{"microphone item 0", "output 1 item 36", "output 4 item 31", "system 52"}));
+    EXPECT_EQ(differing,
+              (std::vector<std::string>{"output 2 item 31", "output 5 item 36", "system 2", "system 52"}));
+    EXPECT_EQ(meant, (std::vector<std::string>{"microphone item 0", "output 1 item 36", "output 4 item 31"}));
     EXPECT_EQ(result.unread, OUTPUT_SIZE / ITEM_SIZE);
 }
 

@@ -63,11 +63,6 @@ constexpr OnPurpose kOnPurpose[] = {
     // while the image keeps its own byte.
     {kImage, BLOCK_OUTPUT, 0, kOutputNameItem, ByteOf(OUT_FILE_LOCK),
      "output 1's file-lock byte is marked by file saves and whole blocks on one side only"},
-    // The program counts the current data as no stored preset (0) once an
-    // edit or a new name went out, or a read of the current data began; the
-    // device hears the number only when a preset is stored whole or recalled.
-    {kSystem, SYS_CUR_PRESET, kEvery, kEvery, kWholeItem,
-     "the current preset number is sent only with a stored or recalled preset"},
 };
 
 // Whether the differing bytes of an image item all lie among those p lets differ.
