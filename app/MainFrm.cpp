@@ -5,6 +5,7 @@
 #include "ProgramIcon.h"
 #include "StdAfx.h"
 #include "SharedTexts.h"
+#include "WindowCentre.h"
 #include "WindowSize.h"
 
 #include <QKeyEvent>
@@ -52,17 +53,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::F
 }
 
 CMainFrame::~CMainFrame() = default;
-
-QPoint CMainFrame::CenteredOrigin(const QRect& centre, const QRect& workArea, const QSize& size)
-{
-    // Midpoints with the right and bottom edges counted exclusive, as the
-    // framework counts them.
-    int x = (centre.left() + centre.left() + centre.width()) / 2 - size.width() / 2;
-    int y = (centre.top() + centre.top() + centre.height()) / 2 - size.height() / 2;
-    x = std::max(workArea.left(), std::min(x, workArea.left() + workArea.width() - size.width()));
-    y = std::max(workArea.top(), std::min(y, workArea.top() + workArea.height() - size.height()));
-    return {x, y};
-}
 
 void CMainFrame::OnDisplayChange()
 {

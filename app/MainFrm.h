@@ -7,9 +7,6 @@
 
 #include <QMainWindow>
 #include <QMetaObject>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 
 class CChildFrame;
 class QScreen;
@@ -58,12 +55,6 @@ public:
     CChildFrame* NewChildFrame();
     // The child frame and the view in it are gone when this returns.
     void CloseChildFrame();
-
-    // Where a top-level window of this size sits centred on centre, moved
-    // back inside workArea where it would cross its right or bottom edge,
-    // and never above or left of its top-left (one that does not fit
-    // overhangs right and below). The splash is centred by it too.
-    static QPoint CenteredOrigin(const QRect& centre, const QRect& workArea, const QSize& size);
 
     // The screen's resolution changed: back to the top-left corner of the
     // screen, at the full size (a smaller window would cut off the view's

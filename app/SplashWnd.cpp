@@ -5,6 +5,7 @@
 #include "QMX540App.h"
 #include "RegularFile.h"
 #include "ShellGlobals.h"
+#include "WindowCentre.h"
 #include "WindowSize.h"
 
 #include <QEvent>
@@ -74,12 +75,12 @@ void CSplashWnd::CenterWindow(const QWidget* owner)
 {
     // An owner hidden or minimised is no place to be centred on.
     if (owner && owner->isVisible() && !owner->isMinimized()) {
-        move(CMainFrame::CenteredOrigin(owner->frameGeometry(), owner->screen()->availableGeometry(), size()));
+        move(CenteredOrigin(owner->frameGeometry(), owner->screen()->availableGeometry(), size()));
         return;
     }
     const CMainFrame* main = theApp.MainFrame();
     if (const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen())
-        move(CMainFrame::CenteredOrigin(screen->availableGeometry(), screen->availableGeometry(), size()));
+        move(CenteredOrigin(screen->availableGeometry(), screen->availableGeometry(), size()));
 }
 
 void CSplashWnd::ChangeBitmap(const char* fileName)

@@ -7,17 +7,14 @@
 #include "Language.h"
 #include "LinkFlags.h"
 #include "Sync.h"
+#include "WindowCentre.h"
 #include "WindowEnable.h"
 #include "WindowOwner.h"
 
 #include <QKeyEvent>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QTimerEvent>
-
-#include <algorithm>
 
 CDisplayDlg* g_pDisplayDlg = nullptr;
 QWidget* g_pProgramDlg = nullptr;
@@ -167,24 +164,11 @@ void CDisplayDlg::EnableDisabledWindow()
     m_pDisabled = nullptr;
 }
 
-// Over the owner's window while that is shown, else over the screen, and
-// never off the screen.
+// The framework's centring, on the main window. A hidden window is centred
+// as it is shown, once its frame is known; one still shown is centred now.
 void CDisplayDlg::CentreOverOwner()
 {
-    QWidget* ownerWindow = m_pParent ? m_pParent->window() : nullptr;
-    QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect();
-    QRect around = work;
-    if (ownerWindow && ownerWindow->isVisible() && !ownerWindow->isMinimized())
-        around = ownerWindow->frameGeometry();
-
-    QRect frame = frameGeometry();
-    frame.moveCenter(around.center());
-    if (!work.isEmpty()) {
-        frame.moveLeft(std::clamp(frame.left(), work.left(), std::max(work.left(), work.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), work.top(), std::max(work.top(), work.bottom() - frame.height() + 1)));
-    }
-    move(frame.topLeft());
+    CentreWindow(this);
 }
 
 void CDisplayDlg::OnTimer(int id)

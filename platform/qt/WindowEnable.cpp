@@ -30,6 +30,14 @@ bool IsDisabledByEnableWindow(const QWidget* w)
     return std::any_of(g_disabled.begin(), g_disabled.end(), [w](const QPointer<QWidget>& d) { return d == w; });
 }
 
+// The top-level window is disabled, or holds a window that is: closing it
+// would take that window, and the transfer holding it, with it.
+bool HoldsDisabledWindow(const QWidget* top)
+{
+    return std::any_of(g_disabled.begin(), g_disabled.end(),
+                       [top](const QPointer<QWidget>& d) { return d && d->window() == top; });
+}
+
 // Kept by the disabled window for its enabling: the control that had the
 // focus in it.
 constexpr char kFocusToRestore[] = "focusToRestore";
@@ -116,11 +124,12 @@ bool BlockedAtWindow(QWindow* window, QEvent* event)
     case QEvent::Wheel:
         target = PointerTarget(window, static_cast<QWheelEvent*>(event)->position());
         break;
-    case QEvent::Close:
+    case QEvent::Close: {
         // The close box, or the window manager's close; the program's own
         // closing goes straight to the widget.
-        target = event->spontaneous() ? WidgetOf(window) : nullptr;
-        break;
+        const QWidget* top = event->spontaneous() ? WidgetOf(window) : nullptr;
+        return top && HoldsDisabledWindow(top);
+    }
     default:
         return false;
     }

@@ -1,7 +1,12 @@
 // Disabling a window the way the original framework does it (EnableWindow).
 // A disabled window takes no input: no mouse (presses, double clicks, moves,
 // the wheel), no keys, no context menu, no drag and drop, and a disabled
-// top-level window is not closed by the user. Its children are not
+// top-level window is not closed by the user. Nor, from outside (the window
+// manager's close button, Alt+F4, a taskbar, another program), is a
+// top-level window that holds a disabled one: the main window while a
+// transfer holds its view would end the transfer half done; it closes as
+// before once the window is enabled again. Such a close is refused
+// silently, as the disabled window's own is. Its children are not
 // disabled by it: they keep their look and their own enabled state
 // (IsWindowEnabled of a child still answers true). The control that had the
 // focus when the window was disabled has it again when the window is
@@ -14,6 +19,9 @@
 // | a control its own code disables                | its own enable (setEnabled): it draws disabled   |
 // | a top-level window owned by a disabled window  | not disabled by it: it is a window of its own    |
 // |   (its dialogs, the transfer window, menus)    |                                                 |
+// | a top-level window holding a disabled window   | not disabled; its close from outside is refused  |
+// |   (the main window while a transfer holds its  |   until that window is enabled again            |
+// |   view)                                        |                                                 |
 //
 // Qt's modality stays as it is: a modal dialog blocks the other windows by
 // Qt's own means.

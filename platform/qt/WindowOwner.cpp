@@ -1,6 +1,8 @@
 #include "WindowOwner.h"
 
 #include "ApplicationFilter.h"
+#include "WindowCentre.h"
+#include "WindowManagerHints.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,12 +33,16 @@ protected:
     bool WidgetEvent(QWidget* w, QEvent* event) override
     {
         // The show event comes before the window is mapped, which is when
-        // the window manager is told whose it is.
-        if (event->type() != QEvent::Show || event->spontaneous())
+        // the window manager is told whose it is, which states it asks for
+        // and where it stands.
+        if (event->type() != QEvent::Show || event->spontaneous() || !IsDialog(w))
             return false;
         QWidget* owner = OwnerWindow(w);
-        if (QWindow* handle = w->windowHandle(); handle && owner && owner != w)
+        if (QWindow* handle = w->windowHandle(); handle && owner && owner != w) {
             handle->setTransientParent(owner->windowHandle());
+            SkipTaskbarAndPager(w);
+        }
+        CentreAtShowing(w);
         return false;
     }
 };

@@ -1,12 +1,16 @@
 #include "WindowSize.h"
 
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
 FrameMarginsSource g_frameMargins;
+
+// Kept by a window: the frame the window manager said it will put round it.
+constexpr char kExpectedFrame[] = "expectedFrame";
 
 bool HasFrame(const QWidget* window)
 {
@@ -22,6 +26,9 @@ QMargins FrameOf(const QWidget* window)
         return {};
     if (g_frameMargins)
         return g_frameMargins(window);
+    if (const QVariant expected = window->property(kExpectedFrame);
+        expected.isValid() && !window->testAttribute(Qt::WA_Mapped))
+        return expected.value<QMargins>();
     const QWindow* handle = window->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
@@ -76,7 +83,6 @@ public:
         Apply();
     }
 
-private:
     void Apply()
     {
         const QMargins frame = FrameOf(m_window);
@@ -88,27 +94,44 @@ private:
             m_window->resize(client);
     }
 
+private:
     QSize m_outer;
     WindowSizing m_sizing = WindowSizing::Resizable;
 };
+
+OuterSize* KeeperOf(const QWidget* window)
+{
+    for (QObject* child : window->children())
+        if (auto* keeper = dynamic_cast<OuterSize*>(child))
+            return keeper;
+    return nullptr;
+}
 
 } // namespace
 
 void SetWindowSize(QWidget* window, const QSize& outer, WindowSizing sizing)
 {
-    OuterSize* keeper = nullptr;
-    for (QObject* child : window->children())
-        if (!keeper)
-            keeper = dynamic_cast<OuterSize*>(child);
+    OuterSize* keeper = KeeperOf(window);
     if (!keeper)
         keeper = new OuterSize(window);
     keeper->Set(outer, sizing);
 }
 
+QMargins WindowFrame(const QWidget* window)
+{
+    return FrameOf(window);
+}
+
 QSize WindowOuterSize(const QWidget* window)
 {
-    const QMargins frame = FrameOf(window);
-    return window->size().grownBy(frame);
+    return window->size().grownBy(FrameOf(window));
+}
+
+void SetExpectedFrame(QWidget* window, const QMargins& frame)
+{
+    window->setProperty(kExpectedFrame, QVariant::fromValue(frame));
+    if (OuterSize* keeper = KeeperOf(window))
+        keeper->Apply();
 }
 
 void FollowWindowFrame(QWidget* window, std::function<void()> changed)

@@ -42,10 +42,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstring>
 #include <functional>
@@ -269,7 +273,53 @@ protected:
         sim.SetSystem(SYS_STATUS, status);
         MakeView();
     }
+    // On a document connected to the emulator: a PC preset file saved from
+    // the view, the device then holding other data and answering slowly,
+    // and the file's load started and under way. Returns the file's image.
+    Bytes StartASlowPresetFileLoad(const QTemporaryDir& dir)
+    {
+        const std::string file = (dir.path() + QStringLiteral("/club.qvas")).toStdString();
+        view->Files()->SetChooser([file](FileCommands::Kind, bool, const std::string&) { return std::optional(file); });
+        EXPECT_EQ(view->SavePresetFile(), 1);
+        const std::optional<std::vector<uint8_t>> saved = ReadFileBytes(file, PRESET_FILE_SIZE);
+        if (!saved || saved->size() != PRESET_FILE_SIZE) {
+            ADD_FAILURE() << "the file was not saved";
+            return {};
+        }
+        for (const auto& [offset, size] : ChannelBlocks())
+            sim.SetImageBytes(0, offset, Bytes(size, 0x5A));
+        sim.SetDelay(40ms);
+        const size_t before = sim.ReceivedFrames().size();
+        view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+        EXPECT_TRUE(WaitFor([&] { return sim.ReceivedFrames().size() >= before + 3; }));
+        EXPECT_EQ(g_bTransferActive, 1);
+        EXPECT_TRUE(g_pDisplayDlg->isVisible());
+        return Bytes(saved->end() - IMAGE_SIZE, saved->end());
+    }
+    // The load has run to its end: every block of the file is on the
+    // device, and its master is on again.
+    void ExpectTheWholeFileOnTheDevice(const Bytes& fileImage)
+    {
+        ASSERT_TRUE(WaitForQuiet());
+        ASSERT_TRUE(view->IsConnected());
+        ASSERT_TRUE(WaitFor([&] { return Region(sim.System(SYS_SYSTEM_DATA), 0, 8) == Bytes(g_sysMaster, g_sysMaster + 8); }));
+        EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
+        const Bytes device = sim.Image(0);
+        for (const auto& [offset, size] : ChannelBlocks())
+            EXPECT_EQ(Region(device, offset, size), Region(fileImage, offset, size)) << offset;
+        EXPECT_TRUE(boxes.Texts().isEmpty());
+    }
 };
+
+// A close of a window as the window manager or a taskbar asks for it.
+void CloseFromOutside(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // Delivered as the window system delivers it (sendEvent would make it
+    // the program's own).
+    QCoreApplication::instance()->notify(window.windowHandle(), &close);
+}
 
 TEST_F(ViewOverTcp, StartUpConnectsChecksTheVersionAndStoresEveryBlockOfTheInformationRead)
 {
@@ -346,39 +396,42 @@ TEST_F(ViewOverTcp, DuringASlowPresetFileLoadAClickOnDisconnectOrPresetsDoesNoth
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::string file = (dir.path() + QStringLiteral("/club.qvas")).toStdString();
-    view->Files()->SetChooser([&](FileCommands::Kind, bool, const std::string&) { return std::optional(file); });
-    ASSERT_EQ(view->SavePresetFile(), 1);
-    const std::optional<std::vector<uint8_t>> saved = ReadFileBytes(file, PRESET_FILE_SIZE);
-    ASSERT_TRUE(saved && saved->size() == PRESET_FILE_SIZE);
-    const Bytes fileImage(saved->end() - IMAGE_SIZE, saved->end());
-    // The device holds other data than the file.
-    for (const auto& [offset, size] : ChannelBlocks())
-        sim.SetImageBytes(0, offset, Bytes(size, 0x5A));
-    sim.SetDelay(40ms);
-
-    const size_t before = sim.ReceivedFrames().size();
-    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
-    ASSERT_TRUE(WaitFor([&] { return sim.ReceivedFrames().size() >= before + 3; }));
-    ASSERT_EQ(g_bTransferActive, 1);
-    EXPECT_TRUE(g_pDisplayDlg->isVisible());
+    const Bytes fileImage = StartASlowPresetFileLoad(dir);
+    ASSERT_FALSE(fileImage.empty());
     QWidget* presetsButton = FindCtrl(view.get(), CQMX540View::IDC_PRESET_MENU);
     ClickAsTheUser(view->ConnectButton());
     ClickAsTheUser(presetsButton);
     EXPECT_EQ(view->menusShown, 0);
 
-    ASSERT_TRUE(WaitForQuiet());
-    ASSERT_TRUE(view->IsConnected());
-    ASSERT_TRUE(WaitFor([&] { return Region(sim.System(SYS_SYSTEM_DATA), 0, 8) == Bytes(g_sysMaster, g_sysMaster + 8); }));
-    EXPECT_EQ(g_sysMaster[SYS_MASTER_ENABLE], 1);
-    const Bytes device = sim.Image(0);
-    for (const auto& [offset, size] : ChannelBlocks())
-        EXPECT_EQ(Region(device, offset, size), Region(fileImage, offset, size)) << offset;
-    EXPECT_TRUE(boxes.Texts().isEmpty());
-
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWholeFileOnTheDevice(fileImage));
     ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     ClickAsTheUser(presetsButton);
     EXPECT_EQ(view->menusShown, 1);
+}
+
+// The main window closed from outside (the window manager's close, Alt+F4,
+// a taskbar) while a PC preset file is being sent stays open and the load
+// runs to its end; once the transfer is over such a close closes it.
+TEST_F(ViewOverTcp, DuringASlowPresetFileLoadACloseOfTheMainWindowFromOutsideIsRefused)
+{
+    MakeView(On::Document);
+    ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
+    QMainWindow frame;
+    ShowInFrame(frame);
+    // The view goes back to its fixture before the frame goes.
+    const auto leaveFrame = qScopeGuard([this] { view->setParent(nullptr); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Bytes fileImage = StartASlowPresetFileLoad(dir);
+    ASSERT_FALSE(fileImage.empty());
+    CloseFromOutside(frame);
+    EXPECT_TRUE(frame.isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWholeFileOnTheDevice(fileImage));
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
+    CloseFromOutside(frame);
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(ViewOverTcp, AStoreAsPresetLandsInTheDevicesPreset)

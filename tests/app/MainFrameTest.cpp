@@ -24,6 +24,7 @@
 #include "StdAfx.h"
 #include "TransferProgress.h"
 #include "ViewTestSupport.h"
+#include "WindowCentre.h"
 #include "WindowEvent.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,12 @@ TEST_F(MainFrame, IsCentredOnTheScreenAndKeptInsideTheWorkArea)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CMainFrame::CenteredOrigin(c.screen, c.workArea, kFrameSize), c.origin);
+        EXPECT_EQ(CenteredOrigin(c.screen, c.workArea, kFrameSize), c.origin);
     }
 
     CMainFrame frame;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    EXPECT_EQ(frame.pos(), CMainFrame::CenteredOrigin(screen->geometry(), screen->availableGeometry(), kFrameSize));
+    EXPECT_EQ(frame.pos(), CenteredOrigin(screen->geometry(), screen->availableGeometry(), kFrameSize));
 }
 
 TEST_F(MainFrame, ADisplayChangeMovesItToTheCornerWithoutShrinkingIt)

@@ -1,11 +1,13 @@
 // A window manager on the tests' private X server, and what a person does
 // through it: minimise a window with its frame's button or a taskbar, bring
-// it back, see which window it made active. openbox stands for the desktop
-// every user has; xdotool and xprop speak to it as a taskbar would.
+// it back, close it, see which window it made active, where it framed a
+// window and which states it gave it. openbox stands for the desktop every
+// user has; xdotool, wmctrl and xprop speak to it as a taskbar would.
 #pragma once
 
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -48,6 +50,42 @@ inline unsigned long TransientFor(const QWidget* window)
     const QString hint =
         Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("WM_TRANSIENT_FOR")});
     return hint.section(QLatin1Char('#'), 1).trimmed().toULong(nullptr, 16);
+}
+
+// A window's outer rectangle as the window manager has framed it, in the
+// screen's device pixels: where the window is (xwininfo), grown by the
+// frame the manager reports round it (_NET_FRAME_EXTENTS; none without one).
+inline QRect FrameOnScreen(const QWidget* window)
+{
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(window)});
+    const auto value = [&info](const QString& label) {
+        const int at = info.indexOf(label);
+        return at < 0 ? 0 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    const QRect client(value(QStringLiteral("Absolute upper-left X:")), value(QStringLiteral("Absolute upper-left Y:")),
+                       value(QStringLiteral("Width:")), value(QStringLiteral("Height:")));
+    // left, right, top, bottom
+    const QStringList extents =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                           extents[3].trimmed().toInt());
+}
+
+// The states the window asks the window manager for, or it gave the window
+// (_NET_WM_STATE).
+inline QStringList NetWmStates(const QWidget* window)
+{
+    QStringList states;
+    for (const QString& state :
+         Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("_NET_WM_STATE")})
+             .section(QLatin1Char('='), 1)
+             .split(QLatin1Char(','), Qt::SkipEmptyParts))
+        states << state.trimmed();
+    return states;
 }
 
 // The managed windows from the bottom of the stack to its top.
@@ -100,25 +138,38 @@ inline bool Restore(const QWidget* window)
         5000);
 }
 
+// A taskbar's close (or the frame's close button, Alt+F4): a request to the
+// window manager, which asks the program to close the window.
+inline void CloseFromTheTaskbar(const QWidget* window)
+{
+    Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), WindowId(window)});
+}
+
+// A window manager has named itself on the root window: it manages the screen.
+inline bool WindowManagerRuns()
+{
+    return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains(QStringLiteral("window id"));
+}
+
 // The window manager, started on the display before the tests and ended
-// with them.
+// with them. A test program that another one runs on its display (at
+// another pixel ratio) uses the one that runs there.
 class WindowManager {
 public:
     bool Start()
     {
+        if (WindowManagerRuns())
+            return true;
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!m_process.waitForStarted(10000))
             return false;
-        // It manages the screen once it has named itself on the root window.
-        return QTest::qWaitFor(
-            [] {
-                return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            },
-            10000);
+        return QTest::qWaitFor(WindowManagerRuns, 10000);
     }
     ~WindowManager()
     {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000))
             m_process.kill();

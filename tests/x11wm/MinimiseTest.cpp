@@ -12,6 +12,7 @@
 #include "files/ViewFixture.h"
 #include "grid/GridTestSupport.h"
 #include "x11/WindowManager.h"
+#include "x11wm/ConnectedView.h"
 
 #include "AboutDlg.h"
 #include "All_Link_Dlg.h"
@@ -57,27 +58,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs act on the modal dialog of class Dialog once it is up and active,
-// from inside its own event loop; the dialog is cancelled after it unless
-// act ended it.
-template <class Dialog>
-void WhenUp(std::function<void(Dialog&)> act)
-{
-    shelltest::AnswerNextModal<Dialog>([act](Dialog& dialog) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        act(dialog);
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-}
-
-// Looks at the modal dialog of class Dialog once it is up, then cancels it.
-template <class Dialog>
-std::function<void()> LooksAt(const std::function<void(QWidget&)>& look)
-{
-    return [look] { WhenUp<Dialog>([look](Dialog& dialog) { look(dialog); }); };
-}
+using x11wm::WhenUp;
 
 // The window manager's minimise and restore, as a taskbar asks for them;
 // what the window was told of them. A window manager may give a modal
@@ -128,60 +109,7 @@ bool AsksForAMinimise(const QWidget* window)
            || ((flags & kDecorationsGiven) && has(decorations, kMinimiseBox));
 }
 
-class Minimised : public filestest::ViewOnDocument {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ViewOnDocument::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
-        ShowInFrame(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->OnDestroy();
-            view->setParent(nullptr);
-        }
-        ViewOnDocument::TearDown();
-    }
-    std::string DeviceName(int preset) const
-    {
-        const devsim::Bytes image = sim.Image(preset);
-        return FixedToCString(image.data() + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
-    }
-    // In the machine-preset dialog, the name dialog of preset 4.
-    static void OpenNameDialog(CProgramDlg& presets)
-    {
-        QRect cell;
-        EXPECT_TRUE(presets.Grid()->GetCellRect(4, 1, &cell));
-        gridtest::Click(presets.Grid(), cell.center());
-        QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
-    }
-    // Disconnects, then connects over the network again: the connect's
-    // transfer runs. The device answers slowly, and not at all while the
-    // returned lock is held, so the transfer window stays up meanwhile.
-    std::unique_lock<std::recursive_mutex> Reconnect()
-    {
-        view->OnConnectButton();
-        EXPECT_TRUE(viewtest::WaitFor([] { return g_linkType == LinkType::None; }));
-        sim.SetDelay(50ms);
-        view->OnCommand(CQMX540View::ID_LINK_NETWORK);
-        EXPECT_TRUE(viewtest::WaitFor([] { return g_pDisplayDlg->isVisible(); }));
-        std::unique_lock<std::recursive_mutex> replies(g_csCommand);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
-        return replies;
-    }
-    void FinishTransfer(std::unique_lock<std::recursive_mutex> replies)
-    {
-        sim.SetDelay(0ms);
-        replies.unlock();
-        ASSERT_NO_FATAL_FAILURE(WaitForStartUpReads(LinkType::Network));
-    }
-
-    QMainWindow frame;
-};
+class Minimised : public x11wm::ConnectedView {};
 
 // The name typed into the machine preset's name dialog survives a minimise
 // and restore by the window manager, and OK stores it in the device.
@@ -223,53 +151,14 @@ TEST_F(Minimised, TheLockDialogMinimisedAndRestoredKeepsTheTypedPassword)
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-// Every dialog, message box and file dialog is transient for the main
-// window, whether its opener names the view or no owner at all: the window
-// manager stacks and minimises each with the main window alike.
+// Every dialog, message box and file dialog, and the transfer window, is
+// transient for the main window, whether its opener names the view or no
+// owner at all: the window manager stacks and minimises each with the main
+// window alike.
 TEST_F(Minimised, EveryDialogAndBoxIsTransientForTheMainWindow)
 {
     const unsigned long main = frame.winId();
-    int seen = 0;
-    const auto transientForMain = [main, &seen](QWidget& dialog) {
-        ++seen;
-        EXPECT_EQ(x11::TransientFor(&dialog), main);
-    };
-    // The box runs modally, as in the program.
-    SetMessageBoxRunner(nullptr);
-    const auto menu = [this](int id) { return [this, id] { view->Commands().OnMenuCommand(id); }; };
-    // In the machine-preset dialog: a press on its action button opens what is looked at.
-    const auto byTheAction = [](const std::function<void()>& look) {
-        return [look] {
-            WhenUp<CProgramDlg>([look](CProgramDlg& presets) {
-                look();
-                QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
-            });
-        };
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> look;   // armed before the opening
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {"Save As Machine Preset", LooksAt<CProgramDlg>(transientForMain), menu(CQMX540View::ID_SAVE_MACHINE_PRESET)},
-        {"name", byTheAction(LooksAt<CSaveDlg>(transientForMain)), menu(CQMX540View::ID_SAVE_MACHINE_PRESET)},
-        {"the delete question", byTheAction(LooksAt<CMessageBoxDlg>(transientForMain)),
-         menu(CQMX540View::ID_DELETE_MACHINE_PRESET)},
-        {"L/R link", LooksAt<CAll_Link_Dlg>(transientForMain), [this] { view->Commands().OnLinkLR(); }},
-        {"lock", LooksAt<CUnEncryption>(transientForMain), [this] { view->OnLockData(); }},
-        {"message box", LooksAt<CMessageBoxDlg>(transientForMain), menu(CQMX540View::ID_HELP)},
-        {"About", LooksAt<CVersionDlg>(transientForMain), menu(CQMX540View::ID_ABOUT)},
-        {"file dialog", LooksAt<QFileDialog>(transientForMain), menu(CQMX540View::ID_LOAD_PRESET_FILE)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int before = seen;
-        c.look();
-        c.open();
-        EXPECT_EQ(seen, before + 1);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    }
+    EachOwnedWindow([main](QWidget& window) { EXPECT_EQ(x11::TransientFor(&window), main); });
 }
 
 // A press on the main window that two stacked dialogs block leaves both

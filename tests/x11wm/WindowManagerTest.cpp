@@ -1,17 +1,29 @@
 // What a window manager between the user and the program's windows changes:
-// frames, minimise and restore, which window it makes active.
+// frames, minimise and restore, which window it makes active, and its close
+// of the main window, which waits for a transfer.
 #include "app/ViewTestSupport.h"
 #include "x11/WindowManager.h"
 #include "x11/X11TestSupport.h"
+#include "x11wm/ConnectedView.h"
 
 #include "app/ShellTestSupport.h"
+
+#include "DataDefine.h"
+#include "FileBytes.h"
+#include "LinkFlags.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <mutex>
+
 namespace {
+
+using namespace std::chrono_literals;
 
 class UnderAWindowManager : public x11test::ViewOnX11 {};
 
@@ -27,6 +39,79 @@ TEST_F(UnderAWindowManager, TheMainWindowMinimisedAndRestoredIsActiveAgain)
     ASSERT_TRUE(x11::Restore(&frame));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
     EXPECT_TRUE(x11::IsActiveForTheWindowManager(&frame));
+}
+
+// The closes the window system delivers to a window, counted before any of
+// the program's behaviours sees them.
+class ClosesDelivered : public QObject {
+public:
+    explicit ClosesDelivered(QWidget& window) : m_window(window.windowHandle()) { qApp->installEventFilter(this); }
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Close && event->spontaneous())
+            ++m_count;
+        return false;
+    }
+
+private:
+    QObject* m_window;
+    int m_count = 0;
+};
+
+class ClosedThroughTheWindowManager : public x11wm::ConnectedView {
+protected:
+    // The part of the device's current image that a preset file carries:
+    // the music inputs and the outputs.
+    static devsim::Bytes Channels(const devsim::Bytes& image)
+    {
+        return devsim::Bytes(image.begin() + MusicOffset(0), image.begin() + OutputOffset(OUTPUT_COUNT));
+    }
+};
+
+// A taskbar's close of the main window (wmctrl, as the frame's close button
+// and Alt+F4 ask for it) during a PC preset file load leaves the program
+// running, and every block of the file reaches the device; once the
+// transfer is over the same close closes the main window.
+TEST_F(ClosedThroughTheWindowManager, DuringAPresetFileLoadTheMainWindowStaysAndTheLoadRunsWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = (dir.path() + QStringLiteral("/club.qvas")).toStdString();
+    view->Files()->SetChooser([file](FileCommands::Kind, bool, const std::string&) { return std::optional(file); });
+    ASSERT_EQ(view->SavePresetFile(), 1);
+    const std::optional<std::vector<uint8_t>> saved = ReadFileBytes(file, PRESET_FILE_SIZE);
+    ASSERT_TRUE(saved && saved->size() == PRESET_FILE_SIZE);
+    const devsim::Bytes fileChannels = Channels(devsim::Bytes(saved->end() - IMAGE_SIZE, saved->end()));
+    // The device holds other data than the file.
+    sim.SetImageBytes(0, MusicOffset(0), devsim::Bytes(fileChannels.size(), 0x5A));
+    sim.SetDelay(20ms);
+    ClosesDelivered closes(frame);
+
+    const size_t before = sim.ReceivedFrames().size();
+    view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_PRESET_FILE);
+    ASSERT_TRUE(viewtest::WaitFor([&] { return sim.ReceivedFrames().size() >= before + 3; }));
+    {
+        // The device answers nothing while the lock is held: the load is
+        // under way all the time the close takes.
+        std::unique_lock<std::recursive_mutex> replies(g_csCommand);
+        ASSERT_EQ(g_bTransferActive, 1);
+        x11::CloseFromTheTaskbar(&frame);
+        ASSERT_TRUE(viewtest::WaitFor([&] { return closes.Count() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.isVisible());
+    }
+    ASSERT_TRUE(WaitForQuiet());
+    ASSERT_TRUE(viewtest::WaitFor([&] { return sim.System(SYS_SYSTEM_DATA)[SYS_MASTER_ENABLE] == 1; }));
+    EXPECT_EQ(Channels(sim.Image(0)), fileChannels);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(x11::IsShownNormal(&frame));
+
+    ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
+    x11::CloseFromTheTaskbar(&frame);
+    EXPECT_TRUE(viewtest::WaitFor([&] { return !frame.isVisible(); }));
 }
 
 } // namespace
