@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the tests that need an X server (x11_tests, and x11_wm_tests under a
+# window manager) N times each (default 20) on a loaded machine: two busy
+# processes per core, as a busy build machine has them. Prints the passes
+# of each program and keeps the output of every failed run.
+# usage: scripts/steady-x11.sh [N]   (after scripts/build.sh)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+build_dir=${BUILD_DIR:-build}
+
+busy=()
+stop_busy() { [[ ${#busy[@]} -gt 0 ]] && kill "${busy[@]}" 2>/dev/null; }
+trap stop_busy EXIT
+for ((i = 0; i < 2 * $(nproc); i++)); do
+  (while :; do :; done) &
+  busy+=($!)
+done
+
+status=0
+for program in x11_tests x11_wm_tests; do
+  passed=0
+  for ((r = 1; r <= runs; r++)); do
+    log=$(mktemp "/tmp/$program-run$r-XXXX.log")
+    if QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$build_dir/tests/$program" >"$log" 2>&1; then
+      passed=$((passed + 1))
+      rm -f "$log"
+    else
+      echo "$program run $r failed (output kept in $log):"
+      grep -E '^\[  FAILED  \]|Failure' "$log" | head -5
+    fi
+  done
+  echo "$program: $passed of $runs runs passed"
+  [[ $passed -eq $runs ]] || status=1
+done
+exit $status
