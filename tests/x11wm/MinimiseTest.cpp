@@ -61,13 +61,20 @@ using namespace std::chrono_literals;
 using x11wm::WhenUp;
 
 // The window manager's minimise and restore, as a taskbar asks for them;
-// what the window was told of them.
+// what the window was told of them. A window manager may give a modal
+// dialog back at once, before Qt has seen it minimised: the minimise is then
+// asked for again, in turns, until the window has been told of it.
 QString MinimiseAndRestore(QWidget& window)
 {
     EXPECT_TRUE(x11::WaitForActive(&window));
     ShowsAndHides told(window);
-    EXPECT_TRUE(x11::Minimise(&window));
-    EXPECT_TRUE(viewtest::WaitFor([&told] { return told.Seen().contains(QStringLiteral("hide")); }));
+    const auto hidden = [&told] { return told.Seen().contains(QStringLiteral("hide")); };
+    constexpr int kTurnMs = 2000;
+    for (int waited = 0; waited < viewtest::kPatienceMs && !hidden(); waited += kTurnMs) {
+        x11::Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), x11::WindowId(&window)});
+        (void)QTest::qWaitFor(hidden, kTurnMs);
+    }
+    EXPECT_TRUE(hidden());
     EXPECT_TRUE(x11::Restore(&window));
     EXPECT_TRUE(viewtest::WaitFor([&told] { return told.Seen().endsWith(QStringLiteral("show")); }));
     EXPECT_TRUE(x11::WaitForActive(&window));
@@ -116,7 +123,7 @@ TEST_F(Minimised, TheNameDialogMinimisedAndRestoredKeepsTheTypedNameAndOkSendsIt
             ASSERT_EQ(edit->selectedText(), QStringLiteral("Preset 4"));
             QTest::keyClicks(edit, QStringLiteral("Kick"));
             // As a minimise and restore offscreen tells them.
-            EXPECT_EQ(MinimiseAndRestore(name), QStringLiteral("window system's hide, window system's show"));
+            EXPECT_EQ(MinimiseAndRestore(name).toStdString(), "window system's hide, window system's show");
             EXPECT_EQ(edit->text(), QStringLiteral("Kick"));
             EXPECT_EQ(QApplication::focusWidget(), edit);
             QTest::keyClick(edit, Qt::Key_Return);
@@ -136,7 +143,7 @@ TEST_F(Minimised, TheLockDialogMinimisedAndRestoredKeepsTheTypedPassword)
     WhenUp<CUnEncryption>([](CUnEncryption& lock) {
         auto* edit = static_cast<QLineEdit*>(FindCtrl(&lock, CUnEncryption::IDC_PASSWORD));
         QTest::keyClicks(edit, QStringLiteral("123456"));
-        EXPECT_EQ(MinimiseAndRestore(lock), QStringLiteral("window system's hide, window system's show"));
+        EXPECT_EQ(MinimiseAndRestore(lock).toStdString(), "window system's hide, window system's show");
         EXPECT_EQ(edit->text(), QStringLiteral("123456"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
