@@ -82,6 +82,9 @@
 // | scroll bar (QScrollBar)          | Qt: a middle click jumps to the point              | off: no middle press reaches it   |
 // |                                  | Qt: its context menu                               | kept: the framework's has the same|
 // | menu (QMenu)                     | Qt's own window: mnemonics and the right button    | Qt's (as the framework's menus)   |
+// |                                  | framework: an item no device is there for is       | built: every presets item can be  |
+// |                                  |   disabled without grey; Qt's skips it for keys    |   chosen; one that needs a device |
+// |                                  |   and hover                                        |   says so (ViewCommands)          |
 // | dialog (QDialog), message box,   | framework: the owner is active again when it ends, | built, also for a window closed   |
 // |   file dialog (QFileDialog)      |   whatever ended it; a window shown is active      |   before the window system made it|
 // |                                  |                                                    |   active (WindowActivation)       |
