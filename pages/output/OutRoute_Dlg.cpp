@@ -485,9 +485,9 @@ void COutRoute_Dlg::PreparePositionMenu()
     }
     m_mapCopy[MAP_POSITIONS + m_nIndex] = static_cast<uint8_t>(own);
 
+    // The strips share the popup: "NULL" is checked only for an output without a position.
     SpeakerMenuItem(0)->setEnabled(true);
-    if (own == 0)
-        SpeakerMenuItem(0)->setChecked(true);
+    SpeakerMenuItem(0)->setChecked(own == 0);
     for (int p = 1; p <= MAX_POSITION; ++p) {
         QAction* item = SpeakerMenuItem(p);
         if (p == own) {

@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,18 @@ protected:
         QTest::keyClick(edit, commit);
     }
     static int Word(const Frame& f, int at) { return f.payload[at] | (f.payload[at + 1] << 8); }
+    // Every output's position given up, then outputs placed at theirs.
+    static void PlaceOutputs(const std::vector<std::pair<int, int>>& placed)
+    {
+        CommandLock lock(g_csCommand);
+        for (int k = 0; k < MAP_OUTPUTS; ++k) {
+            ReleaseSpeakerPosition(MapPosition(k), k);
+            MapPosition(k) = 0;
+        }
+        for (const auto& [output, position] : placed)
+            MapPosition(output) = position;
+        RecomputeOutputMapStates();
+    }
 
     COutRoute_Dlg* strip = nullptr;
 };
@@ -244,6 +258,30 @@ TEST_F(StripView, ThePositionMenuOfAnOutputWithoutAPositionShowsNullCheckedAndEn
     EXPECT_TRUE(opened);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(enabled);
+}
+
+// One popup serves every strip: opened for an output without a position,
+// then for one with a position, it shows that output's own position alone
+// checked; "NULL" is not left checked from the first.
+TEST_F(StripView, ThePositionMenuOfAnOutputWithAPositionChecksOnlyItsOwnAfterAnOutputWithoutOne)
+{
+    constexpr int kPlaced = 5;
+    constexpr int kFrontLeftFull = 6;
+    PlaceOutputs({{kPlaced, kFrontLeftFull}});
+    const auto checkedWhenOpened = [](COutRoute_Dlg* opened) {
+        std::vector<int> checked;
+        QTimer::singleShot(0, [&] {
+            for (int p = 0; p <= MAX_POSITION; ++p)
+                if (SpeakerMenuItem(p)->isChecked())
+                    checked.push_back(p);
+            SpeakerMenu()->close();
+        });
+        QTest::mouseClick(FindCtrl(opened, COutRoute_Dlg::IDC_POSITION), Qt::LeftButton, {}, QPoint(3, 3));
+        return checked;
+    };
+    // Its own "NULL", and the position another output holds (greyed).
+    EXPECT_EQ(checkedWhenOpened(strip), (std::vector<int>{0, kFrontLeftFull}));
+    EXPECT_EQ(checkedWhenOpened(view->OutStrip(kPlaced)), (std::vector<int>{kFrontLeftFull}));
 }
 
 TEST_F(StripView, APositionChosenOnAStripGoesOutWithTheSpeakerPositions)
