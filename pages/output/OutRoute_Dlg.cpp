@@ -311,8 +311,8 @@ void COutRoute_Dlg::UpdateCaption()
         position = MapPosition(m_nIndex);
     }
     m_strCaption = QString::fromUtf8(SpeakerPositionName(position));
-    // A doubled "&&" in the name shows as one "&".
-    m_posButton->setText(QString(m_strCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    // As it is: the button draws a doubled "&&" as one "&", which makes no shortcut.
+    m_posButton->setText(m_strCaption);
 }
 
 void COutRoute_Dlg::SetSelected(bool selected)

@@ -99,6 +99,12 @@
 // |                                  |   its blocked owner; Qt drops that click           |   a blocked window restores the   |
 // |                                  |                                                    |   minimised modal (ModalForward)  |
 // | main window (QMainWindow)        | framework: active when it is first shown           | built (WindowActivation)          |
+// | every window's texts: buttons,   | framework: "&&" shows one "&" and makes no         | built: Qt's setters get the       |
+// |   statics, group boxes, menus,   |   mnemonic, "&x" makes x a mnemonic; a window's    |   framework's text as it is (Qt   |
+// |   owner-drawn controls and lists |   caption and a plain list show text literally.    |   reads "&&" and "&x" alike); an  |
+// |                                  |   Qt's setters read "&" alike, but a control that  |   owner-drawn control draws with  |
+// |                                  |   draws its own text shows it literally            |   kPrefixProcessing unless its    |
+// |                                  |                                                    |   style says no prefix (Drawing.h)|
 // | every window                     | Qt: the wheel goes to the window under the         | the same: the framework gives it  |
 // |                                  |   pointer, focused or not                          |   to the window under the pointer,|
 // |                                  |                                                    |   whose own wheel rules expect it |
