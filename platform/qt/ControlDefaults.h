@@ -105,6 +105,10 @@
 // |                                  |   Qt's setters read "&" alike, but a control that  |   owner-drawn control draws with  |
 // |                                  |   draws its own text shows it literally            |   kPrefixProcessing unless its    |
 // |                                  |                                                    |   style says no prefix (Drawing.h)|
+// | Qt's own windows (file dialogs,  | framework: the system's dialogs and edit menu      | built: Qt's translations for the  |
+// |   Qt's boxes, an edit's menu)    |   speak the desktop's language; Qt's speak English |   desktop's locale, loaded at the |
+// |                                  |   unless its translations are loaded               |   start (QMX540App); the program's|
+// |                                  |                                                    |   language switch leaves them     |
 // | every window                     | Qt: the wheel goes to the window under the         | the same: the framework gives it  |
 // |                                  |   pointer, focused or not                          |   to the window under the pointer,|
 // |                                  |                                                    |   whose own wheel rules expect it |
