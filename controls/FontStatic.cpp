@@ -117,7 +117,7 @@ QFont CFontStatic::PaintFont() const
     // thin stroke keeps its full colour.
     QFont font = ArialFont(m_nFontHeight, 400);
     font.setStyleStrategy(QFont::NoAntialias);
-    return FitFont(font, text(), size());
+    return FitFont(font, PrefixedTextShown(text()), size());
 }
 
 bool CFontStatic::event(QEvent* event)
@@ -141,5 +141,6 @@ void CFontStatic::paintEvent(QPaintEvent*)
         align = Qt::AlignRight;
     painter.setFont(PaintFont());
     painter.setPen(FromColorref(colour));
-    painter.drawText(rect(), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
+    painter.drawText(rect(), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | kPrefixProcessing,
+                     text());
 }

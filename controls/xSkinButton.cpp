@@ -223,7 +223,7 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         dc.setClipRegion(m_region);
     const QRect area = rect();
     QRect textArea = area.adjusted(m_focusMargin + kTextInset, 0, -(m_focusMargin + kTextInset), 0);
-    const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
+    const int textFlags = Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing;
 
     if (!isEnabled()) {
         DrawFace(dc, m_bmpDisabled, area);

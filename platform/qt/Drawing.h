@@ -44,6 +44,17 @@ QFont ArialFont(int height, int weight);
 // by before any font is given them: a bold sans-serif of a 16-pixel cell.
 QFont SystemFont();
 
+// The framework's prefix processing of a control's text, which Qt's mnemonic
+// drawing matches: "&&" shows one "&", a single "&" is not drawn and marks
+// the character after it. Qt's mnemonic-reading setters (a button's, a group
+// box's, a menu item's text) take the framework's text as it is, so "&&"
+// makes no shortcut there and "&x" makes Alt+X one. A control that draws its
+// own text draws it with this flag unless its style says no prefix; a
+// window's caption and a plain list's items are shown literally, by both.
+constexpr int kPrefixProcessing = Qt::TextShowMnemonic;
+// The characters such a text shows, its marks taken out: what it is measured by.
+QString PrefixedTextShown(const QString& text);
+
 // The font shrunk, one pixel at a time, until text fits room (width and
 // height) or the font reaches smallestPixels (never below 1 pixel). A field
 // keeps its place; its text gets smaller instead.

@@ -68,7 +68,7 @@ int TextFlags(unsigned format)
     if (format & DT_WORDBREAK)
         flags |= Qt::TextWordWrap;
     if (!(format & DT_NOPREFIX))
-        flags |= Qt::TextShowMnemonic;
+        flags |= kPrefixProcessing;
     return flags;
 }
 
