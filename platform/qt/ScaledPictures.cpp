@@ -10,10 +10,6 @@
 
 namespace {
 
-// A main window's pictures at ratio 3 take about 60 MB of device pixels;
-// beyond this the copies painted longest ago go first.
-constexpr qint64 kMostBytes = 96LL * 1024 * 1024;
-
 struct Key {
     qint64 picture;
     qint64 mask;
@@ -59,17 +55,18 @@ public:
             copy = copy.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         copy.setDevicePixelRatio(1);
         m_bytes += BytesOf(copy);
+        ++m_made;
         m_order.emplace_front(key, std::move(copy));
         m_index.insert(key, m_order.begin());
         // The copy just made stays, whatever its size.
-        while (m_bytes > kMostBytes && m_order.size() > 1) {
+        while (m_bytes > kScaledPicturesMostBytes && m_order.size() > 1) {
             m_bytes -= BytesOf(m_order.back().second);
             m_index.remove(m_order.back().first);
             m_order.pop_back();
         }
         return m_order.front().second;
     }
-    int Count() const { return static_cast<int>(m_order.size()); }
+    int Made() const { return m_made; }
     qint64 Bytes() const { return m_bytes; }
     void Clear()
     {
@@ -83,6 +80,7 @@ private:
     std::list<Entry> m_order;
     QHash<Key, std::list<Entry>::iterator> m_index;
     qint64 m_bytes = 0;
+    int m_made = 0;
 };
 
 // A painter whose device transform only scales and moves, on a device of
@@ -170,9 +168,9 @@ void DrawPicture(QPainter& painter, const QRect& target, const QPixmap& picture)
     DrawPicture(painter, target, picture, picture.rect());
 }
 
-int ScaledPictureCount()
+int PicturesScaled()
 {
-    return ScaledCopies::Instance().Count();
+    return ScaledCopies::Instance().Made();
 }
 
 qint64 ScaledPictureBytes()

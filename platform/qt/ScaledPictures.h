@@ -37,6 +37,10 @@ void DrawPicture(QPainter& painter, const QPoint& at, const QPixmap& picture, co
 // The whole picture stretched over target.
 void DrawPicture(QPainter& painter, const QRect& target, const QPixmap& picture);
 
-// The scaled copies kept, and the device bytes they hold (a bounded amount).
-int ScaledPictureCount();
+// How many scaled copies were made since the start, and the bytes of those
+// kept. The main window's pictures take about 40 MB at ratio 2 and 90 MB at
+// ratio 3 (both pages); beyond the bound the copies painted longest ago go
+// first, the other language's among them.
+int PicturesScaled();
 qint64 ScaledPictureBytes();
+constexpr qint64 kScaledPicturesMostBytes = 128LL * 1024 * 1024;
