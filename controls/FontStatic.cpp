@@ -113,10 +113,11 @@ void CFontStatic::timerEvent(QTimerEvent* event)
 
 QFont CFontStatic::PaintFont() const
 {
-    // Drawn as the system draws a static's text: without smoothing, so a
-    // thin stroke keeps its full colour.
+    // Smoothed as the desktop smooths its texts, its strokes fitted to whole
+    // pixels: a thin stroke keeps its full colour, so that a band's red
+    // number on its dark row still stands out 4.5:1.
     QFont font = ArialFont(m_nFontHeight, 400);
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return FitFont(font, text(), size());
 }
 
