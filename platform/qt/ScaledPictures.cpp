@@ -5,7 +5,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#include <cmath>
 #include <list>
 
 namespace {
@@ -83,6 +82,24 @@ private:
     int m_made = 0;
 };
 
+// Pixels copied as they are. The smoothing hint would send a picture with an
+// alpha channel through the painter's general, slower path even unscaled.
+class Unsmoothed {
+public:
+    explicit Unsmoothed(QPainter& painter)
+        : m_painter(painter), m_smooth(painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    {
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    ~Unsmoothed() { m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth); }
+    Unsmoothed(const Unsmoothed&) = delete;
+    Unsmoothed& operator=(const Unsmoothed&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_smooth;
+};
+
 // A painter whose device transform only scales and moves, on a device of
 // plain pixels: there a picture is drawn from a copy in device pixels. A
 // printer gets the picture itself.
@@ -111,6 +128,7 @@ void DrawDevicePixels(QPainter& painter, const QPoint& at, const QPixmap& pixels
     // ratio, a widget's place); undone, the copy lands pixel for pixel.
     painter.resetTransform();
     painter.setTransform(QTransform::fromTranslate(at.x(), at.y()) * painter.deviceTransform().inverted());
+    const Unsmoothed unsmoothed(painter);
     painter.drawPixmap(QPointF(0, 0), pixels, QRectF(source));
     painter.restore();
 }
@@ -142,10 +160,12 @@ void DrawPicture(QPainter& painter, const QRect& target, const QPixmap& picture,
     const QRect sourceDevice = partDevice.translated(-wholeDevice.topLeft());
     if (mask.isNull() && wholeDevice.size() == picture.size()) {
         // Unscaled, as at ratio 1: the picture itself, where the painter puts it.
-        if (toDevice.type() <= QTransform::TxTranslate)
-            painter.drawPixmap(target, picture, source);
-        else
+        if (toDevice.type() <= QTransform::TxTranslate) {
+            const Unsmoothed unsmoothed(painter);
+            painter.drawPixmap(target.topLeft(), picture, source);
+        } else {
             DrawDevicePixels(painter, partDevice.topLeft(), picture, sourceDevice);
+        }
         return;
     }
     const QPixmap& copy = ScaledCopies::Instance().Get(picture, mask, wholeDevice.size());
