@@ -15,6 +15,7 @@
 #include "NumSpin.h"
 #include "OutputMap.h"
 #include "PhaseSettingDlg.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "SpeakerMenu.h"
 #include "StripLinkGroups.h"
@@ -694,7 +695,7 @@ bool COutRoute_Dlg::PreTranslateMouse(QWidget*, QMouseEvent* event)
 void COutRoute_Dlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    DrawPicture(painter, QPoint(0, 0), m_background);
 }
 
 bool COutRoute_Dlg::PreTranslateMessage(QKeyEvent* key)

@@ -25,9 +25,10 @@ inline QColor FromArgb(ARGBColor c)
 QString Shown(const TwoLanguageText& text);
 
 // The painter of a window that draws the program's pictures. They have the
-// pixels of a 96-DPI screen and are drawn at their logical size; on a screen
-// of another pixel ratio Qt scales them with the rest of the window, and
-// this painter scales them smoothly.
+// pixels of a 96-DPI screen and are drawn at their logical size, through
+// DrawPicture (ScaledPictures.h): on a screen of another pixel ratio each is
+// scaled smoothly once and kept. What else this painter scales, it scales
+// smoothly too.
 class WindowPainter : public QPainter {
 public:
     explicit WindowPainter(QPaintDevice* device) : QPainter(device) { setRenderHint(SmoothPixmapTransform); }

@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "MouseButtons.h"
+#include "ScaledPictures.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -142,6 +143,6 @@ bool PaintStaticBitmap(QLabel* label)
     if (!label->property(kStaticBitmap).toBool() || label->pixmap().isNull())
         return false;
     WindowPainter painter(label);
-    painter.drawPixmap(0, 0, label->pixmap());
+    DrawPicture(painter, QPoint(0, 0), label->pixmap());
     return true;
 }
