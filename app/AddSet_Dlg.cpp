@@ -7,6 +7,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "MsgBox.h"
+#include "ScaledPictures.h"
 #include "ShellDialogHost.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
@@ -225,7 +226,7 @@ void AddSet_Dlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
     const QPixmap& back = m_bPresetMode ? (g_bChinese ? m_bmpPresetsCn : m_bmpPresetsEn) : m_bmpPlain;
-    painter.drawPixmap(0, 0, back);
+    DrawPicture(painter, QPoint(0, 0), back);
 }
 
 // The panel moves with any press on its background.

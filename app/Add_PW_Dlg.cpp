@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MsgBox.h"
 #include "PassWordEdit.h"
+#include "ScaledPictures.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
 #include "WindowSize.h"
@@ -82,7 +83,7 @@ void Add_PW_Dlg::OnOK()
 void Add_PW_Dlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_bmpBack);
+    DrawPicture(painter, QPoint(0, 0), m_bmpBack);
 }
 
 bool Add_PW_Dlg::PreTranslateMessage(QKeyEvent* key)

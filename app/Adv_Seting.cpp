@@ -20,6 +20,7 @@
 #include "NumSpin.h"
 #include "OutputMap.h"
 #include "Prompt.h"
+#include "ScaledPictures.h"
 #include "ShellDialogHost.h"
 #include "ShellGlobals.h"
 #include "Skins.h"
@@ -672,7 +673,7 @@ void Adv_Seting::customEvent(QEvent* event)
 void Adv_Seting::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 bool Adv_Seting::PreTranslateMessage(QKeyEvent* key)

@@ -3,6 +3,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "MainFrm.h"
+#include "ScaledPictures.h"
 #include "WindowEvent.h"
 #include "xSkinButton.h"
 
@@ -58,5 +59,5 @@ void CCaptionView::paintEvent(QPaintEvent*)
     if (m_bmpBack.isNull())
         return;
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_bmpBack);
+    DrawPicture(painter, QPoint(0, 0), m_bmpBack);
 }

@@ -3,6 +3,7 @@
 #include "DialogSetup.h"
 #include "Drawing.h"
 #include "Language.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 
 #include <QPainter>
@@ -30,5 +31,5 @@ void CEncryption::OnInitDialog()
 void CEncryption::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, g_bChinese ? m_bmpChinese : m_bmpEnglish);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpChinese : m_bmpEnglish);
 }

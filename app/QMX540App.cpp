@@ -25,9 +25,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPageSetupDialog>
 #include <QSettings>
 #include <QStringList>
+#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
@@ -147,7 +149,9 @@ bool CQMX540App::InitInstance()
     ZeroGroupTables();
     InitData();
     CreateSharedFonts();
-    g_bChinese = LanguageOfLocale(SystemLocale());
+    const QLocale locale = SystemLocale();
+    g_bChinese = LanguageOfLocale(locale);
+    LoadQtTranslations(locale);
     CreateDialogBrush();
     // The Chinese popup, whatever the locale: the view's language texts load
     // the one it shows before anything opens it.
@@ -169,6 +173,7 @@ int CQMX540App::ExitInstance()
     m_pView = nullptr;
     m_pMainWnd.reset();
     m_pDocument.reset();
+    m_qtTranslator.reset();
     m_bATLInited = false;
     return m_nExitCode;
 }
@@ -298,6 +303,15 @@ QString CQMX540App::NoDisplayHint(const QString& program)
                "Start it from a desktop session, or on a machine without a screen under a virtual one:\n"
                "  xvfb-run %1\n")
         .arg(program);
+}
+
+void CQMX540App::LoadQtTranslations(const QLocale& locale)
+{
+    m_qtTranslator = std::make_unique<QTranslator>();
+    // Debian's Qt translations: the catalogue of the Qt library the windows are built on.
+    if (m_qtTranslator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 
 QLocale CQMX540App::SystemLocale() const

@@ -14,6 +14,7 @@
 
 class CQMX540Doc;
 class CQMX540View;
+class QTranslator;
 
 class CQMX540App : public FrameDocuments {
 public:
@@ -124,6 +125,10 @@ private:
     void ZeroGroupTables();
     // The profile's recent-file list of maxFiles entries; nothing shows it.
     void LoadStdProfileSettings(int maxFiles);
+    // Qt's own texts (its file dialogs and boxes, an edit's menu) in the
+    // language of locale, as the system's dialogs speak the desktop's; the
+    // program's language switch leaves them. English when Qt has none.
+    void LoadQtTranslations(const QLocale& locale);
 
     // The one document, owner of the preset data set the view works on.
     // Declared before the main frame so that the view, which stops the
@@ -133,6 +138,7 @@ private:
     CQMX540View* m_pView = nullptr;        // owned by the child frame; null while none is open
     QString m_strCmdLine;
     int m_nExitCode = 0;
+    std::unique_ptr<QTranslator> m_qtTranslator;   // installed while the program runs
 };
 
 extern CQMX540App theApp;

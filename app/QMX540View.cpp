@@ -26,6 +26,7 @@
 #include "OutRoute_Dlg.h"
 #include "QMX540App.h"
 #include "QMX540Doc.h"
+#include "ScaledPictures.h"
 #include "SendSequences.h"
 #include "SequenceWindow.h"
 #include "ShareFileInfo.h"
@@ -401,7 +402,7 @@ void CQMX540View::paintEvent(QPaintEvent*)
     const bool locked = g_bDataLocked != 0;
     const QPixmap& back =
         g_bChinese ? (locked ? m_bmpBackLockedCn : m_bmpBackCn) : (locked ? m_bmpBackLockedEn : m_bmpBackEn);
-    painter.drawPixmap(0, 0, back);
+    DrawPicture(painter, QPoint(0, 0), back);
 }
 
 // --- Messages ---------------------------------------------------------------------------

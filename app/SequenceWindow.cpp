@@ -29,7 +29,9 @@ void SequenceWindow::ShowConnectFailure()
     m_link.ShowConnectFailure();
 }
 
+// The link may go while the dialog is open: the read is then refused as it
+// is without a link.
 bool SequenceWindow::ChooseAllPresetsFile()
 {
-    return m_chooseAllPresetsFile();
+    return m_chooseAllPresetsFile() && m_link.RequireConnection();
 }

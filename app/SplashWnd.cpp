@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "QMX540App.h"
 #include "RegularFile.h"
+#include "ScaledPictures.h"
 #include "ShellGlobals.h"
 #include "WindowCentre.h"
 #include "WindowSize.h"
@@ -119,7 +120,7 @@ void CSplashWnd::HideSplashScreen()
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_bitmap);
+    DrawPicture(painter, QPoint(0, 0), m_bitmap);
 }
 
 void CSplashWnd::timerEvent(QTimerEvent* event)

@@ -55,9 +55,6 @@ namespace {
 constexpr int kProcessorAmpByte = 15;
 // Byte 96 of the mode block: the current mode slot, sent with sub-type 64.
 constexpr int kModeSlotByte = 96;
-// The presets menu's items by position that need a device. Load All Presets
-// (7) stays open to choose: the load itself says that no device listens.
-constexpr int kDeviceItems[] = {0, 1, 2, 8};
 // The box of a missing help file.
 constexpr unsigned kHelpBoxType = 6;
 // The popups open this far below their button.
@@ -160,17 +157,10 @@ void ViewCommands::ShowMenuBelow(int buttonId, QMenu& menu)
         OnMenuCommand(chosen->data().toInt());
 }
 
-void ViewCommands::UpdatePresetsMenuState()
-{
-    const QList<QAction*> items = m_view.PresetsMenu().actions();
-    for (int position : kDeviceItems)
-        if (position < items.size())
-            items[position]->setEnabled(m_view.IsConnected());
-}
-
+// Every item can be chosen, with a device or without: an item that needs
+// one says so when it is chosen without it.
 void ViewCommands::OnPresetsMenu()
 {
-    UpdatePresetsMenuState();
     ShowMenuBelow(ViewForm::IDC_PRESET_MENU, m_view.PresetsMenu());
 }
 
@@ -183,7 +173,8 @@ void ViewCommands::OnMenuCommand(int id)
 {
     switch (id) {
     case ViewForm::ID_SAVE_ALL_PRESETS:
-        m_view.ReadAllPresets();
+        if (m_link.RequireConnection())
+            m_view.ReadAllPresets();
         return;
     case ViewForm::ID_FIRMWARE_UPDATE:
         m_view.OnFirmwareMenu();
@@ -475,7 +466,7 @@ void ViewCommands::OnAdvancedSettings()
 void ViewCommands::OnMachinePreset(int mode)
 {
     FileHost* files = m_view.FilesHost();
-    if (!files)
+    if (!files || !m_link.RequireConnection())
         return;
     CProgramDlg dialog;
     dialog.m_pView = files;

@@ -48,8 +48,6 @@ public:
     // --- Menus ---
     void OnPresetsMenu();   // 8801
     void OnToolsMenu();     // 8802
-    // Items needing a device follow the link's state.
-    void UpdatePresetsMenuState();
     // Runs menu item id (720..731, 32775); other ids are ignored.
     void OnMenuCommand(int id);
 

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QLocale>
 #include <QMenu>
-#include <QPalette>
 #include <QString>
 
 namespace viewform {
@@ -56,12 +55,6 @@ FormMenus MakeMenus(QWidget* view)
 {
     const FormMenus menus{new QMenu(view), new QMenu(view), new QMenu(view)};
     FillMenu(menus.presets, kPresetsMenu);
-    // The device items are disabled without being greyed: they read as the
-    // others do and cannot be chosen.
-    QPalette palette = menus.presets->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    menus.presets->setPalette(palette);
     FillMenu(menus.tools, kToolsMenu);
     FillMenu(menus.link, kLinkMenu);
     return menus;

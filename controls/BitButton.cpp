@@ -160,7 +160,7 @@ QRect CBitButton::CaptionRoom() const
 QFont CBitButton::CaptionFont() const
 {
     const StateLook look = ChooseLook();
-    return FitFont(look.font ? *look.font : font(), text(), CaptionRoom().size());
+    return FitFont(look.font ? *look.font : font(), PrefixedTextShown(text()), CaptionRoom().size());
 }
 
 // The size follows the bitmap when the button is drawn, not before: an owner
@@ -190,12 +190,14 @@ void CBitButton::paintEvent(QPaintEvent*)
     painter.setPen(FromColorref(look.colour));
     QRect area = CaptionRoom();
     if (!isEnabled()) {
-        painter.drawText(area, HorizontalAlignment(m_disabledTextFormat) | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(area,
+                         HorizontalAlignment(m_disabledTextFormat) | Qt::AlignVCenter | Qt::TextSingleLine
+                             | kPrefixProcessing,
                          caption);
     } else if (m_topOffsetMode) {
-        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | kPrefixProcessing, caption);
     } else {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing, caption);
     }
 }
 

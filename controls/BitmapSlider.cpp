@@ -4,6 +4,7 @@
 #include "MemDC.h"
 #include "MouseButtons.h"
 #include "NumEdit.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "Units.h"
 #include "WindowEvent.h"
@@ -46,12 +47,10 @@ constexpr int kFrequencyQuirkPos = 136;
 
 constexpr int kWheelNotch = 120;
 
-// A picture drawn through a mask (null: opaque); a mask of another size is not used.
-QPixmap Masked(QPixmap picture, const QBitmap& mask)
+// The mask a picture is drawn through (null: opaque); a mask of another size is not used.
+QBitmap MaskFor(const QPixmap& picture, const QBitmap& mask)
 {
-    if (!mask.isNull() && mask.size() == picture.size())
-        picture.setMask(mask);
-    return picture;
+    return mask.size() == picture.size() ? mask : QBitmap();
 }
 
 }
@@ -348,7 +347,7 @@ void CBitmapSlider::DrawChannel(QPainter& painter) const
 {
     const QBitmap& plainMask = m_bChannelTransparent ? m_channelMask : QBitmap();
     if (!m_bHasActiveChannel || !m_bEnabled) {
-        painter.drawPixmap(0, 0, Masked(m_channel, plainMask));
+        DrawPicture(painter, QPoint(0, 0), m_channel, MaskFor(m_channel, plainMask));
         return;
     }
     const int c = Centre(m_nPos);
@@ -357,8 +356,8 @@ void CBitmapSlider::DrawChannel(QPainter& painter) const
     const QRect plainPart = m_bVertical ? QRect(0, c, whole.width(), whole.height() - c)
                                         : QRect(c, 0, whole.width() - c, whole.height());
     const QBitmap& activeMask = m_bChannelTransparent ? m_activeChannelMask : QBitmap();
-    painter.drawPixmap(plainPart.topLeft(), Masked(m_channel, activeMask), plainPart);
-    painter.drawPixmap(activePart.topLeft(), Masked(m_activeChannel, plainMask), activePart);
+    DrawPicture(painter, plainPart.topLeft(), m_channel, plainPart, MaskFor(m_channel, activeMask));
+    DrawPicture(painter, activePart.topLeft(), m_activeChannel, activePart, MaskFor(m_activeChannel, plainMask));
 }
 
 void CBitmapSlider::paintEvent(QPaintEvent*)
@@ -371,10 +370,12 @@ void CBitmapSlider::paintEvent(QPaintEvent*)
         DrawChannel(dc);
     const QBitmap& thumbMask = m_bThumbTransparent ? m_thumbMask : QBitmap();
     const QPoint place = ThumbRect().topLeft();
-    if (m_bThumbLoaded && m_bEnabled)
-        dc.drawPixmap(place, Masked(ShowsActiveThumb() ? m_activeThumb : m_thumb, thumbMask));
-    else if (!m_disabledThumb.isNull())
-        dc.drawPixmap(place, Masked(m_disabledThumb, thumbMask));
+    if (m_bThumbLoaded && m_bEnabled) {
+        const QPixmap& thumb = ShowsActiveThumb() ? m_activeThumb : m_thumb;
+        DrawPicture(dc, place, thumb, MaskFor(thumb, thumbMask));
+    } else if (!m_disabledThumb.isNull()) {
+        DrawPicture(dc, place, m_disabledThumb, MaskFor(m_disabledThumb, thumbMask));
+    }
 }
 
 void CBitmapSlider::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "Language.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 
 #include <QMouseEvent>
@@ -150,7 +151,7 @@ void CBtnPng::paintEvent(QPaintEvent*)
     if (picture.isNull())
         return;
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    DrawPicture(painter, QPoint(0, 0), picture);
 }
 
 void CBtnPng::mousePressEvent(QMouseEvent* event)

@@ -229,7 +229,7 @@ QFont CComBoxBtn::CaptionFont() const
         captionFont = font();
     else if (m_behaviour.Hover())
         captionFont = m_hoverFont;
-    return FitFont(captionFont, text(), CaptionRoom().size());
+    return FitFont(captionFont, PrefixedTextShown(text()), CaptionRoom().size());
 }
 
 void CComBoxBtn::paintEvent(QPaintEvent*)
@@ -253,8 +253,8 @@ void CComBoxBtn::paintEvent(QPaintEvent*)
     painter.setPen(FromColorref(colour));
     const QRect area = CaptionRoom();
     if (m_topOffsetMode) {
-        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, caption);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | kPrefixProcessing, caption);
     } else {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, caption);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing, caption);
     }
 }

@@ -1,6 +1,7 @@
 #include "ControlBehaviour.h"
 
 #include "Drawing.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -169,7 +170,7 @@ void DrawBitmapOrFace(QPainter& painter, const QWidget* control, const QPixmap& 
     if (bitmap.isNull())
         painter.fillRect(control->rect(), control->palette().button());
     else
-        painter.drawPixmap(0, 0, StretchBitmap(bitmap, control->width(), control->height()));
+        DrawPicture(painter, QPoint(0, 0), StretchBitmap(bitmap, control->width(), control->height()));
 }
 
 QtControlTimer::QtControlTimer()

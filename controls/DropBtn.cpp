@@ -127,5 +127,5 @@ void CDropBtn::paintEvent(QPaintEvent*)
     painter.setFont(m_font);
     painter.setPen(FromColorref(kFrameColour));
     const QRect caption(kCaptionLeft, 0, arrowLeft - kCaptionLeft, height());
-    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | kPrefixProcessing, text());
 }

@@ -1,6 +1,7 @@
 #include "EnTabCtrl.h"
 
 #include "Drawing.h"
+#include "ScaledPictures.h"
 
 #include <QPainter>
 
@@ -154,7 +155,7 @@ void CEnTabCtrl::DrawItem(QPainter& dc, const DrawItemInfo& item)
     if (!ImageList().empty()) {
         const int image = GetImage(item.itemID);
         if (image >= 0 && image < static_cast<int>(ImageList().size()))
-            dc.drawPixmap(text.topLeft(), ImageList()[image]);
+            DrawPicture(dc, text.topLeft(), ImageList()[image]);
         text.setLeft(text.left() + kImageAdvance);
     }
     text.setRight(text.right() - kTextInset);

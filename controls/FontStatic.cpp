@@ -113,11 +113,15 @@ void CFontStatic::timerEvent(QTimerEvent* event)
 
 QFont CFontStatic::PaintFont() const
 {
-    // Drawn as the system draws a static's text: without smoothing, so a
-    // thin stroke keeps its full colour.
-    QFont font = ArialFont(m_nFontHeight, 400);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return FitFont(font, text(), size());
+    if (!m_fitted || m_fitted->text != text() || m_fitted->room != size() || m_fitted->height != m_nFontHeight) {
+        // Smoothed as the desktop smooths its texts, its strokes fitted to
+        // whole pixels: a thin stroke keeps its full colour, so that a band's
+        // red number on its dark row still stands out 4.5:1.
+        QFont font = ArialFont(m_nFontHeight, 400);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        m_fitted = FittedFont{text(), size(), m_nFontHeight, FitFont(font, PrefixedTextShown(text()), size())};
+    }
+    return m_fitted->font;
 }
 
 bool CFontStatic::event(QEvent* event)
@@ -141,5 +145,6 @@ void CFontStatic::paintEvent(QPaintEvent*)
         align = Qt::AlignRight;
     painter.setFont(PaintFont());
     painter.setPen(FromColorref(colour));
-    painter.drawText(rect(), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
+    painter.drawText(rect(), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | kPrefixProcessing,
+                     text());
 }

@@ -41,7 +41,10 @@ void CGradientProgressCtrl::SetPos(int position)
     // A value below the lower bound is kept: it paints as an empty bar.
     const int pos = std::min(position, m_nUpper.load());
     m_nPos = pos;
-    PostWindowMessage(this, PBM_SETPOS, pos, 0);
+    // A transfer sets the position for every frame: one notice in the queue
+    // is enough, as it shows whatever is stored when the window takes it.
+    if (!m_bNoticeQueued.exchange(true))
+        PostWindowMessage(this, PBM_SETPOS, pos, 0);
 }
 
 void CGradientProgressCtrl::SetStep(int step)
@@ -52,8 +55,19 @@ void CGradientProgressCtrl::SetStep(int step)
 void CGradientProgressCtrl::StepIt()
 {
     m_nPos += m_nStep;
-    setValue(m_nPos);
-    update();
+    ShowValue(m_nPos);
+}
+
+// QProgressBar repaints at once whenever it judges its painted value stale,
+// and it never learns what this paint shows, so it would paint every
+// position. Its value is taken with updates held instead; the paint is left
+// to the event loop, which merges the requests of a pass into one.
+void CGradientProgressCtrl::ShowValue(int value)
+{
+    m_nShownEnd = RampEnd();
+    setUpdatesEnabled(false);
+    setValue(value);
+    setUpdatesEnabled(true);   // asks for the paint
 }
 
 void CGradientProgressCtrl::customEvent(QEvent* event)
@@ -64,8 +78,12 @@ void CGradientProgressCtrl::customEvent(QEvent* event)
     }
     auto* message = static_cast<WindowEvent*>(event);
     if (message->Message() == PBM_SETPOS) {
-        setValue(static_cast<int>(message->WParam()));
-        update();
+        // Cleared first: a position stored from here on posts a notice again.
+        m_bNoticeQueued = false;
+        // A long transfer moves the ramp's end by a pixel every few frames;
+        // a position within the same pixel paints the same picture.
+        if (RampEnd() != m_nShownEnd)
+            ShowValue(m_nPos);
     }
 }
 
@@ -120,6 +138,7 @@ void CGradientProgressCtrl::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QColor background = FromColorref(m_bkColor);
     const int end = RampEnd();
+    m_nShownEnd = end;
     if (end <= 0) {
         painter.fillRect(rect().adjusted(-2, -2, 2, 2), background);
         return;

@@ -14,7 +14,8 @@ public:
 
     void SetRange(int lower, int upper);
     // Any thread: stores the position (at most the upper bound) and posts
-    // PBM_SETPOS to the bar, which repaints on its own thread.
+    // PBM_SETPOS to the bar, unless one is still queued; the bar asks for a
+    // paint on its own thread, which shows the position stored by then.
     void SetPos(int position);
     int GetCurrentPos() const { return m_nPos; }
     int GetRangeUpper() const { return m_nUpper; }
@@ -34,10 +35,15 @@ private:
     // Where the painted ramp ends along the bar: the end of the first band
     // that passes the position; 0 for an empty bar.
     int RampEnd() const;
+    // Takes value into the progress bar and asks for one paint, never
+    // painting at once.
+    void ShowValue(int value);
 
     int m_nLower = 0;
     std::atomic<int> m_nUpper{100};   // read by SetPos on any thread
     int m_nStep = 10;
     std::atomic<int> m_nPos{0};       // written on any thread, painted on the window's
+    std::atomic<bool> m_bNoticeQueued{false};   // a PBM_SETPOS waits for the window thread
+    int m_nShownEnd = 0;   // the ramp's end as last painted or asked to paint; window thread
     COLORREF m_bkColor;
 };

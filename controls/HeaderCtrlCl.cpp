@@ -108,7 +108,7 @@ QFont CHeaderCtrlCl::HeadingFont(int column) const
     // A heading wider than its column is drawn smaller, never cut.
     if (column >= m_headings.size())
         return ListLanguageFont();
-    return FitFont(ListLanguageFont(), m_headings[column], HeadingRoom(column).size());
+    return FitFont(ListLanguageFont(), PrefixedTextShown(m_headings[column]), HeadingRoom(column).size());
 }
 
 void CHeaderCtrlCl::paintEvent(QPaintEvent*)
@@ -127,7 +127,7 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*)
         if (i < m_headings.size()) {
             const QChar code = i < m_alignCodes.size() ? m_alignCodes[i] : QChar('1');
             dc.setFont(HeadingFont(i));
-            dc.drawText(HeadingRoom(i), AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic, m_headings[i]);
+            dc.drawText(HeadingRoom(i), AlignmentOfCode(code) | Qt::AlignTop | kPrefixProcessing, m_headings[i]);
         }
         last = cell;
     }

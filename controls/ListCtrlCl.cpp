@@ -245,8 +245,8 @@ void CListCtrlCl::DrawCell(QPainter& dc, const QRect& rect, int row, int column,
     dc.setClipRect(rect);
     dc.setFont(ListLanguageFont());
     dc.setPen(text);
-    // Read as into a 256-character buffer; a '&' marks the next character.
-    dc.drawText(area, AlignmentOfCode(code) | Qt::AlignTop | Qt::TextShowMnemonic,
+    // Read as into a 256-character buffer.
+    dc.drawText(area, AlignmentOfCode(code) | Qt::AlignTop | kPrefixProcessing,
                 GetItemText(row, column).left(kCellTextChars));
     dc.restore();
 }

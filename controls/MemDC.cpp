@@ -1,5 +1,7 @@
 #include "MemDC.h"
 
+#include "ScaledPictures.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -54,12 +56,12 @@ CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground)
     if (!m_offscreen)
         return;
 
-    // The surface has the target's resolution: it covers the rectangle in the
-    // target's device pixels, as the target's mapping (its pixel ratio
-    // included) places it, and takes that mapping over. While drawn on it is
-    // plain pixels; the ratio is given to it only for the copy.
-    const QTransform mapping = target->combinedTransform();
-    m_surfaceRect = mapping.mapRect(QRectF(m_paintRect)).toAlignedRect();
+    // The surface has the target's resolution: it covers the device pixels Qt
+    // gives the rectangle on the target (its pixel ratio and place included),
+    // and takes the target's mapping over. Pictures drawn on it round their
+    // edges alike (ScaledPictures.h), so they cover the same pixels.
+    const QTransform mapping = target->deviceTransform();
+    m_surfaceRect = DevicePixels(mapping, QRectF(m_paintRect));
     std::optional<QPixmap> background;
     if (copyBackground)
         background = ReadBack(target->device(), m_surfaceRect);
@@ -91,12 +93,5 @@ void CMemDC::CopyToTarget()
     m_copied = true;
     end();
     // Pixel for pixel: the surface already carries the target's mapping.
-    // What is left of it without its transform is the device's pixel ratio,
-    // which the surface takes, so that it is copied unscaled.
-    m_targetDC->save();
-    m_targetDC->resetTransform();
-    const QTransform ratio = m_targetDC->combinedTransform();
-    m_offscreenBitmap.setDevicePixelRatio(ratio.m11());
-    m_targetDC->drawPixmap(ratio.inverted().map(QPointF(m_surfaceRect.topLeft())), m_offscreenBitmap);
-    m_targetDC->restore();
+    DrawDevicePixels(*m_targetDC, m_surfaceRect.topLeft(), m_offscreenBitmap, m_offscreenBitmap.rect());
 }

@@ -39,7 +39,7 @@ public:
 private:
     QPainter* m_targetDC;
     QRect m_paintRect;
-    QRect m_surfaceRect;   // m_paintRect through the target's mapping, without it
+    QRect m_surfaceRect;   // the device pixels m_paintRect covers on the target
     bool m_offscreen;
     bool m_copied = false;
     QPixmap m_offscreenBitmap;

@@ -72,5 +72,5 @@ void CShow_Link::paintEvent(QPaintEvent*)
     painter.setPen(FromColorref(colour));
     painter.setFont(font());
     painter.drawText(rect().adjusted(0, 0, -kTextRightInset, 0),
-                     Qt::AlignCenter | Qt::TextSingleLine, text());
+                     Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing, text());
 }

@@ -125,7 +125,7 @@ void CSpinBtn::paintEvent(QPaintEvent*)
         return;
     painter.setFont(CaptionFont());
     painter.setPen(FromColorref(DrawnEnabled() ? m_crText : m_crDisabledText));
-    painter.drawText(CaptionRoom(), Qt::AlignCenter | Qt::TextSingleLine, caption);
+    painter.drawText(CaptionRoom(), Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing, caption);
 }
 
 // The text is centred in the whole button, over the zones; enabled, a
@@ -138,7 +138,7 @@ QRect CSpinBtn::CaptionRoom() const
 // Fitted to the whole button: the raise moves the line up, the room stays.
 QFont CSpinBtn::CaptionFont() const
 {
-    return FitFont(font(), text(), size());
+    return FitFont(font(), PrefixedTextShown(text()), size());
 }
 
 void CSpinBtn::RequestHover(int ms)

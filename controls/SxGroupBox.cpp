@@ -162,7 +162,7 @@ void CSxGroupBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QFontMetrics metrics(m_titleFont);
-    const int titleWidth = metrics.horizontalAdvance(m_strTitle);
+    const int titleWidth = metrics.horizontalAdvance(PrefixedTextShown(m_strTitle));
     const auto [l, t, r, b] = Frame();
     const int w = m_nLineWidth;
 
@@ -202,6 +202,7 @@ void CSxGroupBox::paintEvent(QPaintEvent*)
         painter.setFont(m_titleFont);
         painter.setPen(FromColorref(m_titleColor));
         painter.drawText(QRect(xs, y - m_nOffsetY, titleWidth, m_nOffsetY),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, m_strTitle);
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | kPrefixProcessing,
+                         m_strTitle);
     }
 }

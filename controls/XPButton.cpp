@@ -1,6 +1,7 @@
 #include "XPButton.h"
 
 #include "Drawing.h"
+#include "ScaledPictures.h"
 #include "WindowEvent.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ void CXPButton::paintEvent(QPaintEvent*)
     if (m_picture.isNull())
         return;
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, StretchBitmap(m_picture, client.width(), client.height()));
+    DrawPicture(painter, QPoint(0, 0), StretchBitmap(m_picture, client.width(), client.height()));
 }
 
 void CXPButton::mousePressEvent(QMouseEvent* event)

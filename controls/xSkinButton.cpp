@@ -3,6 +3,7 @@
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "MouseButtons.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -204,7 +205,7 @@ void CxSkinButton::DrawBitmap(QPainter& dc, const QPixmap& bitmap, const QRect& 
             : m_bmpMask;
         dc.setClipRegion(RegionFromMask(mask).translated(rect.topLeft()), Qt::IntersectClip);
     }
-    dc.drawPixmap(rect.topLeft(), picture);
+    DrawPicture(dc, rect.topLeft(), picture);
     dc.restore();
 }
 
@@ -223,7 +224,7 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         dc.setClipRegion(m_region);
     const QRect area = rect();
     QRect textArea = area.adjusted(m_focusMargin + kTextInset, 0, -(m_focusMargin + kTextInset), 0);
-    const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
+    const int textFlags = Qt::AlignCenter | Qt::TextSingleLine | kPrefixProcessing;
 
     if (!isEnabled()) {
         DrawFace(dc, m_bmpDisabled, area);

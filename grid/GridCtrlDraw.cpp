@@ -6,6 +6,7 @@
 
 #include "Drawing.h"
 #include "MemDC.h"
+#include "ScaledPictures.h"
 #include "Trace.h"
 
 #include <QPaintEvent>
@@ -578,7 +579,7 @@ static void DrawImage(QPainter& dc, const std::vector<QPixmap>* images, int imag
     if (!images || image < 0 || image >= static_cast<int>(images->size()))
         return;
     const QPixmap& pixmap = (*images)[image];
-    dc.drawPixmap(rect.topLeft(), pixmap);
+    DrawPicture(dc, rect.topLeft(), pixmap);
     rect.setLeft(rect.left() + pixmap.width() + margin);
 }
 

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
   iputils-ping xauth xvfb
+  qt6-translations-l10n
   openbox wmctrl xdotool x11-utils weston qt6-wayland
   poppler-utils unzip
   "$@"

@@ -2,12 +2,14 @@
 
 #include "Drawing.h"
 #include "GradientProgressCtrl.h"
+#include "WindowEvent.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
+#include <utility>
 
 ProgressPercentText::ProgressPercentText(CGradientProgressCtrl* bar) : QWidget(bar), m_bar(bar)
 {
@@ -29,6 +31,15 @@ bool ProgressPercentText::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_bar && event->type() == QEvent::Resize)
         setGeometry(m_bar->rect());
+    // The bar paints only when its ramp moves; the figure asks for a paint of
+    // its own when it changes. The position is stored before its notice.
+    if (watched == m_bar && event->type() == WindowEvent::EventType()
+        && static_cast<const WindowEvent*>(event)->Message() == PBM_SETPOS) {
+        if (QString text = Text(); text != m_strShown) {
+            m_strShown = std::move(text);
+            update();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -49,6 +60,7 @@ void ProgressPercentText::paintEvent(QPaintEvent*)
     // each side of the fill's edge gets the colour that reads on it.
     const QRect ramp = m_bar->RampRect();
     const QString text = Text();
+    m_strShown = text;
     QPainter painter(this);
     const auto draw = [&](const QRegion& part, const QColor& colour) {
         painter.setClipRegion(part);

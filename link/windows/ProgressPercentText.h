@@ -1,7 +1,7 @@
 // The percentage of a gradient progress bar, written over its ramp. It sits
 // on the bar as a child that lets the mouse through and reads the bar's
 // position when it paints, so each repaint of the bar shows the current
-// figure.
+// figure; a new figure where the ramp has not moved asks for a paint itself.
 #pragma once
 
 #include <QWidget>
@@ -21,4 +21,5 @@ protected:
 
 private:
     CGradientProgressCtrl* m_bar;
+    QString m_strShown;   // the figure as last painted or asked to paint
 };

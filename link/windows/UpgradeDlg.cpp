@@ -150,7 +150,7 @@ void CUpgradeDlg::OnInitDialog()
     m_editFile->setText(QString::fromStdString(g_strFirmwareFile));
 
     m_staticTip->SetTextColor(kTipColour);
-    m_staticTip->SetText(QString());
+    SetText(std::string());
     {
         CommandLock lock(g_csCommand);
         g_pUpdateProgress = this;
@@ -201,15 +201,32 @@ void CUpgradeDlg::SetPos(int pos)
     m_progress->SetPos(pos);
 }
 
+// The parser sets the tip for every reply of the data: only a change is
+// handed to the window, which shows the text last set when it gets there.
 void CUpgradeDlg::SetText(const std::string& utf8)
 {
-    const QString text = QString::fromStdString(utf8);
+    {
+        std::lock_guard lock(m_tipMutex);
+        if (utf8 == m_strTip)
+            return;
+        m_strTip = utf8;
+    }
     if (QThread::currentThread() == thread()) {
-        m_staticTip->SetText(text);
+        ShowTip();
         return;
     }
     // The worker holds g_csCommand here: hand the text over, never wait.
-    QMetaObject::invokeMethod(m_staticTip, [tip = m_staticTip, text] { tip->SetText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_staticTip, [this] { ShowTip(); }, Qt::QueuedConnection);
+}
+
+void CUpgradeDlg::ShowTip()
+{
+    std::string text;
+    {
+        std::lock_guard lock(m_tipMutex);
+        text = m_strTip;
+    }
+    m_staticTip->SetText(QString::fromStdString(text));
 }
 
 // Once cleared under the lock no call from the worker can still be running.
@@ -347,7 +364,7 @@ void CUpgradeDlg::OnPollResult(intptr_t result)
     if (!result) {
         // No link came of it; a link type left set would refuse every connect.
         g_linkType = LinkType::None;
-        m_staticTip->SetText(Shown(kUpdateFailedTip));
+        SetText(kUpdateFailedTip.Current());
         return;
     }
     m_pThread->StopPolling();

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ private:
     void PrepareUpdate(LinkType linkType);
     void CloseDialog();
     void ReleaseUpdateDisplay();
+    // Window thread: the tip shows the text last set.
+    void ShowTip();
 
     UpgradeHost& m_host;
     std::chrono::milliseconds m_pollPeriod;
@@ -134,6 +137,8 @@ private:
     std::string m_strComPort;
     QMenu* m_menu = nullptr;               // menu 114: "USB" 732, "Network" 733
     std::vector<std::string> m_usbPaths;   // the free devices the last Update found
+    std::mutex m_tipMutex;
+    std::string m_strTip;                  // the tip's text as last set, any thread; under m_tipMutex
 
     std::unique_ptr<QtMessageTarget> m_self;    // where the poll thread posts
     std::unique_ptr<CUpData_Thread> m_pThread;  // after m_self: it posts there until it goes

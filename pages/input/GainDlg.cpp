@@ -13,6 +13,7 @@
 #include "LockState.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "Sync.h"
 #include "WindowEvent.h"
@@ -304,11 +305,11 @@ void CGainDlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
     if (g_bDataLocked)
-        painter.drawPixmap(0, 0, g_bChinese ? m_bmpLockedCn : m_bmpLockedEn);
+        DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpLockedCn : m_bmpLockedEn);
     else if (m_nBackground)
-        painter.drawPixmap(0, 0, LoadBitmap(m_nBackground));
+        DrawPicture(painter, QPoint(0, 0), LoadBitmap(m_nBackground));
     else
-        painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+        DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 bool CGainDlg::PreTranslateMessage(QKeyEvent* key)

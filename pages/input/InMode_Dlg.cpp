@@ -4,6 +4,7 @@
 #include "DataDefine.h"
 #include "DialogSetup.h"
 #include "Drawing.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -202,10 +203,10 @@ void CInMode_Dlg::OnKindButton(int id, int kind)
 void CInMode_Dlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_dcBack);
+    DrawPicture(painter, QPoint(0, 0), m_dcBack);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_pImage.isNull())
-        painter.drawPixmap(QRect(0, 0, m_nWidth, m_nHeight), m_pImage);
+        DrawPicture(painter, QRect(0, 0, m_nWidth, m_nHeight), m_pImage);
 }
 
 bool CInMode_Dlg::PreTranslateMessage(QKeyEvent* key)

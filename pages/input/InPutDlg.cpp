@@ -17,6 +17,7 @@
 #include "Music_InData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "Sync.h"
 #include "WindowEvent.h"
@@ -838,6 +839,6 @@ void CInPutDlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
     const QPixmap& back = g_bChinese ? m_bmpBackCn : m_bmpBackEn;
-    painter.drawPixmap(0, 0, back);
+    DrawPicture(painter, QPoint(0, 0), back);
     m_modeSelector.CopyParentBackground(back);
 }

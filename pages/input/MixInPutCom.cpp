@@ -8,6 +8,7 @@
 #include "MixRowNames.h"
 #include "Prompt.h"
 #include "RouteMixCom.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -196,7 +197,7 @@ intptr_t CMixInPutCom::OnMixLevel(intptr_t wParam, intptr_t lParam)
 void CMixInPutCom::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpBackCn : m_bmpBackEn);
     if (!ShowsNames(m_nHiliteInput))
         return;
     painter.setFont(g_bChinese ? g_font16Bold : g_font15);

@@ -7,6 +7,7 @@
 #include "InputPagesHost.h"
 #include "Language.h"
 #include "NoiseGateByte.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 
 #include <QDialog>
@@ -56,6 +57,6 @@ void Toggle(CBitButton* button, InputPagesHost* view)
 void PaintBackground(QDialog* dialog, const QPixmap& chinese, const QPixmap& english)
 {
     WindowPainter painter(dialog);
-    painter.drawPixmap(0, 0, g_bChinese ? chinese : english);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? chinese : english);
 }
 } // namespace NoiseSwitch

@@ -10,6 +10,7 @@
 #include "MixRowNames.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -372,7 +373,7 @@ void CRouteMixCom::Post(unsigned msg, intptr_t wParam, intptr_t lParam)
 void CRouteMixCom::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, IsCurrent() ? m_bmpCurrent : m_bmpNormal);
+    DrawPicture(painter, QPoint(0, 0), IsCurrent() ? m_bmpCurrent : m_bmpNormal);
 }
 
 bool CRouteMixCom::PreTranslateMessage(QKeyEvent* key)

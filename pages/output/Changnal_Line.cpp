@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "KeyWalk.h"
 #include "OutputPageCommands.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 
 #include <QPainter>
@@ -93,5 +94,5 @@ void CChangnal_Line::OnToggleOutput(int n)
 void CChangnal_Line::paintEvent(QPaintEvent*)
 {
     WindowPainter p(this);
-    p.drawPixmap(0, 0, m_bmBackground);
+    DrawPicture(p, QPoint(0, 0), m_bmBackground);
 }

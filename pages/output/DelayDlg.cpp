@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "Language.h"
 #include "OutputPageCommands.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -214,7 +215,7 @@ void CDelayDlg::OnLinkLR()
 void CDelayDlg::paintEvent(QPaintEvent*)
 {
     WindowPainter p(this);
-    p.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+    DrawPicture(p, QPoint(0, 0), g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 bool CDelayDlg::OnEraseBkgnd(QPainter*)

@@ -12,6 +12,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputMap.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "SLamp.h"
 #include "SpeakerGroups.h"
@@ -1111,7 +1112,7 @@ void CLevel_Delay_Dlg::paintEvent(QPaintEvent*)
     // The template is wider than the picture: the strip beyond it continues
     // the picture's dark background.
     painter.fillRect(rect(), FromColorref(SKIN_DARK_FILL));
-    painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_backCn : m_backEn);
 }
 
 bool CLevel_Delay_Dlg::PreTranslateMessage(QKeyEvent* key)

@@ -15,6 +15,7 @@
 #include "NumSpin.h"
 #include "OutputMap.h"
 #include "PhaseSettingDlg.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "SpeakerMenu.h"
 #include "StripLinkGroups.h"
@@ -311,8 +312,8 @@ void COutRoute_Dlg::UpdateCaption()
         position = MapPosition(m_nIndex);
     }
     m_strCaption = QString::fromUtf8(SpeakerPositionName(position));
-    // A doubled "&&" in the name shows as one "&".
-    m_posButton->setText(QString(m_strCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    // As it is: the button draws a doubled "&&" as one "&", which makes no shortcut.
+    m_posButton->setText(m_strCaption);
 }
 
 void COutRoute_Dlg::SetSelected(bool selected)
@@ -485,9 +486,9 @@ void COutRoute_Dlg::PreparePositionMenu()
     }
     m_mapCopy[MAP_POSITIONS + m_nIndex] = static_cast<uint8_t>(own);
 
+    // The strips share the popup: "NULL" is checked only for an output without a position.
     SpeakerMenuItem(0)->setEnabled(true);
-    if (own == 0)
-        SpeakerMenuItem(0)->setChecked(true);
+    SpeakerMenuItem(0)->setChecked(own == 0);
     for (int p = 1; p <= MAX_POSITION; ++p) {
         QAction* item = SpeakerMenuItem(p);
         if (p == own) {
@@ -694,7 +695,7 @@ bool COutRoute_Dlg::PreTranslateMouse(QWidget*, QMouseEvent* event)
 void COutRoute_Dlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    DrawPicture(painter, QPoint(0, 0), m_background);
 }
 
 bool COutRoute_Dlg::PreTranslateMessage(QKeyEvent* key)

@@ -22,6 +22,7 @@
 #include "OutputMap.h"
 #include "OutputPageHost.h"
 #include "OutRoute_Dlg.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "SpeakerMenu.h"
 #include "SpinBtn.h"
@@ -648,7 +649,7 @@ void COutputDlg::SelectOutput(int output, int)
 void COutputDlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, g_bChinese ? m_bmpBackCn : m_bmpBackEn);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_bmpBackCn : m_bmpBackEn);
 }
 
 void COutputDlg::customEvent(QEvent* event)

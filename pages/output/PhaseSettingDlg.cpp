@@ -12,6 +12,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "Prompt.h"
+#include "ScaledPictures.h"
 #include "Skins.h"
 #include "WindowEvent.h"
 
@@ -256,7 +257,7 @@ void CPhaseSettingDlg::hideEvent(QHideEvent* event)
 void CPhaseSettingDlg::paintEvent(QPaintEvent*)
 {
     WindowPainter painter(this);
-    painter.drawPixmap(0, 0, g_bChinese ? m_backCn : m_backEn);
+    DrawPicture(painter, QPoint(0, 0), g_bChinese ? m_backCn : m_backEn);
     painter.setFont(g_font16Bold);
     painter.setPen(QColor(156, 156, 156));
     painter.drawText(QPoint(280, 40 + QFontMetrics(g_font16Bold).ascent()),

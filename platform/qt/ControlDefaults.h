@@ -82,6 +82,9 @@
 // | scroll bar (QScrollBar)          | Qt: a middle click jumps to the point              | off: no middle press reaches it   |
 // |                                  | Qt: its context menu                               | kept: the framework's has the same|
 // | menu (QMenu)                     | Qt's own window: mnemonics and the right button    | Qt's (as the framework's menus)   |
+// |                                  | framework: an item no device is there for is       | built: every presets item can be  |
+// |                                  |   disabled without grey; Qt's skips it for keys    |   chosen; one that needs a device |
+// |                                  |   and hover                                        |   says so (ViewCommands)          |
 // | dialog (QDialog), message box,   | framework: the owner is active again when it ends, | built, also for a window closed   |
 // |   file dialog (QFileDialog)      |   whatever ended it; a window shown is active      |   before the window system made it|
 // |                                  |                                                    |   active (WindowActivation)       |
@@ -96,6 +99,16 @@
 // |                                  |   its blocked owner; Qt drops that click           |   a blocked window restores the   |
 // |                                  |                                                    |   minimised modal (ModalForward)  |
 // | main window (QMainWindow)        | framework: active when it is first shown           | built (WindowActivation)          |
+// | every window's texts: buttons,   | framework: "&&" shows one "&" and makes no         | built: Qt's setters get the       |
+// |   statics, group boxes, menus,   |   mnemonic, "&x" makes x a mnemonic; a window's    |   framework's text as it is (Qt   |
+// |   owner-drawn controls and lists |   caption and a plain list show text literally.    |   reads "&&" and "&x" alike); an  |
+// |                                  |   Qt's setters read "&" alike, but a control that  |   owner-drawn control draws with  |
+// |                                  |   draws its own text shows it literally            |   kPrefixProcessing unless its    |
+// |                                  |                                                    |   style says no prefix (Drawing.h)|
+// | Qt's own windows (file dialogs,  | framework: the system's dialogs and edit menu      | built: Qt's translations for the  |
+// |   Qt's boxes, an edit's menu)    |   speak the desktop's language; Qt's speak English |   desktop's locale, loaded at the |
+// |                                  |   unless its translations are loaded               |   start (QMX540App); the program's|
+// |                                  |                                                    |   language switch leaves them     |
 // | every window                     | Qt: the wheel goes to the window under the         | the same: the framework gives it  |
 // |                                  |   pointer, focused or not                          |   to the window under the pointer,|
 // |                                  |                                                    |   whose own wheel rules expect it |

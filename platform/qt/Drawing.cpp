@@ -31,6 +31,19 @@ QString Shown(const TwoLanguageText& text)
     return QString::fromUtf8(text.Current());
 }
 
+QString PrefixedTextShown(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A mark is dropped; "&&" keeps its second "&".
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QFont g_font16A;
 QFont g_font108;
 QFont g_font14;

@@ -25,9 +25,10 @@ inline QColor FromArgb(ARGBColor c)
 QString Shown(const TwoLanguageText& text);
 
 // The painter of a window that draws the program's pictures. They have the
-// pixels of a 96-DPI screen and are drawn at their logical size; on a screen
-// of another pixel ratio Qt scales them with the rest of the window, and
-// this painter scales them smoothly.
+// pixels of a 96-DPI screen and are drawn at their logical size, through
+// DrawPicture (ScaledPictures.h): on a screen of another pixel ratio each is
+// scaled smoothly once and kept. What else this painter scales, it scales
+// smoothly too.
 class WindowPainter : public QPainter {
 public:
     explicit WindowPainter(QPaintDevice* device) : QPainter(device) { setRenderHint(SmoothPixmapTransform); }
@@ -43,6 +44,17 @@ QFont ArialFont(int height, int weight);
 // The stand-in for the system's stock font, which controls size themselves
 // by before any font is given them: a bold sans-serif of a 16-pixel cell.
 QFont SystemFont();
+
+// The framework's prefix processing of a control's text, which Qt's mnemonic
+// drawing matches: "&&" shows one "&", a single "&" is not drawn and marks
+// the character after it. Qt's mnemonic-reading setters (a button's, a group
+// box's, a menu item's text) take the framework's text as it is, so "&&"
+// makes no shortcut there and "&x" makes Alt+X one. A control that draws its
+// own text draws it with this flag unless its style says no prefix; a
+// window's caption and a plain list's items are shown literally, by both.
+constexpr int kPrefixProcessing = Qt::TextShowMnemonic;
+// The characters such a text shows, its marks taken out: what it is measured by.
+QString PrefixedTextShown(const QString& text);
 
 // The font shrunk, one pixel at a time, until text fits room (width and
 // height) or the font reaches smallestPixels (never below 1 pixel). A field

@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "MouseButtons.h"
+#include "ScaledPictures.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -68,7 +69,7 @@ int TextFlags(unsigned format)
     if (format & DT_WORDBREAK)
         flags |= Qt::TextWordWrap;
     if (!(format & DT_NOPREFIX))
-        flags |= Qt::TextShowMnemonic;
+        flags |= kPrefixProcessing;
     return flags;
 }
 
@@ -142,6 +143,6 @@ bool PaintStaticBitmap(QLabel* label)
     if (!label->property(kStaticBitmap).toBool() || label->pixmap().isNull())
         return false;
     WindowPainter painter(label);
-    painter.drawPixmap(0, 0, label->pixmap());
+    DrawPicture(painter, QPoint(0, 0), label->pixmap());
     return true;
 }

@@ -17,6 +17,7 @@
 #include "StdAfx.h"
 #include "OutputDlg.h"
 #include "ViewForm.h"
+#include "ViewCommands.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -176,6 +184,85 @@ TEST_F(AppStartUp, TheViewsFirstTabStopHasTheFocusAndTabStartsTheBandWalk)
     EXPECT_EQ(app.MainFrame()->focusWidget(), firstBand);
     EXPECT_EQ(app.View()->OutputPage()->SelectedBand(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Qt's own windows speak the desktop's language from the start, as the
+// system's dialogs do: the Save As PC Presets File dialog with its buttons and
+// its box for a missing folder, and an edit's menu. The program's own
+// language switch changes only the program's texts.
+TEST_F(AppStartUp, QtsOwnDialogsAndTheEditMenuSpeakTheDesktopsLanguageWhateverTheProgramShows)
+{
+    struct QtTexts {
+        QString caption;
+        QString cancel;
+        QString missingFolder;   // the box's text, the folder's name left out
+        QString undo;            // the edit menu's first item, its key left out
+    };
+    const QtTexts chinese{QStringLiteral("另存为"), QStringLiteral("取消"),
+                          QStringLiteral("目录未找到。\n请检查指定的目录名是否正确。"), QStringLiteral("撤消(&U)")};
+    const QtTexts english{QStringLiteral("Save As"), QStringLiteral("Cancel"),
+                          QStringLiteral("Directory not found.\nPlease verify the correct directory name was given."),
+                          QStringLiteral("&Undo")};
+    struct Case {
+        const char* desktop;
+        QLocale locale;
+        bool switched;   // the program's language switched after the start
+        const QtTexts& expected;
+    };
+    const Case cases[] = {
+        {"Chinese", QLocale(QLocale::Chinese, QLocale::China), false, chinese},
+        {"Chinese, the program switched to English", QLocale(QLocale::Chinese, QLocale::China), true, chinese},
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), false, english},
+        {"English, the program switched to Chinese", QLocale(QLocale::English, QLocale::UnitedStates), true, english},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        OpenSettings()->clear();
+        // The dialog opens in the test's own folder.
+        OpenSettings()->setValue(QStringLiteral("PC_File/File_Path"), QDir::tempPath());
+        RecordingApp app;
+        app.locale = c.locale;
+        ASSERT_TRUE(app.InitInstance());
+        CQMX540View* view = app.View();
+        if (c.switched)
+            view->Commands().SetLanguage(true);
+
+        QtTexts shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown.missingFolder = box->text().section(QLatin1Char('\n'), 1);
+                box->reject();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && shown.caption.isEmpty()) {
+                shown.caption = dialog->windowTitle();
+                if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                    shown.cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+                // A name in a folder that does not exist, taken once this
+                // watch is back: its box is watched for too.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QStringLiteral("missing/x"));
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_PRESET_FILE);
+        watch.stop();
+
+        QWidget* field = FindCtrl(view->OutputPage(), COutputDlg::IDC_BAND_FREQ);
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown.undo = menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0);
+            menu->close();
+        }
+        EXPECT_EQ(shown.caption.toStdString(), c.expected.caption.toStdString());
+        EXPECT_EQ(shown.cancel.toStdString(), c.expected.cancel.toStdString());
+        EXPECT_EQ(shown.missingFolder.toStdString(), c.expected.missingFolder.toStdString());
+        EXPECT_EQ(shown.undo.toStdString(), c.expected.undo.toStdString());
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
 }
 
 TEST_F(AppStartUp, OnlyTheLocaleOfMainlandChinaStartsInChinese)

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QApplication>
@@ -55,6 +56,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +74,8 @@ public:
 
     QAction* RunPopupMenu(QMenu& menu, const QPoint& at) override
     {
+        if (realMenu)
+            return CQMX540View::RunPopupMenu(menu, at);
         std::vector<ShownItem> items;
         menu.adjustSize();
         std::vector<QRect> rects;
@@ -97,6 +101,7 @@ public:
     std::function<void()> whileOpen;   // what happens while the menu is open
     std::vector<QImage> rendered;      // each menu as it was drawn
     std::vector<std::vector<QRect>> itemRects;
+    bool realMenu = false;   // the menu itself runs, taking the keys and the mouse
 };
 
 class ViewCommandsTest : public viewtest::ViewTest<TestView> {
@@ -122,11 +127,8 @@ protected:
 
 // --- Menus ------------------------------------------------------------------------------
 
-TEST_F(ViewCommandsTest, PresetsMenuOffersDeviceItemsOnlyWhileConnected)
+TEST_F(ViewCommandsTest, PresetsMenuOffersEveryItemWithOrWithoutADevice)
 {
-    // Load All Presets (724) can be chosen: without a device the load says so.
-    const int kDeviceItems[] = {720, 721, 722, 726};
-    auto needsDevice = [&](int id) { return std::find(std::begin(kDeviceItems), std::end(kDeviceItems), id) != std::end(kDeviceItems); };
     for (const bool connected : {false, true}) {
         view->DeviceLink().m_bConnected = connected ? 1 : 0;
         Click(CQMX540View::IDC_PRESET_MENU);
@@ -136,22 +138,9 @@ TEST_F(ViewCommandsTest, PresetsMenuOffersDeviceItemsOnlyWhileConnected)
         ASSERT_EQ(items.size(), order.size());
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i].id, order[i]);
-            if (order[i] == 0)
-                continue;
-            EXPECT_EQ(items[i].enabled, connected || !needsDevice(order[i])) << "item " << order[i];
+            if (order[i] != 0)
+                EXPECT_TRUE(items[i].enabled) << "item " << order[i];
         }
-        // An item that cannot be chosen reads as the others do: not greyed.
-        const QImage& shown = view->rendered.back();
-        auto darkest = [&shown](const QRect& r) {
-            int d = 255;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    d = std::min(d, qGray(shown.pixel(x, y)));
-            return d;
-        };
-        const std::vector<QRect>& rects = view->itemRects.back();
-        for (size_t i : {0u, 1u, 2u, 7u, 8u})
-            EXPECT_EQ(darkest(rects[i]), darkest(rects[4])) << "item " << order[i];
     }
     // Placed 2 pixels below its button, left-aligned with it.
     const QWidget* button = Ctrl(CQMX540View::IDC_PRESET_MENU);
@@ -228,6 +217,123 @@ TEST_F(ViewCommandsTest, HelpWithoutItsFileSaysSoInTheLanguageShown)
     Click(CQMX540View::IDC_TOOLS_MENU);
     EXPECT_EQ(boxes.Texts(), QStringList({"没有发现帮助文件!", "Not find help file!"}));
     EXPECT_EQ(boxes.Captions(), QStringList({"帮助", "Help"}));
+}
+
+// The presets menu itself on a view of a document, as the program runs it:
+// its items chosen with the keys or the mouse. The file choice is answered
+// by the test; any other dialog that opens is counted and closed.
+class PresetsMenuOnDocument : public viewtest::ViewTest<TestView> {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        g_bChinese = 0;
+        MakeView(On::Document);
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        view->realMenu = true;
+        view->Files()->SetChooser([this](FileCommands::Kind, bool, const std::string&) -> std::optional<std::string> {
+            ++dialogsOpened;
+            if (whileChoosing)
+                whileChoosing();
+            return (QDir::temp().filePath(QStringLiteral("all"))).toStdString();
+        });
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++dialogsOpened;
+                dialog->reject();
+            }
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !inMenu)
+                return;
+            std::exchange(inMenu, nullptr)(*menu);
+            // A choice that did nothing leaves the menu open.
+            if (menu->isVisible())
+                menu->close();
+        });
+        m_watch.start(10);
+    }
+
+    // Opens the presets menu with a click on its button; act runs in it.
+    void WithMenu(std::function<void(QMenu&)> act)
+    {
+        inMenu = std::move(act);
+        QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_PRESET_MENU), Qt::LeftButton);
+        ASSERT_TRUE(viewtest::WaitFor([this] { return !inMenu; }));
+        QCoreApplication::processEvents();
+    }
+    int Queued() const { return view->DeviceLink().m_ktvCommand.GetCount(); }
+    static QAction* Item(const QMenu& menu, int id)
+    {
+        for (QAction* a : menu.actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    }
+
+    int dialogsOpened = 0;
+    std::function<void()> whileChoosing;
+    std::function<void(QMenu&)> inMenu;
+
+private:
+    QTimer m_watch;
+};
+
+// Without a device the four items that need one can be chosen and reached
+// with the arrows: each says that no device is connected, and opens,
+// queues and changes nothing.
+TEST_F(PresetsMenuOnDocument, WithoutADeviceEachDeviceItemChosenByKeysOrMouseSaysSoAndDoesNothingElse)
+{
+    struct Case {
+        int id;
+        int downs;   // Down presses from the menu's opening to the item
+    };
+    const Case cases[] = {{CQMX540View::ID_LOAD_MACHINE_PRESET, 1},
+                          {CQMX540View::ID_SAVE_MACHINE_PRESET, 2},
+                          {CQMX540View::ID_DELETE_MACHINE_PRESET, 3},
+                          {CQMX540View::ID_SAVE_ALL_PRESETS, 7}};
+    const std::vector<uint8_t> image(g_curPresetImage, g_curPresetImage + IMAGE_SIZE);
+    for (const bool keys : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "item " << c.id << (keys ? " by the keys" : " by the mouse"));
+            boxes.Clear();
+            dialogsOpened = 0;
+            int reached = 0;
+            WithMenu([&](QMenu& menu) {
+                if (keys) {
+                    for (int i = 0; i < c.downs; ++i)
+                        QTest::keyClick(&menu, Qt::Key_Down);
+                    reached = menu.activeAction() ? menu.activeAction()->data().toInt() : 0;
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                } else if (QAction* item = Item(menu, c.id)) {
+                    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+                }
+            });
+            if (keys)
+                EXPECT_EQ(reached, c.id);
+            EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No connection can be opened")});
+            EXPECT_EQ(dialogsOpened, 0);
+            EXPECT_EQ(Queued(), 0);
+            EXPECT_EQ(g_bTransferActive, 0);
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), g_curPresetImage));
+        }
+    }
+}
+
+// The link going while the file of Save All Presets is chosen refuses the
+// read as a missing link does.
+TEST_F(PresetsMenuOnDocument, SaveAllPresetsIsRefusedWhenTheLinkGoesWhileItsFileIsChosen)
+{
+    viewtest::PretendConnected(*view);
+    whileChoosing = [this] { view->CloseLink(); };
+    WithMenu([](QMenu& menu) {
+        if (QAction* item = Item(menu, CQMX540View::ID_SAVE_ALL_PRESETS))
+            menu.setActiveAction(item);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No connection can be opened")});
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_EQ(g_bTransferActive, 0);
 }
 
 // --- Language ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "DisplayDlg.h"
 #include "Drawing.h"
 #include "Firmware.h"
+#include "FirstPaint.h"
+#include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
 #include "Language.h"
 #include "LinkFlags.h"
@@ -26,6 +28,7 @@
 #include "TransferProgress.h"
 #include "TransparentStatic.h"
 #include "UpData_Thread.h"
+#include "UpdateFile.h"
 #include "UpgradeDlg.h"
 #include "ViewTestSupport.h"
 #include "ViewGlobals.h"
@@ -43,12 +46,17 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <pty.h>
@@ -899,6 +907,130 @@ TEST_F(UpdateDialogOnTheView, AnEmptyAnswerDuringAnUpdateIsToldAsTheFailedUpdate
     const std::vector<Frame> frames = sim.ReceivedFrames();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.channel == FW_MCU_DATA; }), 1)
         << "the frame the device answered with empty data went out once, and nothing after it";
+}
+
+// A click on a control as input reaches the program, asked for on any
+// thread: it waits behind whatever the window thread has not handled yet,
+// then comes through the control's window, where a modal box may hold it.
+void PostClick(QWidget* control)
+{
+    QMetaObject::invokeMethod(
+        control, [control] { WindowClick(control, control->rect().center()); }, Qt::QueuedConnection);
+}
+
+// The paints a widget gets, readable from any thread.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCount() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    std::atomic<int> count{0};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// Against a device that answers at once the window keeps up with the
+// update: a Quit press during the data is taken, and its question painted,
+// with the bar painted no more than once a pass meanwhile; No lets the update
+// go on; a press as the last frame goes out is taken as promptly and answered,
+// by the question or, the update over, by closing the dialog.
+TEST_F(UpdateDialogOnTheView, AQuitPressWaitsBehindNoBacklogOfTheUpdatesProgress)
+{
+    // A pass paints the bar once at most, and a press paints its button, with
+    // the bar when that is due; a press and its question take a few passes.
+    constexpr int kFewPaints = 10;
+    constexpr int kUpdatePatienceMs = 120000;
+    ASSERT_NO_FATAL_FAILURE(ServeOnTheNetwork());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const devsim::Bytes file = devsim::RandomUpdateFile(38);
+    ASSERT_NO_FATAL_FAILURE(
+        UseUpdateFile(dir, QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<int>(file.size()))));
+    const size_t framesBefore = sim.ReceivedFrames().size();
+    // The device has taken this many of the update's frames when Quit is pressed.
+    const size_t pressedAt[] = {devsim::kUpdateFileFrames / 2, devsim::kUpdateFileFrames};
+
+    // What the boxes saw; the runner holds it too, as it outlives the test's body.
+    struct Seen {
+        std::unique_ptr<PaintCount> barPaints;   // the update bar's, while the dialog is up
+        std::vector<int> questionPaintedAt;      // the bar's paints when each question was painted
+        QStringList told;                        // the other boxes
+        std::promise<void> firstAnswered;        // the first question has closed
+    };
+    const auto seen = std::make_shared<Seen>();
+    SetMessageBoxRunner([seen](CMessageBoxDlg& box) {
+        const QString text = static_cast<QLabel*>(FindCtrl(&box, CMessageBoxDlg::IDC_TEXT))->text();
+        if (!seen->barPaints || !text.startsWith(QStringLiteral("Update is not completed"))) {
+            seen->told << text;
+            box.accept();
+            return;
+        }
+        // Run as the program runs it, and answered No once it is painted.
+        AtFirstPaint answer(&box, [&box, seen] {
+            seen->questionPaintedAt.push_back(seen->barPaints->count);
+            QMetaObject::invokeMethod(&box, &QDialog::reject, Qt::QueuedConnection);
+        });
+        box.DoModal();
+        if (seen->questionPaintedAt.size() == 1)
+            seen->firstAnswered.set_value();
+    });
+
+    RunUpdateDialog([&](CUpgradeDlg& dlg) {
+        auto* quit = static_cast<QPushButton*>(FindCtrl(&dlg, CUpgradeDlg::IDC_CANCEL));
+        seen->barPaints = std::make_unique<PaintCount>(dlg.Progress());
+        const PaintCount& barPaints = *seen->barPaints;
+        const std::vector<int>& questionPaintedAt = seen->questionPaintedAt;
+        std::atomic<int> postedAt[] = {-1, -1};
+        std::vector<int> takenAt;
+        const QMetaObject::Connection taking =
+            QObject::connect(quit, &QPushButton::pressed, [&] { takenAt.push_back(barPaints.count); });
+        std::future<void> firstAnswered = seen->firstAnswered.get_future();
+
+        Click(dlg, CUpgradeDlg::IDC_UPDATE);
+        std::thread device([&] {
+            const auto patience = std::chrono::milliseconds(kUpdatePatienceMs);
+            for (int i = 0; i < 2; ++i) {
+                // The second press comes once the first question has gone, as a user's would.
+                if (i > 0 && firstAnswered.wait_for(patience) != std::future_status::ready)
+                    return;
+                if (!sim.WaitForFrames(framesBefore + pressedAt[i], patience))
+                    return;
+                postedAt[i] = barPaints.count.load();
+                PostClick(quit);
+            }
+        });
+        const bool answered = QTest::qWaitFor(
+            [&] { return takenAt.size() == 2 && (questionPaintedAt.size() == 2 || !dlg.isVisible()); },
+            kUpdatePatienceMs);
+        device.join();
+        QObject::disconnect(taking);
+        if (answered) {
+            ASSERT_FALSE(questionPaintedAt.empty());
+            EXPECT_LE(takenAt[0] - postedAt[0], kFewPaints) << "the press during the data waited behind the bar";
+            EXPECT_LE(questionPaintedAt[0] - postedAt[0], kFewPaints) << "its question waited behind the bar";
+            EXPECT_LE(takenAt[1] - postedAt[1], kFewPaints) << "the press after the last frame waited behind the bar";
+        } else {
+            ADD_FAILURE() << "the presses were not answered";
+        }
+        seen->barPaints.reset();
+        if (dlg.isVisible()) {
+            EXPECT_TRUE(WaitFor([] { return g_statusFlags[SF_FIRMWARE_MODE] == 0; }));
+            Click(dlg, CUpgradeDlg::IDC_CANCEL);
+        }
+    });
+    EXPECT_TRUE(seen->told.contains(QStringLiteral("Update successfully"))) << "No let the update go on to its end";
 }
 
 } // namespace

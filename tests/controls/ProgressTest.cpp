@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "Drawing.h"
 #include "GradientProgressCtrl.h"
 
@@ -5,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 
 #include <thread>
 
@@ -48,6 +50,35 @@ TEST(GradientProgressCtrl, PositionSetFromAnotherThreadShowsOnceEventsAreProcess
     QCoreApplication::processEvents();
     EXPECT_EQ(bar.value(), 55);
     EXPECT_EQ(RampPixelsInRow(Picture(bar), 6), 128);
+}
+
+// A transfer sets the position for every frame from the worker; the bar is
+// painted once for all that reach it in one pass of the event loop, and shows
+// the last of them.
+TEST(GradientProgressCtrl, PositionsSetWithinOnePassArePaintedOnce)
+{
+    constexpr int kFrames = 1000;
+    CGradientProgressCtrl bar;
+    bar.resize(255, 12);
+    bar.SetBkColor(kBackground);
+    bar.SetRange(0, kFrames);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    int paints = 0;
+    EventCounter countPaints(&bar, QEvent::Paint, paints);
+
+    std::thread worker([&bar] {
+        for (int pos = 1; pos <= kFrames; ++pos)
+            bar.SetPos(pos);
+    });
+    worker.join();
+    EXPECT_EQ(paints, 0) << "nothing paints before the window thread takes the positions";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(bar.value(), kFrames);
+    EXPECT_EQ(RampPixelsInRow(Picture(bar), 6), 255);
 }
 
 TEST(GradientProgressCtrl, RampIsCutOffAtThePosition)

@@ -33,10 +33,14 @@ public:
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
     // Over TCP on 127.0.0.1, any free port; the port, or 0. With log, the
-    // emulator's standard output stays open for Log().
-    uint16_t StartTcp(bool log = false)
+    // emulator's standard output stays open for Log(). Each reply goes
+    // delayMs late, as from a slower device.
+    uint16_t StartTcp(bool log = false, int delayMs = 0)
     {
-        const std::string line = log ? Start({"--log", "127.0.0.1", "0"}, true) : Start({"127.0.0.1", "0"});
+        std::vector<std::string> args = {"--delay-ms", std::to_string(delayMs), "127.0.0.1", "0"};
+        if (log)
+            args.insert(args.begin(), "--log");
+        const std::string line = Start(std::move(args), log);
         const size_t colon = line.rfind(':');
         return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
     }

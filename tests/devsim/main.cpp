@@ -2,7 +2,7 @@
 //   devsim [address] [port]   over TCP (defaults 127.0.0.1 and 8899, the WiFi module's port)
 //   devsim --log [address] [port]
 //                             the same, and one line per frame received on standard
-//                             output: "frame COMMAND BLOCK CHANNEL ITEM", in decimal,
+//                             output: "frame COMMAND PRESET BLOCK CHANNEL ITEM", in decimal,
 //                             then a short payload (an item's) as hexadecimal bytes
 //   devsim --delay-ms N [address] [port]
 //                             the same, each reply N milliseconds late, as a slow
@@ -44,7 +44,7 @@ void LogUntilStop(const devsim::DeviceSim& sim, const sigset_t& stop)
         const std::vector<devsim::Frame> frames = sim.ReceivedFrames();
         for (; printed < frames.size(); ++printed) {
             const devsim::Frame& f = frames[printed];
-            std::printf("frame %u %u %u %u", f.command, f.block, f.channel, f.item);
+            std::printf("frame %u %u %u %u %u", f.command, f.preset, f.block, f.channel, f.item);
             if (f.payload.size() <= kShownPayload)
                 for (const uint8_t b : f.payload)
                     std::printf(" %02x", b);

@@ -39,6 +39,10 @@ namespace {
 
 using readability::Unreadable;
 
+// A pixel whose contrast with the background lies this far (as a factor)
+// from both the background and the ink is a smoothed edge.
+constexpr double kEdgeLevel = 1.25;
+
 class Readability : public viewtest::ViewTest<> {
 protected:
     void SetUp() override
@@ -208,6 +212,36 @@ TEST_F(Readability, BandNumbersShowAndTheClickedBandsNumberTurnsRed)
         EXPECT_GT(redPixels(b), readability::kLeastInk) << "band " << b + 1 << " is marked";
     }
     EXPECT_EQ(redPixels(9), 0) << "band 10 is no longer marked";
+}
+
+// The band numbers are drawn smoothed, as the desktop draws its texts: the
+// edges of their strokes take levels between the ink and the row's
+// background. Each number still reads, in its grey and marked in red.
+TEST_F(Readability, TheBandNumbersAreDrawnSmoothedAndReadMarkedOrNot)
+{
+    COutputDlg* page = view->OutputPage();
+    view->OnMixPageToggle(0, false);
+    QCoreApplication::processEvents();
+    const auto check = [&](int b, const char* state) {
+        const QWidget* label = FindCtrl(page, COutputDlg::IDC_BAND_LABEL + b);
+        const QImage shot = view->grab(QRect(label->mapTo(view.get(), QPoint(0, 0)), label->size())).toImage();
+        const readability::Ink ink = readability::MeasureInk(shot);
+        EXPECT_GE(ink.contrast, readability::kReadable) << "band " << b + 1 << ", " << state;
+        const QRgb background = readability::Background(shot);
+        int edges = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const double c = readability::Contrast(shot.pixel(x, y), background);
+                edges += c > kEdgeLevel && c < ink.contrast / kEdgeLevel;
+            }
+        EXPECT_GE(edges, readability::kLeastInk) << "band " << b + 1 << ", " << state << ": drawn without smoothing";
+    };
+    for (int b = 0; b < COutputDlg::kBands; ++b) {
+        check(b, "not marked");
+        QTest::mouseClick(FindCtrl(page, COutputDlg::IDC_BAND_BAR + b), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        check(b, "marked");
+    }
 }
 
 // Where two speakers share a side, their icons stand apart, and every

@@ -3,6 +3,7 @@
 // model and reaches the device as the frame that carries it.
 #include "QMX540View.h"
 
+#include "BitButton.h"
 #include "BitmapSlider.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
@@ -28,10 +29,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +95,18 @@ protected:
         QTest::keyClick(edit, commit);
     }
     static int Word(const Frame& f, int at) { return f.payload[at] | (f.payload[at + 1] << 8); }
+    // Every output's position given up, then outputs placed at theirs.
+    static void PlaceOutputs(const std::vector<std::pair<int, int>>& placed)
+    {
+        CommandLock lock(g_csCommand);
+        for (int k = 0; k < MAP_OUTPUTS; ++k) {
+            ReleaseSpeakerPosition(MapPosition(k), k);
+            MapPosition(k) = 0;
+        }
+        for (const auto& [output, position] : placed)
+            MapPosition(output) = position;
+        RecomputeOutputMapStates();
+    }
 
     COutRoute_Dlg* strip = nullptr;
 };
@@ -244,6 +261,121 @@ TEST_F(StripView, ThePositionMenuOfAnOutputWithoutAPositionShowsNullCheckedAndEn
     EXPECT_TRUE(opened);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(enabled);
+}
+
+// One popup serves every strip: opened for an output without a position,
+// then for one with a position, it shows that output's own position alone
+// checked; "NULL" is not left checked from the first.
+TEST_F(StripView, ThePositionMenuOfAnOutputWithAPositionChecksOnlyItsOwnAfterAnOutputWithoutOne)
+{
+    constexpr int kPlaced = 5;
+    constexpr int kFrontLeftFull = 6;
+    PlaceOutputs({{kPlaced, kFrontLeftFull}});
+    const auto checkedWhenOpened = [](COutRoute_Dlg* opened) {
+        std::vector<int> checked;
+        QTimer::singleShot(0, [&] {
+            for (int p = 0; p <= MAX_POSITION; ++p)
+                if (SpeakerMenuItem(p)->isChecked())
+                    checked.push_back(p);
+            SpeakerMenu()->close();
+        });
+        QTest::mouseClick(FindCtrl(opened, COutRoute_Dlg::IDC_POSITION), Qt::LeftButton, {}, QPoint(3, 3));
+        return checked;
+    };
+    // Its own "NULL", and the position another output holds (greyed).
+    EXPECT_EQ(checkedWhenOpened(strip), (std::vector<int>{0, kFrontLeftFull}));
+    EXPECT_EQ(checkedWhenOpened(view->OutStrip(kPlaced)), (std::vector<int>{kFrontLeftFull}));
+}
+
+// Where a button's caption puts ink: the button drawn with its text against
+// the same button drawn without.
+QRect InkOfCaption(CBitButton* button)
+{
+    const QString text = button->text();
+    const QImage with = button->grab().toImage();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(text);
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Where shown, drawn as it is in the button's caption font and room, puts ink.
+QRect InkOfText(const CBitButton* button, const QString& shown)
+{
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(button->CaptionFont());
+        painter.setPen(Qt::black);
+        painter.drawText(button->CaptionRoom(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The English names of positions 4, 5, 10 and 11 hold a doubled "&&": the
+// position button shows one "&" and has no shortcut, so Alt+Space opens no
+// position menu and moves no focus, with one such strip or two.
+TEST_F(StripView, APositionNameWithAnAmpersandShowsItOnceAndMakesNoShortcut)
+{
+    g_bChinese = 0;
+    view->SetLanguage(false);
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    const struct {
+        int output;
+        int position;
+        const char* shown;
+    } named[] = {{kOutput, 4, "FL-M & T"}, {kOutput + 1, 10, "FR-M & T"}};
+    bool menuOpened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (SpeakerMenu()->isVisible()) {
+            menuOpened = true;
+            SpeakerMenu()->close();
+        }
+    });
+    watch.start(10);
+    std::vector<std::pair<int, int>> placed;
+    std::vector<CBitButton*> buttons;
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.shown);
+        placed.push_back({n.output, n.position});
+        PlaceOutputs(placed);
+        COutRoute_Dlg* holder = view->OutStrip(n.output);
+        holder->UpdateCaption();
+        auto* button = static_cast<CBitButton*>(FindCtrl(holder, COutRoute_Dlg::IDC_POSITION));
+        buttons.push_back(button);
+        const QRect drawn = InkOfCaption(button);
+        const QRect expected = InkOfText(button, QString::fromLatin1(n.shown));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_NEAR(drawn.left(), expected.left(), 1);
+        EXPECT_NEAR(drawn.right(), expected.right(), 1);
+
+        // The focus on a strip, away from the position buttons.
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(3, strip->height() - 3));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, strip);
+        QTest::keyClick(view->windowHandle(), Qt::Key_Space, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        for (CBitButton* b : buttons)
+            EXPECT_FALSE(b->isDown());
+        // A button a shortcut pressed is released, and so clicked, a moment later.
+        ASSERT_TRUE(WaitFor([&] {
+            return std::none_of(buttons.begin(), buttons.end(), [](const CBitButton* b) { return b->isDown(); });
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menuOpened);
+    }
 }
 
 TEST_F(StripView, APositionChosenOnAStripGoesOutWithTheSpeakerPositions)

@@ -13,6 +13,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "RouteMixCom.h"
+#include "ScaledPictures.h"
 #include "Sync.h"
 #include "app/ViewTestSupport.h"
 
@@ -52,6 +53,14 @@ struct DrawnThumb {
 // Within a match the thumb's own picture and the pixels around it differ
 // only by the smoothing of its edges.
 constexpr int kMatch = 24;
+
+// Smoothing moves most pixels beside an edge less than this from the same
+// pixel of the window at ratio 1 scaled (per channel, of 255); a pixel of
+// another part's colour moves it more. Where the window at ratio 1 scaled
+// blurs a picture's fine edge into what lies beside it, a few pixels of a
+// line move more: a line of another colour moves most of its pixels.
+constexpr int kPixelMatch = 64;
+constexpr int kLineShareAstray = 4;   // at most a quarter of a line
 
 // A vertical slider's thumb is shorter than the slider; a horizontal one's
 // fills its height.
@@ -99,11 +108,11 @@ protected:
         }
         view->DeviceLink().m_ktvCommand.ClearQueue();
     }
-    // The page of the fader shown, and no fader with the focus: each shows
-    // its plain thumb.
-    void ShowPageOf(const Fader& fader)
+    // The output page or the mixer page shown, and no fader with the focus:
+    // each shows its plain thumb.
+    void ShowFaderPage(bool mixer)
     {
-        if (view->MixPage()->isVisible() != fader.onMixer)
+        if (view->MixPage()->isVisible() != mixer)
             QTest::mouseClick(FindCtrl(view.get(), CQMX540View::IDC_MIXER), Qt::LeftButton);
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -120,7 +129,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartAt(1.0));
         for (const Fader& fader : Faders()) {
-            ShowPageOf(fader);
+            ShowFaderPage(fader.onMixer);
             CBitmapSlider* slider = fader.find(*view);
             ASSERT_NE(slider, nullptr) << fader.name;
             thumbsAtOne.push_back(scaletest::Picture(*view).copy(InWindow(slider, slider->ThumbRect())));
@@ -165,7 +174,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ThumbsAtRatioOne());
         ASSERT_NO_FATAL_FAILURE(StartAt(ratio));
         for (size_t i = 0; i < Faders().size(); ++i) {
-            ShowPageOf(Faders()[i]);
+            ShowFaderPage(Faders()[i].onMixer);
             CBitmapSlider* slider = Faders()[i].find(*view);
             check(Faders()[i], slider, FindDrawnThumb(i, slider, ratio));
         }
@@ -214,6 +223,85 @@ TEST_P(FadersAtRatios, APressWithoutAMoveOnTheDrawnThumbChangesAndSendsNothing)
             EXPECT_TRUE(NothingSent()) << fader.name << " at device pixel " << pixel;
         }
     });
+}
+
+// A line of device pixels along one side of a fader: a column at its left
+// or right side, a row at its top or bottom, as long as that side.
+struct EdgeLine {
+    QPoint start;
+    QPoint along;    // one pixel along the line
+    QPoint across;   // one pixel across it
+    int length;
+};
+
+// The outermost lines of a fader's device pixels and the lines just outside them.
+std::vector<EdgeLine> EdgeLines(const QRect& device)
+{
+    std::vector<EdgeLine> lines;
+    for (const int x : {device.left() - 1, device.left(), device.right(), device.right() + 1})
+        lines.push_back({QPoint(x, device.top()), QPoint(0, 1), QPoint(1, 0), device.height()});
+    for (const int y : {device.top() - 1, device.top(), device.bottom(), device.bottom() + 1})
+        lines.push_back({QPoint(device.left(), y), QPoint(1, 0), QPoint(0, 1), device.width()});
+    return lines;
+}
+
+// The pixels of a line that differ from the reference's line shift pixels
+// across it by more than smoothing moves a pixel.
+int PixelsAstray(const QImage& picture, const QImage& reference, const EdgeLine& line, int shift)
+{
+    int astray = 0;
+    for (int i = 0; i < line.length; ++i) {
+        const QPoint p = line.start + line.along * i;
+        const QRgb a = picture.pixel(p), b = reference.pixel(p + line.across * shift);
+        astray += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                            std::abs(qBlue(a) - qBlue(b))}) > kPixelMatch;
+    }
+    return astray;
+}
+
+// Pixel by pixel along each side of every fader of both pages: the
+// off-screen surface and the pictures on it cover the device pixels the
+// window gives the fader, so no side shows a line of another colour (as a
+// surface one pixel wider than its picture shows its fill). The window at
+// ratio 1 scaled may put a side half a pixel either way.
+TEST_P(FadersAtRatios, NoFaderShowsALineAtItsSidesThatTheWindowAtRatioOneScaledLacks)
+{
+    const qreal ratio = GetParam();
+    std::vector<QImage> atOne;
+    ASSERT_NO_FATAL_FAILURE(StartAt(1.0));
+    for (const bool mixer : {false, true}) {
+        ShowFaderPage(mixer);
+        atOne.push_back(scaletest::Picture(*view));
+    }
+    ASSERT_NO_FATAL_FAILURE(StartAt(ratio));
+    for (const bool mixer : {false, true}) {
+        ShowFaderPage(mixer);
+        const QImage shown = scaletest::Picture(*view);
+        const QImage reference = atOne[mixer]
+                                     .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        // Lines a pixel inside the picture, so that a shifted one is in it too.
+        const QRect inside = shown.rect().adjusted(2, 2, -2, -2);
+        int faders = 0;
+        for (CBitmapSlider* slider : view->findChildren<CBitmapSlider*>()) {
+            if (!slider->isVisible())
+                continue;
+            ++faders;
+            // What stands above a fader (a page's caption) is not its side.
+            const QRect place = InWindow(slider, slider->visibleRegion().boundingRect());
+            const QRect device = DevicePixels(QTransform::fromScale(ratio, ratio), place) & inside;
+            for (const EdgeLine& line : EdgeLines(device)) {
+                int fewest = line.length;
+                for (const int shift : {-1, 0, 1})
+                    fewest = std::min(fewest, PixelsAstray(shown, reference, line, shift));
+                EXPECT_LE(fewest, line.length / kLineShareAstray)
+                    << "fader " << CtrlId(slider) << " at " << place.x() << "," << place.y() << ": the "
+                    << (line.along.y() ? "column " : "row ") << (line.along.y() ? line.start.x() : line.start.y())
+                    << " of " << line.length << " pixels";
+            }
+        }
+        EXPECT_GT(faders, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, FadersAtRatios, ::testing::ValuesIn(scaletest::kRatios.begin() + 1,

@@ -20,6 +20,7 @@
 #include "ProgramDlg.h"
 #include "ReMap_Dlg.h"
 #include "SaveDlg.h"
+#include "ScaledPictures.h"
 #include "Sync.h"
 #include "TextFields.h"
 #include "UnEncryption.h"
@@ -204,6 +205,23 @@ TEST_P(WindowsAtRatios, EveryPageAndDialogLooksAsAtRatioOneScaled)
             scaled.save(base + QStringLiteral("_%1.png").arg(ratio));
         }
     }
+}
+
+// A picture is scaled once for its device size and kept: painting the
+// view's pages again makes no new copy.
+TEST_P(WindowsAtRatios, PaintingThePagesAgainScalesNoPictureAgain)
+{
+    const qreal ratio = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PicturesOfTheView(ratio));
+    const int scaled = PicturesScaled();
+    for (int round = 0; round < 2; ++round) {
+        for (const bool mixer : {false, true}) {
+            view->OnMixPageToggle(0, mixer);
+            QCoreApplication::processEvents();
+            Picture(*view);
+        }
+    }
+    EXPECT_EQ(PicturesScaled(), scaled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, WindowsAtRatios, ::testing::ValuesIn(scaletest::kRatios.begin() + 1,

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -583,6 +584,31 @@ TEST_F(UpgradeDlgTest, TheUpdateBarShowsItsPercentageOverTheRampUntilItIsSwitche
     }
 }
 
+// The bar paints when its ramp moves; the figure over it is painted whenever
+// it changes, though the ramp stays where it was.
+TEST_F(UpgradeDlgTest, TheUpdateBarsPercentageIsPaintedWhenItChangesWithinOnePixelOfTheRamp)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGradientProgressCtrl* bar = dlg.Progress();
+    bar->resize(250, bar->height());   // 1 % of it ends halfway through a pixel
+    bar->SetRange(0, 100000);
+    dlg.SetPos(999);
+    QTest::qWait(1);   // the bar takes its position by a posted message
+    auto* figure = bar->findChild<ProgressPercentText*>();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->Text(), QStringLiteral("0%"));
+    const QRect ramp = bar->RampRect();
+    int figurePaints = 0;
+    EventCounter countFigurePaints(figure, QEvent::Paint, figurePaints);
+
+    std::thread([&dlg] { dlg.SetPos(1000); }).join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figurePaints > 0; }, kPatienceMs));
+    EXPECT_EQ(bar->RampRect(), ramp);
+    EXPECT_EQ(figure->Text(), QStringLiteral("1%"));
+}
+
 // The figure stands at the bar's centre: on the empty bar, on the ramp, or
 // across the fill's edge. Its pixels are those the text changes; each is held
 // against the bar's own pixel under it, and on each side of the edge the
@@ -633,6 +659,28 @@ TEST_F(UpgradeDlgTest, TheUpdateBarsPercentageReadsOnBothSidesOfTheFill)
             EXPECT_EQ(onRamp, 0.0);
         }
     }
+}
+
+// The parser sets the tip for every reply of the data, from the worker: the
+// window is handed a text only when it changes, and shows the last one.
+TEST_F(UpgradeDlgTest, TheWorkersTipTextReachesTheWindowOnlyWhenItChanges)
+{
+    TestUpgradeDlg dlg(view);
+    dlg.show();
+    // What the worker hands the window for the tip: a call queued for the label.
+    int handed = 0;
+    EventCounter countHanded(dlg.Tip(), QEvent::MetaCall, handed);
+
+    std::thread worker([&dlg] {
+        for (int reply = 0; reply < 100; ++reply)
+            dlg.SetText("Programming Do not interrupt");
+        dlg.SetText("Update successfully");
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tip()->text() == QStringLiteral("Update successfully"); },
+                                kPatienceMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed, 2);
 }
 
 TEST_F(UpgradeDlgTest, GalleryPictures)
