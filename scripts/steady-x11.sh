@@ -16,13 +16,25 @@ for ((i = 0; i < 2 * $(nproc); i++)); do
   (while :; do :; done) &
   busy+=($!)
 done
+echo "${#busy[@]} busy processes on $(nproc) cores"
+
+# One run on a private X server. Another xvfb-run starting at the same
+# moment may take the same display; such a run is started again.
+run_once() {
+  local log=$2
+  for attempt in 1 2 3; do
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$build_dir/tests/$1" >"$log" 2>&1 && return 0
+    grep -q 'Xvfb failed to start' "$log" || return 1
+  done
+  return 1
+}
 
 status=0
 for program in x11_tests x11_wm_tests; do
   passed=0
   for ((r = 1; r <= runs; r++)); do
     log=$(mktemp "/tmp/$program-run$r-XXXX.log")
-    if QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$build_dir/tests/$program" >"$log" 2>&1; then
+    if run_once "$program" "$log"; then
       passed=$((passed + 1))
       rm -f "$log"
     else

@@ -1,6 +1,7 @@
 #include "WindowActivation.h"
 
 #include "ApplicationFilter.h"
+#include "WindowManagerHints.h"
 #include "WindowOwner.h"
 
 #include <QApplication>
@@ -41,6 +42,18 @@ void Activate(QWidget* w)
     w->activateWindow();
 }
 
+// The owner of a window that went is made active through the window manager
+// where one runs. Qt moves the focus within a tree of windows itself, stamped
+// with the last event the program has heard of: a manager that is behind the
+// program focuses a window later than that, or none while a dialog it has
+// still to remove is the owner's modal one, and the owner stays inactive.
+void HandOver(QWidget* owner)
+{
+    g_pendingActivation = owner;
+    if (owner->isMinimized() || !RequestActivation(owner))
+        owner->activateWindow();
+}
+
 // Qt has let go of a window being hidden before it hears of it; the window
 // system's focus is still on it, or on its way there.
 bool WasActive(const QWidget* w)
@@ -73,7 +86,7 @@ protected:
                 g_pendingActivation = nullptr;
             QWidget* owner = OwnerOf(w);
             if (owner && owner != w && owner->isVisible())
-                Activate(owner);
+                HandOver(owner);
         }
         return false;
     }

@@ -10,7 +10,9 @@
 //   window. The owner's focus control has the focus again. A window asked to
 //   become active counts as active until the window system says which one
 //   is, so a dialog that ends right after its box still hands the activation
-//   on, whatever order the window system's events arrive in.
+//   on, whatever order the window system's events arrive in. Under an X
+//   window manager the owner is asked of the manager, which takes the request
+//   after the windows that went, however far it is behind the program.
 // Popups, tool tips and the splash take no part.
 //
 // Window thread only.

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -93,6 +94,34 @@ bool ManagerSupports(xcb_connection_t* connection, xcb_window_t root, const char
     return std::find(supported.begin(), supported.end(), Atom(connection, what)) != supported.end();
 }
 
+// A request about a window, sent to the window manager through the root
+// window (data: the request's own values).
+void AskManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const char* type,
+                std::array<uint32_t, 5> data = {})
+{
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = Atom(connection, type);
+    std::copy(data.begin(), data.end(), request.data.data32);
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+// The window's last user activity, as Qt keeps it for the window manager
+// (on the window's user time window when it has one); 0 when unknown.
+uint32_t UserTime(xcb_connection_t* connection, xcb_window_t window)
+{
+    const std::vector<uint32_t> timeWindow =
+        Property(connection, window, Atom(connection, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
+    const xcb_window_t holder = timeWindow.size() == 1 ? timeWindow[0] : window;
+    const std::vector<uint32_t> time =
+        Property(connection, holder, Atom(connection, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL);
+    return time.size() == 1 ? time[0] : uint32_t{XCB_CURRENT_TIME};
+}
+
 } // namespace
 
 void SkipTaskbarAndPager(QWidget* window)
@@ -125,14 +154,7 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window)
     // zeros): only the answer to this request counts.
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     xcb_delete_property(connection, id, extents);
-    xcb_client_message_event_t request = {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
+    AskManager(connection, root, id, "_NET_REQUEST_FRAME_EXTENTS");
 
     // The answer comes as a property of the window, which the manager sets
     // in its own time; Qt reads the connection's events, so the property is
@@ -147,4 +169,22 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window)
             return std::nullopt;
         std::this_thread::sleep_for(kFrameAnswerPoll);
     }
+}
+
+bool RequestActivation(QWidget* window)
+{
+    xcb_connection_t* connection = Connection();
+    const QWindow* handle = window->windowHandle();
+    if (!connection || !handle)
+        return false;
+    const xcb_window_t id = handle->winId();
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE || !ManagerSupports(connection, root, "_NET_ACTIVE_WINDOW"))
+        return false;
+    constexpr uint32_t kFromAnApplication = 1;
+    const QWindow* active = QGuiApplication::focusWindow();
+    AskManager(connection, root, id, "_NET_ACTIVE_WINDOW",
+               {kFromAnApplication, UserTime(connection, id),
+                active ? static_cast<uint32_t>(active->winId()) : uint32_t{XCB_WINDOW_NONE}});
+    return true;
 }

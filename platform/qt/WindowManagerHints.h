@@ -1,10 +1,11 @@
 // What the program tells an X window manager about a window before it maps
-// the window, and what it asks it then (the manager's part of the EWMH):
+// the window, and what it asks of it (the manager's part of the EWMH):
 // - that an owned window wants no taskbar or pager entry, as a window the
 //   framework owns has none (_NET_WM_STATE_SKIP_TASKBAR, _SKIP_PAGER);
 // - which frame the manager will put round the window
 //   (_NET_REQUEST_FRAME_EXTENTS), so that the window can be placed by its
-//   outer frame before it appears.
+//   outer frame before it appears;
+// - that a window become the active one (_NET_ACTIVE_WINDOW).
 // Where no X window manager runs (an X server without one, Wayland, the
 // offscreen platform) there is nothing to tell and no frame to ask for.
 //
@@ -28,3 +29,9 @@ void SkipTaskbarAndPager(QWidget* window);
 // the request runs, or when it has not answered within a short wait.
 // Called before the window is mapped.
 std::optional<QMargins> RequestFrameExtents(QWidget* window);
+
+// Asks the window manager to make the shown window the active one, as an
+// application asks it; false when no window manager that takes the request
+// runs. The manager takes it after everything the program did before, such
+// as hiding the windows that held the focus.
+bool RequestActivation(QWidget* window);

@@ -86,11 +86,13 @@ inline LinkTimings FastTimings()
     return t;
 }
 
-// Serves the view's events until done holds. The bound only keeps a failing
+// How long a test waits for what it needs. The bound only keeps a failing
 // test from hanging; no test depends on how long it takes.
+constexpr int kPatienceMs = 10000;
+
+// Serves the view's events until done holds.
 inline bool WaitFor(const std::function<bool()>& done)
 {
-    constexpr int kPatienceMs = 10000;
     return QTest::qWaitFor(done, kPatienceMs);
 }
 
@@ -312,7 +314,7 @@ protected:
     {
         view->show();
         view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), kPatienceMs));
     }
     // The transfer window gives the view back once its last tick has run; a
     // click on a view it holds does nothing.

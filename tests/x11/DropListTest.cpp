@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -39,8 +40,30 @@ public:
     Hand() { qApp->installEventFilter(this); }
     ~Hand() override { qApp->removeEventFilter(this); }
 
-    bool Click(const QWidget* w, QPoint at) { return Clicks(w, at, 1); }
-    bool DoubleClick(const QWidget* w, QPoint at) { return Clicks(w, at, 2); }
+    bool Click(const QWidget* w, QPoint at)
+    {
+        const int before = m_releases;
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), ClickArguments(w, at));
+        if (!WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }) || xdotool.exitCode() != 0)
+            return false;
+        // The X server has the click once xdotool has ended; the program has
+        // taken it once its release is in.
+        return WaitFor([&] { return m_releases > before; });
+    }
+
+    // A person's second click comes once the program has answered the
+    // first; Qt takes the two as a double click however long a busy machine
+    // took between them.
+    bool DoubleClick(const QWidget* w, QPoint at)
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(viewtest::kPatienceMs);
+        const bool clicked = Click(w, at) && Click(w, at);
+        hints->setMouseDoubleClickInterval(interval);
+        return clicked;
+    }
 
     // A click at the widget's point once ready holds, whatever event loop the
     // program runs then (a menu runs its own); the click is not waited for.
@@ -51,7 +74,7 @@ public:
             if (!ready())
                 return;
             timer->deleteLater();
-            m_later.start(QStringLiteral("xdotool"), ClickArguments(w, at, 1));
+            m_later.start(QStringLiteral("xdotool"), ClickArguments(w, at));
         });
         timer->start(10);
     }
@@ -72,24 +95,11 @@ protected:
     }
 
 private:
-    static QStringList ClickArguments(const QWidget* w, QPoint at, int count)
+    static QStringList ClickArguments(const QWidget* w, QPoint at)
     {
         const QPoint p = w->mapToGlobal(at);
-        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")};
-    }
-
-    bool Clicks(const QWidget* w, QPoint at, int count)
-    {
-        const int before = m_releases;
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), ClickArguments(w, at, count));
-        if (!WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }) || xdotool.exitCode() != 0)
-            return false;
-        // The X server has the clicks once xdotool has ended; the program
-        // has taken them once their releases are in.
-        return WaitFor([&] { return m_releases - before >= count; });
+        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                QStringLiteral("1")};
     }
 
     QProcess m_later;

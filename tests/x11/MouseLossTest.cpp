@@ -9,6 +9,7 @@
 #include "OutRoute_Dlg.h"
 #include "OutputDlg.h"
 #include "app/ShellTestSupport.h"
+#include "x11/X11TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST_F(MouseLossX11, AFaderDragWhoseReleaseGoesToAModalDialogEndsThereAndTheFade
     EXPECT_FALSE(fader->IsDragging());
     EXPECT_EQ(fader->StoredPos(), dragged);
 
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(x11test::WaitForFocus(view.get()));
     for (const QPoint p : {from, from + by * 2, from - by})
         QTest::mouseMove(window, inWindow(p));
     QCoreApplication::processEvents();

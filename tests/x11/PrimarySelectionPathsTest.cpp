@@ -44,7 +44,7 @@ TEST_F(PrimarySelectionPaths, KeysThroughTheFileNameCompletionListLeaveTheSelect
     };
     ASSERT_NO_FATAL_FAILURE(StartView(StartLink::None, On::Document));
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(WaitForExposed(&frame));
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("files")));
     shelltest::AnswerNextModal([&](QDialog& dialog) {
@@ -56,7 +56,7 @@ TEST_F(PrimarySelectionPaths, KeysThroughTheFileNameCompletionListLeaveTheSelect
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         ASSERT_NE(name->completer(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(WaitForFocus(&dialog));
         EachLeavesTheSelection<KeyCase>(cases, [&](const KeyCase& c) {
             name->clear();
             name->setFocus();
@@ -87,7 +87,7 @@ TEST_F(PrimarySelectionPaths, KeysOnAReadOnlyLineEditWithASelectionLeaveTheSelec
     auto* edit = new QLineEdit(QStringLiteral("preset one"), &window);
     edit->setReadOnly(true);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitForFocus(&window));
     EachLeavesTheSelection<KeyCase>(cases, [edit](const KeyCase& c) {
         edit->setFocus();
         edit->setSelection(0, 6);
@@ -115,7 +115,7 @@ TEST_F(PrimarySelectionPaths, AShiftClickInTheDataLogsSelectionLeavesTheSelectio
     CLockDataDlg* log = g_pLockDataDlg;
     log->AppendSent(QStringLiteral("AA 55 01 02 03"), 0, 1);
     log->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    ASSERT_TRUE(WaitForFocus(log));
     QPlainTextEdit* edit = log->SentEdit();
     EachLeavesTheSelection<ClickCase>(cases, [log, edit](const ClickCase& c) {
         QTextCursor cursor = edit->textCursor();

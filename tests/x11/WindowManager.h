@@ -5,6 +5,11 @@
 // user has; xdotool, wmctrl and xprop speak to it as a taskbar would.
 #pragma once
 
+#include "x11/X11TestSupport.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <QRect>
@@ -12,6 +17,14 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace x11 {
 
@@ -110,6 +123,17 @@ inline bool IsActiveForTheWindowManager(const QWidget* window)
     return ActiveWindow() == window->window()->winId();
 }
 
+// The window has the focus for the program and for the window manager alike.
+inline bool IsActive(const QWidget* window)
+{
+    return x11test::HasFocus(window) && IsActiveForTheWindowManager(window);
+}
+
+inline bool WaitForActive(const QWidget* window)
+{
+    return viewtest::WaitFor([window] { return IsActive(window); });
+}
+
 // A taskbar's or the frame button's minimise: a request to the window
 // manager, not to the program. Returns once the window manager has done it.
 // An activation still on its way to the window manager (a window just
@@ -117,12 +141,13 @@ inline bool IsActiveForTheWindowManager(const QWidget* window)
 // at once; the minimise is then asked for again, as a user would.
 inline bool Minimise(const QWidget* window)
 {
-    // Short turns: a window the manager has not taken over yet ignores the
-    // request, and a self-closing box leaves no time for a long one.
-    constexpr int kAttempts = 20;
-    for (int i = 0; i < kAttempts; ++i) {
+    // Asked again in short turns: a window the manager has not taken over
+    // yet ignores the request, and a self-closing box leaves no time for a
+    // long one. Asked of an iconic window, it changes nothing.
+    constexpr int kTurnMs = 500;
+    for (int waited = 0; waited < viewtest::kPatienceMs; waited += kTurnMs) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), WindowId(window)});
-        if (QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, 500))
+        if (QTest::qWaitFor([window] { return IsIconic(window) && window->window()->isMinimized(); }, kTurnMs))
             return true;
     }
     return false;
@@ -133,9 +158,8 @@ inline bool Minimise(const QWidget* window)
 inline bool Restore(const QWidget* window)
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), WindowId(window)});
-    return QTest::qWaitFor(
-        [window] { return !IsIconic(window) && !window->window()->isMinimized() && window->window()->isVisible(); },
-        5000);
+    return viewtest::WaitFor(
+        [window] { return !IsIconic(window) && !window->window()->isMinimized() && window->window()->isVisible(); });
 }
 
 // A taskbar's close (or the frame's close button, Alt+F4): a request to the
@@ -164,8 +188,11 @@ public:
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!m_process.waitForStarted(10000))
             return false;
+        s_pid = m_process.processId();
         return QTest::qWaitFor(WindowManagerRuns, 10000);
     }
+    // The manager this process started; 0 when it uses one that ran already.
+    static qint64 Pid() { return s_pid; }
     ~WindowManager()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -178,6 +205,69 @@ public:
 
 private:
     QProcess m_process;
+    static inline qint64 s_pid = 0;
+};
+
+// The window manager stopped while this lives, as a manager on a busy
+// machine falls behind the program: what the program does meanwhile waits
+// for it, and it goes through all of it at once when it goes on.
+class WindowManagerBehind {
+public:
+    WindowManagerBehind() : m_pid(WindowManager::Pid())
+    {
+        if (m_pid)
+            ::kill(static_cast<pid_t>(m_pid), SIGSTOP);
+    }
+    ~WindowManagerBehind()
+    {
+        if (m_pid)
+            ::kill(static_cast<pid_t>(m_pid), SIGCONT);
+    }
+    WindowManagerBehind(const WindowManagerBehind&) = delete;
+    WindowManagerBehind& operator=(const WindowManagerBehind&) = delete;
+    bool Stopped() const { return m_pid != 0; }
+
+private:
+    qint64 m_pid;
+};
+
+// The restacks the window manager reports while this lives: it lists the
+// stacking anew on the root window (_NET_CLIENT_LIST_STACKING) at each one,
+// also at one that leaves the order as it was. The program hears of every
+// change of the root window's properties.
+class Restacks : public QAbstractNativeEventFilter {
+public:
+    Restacks()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+            static constexpr char kName[] = "_NET_CLIENT_LIST_STACKING";
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr),
+                &std::free);
+            m_stacking = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Restacks() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    Restacks(const Restacks&) = delete;
+    Restacks& operator=(const Restacks&) = delete;
+
+    int Count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        constexpr uint8_t kSentBit = 0x80;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType == "xcb_generic_event_t" && (event->response_type & ~kSentBit) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == m_stacking)
+            ++m_count;
+        return false;
+    }
+
+private:
+    xcb_atom_t m_stacking = XCB_ATOM_NONE;
+    int m_count = 0;
 };
 
 } // namespace x11

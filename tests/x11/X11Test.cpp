@@ -176,7 +176,7 @@ TEST_F(X11, AMiddleClickOnAFieldPastesNothingAndSendsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartView(StartLink::Tcp));
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(WaitForExposed(&frame));
     auto* band2 = PageCtrl(COutputDlg::IDC_BAND_FREQ + 1);
     auto* band5 = static_cast<QLineEdit*>(PageCtrl(COutputDlg::IDC_BAND_FREQ + 4));
     Click(band2, Qt::LeftButton);
@@ -206,14 +206,15 @@ TEST_F(X11, TheProgramHoldsNoPrimarySelection)
 {
     ASSERT_NO_FATAL_FAILURE(StartView());
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(WaitForExposed(&frame));
     auto* band1 = static_cast<QLineEdit*>(PageCtrl(COutputDlg::IDC_BAND_FREQ));
     Click(band1, Qt::LeftButton);
     QTest::keyClick(band1, Qt::Key_End);
     QTest::keyClick(band1, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(band1, Qt::Key_Left, Qt::ShiftModifier);
     ASSERT_FALSE(band1->selectedText().isEmpty());
-    QTest::qWait(100);
+    // An edit takes the selection as it selects, or never.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(QGuiApplication::clipboard()->ownsSelection());
 }
 
@@ -224,7 +225,7 @@ TEST_F(X11, NoEditTakesThePrimarySelectionFromAnotherProgram)
 {
     ASSERT_NO_FATAL_FAILURE(StartView(StartLink::None, On::Document));
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(WaitForExposed(&frame));
     {
         SCOPED_TRACE("a band's frequency field");
         EveryGestureLeavesTheSelection(PageCtrl(COutputDlg::IDC_BAND_FREQ + 2), PageCtrl(COutputDlg::IDC_BAND_FREQ));
@@ -233,7 +234,7 @@ TEST_F(X11, NoEditTakesThePrimarySelectionFromAnotherProgram)
         SCOPED_TRACE("the name dialog");
         CSaveDlg name;
         name.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&name));
+        ASSERT_TRUE(WaitForExposed(&name));
         auto* edit = static_cast<QLineEdit*>(FindCtrl(&name, CSaveDlg::IDC_NAME));
         edit->setText(QStringLiteral("Club 7"));
         EveryGestureLeavesTheSelection(edit, FindCtrl(&name, CSaveDlg::IDC_OK));
@@ -243,7 +244,7 @@ TEST_F(X11, NoEditTakesThePrimarySelectionFromAnotherProgram)
         CLockDataDlg* log = g_pLockDataDlg;
         log->AppendSent(QStringLiteral("AA 55 01 02 03"), 0, 1);
         log->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+        ASSERT_TRUE(WaitForExposed(log));
         EveryGestureLeavesTheSelection(log->SentEdit(), log->ReceivedEdit());
         log->hide();
     }
@@ -251,7 +252,7 @@ TEST_F(X11, NoEditTakesThePrimarySelectionFromAnotherProgram)
     shelltest::AnswerNextModal([](QDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(WaitForExposed(&dialog));
         name->setText(QStringLiteral("preset one.qvas"));
         EveryGestureLeavesTheSelection(name, dialog.findChild<QWidget*>(QStringLiteral("listView")));
         dialog.reject();
@@ -269,7 +270,7 @@ TEST_F(X11, AQtMessageBoxGivesNoTextToThePrimarySelection)
                     QStringLiteral("preset.qvas already exists.\nDo you want to replace it?"),
                     QMessageBox::Yes | QMessageBox::No);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(WaitForExposed(&box));
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(text, nullptr);
     SelectionOwner owner(QStringLiteral("10123"));
@@ -290,7 +291,7 @@ TEST_F(X11, AMiddleClickInAFileDialogsNameFieldPastesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartView(StartLink::None, On::Document));
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(WaitForExposed(&frame));
     SelectionOwner owner(QStringLiteral("10123"));
     ASSERT_TRUE(owner.Started());
     ASSERT_TRUE(viewtest::WaitFor([] { return SelectionHolds(QStringLiteral("10123")); }));
@@ -298,7 +299,7 @@ TEST_F(X11, AMiddleClickInAFileDialogsNameFieldPastesNothing)
     shelltest::AnswerNextModal([&shown](QDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(WaitForExposed(&dialog));
         name->setText(QStringLiteral("preset"));
         QTest::mouseClick(dialog.windowHandle(), Qt::MiddleButton, {}, InWindow(name, name->rect().center()));
         QCoreApplication::processEvents();
@@ -316,14 +317,14 @@ TEST_F(X11, TheMainWindowIsActiveOnceShownAndAgainAfterADialog)
 {
     ASSERT_NO_FATAL_FAILURE(StartView());
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(WaitForFocus(&frame));
 
     shelltest::AnswerNextModal([](QDialog& dialog) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(WaitForFocus(&dialog));
         dialog.reject();
     });
     view->OutputPage()->ResetOutputMap();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_TRUE(WaitForFocus(&frame));
 }
 
 // A dialog that closes as soon as its boxes are done, as the update dialog's
@@ -335,7 +336,7 @@ TEST_F(X11, TheMainWindowIsActiveAgainWhenADialogClosesRightAfterItsBoxes)
 {
     ASSERT_NO_FATAL_FAILURE(StartView());
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(WaitForFocus(&frame));
     SetMessageBoxRunner([](CMessageBoxDlg& box) { box.DoModal(); });
 
     QDialog dialog(&frame);
@@ -347,23 +348,23 @@ TEST_F(X11, TheMainWindowIsActiveAgainWhenADialogClosesRightAfterItsBoxes)
         AfxMessageBox(QStringLiteral("The firmware update failed!"), MB_OK, 300);
         dialog.done(QDialog::Rejected);
     });
-    // The question answered with Enter on its YES, as a person would.
+    // The question answered with Enter on its YES once it has the focus, as
+    // a person would.
     auto* answerQuestion = new QTimer(&dialog);
     QObject::connect(answerQuestion, &QTimer::timeout, [answerQuestion] {
-        if (auto* box = dynamic_cast<CMessageBoxDlg*>(QApplication::activeModalWidget());
-            box && QTest::qWaitForWindowActive(box)) {
+        if (auto* box = dynamic_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()); box && HasFocus(box)) {
             answerQuestion->stop();
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         }
     });
     shelltest::AnswerNextModal([&](QDialog& shown) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        ASSERT_TRUE(WaitForFocus(&shown));
         answerQuestion->start(5);
         QTest::mouseClick(shown.windowHandle(), Qt::LeftButton, {}, quit->geometry().center());
     });
     dialog.exec();
 
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_TRUE(WaitForFocus(&frame));
     QTest::keyClick(frame.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), PageCtrl(COutputDlg::IDC_BAND_FREQ));
 }

@@ -13,11 +13,29 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <span>
 
 namespace x11test {
+
+// The window the program gives its keys to: Qt's focus window. (Qt counts
+// a dialog active also while the window it is transient for is.)
+inline bool HasFocus(const QWidget* window)
+{
+    return QGuiApplication::focusWindow() == window->window()->windowHandle();
+}
+
+inline bool WaitForFocus(const QWidget* window)
+{
+    return viewtest::WaitFor([window] { return HasFocus(window); });
+}
+
+inline bool WaitForExposed(QWidget* window)
+{
+    return QTest::qWaitForWindowExposed(window, viewtest::kPatienceMs);
+}
 
 // Another program on the display that owns the primary selection.
 class SelectionOwner {

@@ -36,14 +36,14 @@
 
 namespace x11wm {
 
-// Runs act on the modal dialog of class Dialog once it is up and active,
-// from inside its own event loop; the dialog is cancelled after it unless
-// act ended it.
+// Runs act on the modal dialog of class Dialog once it is up and active for
+// the program and the window manager, from inside its own event loop; the
+// dialog is cancelled after it unless act ended it.
 template <class Dialog>
 void WhenUp(std::function<void(Dialog&)> act)
 {
     shelltest::AnswerNextModal<Dialog>([act](Dialog& dialog) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(x11::WaitForActive(&dialog));
         act(dialog);
         // As its close box: some dialogs keep their own reject to themselves.
         if (dialog.isVisible())
@@ -69,7 +69,7 @@ protected:
         ViewOnDocument::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartUp(StartLink::Tcp));
         ShowInFrame(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(x11::WaitForActive(&frame));
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
         view->OnCommand(CQMX540View::ID_LINK_NETWORK);
         EXPECT_TRUE(viewtest::WaitFor([] { return g_pDisplayDlg->isVisible(); }));
         std::unique_lock<std::recursive_mutex> replies(g_csCommand);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+        EXPECT_TRUE(x11test::WaitForExposed(g_pDisplayDlg));
         return replies;
     }
     void FinishTransfer(std::unique_lock<std::recursive_mutex> replies)
@@ -183,7 +183,7 @@ protected:
                 look(window);
             });
             EXPECT_EQ(looked, 1);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+            ASSERT_TRUE(x11::WaitForActive(&frame));
         }
     }
 

@@ -63,19 +63,21 @@ using x11wm::WhenUp;
 // The window manager's minimise and restore, as a taskbar asks for them;
 // what the window was told of them. A window manager may give a modal
 // dialog back at once, before Qt has seen it minimised: the minimise is then
-// asked for again, until the window has been told of it.
+// asked for again, in turns, until the window has been told of it.
 QString MinimiseAndRestore(QWidget& window)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return x11::IsActiveForTheWindowManager(&window); }, 5000));
+    EXPECT_TRUE(x11::WaitForActive(&window));
     ShowsAndHides told(window);
-    constexpr int kAttempts = 5;
-    for (int i = 0; i < kAttempts && !told.Seen().contains(QStringLiteral("hide")); ++i) {
+    const auto hidden = [&told] { return told.Seen().contains(QStringLiteral("hide")); };
+    constexpr int kTurnMs = 2000;
+    for (int waited = 0; waited < viewtest::kPatienceMs && !hidden(); waited += kTurnMs) {
         x11::Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), x11::WindowId(&window)});
-        (void)QTest::qWaitFor([&told] { return told.Seen().contains(QStringLiteral("hide")); }, 2000);
+        (void)QTest::qWaitFor(hidden, kTurnMs);
     }
+    EXPECT_TRUE(hidden());
     EXPECT_TRUE(x11::Restore(&window));
-    EXPECT_TRUE(QTest::qWaitFor([&told] { return told.Seen().endsWith(QStringLiteral("show")); }, 5000));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(viewtest::WaitFor([&told] { return told.Seen().endsWith(QStringLiteral("show")); }));
+    EXPECT_TRUE(x11::WaitForActive(&window));
     return told.Seen();
 }
 
@@ -121,7 +123,7 @@ TEST_F(Minimised, TheNameDialogMinimisedAndRestoredKeepsTheTypedNameAndOkSendsIt
             ASSERT_EQ(edit->selectedText(), QStringLiteral("Preset 4"));
             QTest::keyClicks(edit, QStringLiteral("Kick"));
             // As a minimise and restore offscreen tells them.
-            EXPECT_EQ(MinimiseAndRestore(name), QStringLiteral("window system's hide, window system's show"));
+            EXPECT_EQ(MinimiseAndRestore(name).toStdString(), "window system's hide, window system's show");
             EXPECT_EQ(edit->text(), QStringLiteral("Kick"));
             EXPECT_EQ(QApplication::focusWidget(), edit);
             QTest::keyClick(edit, Qt::Key_Return);
@@ -141,7 +143,7 @@ TEST_F(Minimised, TheLockDialogMinimisedAndRestoredKeepsTheTypedPassword)
     WhenUp<CUnEncryption>([](CUnEncryption& lock) {
         auto* edit = static_cast<QLineEdit*>(FindCtrl(&lock, CUnEncryption::IDC_PASSWORD));
         QTest::keyClicks(edit, QStringLiteral("123456"));
-        EXPECT_EQ(MinimiseAndRestore(lock), QStringLiteral("window system's hide, window system's show"));
+        EXPECT_EQ(MinimiseAndRestore(lock).toStdString(), "window system's hide, window system's show");
         EXPECT_EQ(edit->text(), QStringLiteral("123456"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
@@ -173,11 +175,13 @@ TEST_F(Minimised, APressOnTheMainWindowUnderTwoStackedDialogsLeavesBothAboveIt)
                 return stack.indexOf(lower->winId()) < stack.indexOf(upper->winId());
             };
             ASSERT_TRUE(below(&frame, &presets));
+            ASSERT_TRUE(below(&presets, &name));
+            x11::Restacks restacks;
             PressOn(&frame);
-            // The window manager raises the pressed window at once; nothing
-            // tells the program when it has.
-            EXPECT_FALSE(QTest::qWaitFor([&] { return below(&presets, &frame); }, 2000));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return x11::IsActiveForTheWindowManager(&name); }, 5000));
+            // The window manager raises the pressed window, and lists the
+            // stacking that follows.
+            EXPECT_TRUE(viewtest::WaitFor([&restacks] { return restacks.Count() > 0; }));
+            EXPECT_TRUE(x11::WaitForActive(&name));
             EXPECT_TRUE(below(&frame, &presets));
             EXPECT_TRUE(below(&presets, &name));
         });
@@ -194,11 +198,11 @@ TEST_F(Minimised, ADialogMinimisedTakesTheMainWindowWithItAndComesBackWithIt)
 {
     const auto minimiseAndRestore = [this](QWidget& dialog) {
         ASSERT_TRUE(x11::Minimise(&dialog));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
+        EXPECT_TRUE(viewtest::WaitFor([this] { return x11::IsIconic(&frame); }));
         ASSERT_TRUE(x11::Restore(&frame));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&dialog] { return x11::IsShownNormal(&dialog) && x11::IsActiveForTheWindowManager(&dialog); }, 10000));
-        EXPECT_FALSE(dialog.isMinimized());
+        EXPECT_TRUE(viewtest::WaitFor(
+            [&dialog] { return x11::IsShownNormal(&dialog) && !dialog.isMinimized() && x11::IsActive(&dialog); }));
+        // The manager raised the dialog before it made it active.
         const QList<unsigned long> stack = x11::StackingOrder();
         EXPECT_LT(stack.indexOf(frame.winId()), stack.indexOf(dialog.winId()));
     };
@@ -221,15 +225,13 @@ TEST_F(Minimised, APressOnAWindowTheMinimisedDialogBlocksBringsItBackRestoredAnd
     QWidget other;
     other.resize(200, 100);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(x11::WaitForActive(&other));
     WhenUp<CProgramDlg>([&other](CProgramDlg& presets) {
         ASSERT_TRUE(x11::Minimise(&presets));
         ASSERT_FALSE(x11::IsIconic(&other));
         PressOn(&other);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&presets] { return x11::IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
-        EXPECT_FALSE(presets.isMinimized());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&presets));
+        EXPECT_TRUE(viewtest::WaitFor(
+            [&presets] { return x11::IsShownNormal(&presets) && !presets.isMinimized() && x11::IsActive(&presets); }));
     });
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
 }
@@ -247,20 +249,19 @@ TEST_F(Minimised, ATransferWindowMinimisedDuringAPresetLoadLeavesTheMainWindowSh
             std::unique_lock<std::recursive_mutex> replies(g_csCommand);
             QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_ACTION), Qt::LeftButton);
             ASSERT_TRUE(viewtest::WaitFor([] { return g_pDisplayDlg->isVisible(); }));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+            ASSERT_TRUE(x11test::WaitForExposed(g_pDisplayDlg));
             ASSERT_TRUE(x11::Minimise(g_pDisplayDlg));
-            EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
+            EXPECT_TRUE(viewtest::WaitFor([this] { return x11::IsIconic(&frame); }));
         }
         sim.SetDelay(0ms);
         EXPECT_TRUE(WaitForQuiet());
         EXPECT_TRUE(viewtest::WaitFor([] { return !g_pDisplayDlg->isVisible(); }));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsShownNormal(&frame); }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&presets] { return x11::IsShownNormal(&presets) && x11::IsActiveForTheWindowManager(&presets); }, 10000));
-        EXPECT_FALSE(frame.isMinimized());
+        EXPECT_TRUE(viewtest::WaitFor([this] { return x11::IsShownNormal(&frame) && !frame.isMinimized(); }));
+        EXPECT_TRUE(
+            viewtest::WaitFor([&presets] { return x11::IsShownNormal(&presets) && x11::IsActive(&presets); }));
     });
     view->Commands().OnMenuCommand(CQMX540View::ID_LOAD_MACHINE_PRESET);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsActiveForTheWindowManager(&frame); }, 10000));
+    EXPECT_TRUE(x11::WaitForActive(&frame));
     EXPECT_TRUE(x11::IsShownNormal(&frame));
 }
 
@@ -273,32 +274,43 @@ TEST_F(Minimised, TheTransferWindowMinimisedOnceIsShownRestoredAtTheNextTransfer
     {
         auto replies = Reconnect();
         ASSERT_TRUE(x11::Minimise(g_pDisplayDlg));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return x11::IsIconic(&frame); }, 5000));
+        EXPECT_TRUE(viewtest::WaitFor([this] { return x11::IsIconic(&frame); }));
         ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
     }
     EXPECT_TRUE(viewtest::WaitFor([] { return !g_pDisplayDlg->isVisible(); }));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return x11::IsShownNormal(&frame) && x11::IsActiveForTheWindowManager(&frame); }, 10000));
+    EXPECT_TRUE(viewtest::WaitFor([this] { return x11::IsShownNormal(&frame) && x11::IsActive(&frame); }));
 
     auto replies = Reconnect();
-    EXPECT_TRUE(QTest::qWaitFor([] { return x11::IsShownNormal(g_pDisplayDlg); }, 10000));
-    EXPECT_FALSE(g_pDisplayDlg->isMinimized());
+    EXPECT_TRUE(
+        viewtest::WaitFor([] { return x11::IsShownNormal(g_pDisplayDlg) && !g_pDisplayDlg->isMinimized(); }));
     EXPECT_TRUE(x11::IsShownNormal(&frame));
     ASSERT_NO_FATAL_FAILURE(FinishTransfer(std::move(replies)));
     EXPECT_TRUE(x11::IsShownNormal(&frame));
 }
 
 // A minimise does not stop the box's time: it closes while minimised, with
-// the answer of a box that closed itself.
+// the answer of a box that closed itself. A busy machine may take longer to
+// have the box minimised than the box stays; such a showing shows nothing,
+// and the box is shown again.
 TEST_F(Minimised, ASelfClosingBoxMinimisedClosesOnItsTime)
 {
-    CMessageBoxDlg box(QStringLiteral("Data has been sent"), MB_OKCANCEL, QString(), PROMPT_TIMED);
-    WhenUp<CMessageBoxDlg>([](CMessageBoxDlg& shown) {
-        ASSERT_TRUE(x11::Minimise(&shown));
-        EXPECT_TRUE(viewtest::WaitFor([&shown] { return !shown.isVisible(); }));
-    });
-    EXPECT_EQ(box.DoModal(), IDOK);
-    EXPECT_EQ(box.Result(), IDCANCEL);
+    constexpr int kShowings = 5;
+    bool minimised = false;
+    for (int i = 0; i < kShowings && !minimised; ++i) {
+        CMessageBoxDlg box(QStringLiteral("Data has been sent"), MB_OKCANCEL, QString(), PROMPT_TIMED);
+        shelltest::AnswerNextModal<CMessageBoxDlg>([&minimised](CMessageBoxDlg& shown) {
+            minimised = x11::Minimise(&shown);
+            if (minimised) {
+                EXPECT_TRUE(viewtest::WaitFor([&shown] { return !shown.isVisible(); }));
+            }
+        });
+        const int answer = box.DoModal();
+        if (minimised) {
+            EXPECT_EQ(answer, IDOK);
+            EXPECT_EQ(box.Result(), IDCANCEL);
+        }
+    }
+    EXPECT_TRUE(minimised);
 }
 
 // Every template has a caption, a system menu and a modal frame and no
@@ -335,20 +347,20 @@ TEST_F(Minimised, NoDialogAsksTheWindowManagerForAMinimiseAndTheMainWindowDoes)
     for (auto& [name, window] : windows) {
         SCOPED_TRACE(name);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(x11test::WaitForExposed(window.get()));
         EXPECT_FALSE(AsksForAMinimise(window.get()));
         window->hide();
     }
     g_bTransferActive = 1;
     g_pDisplayDlg->ShowTransfer(0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(g_pDisplayDlg));
+    ASSERT_TRUE(x11test::WaitForExposed(g_pDisplayDlg));
     EXPECT_FALSE(AsksForAMinimise(g_pDisplayDlg)) << "transfer window";
     g_bTransferActive = 0;
     g_pDisplayDlg->HideTransfer();
 
     CMainFrame main;
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(x11test::WaitForExposed(&main));
     EXPECT_TRUE(AsksForAMinimise(&main));
 }
 

@@ -48,10 +48,10 @@ TEST_F(OwnedWindows, EachFrameIsCentredOnTheMainWindowsFrame)
     if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty()) {
         ASSERT_DOUBLE_EQ(frame.devicePixelRatio(), scale.toDouble());
     }
-    const QRect main = x11::FrameOnScreen(&frame);
-    EachOwnedWindow([&main](QWidget& window) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return CentredOn(x11::FrameOnScreen(&window), main); }, 5000))
-            << Text(x11::FrameOnScreen(&window)) << " on " << Text(main);
+    EachOwnedWindow([this](QWidget& window) {
+        const auto centred = [&] { return CentredOn(x11::FrameOnScreen(&window), x11::FrameOnScreen(&frame)); };
+        EXPECT_TRUE(viewtest::WaitFor(centred))
+            << Text(x11::FrameOnScreen(&window)) << " on " << Text(x11::FrameOnScreen(&frame));
     });
 }
 

@@ -1,6 +1,7 @@
 // What a window manager between the user and the program's windows changes:
-// frames, minimise and restore, which window it makes active, and its close
-// of the main window, which waits for a transfer.
+// frames, minimise and restore, which window it makes active (also when it is
+// behind the program), and its close of the main window, which waits for a
+// transfer.
 #include "app/ViewTestSupport.h"
 #include "x11/WindowManager.h"
 #include "x11/X11TestSupport.h"
@@ -11,6 +12,8 @@
 #include "DataDefine.h"
 #include "FileBytes.h"
 #include "LinkFlags.h"
+#include "ProgramDlg.h"
+#include "SaveDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -33,12 +37,11 @@ TEST_F(UnderAWindowManager, TheMainWindowMinimisedAndRestoredIsActiveAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartView());
     ShowInFrame(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(x11::WaitForActive(&frame));
     ASSERT_TRUE(x11::Minimise(&frame));
     EXPECT_TRUE(frame.isMinimized());
     ASSERT_TRUE(x11::Restore(&frame));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-    EXPECT_TRUE(x11::IsActiveForTheWindowManager(&frame));
+    EXPECT_TRUE(x11::WaitForActive(&frame));
 }
 
 // The closes the window system delivers to a window, counted before any of
@@ -112,6 +115,41 @@ TEST_F(ClosedThroughTheWindowManager, DuringAPresetFileLoadTheMainWindowStaysAnd
     ASSERT_NO_FATAL_FAILURE(WaitForViewGivenBack());
     x11::CloseFromTheTaskbar(&frame);
     EXPECT_TRUE(viewtest::WaitFor([&] { return !frame.isVisible(); }));
+}
+
+class BehindTheProgram : public x11wm::ConnectedView {};
+
+// The window manager and the program behind each other, as on a busy
+// machine: the manager gives the focus to the name dialog, opened over the
+// machine-preset dialog, before the program has heard of it, and the user
+// closes both dialogs while the manager is behind again. Once it has caught
+// up, the main window is active again.
+TEST_F(BehindTheProgram, TheMainWindowIsActiveAgainAfterTwoStackedDialogsClosedMeanwhile)
+{
+    x11wm::WhenUp<CProgramDlg>([this](CProgramDlg& presets) {
+        // Stopped while the name dialog opens, the manager focuses it once it
+        // goes on, and the program serves none of its events meanwhile.
+        auto behind = std::make_optional<x11::WindowManagerBehind>();
+        ASSERT_TRUE(behind->Stopped());
+        shelltest::AnswerNextModal<CSaveDlg>([&presets, &behind](CSaveDlg& name) {
+            behind.reset();
+            // Bounded only so that a failing test ends.
+            constexpr int kLooks = 1000;
+            bool focused = false;
+            for (int look = 0; look < kLooks && !focused; ++look)
+                focused = x11::IsActiveForTheWindowManager(&name);
+            ASSERT_TRUE(focused);
+            behind.emplace();
+            QTest::keyClick(&name, Qt::Key_Escape);
+            QTest::mouseClick(FindCtrl(&presets, CProgramDlg::IDC_QUIT), Qt::LeftButton);
+            EXPECT_FALSE(name.isVisible());
+            EXPECT_FALSE(presets.isVisible());
+            behind.reset();
+        });
+        OpenNameDialog(presets);
+    });
+    view->Commands().OnMenuCommand(CQMX540View::ID_SAVE_MACHINE_PRESET);
+    EXPECT_TRUE(x11::WaitForActive(&frame));
 }
 
 } // namespace
