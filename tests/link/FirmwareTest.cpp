@@ -449,11 +449,14 @@ protected:
     // The frames in order, each sent once, and the images they rebuild.
     void ExpectDelivered(const Bytes& dsp, const Bytes& mcu)
     {
-        EXPECT_EQ(ReceivedCodes(sim), ExpectedCodes(dsp, mcu));
         ExpectRebuilt(dsp, mcu);
+        EXPECT_EQ(ReceivedCodes(sim), ExpectedCodes(dsp, mcu));
     }
     void ExpectRebuilt(const Bytes& dsp, const Bytes& mcu)
     {
+        // Over the network the end frame is not answered: the update is done
+        // once it is written, and the device may take it a moment later.
+        WaitUntil([&] { return !sim.Firmware().active; }, kPatience);
         const devsim::FirmwareImages got = sim.Firmware();
         EXPECT_EQ(got.starts, 1);
         EXPECT_FALSE(got.active);
