@@ -13,6 +13,7 @@
 #include "OutputMap.h"
 #include "Units.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
@@ -121,6 +122,15 @@ void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double
     p.setPen(QPen(FromArgb(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+}
+
+// The pixels a band's area covers, its outline's pixel around.
+QRect BandAreaBox(const CFilter& f)
+{
+    QRect box;
+    for (const PlotPoint& pt : f.GetCurve())
+        box |= QRect(pt.x, pt.y, 1, 1);
+    return box.adjusted(-1, -1, 1, 1);
 }
 
 QString MarkerText(const CFilter& f, int index)
@@ -342,9 +352,112 @@ void CFStatic::paintEvent(QPaintEvent* event)
 {
     SyncLayout();
     QPainter p(this);
+    if (PaintOutputFromLayer(p))
+        return;
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);
     PaintPlot(p);
+}
+
+// The output graph over its kept background, as DrawAxes and DrawOutputGraph
+// would paint it. Only where the painter maps the window onto whole device
+// pixels at a whole ratio, so that the picture's pixels fall one to one
+// where the drawing's would.
+bool CFStatic::PaintOutputFromLayer(QPainter& p)
+{
+    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq)
+        return false;
+    const QTransform t = p.deviceTransform();
+    const qreal ratio = t.m11();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) ||
+        !whole(t.dy()))
+        return false;
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(target)->format()
+                                      : QImage::Format_ARGB32_Premultiplied;
+    const Curves curves = OtherCurves();
+    UpdateLayer(ratio, format, curves);
+    p.save();
+    // The picture is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), m_layer.picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(PlotArea());
+    CFilter* marked = MarkHighlightedBand();
+    if (marked) {
+        // The band's area lies under the grid and the grey curves.
+        DrawBandAreaFromLayer(p, *marked);
+    }
+    m_pOutput->RecalcCurve();
+    DrawShownCurve(p, -1);
+    DrawMarkedBandTop(p, FilterCount(), marked);
+    p.restore();
+    return true;
+}
+
+// The grey curves' points are compared with the picture's at every paint, so
+// that no change of a model the graph is not told of leaves the picture
+// stale.
+void CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves)
+{
+    const auto samePoints = [](const PlotPointF& a, const PlotPointF& b) { return a.x == b.x && a.y == b.y; };
+    const bool sameCurves = std::ranges::equal(curves, m_layer.curves, [&](const CurvePointsF* a, const CurvePointsF& b) {
+        return std::ranges::equal(*a, b, samePoints);
+    });
+    if (sameCurves && m_layer.size == size() && m_layer.ratio == ratio && m_layer.picture.format() == format)
+        return;
+    m_layer.curves.clear();
+    for (const CurvePointsF* c : curves)
+        m_layer.curves.push_back(*c);
+    m_layer.size = size();
+    m_layer.ratio = ratio;
+    m_layer.picture = QImage(size() * ratio, format);
+    m_layer.picture.setDevicePixelRatio(ratio);
+    QPainter p(&m_layer.picture);
+    DrawAxes(p);
+    p.setClipRect(PlotArea());
+    DrawMarkedPlot(p, FromColorref(kBack), nullptr);
+    DrawOtherCurves(p, curves);
+    m_layer.banded = QImage(m_layer.picture.size(), format);
+    m_layer.banded.setDevicePixelRatio(ratio);
+    m_layer.bandedDrawn = false;
+}
+
+// A pixel of the band's area shows the band's colour under the grid and the
+// grey curves, as the plot would look if the area filled it all: that plot,
+// kept as a second picture, copied where the area's pixels are. Drawn aliased
+// and opaque, the area's pixels are whole, so the copy is exact.
+void CFStatic::DrawBandAreaFromLayer(QPainter& p, const CFilter& f)
+{
+    if (!m_layer.bandedDrawn) {
+        QPainter b(&m_layer.banded);
+        b.setClipRect(PlotArea());
+        b.fillRect(PlotArea(), FromColorref(kBandArea));
+        DrawVerticalGrid(b);
+        DrawHorizontalGrid(b, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+        Curves kept;
+        for (const CurvePointsF& c : m_layer.curves)
+            kept.push_back(&c);
+        DrawOtherCurves(b, kept);
+        m_layer.bandedDrawn = true;
+    }
+    const QRect box = BandAreaBox(f) & PlotArea();
+    if (box.isEmpty())
+        return;
+    const qreal ratio = m_layer.ratio;
+    QImage area(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    area.setDevicePixelRatio(ratio);
+    area.fill(Qt::transparent);
+    QPainter a(&area);
+    a.translate(-box.topLeft());
+    a.setClipRect(PlotArea());
+    DrawBandArea(a, f);
+    a.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    a.drawImage(QPointF(0, 0), m_layer.banded);
+    a.end();
+    p.drawImage(box.topLeft(), area);
 }
 
 void CFStatic::DrawAxes(QPainter& p) const
@@ -523,15 +636,38 @@ void CFStatic::DrawOutputGraph(QPainter& p)
 
 void CFStatic::DrawOutputCurves(QPainter& p, int index) const
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    DrawOtherCurves(p, OtherCurves());
+    DrawShownCurve(p, index);
+}
+
+// The curves of the flagged outputs of the first eight other than the shown
+// one, recalculated.
+CFStatic::Curves CFStatic::OtherCurves() const
+{
+    Curves curves;
     for (int i = 0; i < kOtherCurveOutputs; ++i) {
         if (i == m_nOutputIndex || !g_graphOutputFlags[i])
             continue;
         CKTV_OutData& other = *m_pOutRoute[i];
         other.RecalcCurve();
-        DrawCurveSegments(p, other.GetSmoothCurve(), g_graphOtherColor, kOtherCurveWidth);
+        curves.push_back(&other.GetSmoothCurve());
     }
+    return curves;
+}
+
+void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const CurvePointsF* c : curves)
+        DrawCurveSegments(p, *c, g_graphOtherColor, kOtherCurveWidth);
+    p.restore();
+}
+
+void CFStatic::DrawShownCurve(QPainter& p, int index) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
     if (index >= 0 && index < OUTPUT_COUNT) {
         const CKTV_OutData& out = *m_pOutRoute[index];
         DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);

@@ -12,13 +12,16 @@
 
 #include "DataDefine.h"
 #include "Filter.h"
+#include "KTVEQ.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class CEffect_Data;
 class CKTVEQ;
@@ -141,6 +144,13 @@ private:
     void DrawMusicGraph(QPainter& p);
     void DrawBezierGraph(QPainter& p);   // effect block and microphone
     void DrawOutputCurves(QPainter& p, int index) const;
+    using Curves = std::vector<const CurvePointsF*>;
+    Curves OtherCurves() const;
+    void DrawOtherCurves(QPainter& p, const Curves& curves) const;
+    void DrawShownCurve(QPainter& p, int index) const;
+    bool PaintOutputFromLayer(QPainter& p);
+    void UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves);
+    void DrawBandAreaFromLayer(QPainter& p, const CFilter& f);
     void DrawAllBypassText(QPainter& p) const;
     void DrawVerticalGrid(QPainter& p) const;
     void DrawHorizontalGrid(QPainter& p, int lines, double step) const;
@@ -199,4 +209,17 @@ private:
     int m_nGraphId = 0;
     int m_nOutputIndex = 0;
     QTimer m_timer;
+
+    // What the kept picture of the output graph's background shows: the
+    // axes, the empty plot and these grey curves, at this size and ratio.
+    // The second picture is the plot as a band's area filling it would leave
+    // it, drawn when first needed.
+    struct Layer {
+        QImage picture;
+        QImage banded;
+        bool bandedDrawn = false;
+        QSize size;
+        qreal ratio = 0;
+        std::vector<CurvePointsF> curves;
+    } m_layer;
 };
