@@ -124,13 +124,22 @@ void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double
     p.drawPath(path);
 }
 
-// The pixels a band's area covers, its outline's pixel around.
-QRect BandAreaBox(const CFilter& f)
+// The pixels a band's area may cover, its outline's pixel around: for each
+// piece of its curve, the box from the curve to the chord that closes it.
+QRegion BandAreaRegion(const CFilter& f)
 {
-    QRect box;
-    for (const PlotPoint& pt : f.GetCurve())
-        box |= QRect(pt.x, pt.y, 1, 1);
-    return box.adjusted(-1, -1, 1, 1);
+    constexpr size_t kPiece = 16;
+    const auto& c = f.GetCurve();
+    const auto [chordTop, chordBottom] = std::minmax(c.front().y, c.back().y);
+    QRegion region;
+    for (size_t first = 0; first + 1 < c.size(); first += kPiece) {
+        const size_t last = std::min(first + kPiece, c.size() - 1);
+        QRect box(QPoint(c[first].x, chordTop), QPoint(c[first].x, chordBottom));
+        for (size_t i = first; i <= last; ++i)
+            box |= QRect(c[i].x, c[i].y, 1, 1);
+        region += box.adjusted(-1, -1, 1, 1);
+    }
+    return region;
 }
 
 QString MarkerText(const CFilter& f, int index)
@@ -406,23 +415,31 @@ void CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& cur
     const bool sameCurves = std::ranges::equal(curves, m_layer.curves, [&](const CurvePointsF* a, const CurvePointsF& b) {
         return std::ranges::equal(*a, b, samePoints);
     });
-    if (sameCurves && m_layer.size == size() && m_layer.ratio == ratio && m_layer.picture.format() == format)
+    const bool samePlace = m_layer.size == size() && m_layer.ratio == ratio && m_layer.picture.format() == format;
+    if (sameCurves && samePlace)
         return;
     m_layer.curves.clear();
     for (const CurvePointsF* c : curves)
         m_layer.curves.push_back(*c);
-    m_layer.size = size();
-    m_layer.ratio = ratio;
-    m_layer.picture = QImage(size() * ratio, format);
-    m_layer.picture.setDevicePixelRatio(ratio);
+    m_layer.bandedDrawn = false;
+    // New pictures only for a new size, ratio or surface: fresh memory costs
+    // its pages at every change of the curves.
+    if (!samePlace) {
+        m_layer.size = size();
+        m_layer.ratio = ratio;
+        for (QImage* picture : {&m_layer.picture, &m_layer.banded}) {
+            *picture = QImage(size() * ratio, format);
+            picture->setDevicePixelRatio(ratio);
+        }
+        m_layer.area = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_layer.area.setDevicePixelRatio(ratio);
+    }
     QPainter p(&m_layer.picture);
-    DrawAxes(p);
+    if (!samePlace)
+        DrawAxes(p);
     p.setClipRect(PlotArea());
     DrawMarkedPlot(p, FromColorref(kBack), nullptr);
     DrawOtherCurves(p, curves);
-    m_layer.banded = QImage(m_layer.picture.size(), format);
-    m_layer.banded.setDevicePixelRatio(ratio);
-    m_layer.bandedDrawn = false;
 }
 
 // A pixel of the band's area shows the band's colour under the grid and the
@@ -443,21 +460,21 @@ void CFStatic::DrawBandAreaFromLayer(QPainter& p, const CFilter& f)
         DrawOtherCurves(b, kept);
         m_layer.bandedDrawn = true;
     }
-    const QRect box = BandAreaBox(f) & PlotArea();
-    if (box.isEmpty())
-        return;
-    const qreal ratio = m_layer.ratio;
-    QImage area(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    area.setDevicePixelRatio(ratio);
-    area.fill(Qt::transparent);
-    QPainter a(&area);
-    a.translate(-box.topLeft());
-    a.setClipRect(PlotArea());
+    const QRegion where = BandAreaRegion(f) & PlotArea();
+    // The area's pixels, then the picture's in them, on a kept surface: a
+    // new one for every paint would cost its memory's pages each time.
+    QPainter a(&m_layer.area);
+    a.setClipRegion(where);
+    a.setCompositionMode(QPainter::CompositionMode_Source);
+    a.fillRect(where.boundingRect(), Qt::transparent);
+    a.setCompositionMode(QPainter::CompositionMode_SourceOver);
     DrawBandArea(a, f);
     a.setCompositionMode(QPainter::CompositionMode_SourceIn);
     a.drawImage(QPointF(0, 0), m_layer.banded);
     a.end();
-    p.drawImage(box.topLeft(), area);
+    const qreal ratio = m_layer.ratio;
+    for (const QRect& r : where)
+        p.drawImage(QRectF(r), m_layer.area, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void CFStatic::DrawAxes(QPainter& p) const

@@ -218,6 +218,7 @@ private:
         QImage picture;
         QImage banded;
         bool bandedDrawn = false;
+        QImage area;   // where a band's area is cut from the second picture
         QSize size;
         qreal ratio = 0;
         std::vector<CurvePointsF> curves;
