@@ -361,7 +361,7 @@ void CFStatic::paintEvent(QPaintEvent* event)
 {
     SyncLayout();
     QPainter p(this);
-    if (PaintOutputFromLayer(p))
+    if (PaintOutputFromLayer(p, event->rect()))
         return;
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);
@@ -369,12 +369,13 @@ void CFStatic::paintEvent(QPaintEvent* event)
 }
 
 // The output graph over its kept background, as DrawAxes and DrawOutputGraph
-// would paint it. Only where the painter maps the window onto whole device
-// pixels at a whole ratio, so that the picture's pixels fall one to one
-// where the drawing's would.
-bool CFStatic::PaintOutputFromLayer(QPainter& p)
+// would paint it. Only on plain pixels where the painter maps the window onto
+// whole device pixels at a whole ratio, so that the picture's pixels fall one
+// to one where the drawing's would; a printer gets the drawing.
+bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
 {
-    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq)
+    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq || !p.paintEngine() ||
+        p.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     const QTransform t = p.deviceTransform();
     const qreal ratio = t.m11();
@@ -382,12 +383,20 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p)
     if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) ||
         !whole(t.dy()))
         return false;
-    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QPaintDevice* target = p.paintEngine()->paintDevice();
     const QImage::Format format = target && target->devType() == QInternal::Image
                                       ? static_cast<const QImage*>(target)->format()
                                       : QImage::Format_ARGB32_Premultiplied;
     const Curves curves = OtherCurves();
-    UpdateLayer(ratio, format, curves);
+    if (!UpdateLayer(ratio, format, curves)) {
+        if (!PlotArea().contains(area))
+            DrawAxes(p);
+        p.save();
+        p.setClipRect(PlotArea());
+        DrawOutputGraph(p, curves);
+        p.restore();
+        return true;
+    }
     p.save();
     // The picture is opaque: copied, not blended.
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -400,7 +409,7 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p)
         DrawBandAreaFromLayer(p, *marked);
     }
     m_pOutput->RecalcCurve();
-    DrawShownCurve(p, -1);
+    DrawShownCurve(p);
     DrawMarkedBandTop(p, FilterCount(), marked);
     p.restore();
     return true;
@@ -408,30 +417,38 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p)
 
 // The grey curves' points are compared with the picture's at every paint, so
 // that no change of a model the graph is not told of leaves the picture
-// stale.
-void CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves)
+// stale. The picture is drawn at the second paint of the same curves, size
+// and ratio: at the first, as after a change of the shown output, it would
+// cost more than it saves. Returns whether it holds.
+bool CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves)
 {
     const auto samePoints = [](const PlotPointF& a, const PlotPointF& b) { return a.x == b.x && a.y == b.y; };
     const bool sameCurves = std::ranges::equal(curves, m_layer.curves, [&](const CurvePointsF* a, const CurvePointsF& b) {
         return std::ranges::equal(*a, b, samePoints);
     });
-    const bool samePlace = m_layer.size == size() && m_layer.ratio == ratio && m_layer.picture.format() == format;
-    if (sameCurves && samePlace)
-        return;
-    m_layer.curves.clear();
-    for (const CurvePointsF* c : curves)
-        m_layer.curves.push_back(*c);
-    m_layer.bandedDrawn = false;
-    // New pictures only for a new size, ratio or surface: fresh memory costs
-    // its pages at every change of the curves.
-    if (!samePlace) {
+    if (!sameCurves || m_layer.size != size() || m_layer.ratio != ratio || m_layer.format != format) {
+        m_layer.curves.clear();
+        for (const CurvePointsF* c : curves)
+            m_layer.curves.push_back(*c);
         m_layer.size = size();
         m_layer.ratio = ratio;
+        m_layer.format = format;
+        m_layer.drawn = false;
+        return false;
+    }
+    if (m_layer.drawn)
+        return true;
+    // New surfaces only for a new size, ratio or format: fresh memory costs
+    // its pages each time.
+    const QSize pixels = size() * ratio;
+    const bool samePlace = m_layer.picture.size() == pixels && m_layer.picture.devicePixelRatio() == ratio &&
+                           m_layer.picture.format() == format;
+    if (!samePlace) {
         for (QImage* picture : {&m_layer.picture, &m_layer.banded}) {
-            *picture = QImage(size() * ratio, format);
+            *picture = QImage(pixels, format);
             picture->setDevicePixelRatio(ratio);
         }
-        m_layer.area = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_layer.area = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_layer.area.setDevicePixelRatio(ratio);
     }
     QPainter p(&m_layer.picture);
@@ -440,6 +457,9 @@ void CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& cur
     p.setClipRect(PlotArea());
     DrawMarkedPlot(p, FromColorref(kBack), nullptr);
     DrawOtherCurves(p, curves);
+    m_layer.drawn = true;
+    m_layer.bandedDrawn = false;
+    return true;
 }
 
 // A pixel of the band's area shows the band's colour under the grid and the
@@ -519,7 +539,7 @@ void CFStatic::PaintPlot(QPainter& p)
         if (!ProductShowsGraph())
             break;
         if (m_pOutput && m_pEq)
-            DrawOutputGraph(p);
+            DrawOutputGraph(p, OtherCurves());
         else
             FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
         break;
@@ -642,19 +662,14 @@ void CFStatic::DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) cons
     DrawBandLabel(p, *marked, FromColorref(kMarked));
 }
 
-void CFStatic::DrawOutputGraph(QPainter& p)
+void CFStatic::DrawOutputGraph(QPainter& p, const Curves& others)
 {
     CFilter* marked = MarkHighlightedBand();
     DrawMarkedPlot(p, FromColorref(kBack), marked);
     m_pOutput->RecalcCurve();
-    DrawOutputCurves(p, -1);
+    DrawOtherCurves(p, others);
+    DrawShownCurve(p);
     DrawMarkedBandTop(p, FilterCount(), marked);
-}
-
-void CFStatic::DrawOutputCurves(QPainter& p, int index) const
-{
-    DrawOtherCurves(p, OtherCurves());
-    DrawShownCurve(p, index);
 }
 
 // The curves of the flagged outputs of the first eight other than the shown
@@ -681,18 +696,13 @@ void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
     p.restore();
 }
 
-void CFStatic::DrawShownCurve(QPainter& p, int index) const
+void CFStatic::DrawShownCurve(QPainter& p) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (index >= 0 && index < OUTPUT_COUNT) {
-        const CKTV_OutData& out = *m_pOutRoute[index];
-        DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
-    } else {
-        DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
-        if (m_pOutput->UpdateAllBypassed())
-            DrawAllBypassText(p);
-    }
+    DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
+    if (m_pOutput->UpdateAllBypassed())
+        DrawAllBypassText(p);
     p.restore();
 }
 

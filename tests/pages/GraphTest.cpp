@@ -500,9 +500,15 @@ TEST_F(Graph, TheAmpersandMarkSitsInThePlotsTopRightCorner)
 }
 
 // The axes, the empty plot and the grey curves are kept as a picture: after
-// each change of what they show, the graph looks as one made afresh.
+// each change of what they show, the graph looks as one made afresh, which
+// draws them.
 TEST_F(Graph, TheKeptBackgroundFollowsEveryChangeOfTheGreyCurvesTheShownOutputAndTheSize)
 {
+    // The picture is made at the second paint of the same background.
+    const auto shown = [&] {
+        graph->grab();
+        return graph->grab().toImage();
+    };
     for (int n = 0; n < OUTPUT_COUNT; ++n) {
         Band(n, 12).SetGain(-3.0 - n);
         Band(n, 12).SetBypass(0);
@@ -533,10 +539,10 @@ TEST_F(Graph, TheKeptBackgroundFollowsEveryChangeOfTheGreyCurvesTheShownOutputAn
     graph->Redraw(-1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        const QImage before = graph->grab().toImage();
+        const QImage before = shown();
         c.make();
         graph->Redraw(-1);
-        const QImage after = graph->grab().toImage();
+        const QImage after = shown();
         EXPECT_NE(after, before);
         EXPECT_EQ(after, afresh());
     }
