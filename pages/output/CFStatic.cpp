@@ -696,6 +696,20 @@ void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
     p.restore();
 }
 
+void CFStatic::DrawOutputCurves(QPainter& p, int index) const
+{
+    DrawOtherCurves(p, OtherCurves());
+    if (index < 0 || index >= OUTPUT_COUNT) {
+        DrawShownCurve(p);
+        return;
+    }
+    const CKTV_OutData& out = *m_pOutRoute[index];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
+    p.restore();
+}
+
 void CFStatic::DrawShownCurve(QPainter& p) const
 {
     p.save();
