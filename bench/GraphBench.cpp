@@ -3,7 +3,14 @@
 // drag step (the band's drag in the model, then the plot repainted).
 // Goal on this machine: repaint under 8 ms, drag step under 16 ms, also at a
 // pixel ratio of 2 (argument "ratio"), which paints four times the pixels.
+//
+// The drag step is measured twice: the model's drag and the plot rendered
+// into a picture, and ("InWindow") as a window on a screen of that ratio
+// takes it, a move of the pressed mouse that the graph drags the band by and
+// repaints through its backing store.
 #include "CFStatic.h"
+
+#include "BenchScreens.h"
 
 #include "DataDefine.h"
 #include "KTV_Data.h"
@@ -11,8 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
@@ -81,5 +92,35 @@ void BM_GraphDragStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GraphDragStep)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void BM_GraphDragStepInWindow(benchmark::State& state)
+{
+    const int ratio = static_cast<int>(state.range(0));
+    GraphFixture f(ratio);
+    QScreen* screen = BenchScreen(ratio);
+    f.graph.setScreen(screen);
+    f.graph.move(screen->geometry().topLeft() + QPoint(20, 20));
+    f.graph.show();
+    while (!f.graph.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const PlotRect h = f.data->GetOut(0).GetBand(10)->GetHandleRect();
+    const QPoint start((h.left + h.right) / 2, (h.top + h.bottom) / 2);
+    SendMouse(f.graph, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    SendMouse(f.graph, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ % 40) * 3;
+        SendMouse(f.graph, QEvent::MouseMove, start + QPoint(dx, -dx / 4), Qt::NoButton, Qt::LeftButton);
+    }
+    SendMouse(f.graph, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+}
+BENCHMARK(BM_GraphDragStepInWindow)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

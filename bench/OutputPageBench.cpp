@@ -3,7 +3,13 @@
 // the current output as the view makes it (the page refreshed and painted
 // for the next output). Goal: each under 16 ms, one frame at 60 Hz, also at
 // a pixel ratio of 2 (argument "ratio"), which paints four times the pixels.
+//
+// Each is measured twice: with the whole page rendered into a picture after
+// the step, and ("InWindow") as a window on a screen of that ratio paints
+// it, through its backing store, where the step left it to be painted.
 #include "OutputDlg.h"
+
+#include "BenchScreens.h"
 
 #include "DataDefine.h"
 #include "Drawing.h"
@@ -12,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
@@ -54,19 +63,40 @@ struct PageFixture : SharedDrawing {
     QImage image;
 };
 
-void BM_RefreshChannel(benchmark::State& state)
+// The page as a window on the screen of that ratio.
+struct WindowFixture : PageFixture {
+    explicit WindowFixture(int ratio) : PageFixture(ratio)
+    {
+        QScreen* screen = BenchScreen(ratio);
+        page.setScreen(screen);
+        page.move(screen->geometry().topLeft() + QPoint(20, 20));
+        page.show();
+        while (!page.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        Paint();
+    }
+    // What the step left to be painted, painted as the event loop would.
+    void Paint()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
+};
+
+template <typename Fixture>
+void RefreshChannel(benchmark::State& state)
 {
-    PageFixture f(static_cast<int>(state.range(0)));
+    Fixture f(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.page.RefreshChannel();
         f.Paint();
     }
 }
-BENCHMARK(BM_RefreshChannel)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_ChangeOfCurrentOutput(benchmark::State& state)
+template <typename Fixture>
+void ChangeOfCurrentOutput(benchmark::State& state)
 {
-    PageFixture f(static_cast<int>(state.range(0)));
+    Fixture f(static_cast<int>(state.range(0)));
     int next = 0;
     for (auto _ : state) {
         next = (next + 1) % OUTPUT_COUNT;
@@ -77,6 +107,17 @@ void BM_ChangeOfCurrentOutput(benchmark::State& state)
     }
     g_curOutput = 0;
 }
+
+void BM_RefreshChannel(benchmark::State& state) { RefreshChannel<PageFixture>(state); }
+BENCHMARK(BM_RefreshChannel)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOfCurrentOutput(benchmark::State& state) { ChangeOfCurrentOutput<PageFixture>(state); }
 BENCHMARK(BM_ChangeOfCurrentOutput)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshChannelInWindow(benchmark::State& state) { RefreshChannel<WindowFixture>(state); }
+BENCHMARK(BM_RefreshChannelInWindow)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOfCurrentOutputInWindow(benchmark::State& state) { ChangeOfCurrentOutput<WindowFixture>(state); }
+BENCHMARK(BM_ChangeOfCurrentOutputInWindow)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

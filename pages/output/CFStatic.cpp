@@ -13,6 +13,7 @@
 #include "OutputMap.h"
 #include "Units.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
@@ -121,6 +122,24 @@ void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double
     p.setPen(QPen(FromArgb(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+}
+
+// The pixels a band's area may cover, its outline's pixel around: for each
+// piece of its curve, the box from the curve to the chord that closes it.
+QRegion BandAreaRegion(const CFilter& f)
+{
+    constexpr size_t kPiece = 16;
+    const auto& c = f.GetCurve();
+    const auto [chordTop, chordBottom] = std::minmax(c.front().y, c.back().y);
+    QRegion region;
+    for (size_t first = 0; first + 1 < c.size(); first += kPiece) {
+        const size_t last = std::min(first + kPiece, c.size() - 1);
+        QRect box(QPoint(c[first].x, chordTop), QPoint(c[first].x, chordBottom));
+        for (size_t i = first; i <= last; ++i)
+            box |= QRect(c[i].x, c[i].y, 1, 1);
+        region += box.adjusted(-1, -1, 1, 1);
+    }
+    return region;
 }
 
 QString MarkerText(const CFilter& f, int index)
@@ -342,9 +361,140 @@ void CFStatic::paintEvent(QPaintEvent* event)
 {
     SyncLayout();
     QPainter p(this);
+    if (PaintOutputFromLayer(p, event->rect()))
+        return;
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);
     PaintPlot(p);
+}
+
+// The output graph over its kept background, as DrawAxes and DrawOutputGraph
+// would paint it. Only on plain pixels where the painter maps the window onto
+// whole device pixels at a whole ratio, so that the picture's pixels fall one
+// to one where the drawing's would; a printer gets the drawing.
+bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
+{
+    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq || !p.paintEngine() ||
+        p.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = p.deviceTransform();
+    const qreal ratio = t.m11();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) ||
+        !whole(t.dy()))
+        return false;
+    const QPaintDevice* target = p.paintEngine()->paintDevice();
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(target)->format()
+                                      : QImage::Format_ARGB32_Premultiplied;
+    const Curves curves = OtherCurves();
+    if (!UpdateLayer(ratio, format, curves)) {
+        if (!PlotArea().contains(area))
+            DrawAxes(p);
+        p.save();
+        p.setClipRect(PlotArea());
+        DrawOutputGraph(p, curves);
+        p.restore();
+        return true;
+    }
+    p.save();
+    // The picture is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), m_layer.picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(PlotArea());
+    CFilter* marked = MarkHighlightedBand();
+    if (marked) {
+        // The band's area lies under the grid and the grey curves.
+        DrawBandAreaFromLayer(p, *marked);
+    }
+    m_pOutput->RecalcCurve();
+    DrawShownCurve(p);
+    DrawMarkedBandTop(p, FilterCount(), marked);
+    p.restore();
+    return true;
+}
+
+// The grey curves' points are compared with the picture's at every paint, so
+// that no change of a model the graph is not told of leaves the picture
+// stale. The picture is drawn at the second paint of the same curves, size
+// and ratio: at the first, as after a change of the shown output, it would
+// cost more than it saves. Returns whether it holds.
+bool CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves)
+{
+    const auto samePoints = [](const PlotPointF& a, const PlotPointF& b) { return a.x == b.x && a.y == b.y; };
+    const bool sameCurves = std::ranges::equal(curves, m_layer.curves, [&](const CurvePointsF* a, const CurvePointsF& b) {
+        return std::ranges::equal(*a, b, samePoints);
+    });
+    if (!sameCurves || m_layer.size != size() || m_layer.ratio != ratio || m_layer.format != format) {
+        m_layer.curves.clear();
+        for (const CurvePointsF* c : curves)
+            m_layer.curves.push_back(*c);
+        m_layer.size = size();
+        m_layer.ratio = ratio;
+        m_layer.format = format;
+        m_layer.drawn = false;
+        return false;
+    }
+    if (m_layer.drawn)
+        return true;
+    // New surfaces only for a new size, ratio or format: fresh memory costs
+    // its pages each time.
+    const QSize pixels = size() * ratio;
+    const bool samePlace = m_layer.picture.size() == pixels && m_layer.picture.devicePixelRatio() == ratio &&
+                           m_layer.picture.format() == format;
+    if (!samePlace) {
+        for (QImage* picture : {&m_layer.picture, &m_layer.banded}) {
+            *picture = QImage(pixels, format);
+            picture->setDevicePixelRatio(ratio);
+        }
+        m_layer.area = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layer.area.setDevicePixelRatio(ratio);
+    }
+    QPainter p(&m_layer.picture);
+    if (!samePlace)
+        DrawAxes(p);
+    p.setClipRect(PlotArea());
+    DrawMarkedPlot(p, FromColorref(kBack), nullptr);
+    DrawOtherCurves(p, curves);
+    m_layer.drawn = true;
+    m_layer.bandedDrawn = false;
+    return true;
+}
+
+// A pixel of the band's area shows the band's colour under the grid and the
+// grey curves, as the plot would look if the area filled it all: that plot,
+// kept as a second picture, copied where the area's pixels are. Drawn aliased
+// and opaque, the area's pixels are whole, so the copy is exact.
+void CFStatic::DrawBandAreaFromLayer(QPainter& p, const CFilter& f)
+{
+    if (!m_layer.bandedDrawn) {
+        QPainter b(&m_layer.banded);
+        b.setClipRect(PlotArea());
+        b.fillRect(PlotArea(), FromColorref(kBandArea));
+        DrawVerticalGrid(b);
+        DrawHorizontalGrid(b, kLevelLines, m_rcPlot.Height() / double(kLevelLines));
+        Curves kept;
+        for (const CurvePointsF& c : m_layer.curves)
+            kept.push_back(&c);
+        DrawOtherCurves(b, kept);
+        m_layer.bandedDrawn = true;
+    }
+    const QRegion where = BandAreaRegion(f) & PlotArea();
+    // The area's pixels, then the picture's in them, on a kept surface: a
+    // new one for every paint would cost its memory's pages each time.
+    QPainter a(&m_layer.area);
+    a.setClipRegion(where);
+    a.setCompositionMode(QPainter::CompositionMode_Source);
+    a.fillRect(where.boundingRect(), Qt::transparent);
+    a.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawBandArea(a, f);
+    a.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    a.drawImage(QPointF(0, 0), m_layer.banded);
+    a.end();
+    const qreal ratio = m_layer.ratio;
+    for (const QRect& r : where)
+        p.drawImage(QRectF(r), m_layer.area, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void CFStatic::DrawAxes(QPainter& p) const
@@ -389,7 +539,7 @@ void CFStatic::PaintPlot(QPainter& p)
         if (!ProductShowsGraph())
             break;
         if (m_pOutput && m_pEq)
-            DrawOutputGraph(p);
+            DrawOutputGraph(p, OtherCurves());
         else
             FramedRect(p, PlotArea(), kPlotFrame, FromColorref(kBack));
         break;
@@ -512,34 +662,61 @@ void CFStatic::DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) cons
     DrawBandLabel(p, *marked, FromColorref(kMarked));
 }
 
-void CFStatic::DrawOutputGraph(QPainter& p)
+void CFStatic::DrawOutputGraph(QPainter& p, const Curves& others)
 {
     CFilter* marked = MarkHighlightedBand();
     DrawMarkedPlot(p, FromColorref(kBack), marked);
     m_pOutput->RecalcCurve();
-    DrawOutputCurves(p, -1);
+    DrawOtherCurves(p, others);
+    DrawShownCurve(p);
     DrawMarkedBandTop(p, FilterCount(), marked);
 }
 
-void CFStatic::DrawOutputCurves(QPainter& p, int index) const
+// The curves of the flagged outputs of the first eight other than the shown
+// one, recalculated.
+CFStatic::Curves CFStatic::OtherCurves() const
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    Curves curves;
     for (int i = 0; i < kOtherCurveOutputs; ++i) {
         if (i == m_nOutputIndex || !g_graphOutputFlags[i])
             continue;
         CKTV_OutData& other = *m_pOutRoute[i];
         other.RecalcCurve();
-        DrawCurveSegments(p, other.GetSmoothCurve(), g_graphOtherColor, kOtherCurveWidth);
+        curves.push_back(&other.GetSmoothCurve());
     }
-    if (index >= 0 && index < OUTPUT_COUNT) {
-        const CKTV_OutData& out = *m_pOutRoute[index];
-        DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
-    } else {
-        DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
-        if (m_pOutput->UpdateAllBypassed())
-            DrawAllBypassText(p);
+    return curves;
+}
+
+void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const CurvePointsF* c : curves)
+        DrawCurveSegments(p, *c, g_graphOtherColor, kOtherCurveWidth);
+    p.restore();
+}
+
+void CFStatic::DrawOutputCurves(QPainter& p, int index) const
+{
+    DrawOtherCurves(p, OtherCurves());
+    if (index < 0 || index >= OUTPUT_COUNT) {
+        DrawShownCurve(p);
+        return;
     }
+    const CKTV_OutData& out = *m_pOutRoute[index];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    DrawCurveSegments(p, out.GetSmoothCurve(), out.GetArgbColor(), kShownCurveWidth);
+    p.restore();
+}
+
+void CFStatic::DrawShownCurve(QPainter& p) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    DrawCurveSegments(p, m_pOutput->GetSmoothCurve(), g_graphCurrentColor, kShownCurveWidth);
+    if (m_pOutput->UpdateAllBypassed())
+        DrawAllBypassText(p);
     p.restore();
 }
 

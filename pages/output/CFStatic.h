@@ -2,23 +2,28 @@
 // 20 Hz to 20 kHz over +-12 dB, the shown channel's summed curve over the grey
 // curves of the other outputs the curve strip flags, a marker on every filter,
 // the marked band's area, width handles and information text, and a banner
-// when every filter is bypassed. The model is read at every paint; nothing of
-// it is kept. The mouse drags bands, bandwidths and crossover points through
-// the filters' own drag operations, and a 200 ms timer tells the owner which
-// band changed (WM_CURVE_BAND_DRAG).
+// when every filter is bypassed. The model is read at every paint; the axes,
+// the empty plot and the grey curves are kept as a picture in device pixels
+// while the grey curves, the size and the pixel ratio stay. The mouse drags
+// bands, bandwidths and crossover points through the filters' own drag
+// operations, and a 200 ms timer tells the owner which band changed
+// (WM_CURVE_BAND_DRAG).
 //
 // Window thread only.
 #pragma once
 
 #include "DataDefine.h"
 #include "Filter.h"
+#include "KTVEQ.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class CEffect_Data;
 class CKTVEQ;
@@ -137,10 +142,20 @@ private:
     CFilter* MarkHighlightedBand();
     void DrawMarkedPlot(QPainter& p, const QBrush& fill, const CFilter* marked) const;
     void DrawMarkedBandTop(QPainter& p, int markers, CFilter* marked) const;
-    void DrawOutputGraph(QPainter& p);
+    using Curves = std::vector<const CurvePointsF*>;
+    void DrawOutputGraph(QPainter& p, const Curves& others);
     void DrawMusicGraph(QPainter& p);
     void DrawBezierGraph(QPainter& p);   // effect block and microphone
+    Curves OtherCurves() const;
+    void DrawOtherCurves(QPainter& p, const Curves& curves) const;
+    void DrawShownCurve(QPainter& p) const;
+    // The grey curves, then output index's curve in its own colour, or the
+    // shown output's for -1 (the graph paints its parts separately, so that
+    // the grey curves can be kept).
     void DrawOutputCurves(QPainter& p, int index) const;
+    bool PaintOutputFromLayer(QPainter& p, const QRect& area);
+    bool UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves);
+    void DrawBandAreaFromLayer(QPainter& p, const CFilter& f);
     void DrawAllBypassText(QPainter& p) const;
     void DrawVerticalGrid(QPainter& p) const;
     void DrawHorizontalGrid(QPainter& p, int lines, double step) const;
@@ -199,4 +214,21 @@ private:
     int m_nGraphId = 0;
     int m_nOutputIndex = 0;
     QTimer m_timer;
+
+    // What the kept picture of the output graph's background shows: the
+    // axes, the empty plot and these grey curves, at this size and ratio.
+    // The second picture is the plot as a band's area filling it would leave
+    // it, drawn when first needed.
+    struct Layer {
+        QImage picture;
+        QImage banded;
+        bool bandedDrawn = false;
+        QImage area;   // where a band's area is cut from the second picture
+        bool drawn = false;
+        // What the last paint showed; the pictures show it once drawn.
+        QSize size;
+        qreal ratio = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        std::vector<CurvePointsF> curves;
+    } m_layer;
 };

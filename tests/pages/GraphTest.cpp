@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -496,6 +497,55 @@ TEST_F(Graph, TheAmpersandMarkSitsInThePlotsTopRightCorner)
     const int marked = CountPixels(shot, corner, IsWhite);
     EXPECT_GT(marked, 0);
     EXPECT_EQ(CountPixels(shot, shot.rect(), IsWhite), marked) << "nothing outside the corner";
+}
+
+// The axes, the empty plot and the grey curves are kept as a picture: after
+// each change of what they show, the graph looks as one made afresh, which
+// draws them.
+TEST_F(Graph, TheKeptBackgroundFollowsEveryChangeOfTheGreyCurvesTheShownOutputAndTheSize)
+{
+    // The picture is made at the second paint of the same background.
+    const auto shown = [&] {
+        graph->grab();
+        return graph->grab().toImage();
+    };
+    for (int n = 0; n < OUTPUT_COUNT; ++n) {
+        Band(n, 12).SetGain(-3.0 - n);
+        Band(n, 12).SetBypass(0);
+        g_graphOutputFlags[n] = 1;
+    }
+    const auto afresh = [&] {
+        CFStatic fresh;
+        fresh.resize(graph->size());
+        fresh.AttachData(data.get(), CFStatic::KIND_OUTPUT);
+        fresh.ShowOutput(graph->OutputIndex());
+        fresh.Redraw(graph->m_pHitFilter ? graph->HitBand() : -1);
+        return fresh.grab().toImage();
+    };
+    const QPoint handle = Centre(Band(0, 20).GetHandleRect());
+    // Each case: what changes, told to the graph by a repaint of its plot.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a band of an output drawn grey", [&] { Band(3, 12).SetGain(6.0); }},
+        {"the crossover of an output drawn grey", [&] { Out(5).GetHpf()->SetFreq(300, 0); }},
+        {"an output's flag", [&] { g_graphOutputFlags[6] = 0; }},
+        {"the shown output", [&] { graph->ShowOutput(2); }},
+        {"the marked band, dragged", [&] { Drag(handle, {handle + QPoint(40, -20), handle + QPoint(90, -30)}); }},
+        {"an output drawn grey, while a band is marked", [&] { Band(1, 12).SetGain(2.0); }},
+        {"the size", [&] { graph->resize(kWidth - 150, kHeight - 30); }},
+    };
+    graph->Redraw(-1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QImage before = shown();
+        c.make();
+        graph->Redraw(-1);
+        const QImage after = shown();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, afresh());
+    }
 }
 
 TEST_F(Graph, LevelLabelsAreMeasuredFromTheWindowOrigin)
