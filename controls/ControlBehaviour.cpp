@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -149,7 +150,15 @@ QPixmap StretchBitmap(const QPixmap& source, int width, int height)
 {
     if (source.isNull() || (source.width() == width && source.height() == height))
         return source;
-    return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Kept, so that every paint draws the same picture and a scaled screen
+    // finds its scaled copy instead of making a new one.
+    const QString key = QStringLiteral("stretched:%1:%2x%3").arg(source.cacheKey()).arg(width).arg(height);
+    QPixmap stretched;
+    if (!QPixmapCache::find(key, &stretched)) {
+        stretched = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPixmapCache::insert(key, stretched);
+    }
+    return stretched;
 }
 
 QPixmap FitToBitmap(QWidget* control, int id)

@@ -124,7 +124,9 @@ void CDisplayDlg::ShowTransfer(int ownerMode)
     EnableWindow(owner, false);
 
     m_bBlinkOn = 1;
-    CentreOverOwner();
+    // The framework's centring on the owner: a hidden window is centred as it
+    // is shown, once its frame is known.
+    CentreWindow(this);
     // Restored: a window manager minimises the window though it offers no
     // minimise, and a window shown again comes back as it was hidden.
     showNormal();
@@ -162,13 +164,6 @@ void CDisplayDlg::EnableDisabledWindow()
 {
     EnableWindow(m_pDisabled, true);
     m_pDisabled = nullptr;
-}
-
-// The framework's centring, on the main window. A hidden window is centred
-// as it is shown, once its frame is known; one still shown is centred now.
-void CDisplayDlg::CentreOverOwner()
-{
-    CentreWindow(this);
 }
 
 void CDisplayDlg::OnTimer(int id)

@@ -64,7 +64,6 @@ private:
     void OnInitDialog();
     QWidget* WindowToDisable() const;
     void EnableDisabledWindow();
-    void CentreOverOwner();
     void ReleaseProgressDisplay();
 
     CGradientProgressCtrl* m_progress = nullptr;

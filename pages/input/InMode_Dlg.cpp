@@ -137,7 +137,12 @@ int CInMode_Dlg::ButtonOfKind(int kind, int mode)
 
 void CInMode_Dlg::CopyParentBackground(const QPixmap& parentPixels)
 {
-    m_dcBack = parentPixels.copy(geometry());
+    // Copied again only when it changes: the same copy keeps its scaled one.
+    if (parentPixels.cacheKey() == m_backSource && geometry() == m_backPlace)
+        return;
+    m_backSource = parentPixels.cacheKey();
+    m_backPlace = geometry();
+    m_dcBack = parentPixels.copy(m_backPlace);
 }
 
 void CInMode_Dlg::ShowModeButtons()

@@ -72,4 +72,6 @@ private:
     int m_nWidth = 0;
     QPixmap m_dcMem;    // a spare memory surface; nothing draws on it
     QPixmap m_dcBack;
+    qint64 m_backSource = 0;   // the parent's picture and place m_dcBack was copied from
+    QRect m_backPlace;
 };

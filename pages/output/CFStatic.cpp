@@ -11,6 +11,7 @@
 #include "Music_InData.h"
 #include "MouseButtons.h"
 #include "OutputMap.h"
+#include "ScaledPictures.h"
 #include "Units.h"
 
 #include <QPaintEngine>
@@ -374,14 +375,12 @@ void CFStatic::paintEvent(QPaintEvent* event)
 // to one where the drawing's would; a printer gets the drawing.
 bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
 {
-    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq || !p.paintEngine() ||
-        p.paintEngine()->type() != QPaintEngine::Raster)
+    if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq || !DrawsDevicePixels(p))
         return false;
     const QTransform t = p.deviceTransform();
     const qreal ratio = t.m11();
     const auto whole = [](qreal v) { return v == std::round(v); };
-    if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) ||
-        !whole(t.dy()))
+    if (t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) || !whole(t.dy()))
         return false;
     const QPaintDevice* target = p.paintEngine()->paintDevice();
     const QImage::Format format = target && target->devType() == QInternal::Image
@@ -667,8 +666,7 @@ void CFStatic::DrawOutputGraph(QPainter& p, const Curves& others)
     CFilter* marked = MarkHighlightedBand();
     DrawMarkedPlot(p, FromColorref(kBack), marked);
     m_pOutput->RecalcCurve();
-    DrawOtherCurves(p, others);
-    DrawShownCurve(p);
+    DrawOutputCurves(p, -1, others);
     DrawMarkedBandTop(p, FilterCount(), marked);
 }
 
@@ -696,9 +694,9 @@ void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
     p.restore();
 }
 
-void CFStatic::DrawOutputCurves(QPainter& p, int index) const
+void CFStatic::DrawOutputCurves(QPainter& p, int index, const Curves& others) const
 {
-    DrawOtherCurves(p, OtherCurves());
+    DrawOtherCurves(p, others);
     if (index < 0 || index >= OUTPUT_COUNT) {
         DrawShownCurve(p);
         return;

@@ -149,10 +149,9 @@ private:
     Curves OtherCurves() const;
     void DrawOtherCurves(QPainter& p, const Curves& curves) const;
     void DrawShownCurve(QPainter& p) const;
-    // The grey curves, then output index's curve in its own colour, or the
-    // shown output's for -1 (the graph paints its parts separately, so that
-    // the grey curves can be kept).
-    void DrawOutputCurves(QPainter& p, int index) const;
+    // The grey curves (recalculated by the caller), then output index's curve
+    // in its own colour, or the shown output's for -1, as the graph draws it.
+    void DrawOutputCurves(QPainter& p, int index, const Curves& others) const;
     bool PaintOutputFromLayer(QPainter& p, const QRect& area);
     bool UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves);
     void DrawBandAreaFromLayer(QPainter& p, const CFilter& f);

@@ -1,5 +1,7 @@
 #include "ModalForward.h"
 
+#include "WindowManagerHints.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
@@ -102,14 +104,10 @@ int XInputOpcode(xcb_connection_t* connection)
 void InstallModalForward()
 {
     static std::unique_ptr<PressOnBlockedWindow> filter;
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     // Only the X platform has the window manager's minimise.
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb") || filter)
-        return;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || filter)
         return;
     filter = std::make_unique<PressOnBlockedWindow>(XInputOpcode(connection));
-    app->installNativeEventFilter(filter.get());
+    QCoreApplication::instance()->installNativeEventFilter(filter.get());
 }

@@ -100,6 +100,8 @@ private:
     bool m_smooth;
 };
 
+}
+
 // A painter whose device transform only scales and moves, on a device of
 // plain pixels: there a picture is drawn from a copy in device pixels. A
 // printer gets the picture itself.
@@ -111,7 +113,6 @@ bool DrawsDevicePixels(QPainter& painter)
         t.m22() > 0;
 }
 
-}
 
 QRect DevicePixels(const QTransform& deviceTransform, const QRectF& logical)
 {

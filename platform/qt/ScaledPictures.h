@@ -37,6 +37,10 @@ void DrawPicture(QPainter& painter, const QPoint& at, const QPixmap& picture, co
 // The whole picture stretched over target.
 void DrawPicture(QPainter& painter, const QRect& target, const QPixmap& picture);
 
+// Whether the painter draws onto plain pixels through a transform that only
+// scales and moves: there pictures are drawn from copies in device pixels.
+bool DrawsDevicePixels(QPainter& painter);
+
 // How many scaled copies were made since the start, and the bytes of those
 // kept. The main window's pictures take about 40 MB at ratio 2 and 90 MB at
 // ratio 3 (both pages); beyond the bound the copies painted longest ago go

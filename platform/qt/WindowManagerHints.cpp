@@ -31,16 +31,6 @@ constexpr auto kFrameAnswerPoll = 1ms;
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-// The program's connection to the X server; null on any other platform.
-xcb_connection_t* Connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The program has one connection: the atoms are kept once known.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
@@ -124,9 +114,18 @@ uint32_t UserTime(xcb_connection_t* connection, xcb_window_t window)
 
 } // namespace
 
+xcb_connection_t* X11Connection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 void SkipTaskbarAndPager(QWidget* window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const QWindow* handle = window->windowHandle();
     if (!connection || !handle)
         return;
@@ -141,7 +140,7 @@ void SkipTaskbarAndPager(QWidget* window)
 
 std::optional<QMargins> RequestFrameExtents(QWidget* window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const QWindow* handle = window->windowHandle();
     if (!connection || !handle)
         return std::nullopt;
@@ -173,7 +172,7 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window)
 
 bool RequestActivation(QWidget* window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const QWindow* handle = window->windowHandle();
     if (!connection || !handle)
         return false;

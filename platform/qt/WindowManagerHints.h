@@ -17,6 +17,7 @@
 #include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 // Asks for no taskbar and no pager entry for the window. Called before the
 // window is mapped, at each showing: Qt adds its own states to these when it
@@ -35,3 +36,6 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window);
 // runs. The manager takes it after everything the program did before, such
 // as hiding the windows that held the focus.
 bool RequestActivation(QWidget* window);
+
+// The program's connection to the X server; null on any other platform.
+xcb_connection_t* X11Connection();

@@ -20,7 +20,9 @@ bool HasFrame(const QWidget* window)
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
-QMargins FrameOf(const QWidget* window)
+} // namespace
+
+QMargins WindowFrame(const QWidget* window)
 {
     if (!HasFrame(window))
         return {};
@@ -33,13 +35,15 @@ QMargins FrameOf(const QWidget* window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+namespace {
+
 // Calls back whenever the frame round a window is found to have changed:
 // the window system frames a window only once it is shown, and may change
 // the frame later.
 class FrameFollower : public QObject {
 public:
     FrameFollower(QWidget* window, std::function<void()> changed)
-        : QObject(window), m_window(window), m_changed(std::move(changed)), m_frame(FrameOf(window))
+        : QObject(window), m_window(window), m_changed(std::move(changed)), m_frame(WindowFrame(window))
     {
         window->installEventFilter(this);
     }
@@ -52,8 +56,8 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-            if (FrameOf(m_window) != m_frame) {
-                m_frame = FrameOf(m_window);
+            if (WindowFrame(m_window) != m_frame) {
+                m_frame = WindowFrame(m_window);
                 m_changed();
             }
             break;
@@ -85,7 +89,7 @@ public:
 
     void Apply()
     {
-        const QMargins frame = FrameOf(m_window);
+        const QMargins frame = WindowFrame(m_window);
         const QSize client(m_outer.width() - frame.left() - frame.right(),
                            m_outer.height() - frame.top() - frame.bottom());
         if (m_sizing == WindowSizing::Fixed)
@@ -117,14 +121,9 @@ void SetWindowSize(QWidget* window, const QSize& outer, WindowSizing sizing)
     keeper->Set(outer, sizing);
 }
 
-QMargins WindowFrame(const QWidget* window)
-{
-    return FrameOf(window);
-}
-
 QSize WindowOuterSize(const QWidget* window)
 {
-    return window->size().grownBy(FrameOf(window));
+    return window->size().grownBy(WindowFrame(window));
 }
 
 void SetExpectedFrame(QWidget* window, const QMargins& frame)

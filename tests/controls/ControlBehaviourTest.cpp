@@ -190,6 +190,8 @@ TEST(StretchBitmap, SameSizeIsAPixelCopyAndOtherSizesAreStretched)
     EXPECT_EQ(stretched.size(), QSize(8, 6));
     EXPECT_EQ(stretched.pixel(7, 5), source.pixel(3, 2)) << "no smoothing between pixels";
     EXPECT_EQ(pixmap.size(), QSize(4, 3)) << "the source stays as it was";
+    EXPECT_EQ(StretchBitmap(pixmap, 8, 6).cacheKey(), StretchBitmap(pixmap, 8, 6).cacheKey())
+        << "each paint draws the same picture, whose scaled copy is kept";
 }
 
 QImage BlankImage()
