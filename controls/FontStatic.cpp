@@ -113,15 +113,12 @@ void CFontStatic::timerEvent(QTimerEvent* event)
 
 QFont CFontStatic::PaintFont() const
 {
-    if (!m_fitted || m_fitted->text != text() || m_fitted->room != size() || m_fitted->height != m_nFontHeight) {
-        // Smoothed as the desktop smooths its texts, its strokes fitted to
-        // whole pixels: a thin stroke keeps its full colour, so that a band's
-        // red number on its dark row still stands out 4.5:1.
-        QFont font = ArialFont(m_nFontHeight, 400);
-        font.setHintingPreference(QFont::PreferFullHinting);
-        m_fitted = FittedFont{text(), size(), m_nFontHeight, FitFont(font, PrefixedTextShown(text()), size())};
-    }
-    return m_fitted->font;
+    // Smoothed as the desktop smooths its texts, its strokes fitted to whole
+    // pixels: a thin stroke keeps its full colour, so that a band's red
+    // number on its dark row still stands out 4.5:1.
+    QFont font = ArialFont(m_nFontHeight, 400);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return FitFont(font, PrefixedTextShown(text()), size());
 }
 
 bool CFontStatic::event(QEvent* event)

@@ -7,10 +7,7 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QLabel>
-#include <QSize>
 #include <QString>
-
-#include <optional>
 
 class CFontStatic : public QLabel {
 public:
@@ -54,12 +51,4 @@ private:
     bool m_bBlinking = false;
     int m_nBlinkPhase = 0;
     QBasicTimer m_blinkTimer;
-    // The font of the last paint, kept while the text, the size and the height stay.
-    struct FittedFont {
-        QString text;
-        QSize room;
-        int height;
-        QFont font;
-    };
-    mutable std::optional<FittedFont> m_fitted;
 };

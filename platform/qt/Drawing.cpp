@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -72,6 +73,23 @@ QFont SystemFont()
 
 QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPixels)
 {
+    // Controls fit their text at every paint: the size found is kept per
+    // font, text and room (window thread only).
+    static QHash<QString, int> fitted;
+    constexpr qsizetype kMostFitted = 1024;
+    const QString key = QStringLiteral("%1|%2|%3x%4|%5|%6")
+                            .arg(font.key())
+                            .arg(int(font.hintingPreference()))
+                            .arg(room.width())
+                            .arg(room.height())
+                            .arg(smallestPixels)
+                            .arg(text);
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) {
+        font.setPixelSize(*found);
+        return font;
+    }
+    if (fitted.size() >= kMostFitted)
+        fitted.clear();
     const auto fits = [&](const QFont& f) {
         const QFontMetrics metrics(f);
         return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
@@ -86,6 +104,7 @@ QFont FitFont(QFont font, const QString& text, const QSize& room, int smallestPi
     }
     while (font.pixelSize() > smallest && !fits(font))
         font.setPixelSize(font.pixelSize() - 1);
+    fitted.insert(key, font.pixelSize());
     return font;
 }
 
