@@ -25,6 +25,7 @@
 // files in a folder of its own, removed at the end.
 #include "QMX540View.h"
 
+#include "CpuTime.h"
 #include "DataDefine.h"
 #include "DeviceLink.h"
 #include "Drawing.h"
@@ -88,35 +89,17 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Seconds(const timeval& t)
-{
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
 // CPU time of the process so far, the calling thread's own left out.
 double ProcessCpuButThisThread()
 {
-    rusage self{};
-    rusage thread{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_THREAD, &thread);
-    return Seconds(self.ru_utime) + Seconds(self.ru_stime) - Seconds(thread.ru_utime) - Seconds(thread.ru_stime);
+    return CpuSeconds(RUSAGE_SELF) - CpuSeconds(RUSAGE_THREAD);
 }
 
 // CPU seconds of the window thread (the process's first) from /proc.
 double WindowThreadCpu()
 {
-    std::ifstream stat("/proc/self/task/" + std::to_string(getpid()) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 0; i < 13 && fields >> field; ++i)
-        if (i >= 11)
-            ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(StatTicks("/proc/self/task/" + std::to_string(getpid()) + "/stat")) /
+        static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Waits on the calling (watching) thread until done holds; false after kPatience.

@@ -22,8 +22,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
 #include <memory>
 
@@ -103,13 +101,7 @@ void BM_GraphDragStepInWindow(benchmark::State& state)
 {
     const int ratio = static_cast<int>(state.range(0));
     GraphFixture f(ratio);
-    QScreen* screen = BenchScreen(ratio);
-    f.graph.setScreen(screen);
-    f.graph.move(screen->geometry().topLeft() + QPoint(20, 20));
-    f.graph.show();
-    while (!f.graph.windowHandle()->isExposed())
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    ShowOnBenchScreen(f.graph, ratio);
     const PlotRect h = f.data->GetOut(0).GetBand(10)->GetHandleRect();
     const QPoint start((h.left + h.right) / 2, (h.top + h.bottom) / 2);
     SendMouse(f.graph, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);

@@ -12,6 +12,7 @@
 // resident memory (VmRSS) at the start and the end, against the goal of flat
 // within 1 MB. The emulator's log of received frames shows the poll rate and
 // that nothing else was sent.
+#include "CpuTime.h"
 #include "EmulatorProcess.h"
 #include "FrameRequest.h"
 
@@ -162,28 +163,6 @@ private:
 };
 
 // --- What /proc tells about the program ------------------------------------------------------
-
-// utime + stime of a stat file, in clock ticks; -1 when unreadable. The
-// command name in parentheses may hold spaces: fields count from its end.
-long StatTicks(const std::string& statPath)
-{
-    std::ifstream in(statPath);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // State is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::atol(field.c_str());
-        if (i == 15)
-            stime = std::atol(field.c_str());
-    }
-    return utime + stime;
-}
 
 long VmRssKb(pid_t pid)
 {

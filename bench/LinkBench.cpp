@@ -10,6 +10,7 @@
 #include "SerialPort.h"
 #include "Sync.h"
 // Header-only and free of the emulator library, which this program does not link.
+#include "CpuTime.h"
 #include "EmulatorProcess.h"
 #include "LinkTestSupport.h"
 
@@ -135,14 +136,6 @@ struct ConnectedSerialLink {
         ClearLinkFlags();
     }
 };
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Watches an idle connected link for state.range(0) seconds.
 void MeasureIdleLink(benchmark::State& state, const CountingView& view)

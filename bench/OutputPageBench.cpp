@@ -20,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QScreen>
-#include <QWindow>
 
 #include <memory>
 
@@ -67,12 +65,7 @@ struct PageFixture : SharedDrawing {
 struct WindowFixture : PageFixture {
     explicit WindowFixture(int ratio) : PageFixture(ratio)
     {
-        QScreen* screen = BenchScreen(ratio);
-        page.setScreen(screen);
-        page.move(screen->geometry().topLeft() + QPoint(20, 20));
-        page.show();
-        while (!page.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
+        ShowOnBenchScreen(page, ratio);
         Paint();
     }
     // What the step left to be painted, painted as the event loop would.

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +51,17 @@ QScreen* BenchScreen(int ratio)
         if (screen->name() == name)
             return screen;
     return QGuiApplication::primaryScreen();
+}
+
+void ShowOnBenchScreen(QWidget& window, int ratio)
+{
+    QScreen* screen = BenchScreen(ratio);
+    window.setScreen(screen);
+    window.move(screen->geometry().topLeft() + QPoint(20, 20));
+    window.show();
+    while (!window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 int main(int argc, char** argv)

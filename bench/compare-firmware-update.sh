@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 git worktree add --detach --quiet "$scratch/base" "$base_sha"
-cp bench/FirmwareUpdateBench.cpp bench/CMakeLists.txt "$scratch/base/bench/"
+cp bench/FirmwareUpdateBench.cpp bench/CpuTime.h bench/CMakeLists.txt "$scratch/base/bench/"
 cp tests/devsim/UpdateFile.h tests/devsim/EmulatorProcess.h "$scratch/base/tests/devsim/"
 cp tests/FirstPaint.h "$scratch/base/tests/"
 
