@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <list>
 
@@ -100,6 +101,35 @@ private:
     bool m_smooth;
 };
 
+// Whether what the painter may paint is a paint event's region of several
+// rectangles (as when many children of a window changed), no clip of the
+// painter's own narrowing it.
+bool PaintsManyRects(QPainter& painter)
+{
+    return !painter.hasClipping() && painter.paintEngine() && painter.paintEngine()->systemClip().rectCount() > 1;
+}
+
+// Calls draw once for each rectangle of that region within deviceArea
+// (device pixels), clipped to it; else once, as the painter stands. Under
+// one rectangle at a time the engine copies a picture's rows whole; under
+// the whole region it would blend it span by span.
+template <typename Draw>
+void ForEachRectPainted(QPainter& painter, const QRect& deviceArea, Draw draw)
+{
+    if (!PaintsManyRects(painter)) {
+        draw();
+        return;
+    }
+    const QRegion parts = painter.paintEngine()->systemClip() & deviceArea;
+    const QTransform toWorld = painter.deviceTransform().inverted();
+    painter.save();
+    for (const QRect& part : parts) {
+        painter.setClipRect(toWorld.mapRect(QRectF(part)));
+        draw();
+    }
+    painter.restore();
+}
+
 }
 
 // A painter whose device transform only scales and moves, on a device of
@@ -130,7 +160,8 @@ void DrawDevicePixels(QPainter& painter, const QPoint& at, const QPixmap& pixels
     painter.resetTransform();
     painter.setTransform(QTransform::fromTranslate(at.x(), at.y()) * painter.deviceTransform().inverted());
     const Unsmoothed unsmoothed(painter);
-    painter.drawPixmap(QPointF(0, 0), pixels, QRectF(source));
+    ForEachRectPainted(painter, QRect(at, source.size()),
+                       [&] { painter.drawPixmap(QPointF(0, 0), pixels, QRectF(source)); });
     painter.restore();
 }
 
@@ -161,7 +192,7 @@ void DrawPicture(QPainter& painter, const QRect& target, const QPixmap& picture,
     const QRect sourceDevice = partDevice.translated(-wholeDevice.topLeft());
     if (mask.isNull() && wholeDevice.size() == picture.size()) {
         // Unscaled, as at ratio 1: the picture itself, where the painter puts it.
-        if (toDevice.type() <= QTransform::TxTranslate) {
+        if (toDevice.type() <= QTransform::TxTranslate && !PaintsManyRects(painter)) {
             const Unsmoothed unsmoothed(painter);
             painter.drawPixmap(target.topLeft(), picture, source);
         } else {

@@ -1,6 +1,7 @@
 // A picture on a scaled device: it and its parts cover exactly the device
 // pixels of their rectangle, wherever a fractional place puts its edges, and
-// the scaled copies kept stay within their bound.
+// of a paint's region of several rectangles; the scaled copies kept stay
+// within their bound.
 #include "ScaledPictures.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
+#include <QWidget>
 
 namespace {
 
@@ -74,6 +77,55 @@ TEST(ScaledPictures, TheCopiesKeptStayWithinTheirBoundHoweverManyPicturesAreDraw
         EXPECT_LE(ScaledPictureBytes(), kScaledPicturesMostBytes) << i;
     }
     EXPECT_GE(ScaledPictureBytes(), eachScaled);
+}
+
+// A window whose paint is its picture, as a page's background.
+class PictureWindow : public QWidget {
+public:
+    explicit PictureWindow(const QPixmap& picture) : m_picture(picture) { resize(picture.size()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        DrawPicture(painter, QPoint(0, 0), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+TEST(ScaledPictures, APicturePaintedUnderARegionOfSeveralRectanglesFillsExactlyThem)
+{
+    // Every pixel its own colour, so that a part out of place shows.
+    QImage pattern(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x * 2, y * 3, (x * 7 + y * 5) % 256));
+    PictureWindow window(QPixmap::fromImage(pattern));
+    // As the children of a window that changed leave it to be painted.
+    const QRegion region = QRegion(5, 5, 20, 30) + QRegion(40, 10, 30, 12) + QRegion(60, 50, 45, 25);
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        const auto painted = [&](const QRegion& area) {
+            QImage device(window.size() * ratio, QImage::Format_RGB32);
+            device.setDevicePixelRatio(ratio);
+            device.fill(kBackground);
+            window.render(&device, area.boundingRect().topLeft(), area);
+            return device;
+        };
+        const QImage whole = painted(QRegion(window.rect()));
+        const QImage parts = painted(region);
+        QRegion covered;
+        for (const QRect& r : region)
+            covered += DevicePixels(QTransform::fromScale(ratio, ratio), QRectF(r));
+        for (int y = 0; y < parts.height(); ++y) {
+            for (int x = 0; x < parts.width(); ++x) {
+                const QRgb expected = covered.contains(QPoint(x, y)) ? whole.pixel(x, y) : kBackground;
+                ASSERT_EQ(parts.pixel(x, y), expected) << "pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 } // namespace
