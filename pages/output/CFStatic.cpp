@@ -14,6 +14,7 @@
 #include "ScaledPictures.h"
 #include "Units.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -127,19 +129,25 @@ void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double
 
 // The pixels a band's area may cover, its outline's pixel around: for each
 // piece of its curve, the box from the curve to the chord that closes it.
-QRegion BandAreaRegion(const CFilter& f)
+template <typename F>
+void ForEachBandAreaBox(const CFilter& f, F&& box)
 {
     constexpr size_t kPiece = 16;
     const auto& c = f.GetCurve();
     const auto [chordTop, chordBottom] = std::minmax(c.front().y, c.back().y);
-    QRegion region;
     for (size_t first = 0; first + 1 < c.size(); first += kPiece) {
         const size_t last = std::min(first + kPiece, c.size() - 1);
-        QRect box(QPoint(c[first].x, chordTop), QPoint(c[first].x, chordBottom));
+        QRect r(QPoint(c[first].x, chordTop), QPoint(c[first].x, chordBottom));
         for (size_t i = first; i <= last; ++i)
-            box |= QRect(c[i].x, c[i].y, 1, 1);
-        region += box.adjusted(-1, -1, 1, 1);
+            r |= QRect(c[i].x, c[i].y, 1, 1);
+        box(r.adjusted(-1, -1, 1, 1));
     }
+}
+
+QRegion BandAreaRegion(const CFilter& f)
+{
+    QRegion region;
+    ForEachBandAreaBox(f, [&](const QRect& r) { region += r; });
     return region;
 }
 
@@ -362,8 +370,10 @@ void CFStatic::paintEvent(QPaintEvent* event)
 {
     SyncLayout();
     QPainter p(this);
-    if (PaintOutputFromLayer(p, event->rect()))
+    if (PaintOutputFromLayer(p, event->region()))
         return;
+    if (WindowSurface(p))
+        m_overLayer.valid = false;
     if (!PlotArea().contains(event->rect()))
         DrawAxes(p);
     PaintPlot(p);
@@ -373,7 +383,7 @@ void CFStatic::paintEvent(QPaintEvent* event)
 // would paint it. Only on plain pixels where the painter maps the window onto
 // whole device pixels at a whole ratio, so that the picture's pixels fall one
 // to one where the drawing's would; a printer gets the drawing.
-bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
+bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRegion& region)
 {
     if (m_nGraphKind != KIND_OUTPUT || !ProductShowsGraph() || !m_pOutput || !m_pEq || !DrawsDevicePixels(p))
         return false;
@@ -382,36 +392,173 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
     const auto whole = [](qreal v) { return v == std::round(v); };
     if (t.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(t.dx()) || !whole(t.dy()))
         return false;
+    // The pictures hold opaque 32-bit pixels, which plain or premultiplied
+    // 32-bit pixels take as they are; other pixels would round them.
     const QPaintDevice* target = p.paintEngine()->paintDevice();
-    const QImage::Format format = target && target->devType() == QInternal::Image
-                                      ? static_cast<const QImage*>(target)->format()
-                                      : QImage::Format_ARGB32_Premultiplied;
+    if (target && target->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<const QImage*>(target)->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+    }
+    QImage* surface = WindowSurface(p);
+    const QRect plot = PlotArea();
     const Curves curves = OtherCurves();
-    if (!UpdateLayer(ratio, format, curves)) {
-        if (!PlotArea().contains(area))
+    if (!UpdateLayer(ratio, curves)) {
+        if (surface)
+            m_overLayer.valid = false;
+        if (!plot.contains(region.boundingRect()))
             DrawAxes(p);
         p.save();
-        p.setClipRect(PlotArea());
+        p.setClipRect(plot);
         DrawOutputGraph(p, curves);
         p.restore();
         return true;
     }
-    p.save();
-    // The picture is opaque: copied, not blended.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPointF(0, 0), m_layer.picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setClipRect(PlotArea());
     CFilter* marked = MarkHighlightedBand();
+    m_pOutput->RecalcCurve();
+    const DrawnRows rows = RowsDrawnOver(marked);
+    // The window's surface still shows the last paint over this picture:
+    // the picture is copied back only where that paint and this one draw.
+    // (The painter made the surface its own when it began: copies by hand
+    // go where it paints.)
+    const bool sameSurface = surface && surface->isDetached() && m_overLayer.valid &&
+                             m_overLayer.surface == surface->constBits() && m_overLayer.transform == t &&
+                             m_overLayer.generation == m_layer.generation &&
+                             surface->format() == m_layer.picture.format();
+    p.save();
+    if (sameSurface && region == QRegion(plot)) {
+        DrawnRows both = rows;
+        both.Add(m_overLayer.rows);
+        CopyLayerRows(*surface, t, both);
+    } else {
+        // The picture is opaque: copied, not blended.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), m_layer.picture);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (surface) {
+        if (QRegion(plot).subtracted(region).isEmpty())
+            m_overLayer = {rows, surface->constBits(), t, m_layer.generation, true};
+        else if (sameSurface)
+            m_overLayer.rows.Add(rows);
+        else
+            m_overLayer.valid = false;
+    }
+    p.setClipRect(plot);
     if (marked) {
         // The band's area lies under the grid and the grey curves.
         DrawBandAreaFromLayer(p, *marked);
     }
-    m_pOutput->RecalcCurve();
     DrawShownCurve(p);
     DrawMarkedBandTop(p, FilterCount(), marked);
     p.restore();
     return true;
+}
+
+// The window's own surface when the painter paints the window into it, not
+// the window rendered into another picture; none where every paint starts
+// from a cleared surface.
+QImage* CFStatic::WindowSurface(QPainter& p) const
+{
+    QBackingStore* store = backingStore();
+    QPaintDevice* target = p.paintEngine()->paintDevice();
+    if (!store || !target || target != store->paintDevice() || target->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(target);
+    return image->hasAlphaChannel() ? nullptr : image;
+}
+
+// Where a paint over the picture draws, generously: the shown curve with its
+// pen's reach, the band's area, handles and texts.
+CFStatic::DrawnRows CFStatic::RowsDrawnOver(CFilter* marked) const
+{
+    const QRect plot = PlotArea();
+    DrawnRows rows;
+    if (m_pOutput->UpdateAllBypassed()) {
+        rows.Add(plot, plot);
+        return rows;
+    }
+    // Half the pen, its square cap and a pixel of smoothing, rounded up.
+    constexpr int kCurveReach = 3;
+    const CurvePointsF& curve = m_pOutput->GetSmoothCurve();
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const auto [left, right] = std::minmax(curve[i - 1].x, curve[i].x);
+        const auto [top, bottom] = std::minmax(curve[i - 1].y, curve[i].y);
+        rows.Add(QRect(QPoint(int(std::floor(left)) - kCurveReach, int(std::floor(top)) - kCurveReach),
+                       QPoint(int(std::ceil(right)) + kCurveReach, int(std::ceil(bottom)) + kCurveReach)),
+                 plot);
+    }
+    // The markers' texts start at their handle's top, aligned to either side
+    // of it or centred; two digits at most, a glyph's overhang around.
+    const QFontMetrics metrics(LabelFont(), this);
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("00")) + 2;
+    for (int i = 0; i < FilterCount(); ++i) {
+        const QRect h = ToQRect(m_pEq->GetAt(i).GetHandleRect());
+        rows.Add(QRect(h.left() - textWidth, h.top() - 2, h.width() + 2 * textWidth, metrics.height() + 4), plot);
+    }
+    if (!marked)
+        return rows;
+    ForEachBandAreaBox(*marked, [&](const QRect& r) { rows.Add(r, plot); });
+    for (const PlotRect& r : {marked->GetLowWidthRect(), marked->GetHighWidthRect()})
+        rows.Add(ToQRect(r), plot);
+    const QRect label = ToQRect(marked->GetLabelRect());
+    const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(marked->GetCurveLabel())) + 4;
+    rows.Add(label, plot);
+    rows.Add(QRect(label.center().x() - labelWidth / 2 - 1, label.center().y() - metrics.height() / 2 - 2,
+                   labelWidth + 2, metrics.height() + 4),
+             plot);
+    return rows;
+}
+
+// The picture's pixels copied to the surface row by row where rows are: the
+// painter would clip each rectangle in turn, which costs more than the copy.
+void CFStatic::CopyLayerRows(QImage& surface, const QTransform& t, const DrawnRows& rows) const
+{
+    const int ratio = qRound(t.m11());
+    const QPoint offset(qRound(t.dx()), qRound(t.dy()));
+    const int bytes = surface.depth() / 8;
+    const QImage& picture = m_layer.picture;
+    rows.ForEach(PlotArea(), [&](const QRect& r) {
+        const QRect from = QRect(r.topLeft() * ratio, r.size() * ratio) & picture.rect();
+        const QRect to = from.translated(offset) & surface.rect();
+        const QPoint source = to.topLeft() - offset;
+        for (int y = 0; y < to.height(); ++y)
+            std::memcpy(surface.scanLine(to.top() + y) + to.left() * bytes,
+                        picture.constScanLine(source.y() + y) + source.x() * bytes,
+                        static_cast<size_t>(to.width() * bytes));
+    });
+}
+
+void CFStatic::DrawnRows::Add(const QRect& r, const QRect& plot)
+{
+    const QRect in = r & plot;
+    if (in.isEmpty())
+        return;
+    const int width = (plot.width() + kStrips - 1) / kStrips;
+    for (int i = (in.left() - plot.left()) / width; i <= (in.right() - plot.left()) / width; ++i) {
+        top[i] = std::min(top[i], in.top());
+        bottom[i] = std::max(bottom[i], in.bottom());
+    }
+}
+
+void CFStatic::DrawnRows::Add(const DrawnRows& other)
+{
+    for (int i = 0; i < kStrips; ++i) {
+        top[i] = std::min(top[i], other.top[i]);
+        bottom[i] = std::max(bottom[i], other.bottom[i]);
+    }
+}
+
+template <typename F>
+void CFStatic::DrawnRows::ForEach(const QRect& plot, F&& f) const
+{
+    const int width = (plot.width() + kStrips - 1) / kStrips;
+    for (int i = 0; i < kStrips; ++i) {
+        if (top[i] <= bottom[i]) {
+            const int left = plot.left() + i * width;
+            f(QRect(QPoint(left, top[i]), QPoint(std::min(left + width - 1, plot.right()), bottom[i])));
+        }
+    }
 }
 
 // The grey curves' points are compared with the picture's at every paint, so
@@ -419,32 +566,32 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRect& area)
 // stale. The picture is drawn at the second paint of the same curves, size
 // and ratio: at the first, as after a change of the shown output, it would
 // cost more than it saves. Returns whether it holds.
-bool CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves)
+bool CFStatic::UpdateLayer(qreal ratio, const Curves& curves)
 {
     const auto samePoints = [](const PlotPointF& a, const PlotPointF& b) { return a.x == b.x && a.y == b.y; };
     const bool sameCurves = std::ranges::equal(curves, m_layer.curves, [&](const CurvePointsF* a, const CurvePointsF& b) {
         return std::ranges::equal(*a, b, samePoints);
     });
-    if (!sameCurves || m_layer.size != size() || m_layer.ratio != ratio || m_layer.format != format) {
+    if (!sameCurves || m_layer.size != size() || m_layer.ratio != ratio) {
         m_layer.curves.clear();
         for (const CurvePointsF* c : curves)
             m_layer.curves.push_back(*c);
         m_layer.size = size();
         m_layer.ratio = ratio;
-        m_layer.format = format;
         m_layer.drawn = false;
         return false;
     }
     if (m_layer.drawn)
         return true;
-    // New surfaces only for a new size, ratio or format: fresh memory costs
-    // its pages each time.
+    // New surfaces only for a new size or ratio: fresh memory costs its pages
+    // each time. Opaque pixels: a painter copies them into a surface of
+    // either kind of 32-bit pixels row by row, where premultiplied ones
+    // would be composed.
     const QSize pixels = size() * ratio;
-    const bool samePlace = m_layer.picture.size() == pixels && m_layer.picture.devicePixelRatio() == ratio &&
-                           m_layer.picture.format() == format;
+    const bool samePlace = m_layer.picture.size() == pixels && m_layer.picture.devicePixelRatio() == ratio;
     if (!samePlace) {
         for (QImage* picture : {&m_layer.picture, &m_layer.banded}) {
-            *picture = QImage(pixels, format);
+            *picture = QImage(pixels, QImage::Format_RGB32);
             picture->setDevicePixelRatio(ratio);
         }
         m_layer.area = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -458,6 +605,7 @@ bool CFStatic::UpdateLayer(qreal ratio, QImage::Format format, const Curves& cur
     DrawOtherCurves(p, curves);
     m_layer.drawn = true;
     m_layer.bandedDrawn = false;
+    ++m_layer.generation;
     return true;
 }
 
@@ -480,20 +628,34 @@ void CFStatic::DrawBandAreaFromLayer(QPainter& p, const CFilter& f)
         m_layer.bandedDrawn = true;
     }
     const QRegion where = BandAreaRegion(f) & PlotArea();
+    const int ratio = qRound(m_layer.ratio);
+    const auto pixels = [ratio](const QRect& r) { return QRect(r.topLeft() * ratio, r.size() * ratio); };
     // The area's pixels, then the picture's in them, on a kept surface: a
-    // new one for every paint would cost its memory's pages each time.
-    QPainter a(&m_layer.area);
-    a.setClipRegion(where);
-    a.setCompositionMode(QPainter::CompositionMode_Source);
-    a.fillRect(where.boundingRect(), Qt::transparent);
-    a.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // new one for every paint would cost its memory's pages each time. By
+    // hand, a row at a time, where a painter clipped to the region would
+    // compose span by span: the area's pixels are opaque or clear and the
+    // picture's opaque, so a copy does what composing the one in the other
+    // does.
+    QImage& area = m_layer.area;
+    for (const QRect& r : where) {
+        const QRect d = pixels(r);
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            std::memset(area.scanLine(y) + d.left() * 4, 0, static_cast<size_t>(d.width()) * 4);
+    }
+    QPainter a(&area);
     DrawBandArea(a, f);
-    a.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    a.drawImage(QPointF(0, 0), m_layer.banded);
     a.end();
-    const qreal ratio = m_layer.ratio;
+    for (const QRect& r : where) {
+        const QRect d = pixels(r);
+        for (int y = d.top(); y <= d.bottom(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(area.scanLine(y));
+            const auto* in = reinterpret_cast<const QRgb*>(m_layer.banded.constScanLine(y));
+            for (int x = d.left(); x <= d.right(); ++x)
+                out[x] = qAlpha(out[x]) ? in[x] : 0;
+        }
+    }
     for (const QRect& r : where)
-        p.drawImage(QRectF(r), m_layer.area, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+        p.drawImage(QRectF(r), area, QRectF(pixels(r)));
 }
 
 void CFStatic::DrawAxes(QPainter& p) const

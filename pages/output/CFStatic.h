@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 class CEffect_Data;
@@ -152,8 +153,8 @@ private:
     // The grey curves (recalculated by the caller), then output index's curve
     // in its own colour, or the shown output's for -1, as the graph draws it.
     void DrawOutputCurves(QPainter& p, int index, const Curves& others) const;
-    bool PaintOutputFromLayer(QPainter& p, const QRect& area);
-    bool UpdateLayer(qreal ratio, QImage::Format format, const Curves& curves);
+    bool PaintOutputFromLayer(QPainter& p, const QRegion& region);
+    bool UpdateLayer(qreal ratio, const Curves& curves);
     void DrawBandAreaFromLayer(QPainter& p, const CFilter& f);
     void DrawAllBypassText(QPainter& p) const;
     void DrawVerticalGrid(QPainter& p) const;
@@ -227,7 +228,36 @@ private:
         // What the last paint showed; the pictures show it once drawn.
         QSize size;
         qreal ratio = 0;
-        QImage::Format format = QImage::Format_Invalid;
         std::vector<CurvePointsF> curves;
+        int generation = 0;   // counts the drawings of the picture
     } m_layer;
+
+    // The rows of each strip of the plot's columns that a paint drew over
+    // the kept picture; a strip whose top lies below its bottom has none.
+    struct DrawnRows {
+        static constexpr int kStrips = 32;
+        std::array<int, kStrips> top;
+        std::array<int, kStrips> bottom;
+        DrawnRows()
+        {
+            top.fill(INT_MAX);
+            bottom.fill(INT_MIN);
+        }
+        void Add(const QRect& r, const QRect& plot);
+        void Add(const DrawnRows& other);
+        // Each strip's rows as a rectangle of the plot.
+        template <typename F> void ForEach(const QRect& plot, F&& f) const;
+    };
+    DrawnRows RowsDrawnOver(CFilter* marked) const;
+    QImage* WindowSurface(QPainter& p) const;
+    void CopyLayerRows(QImage& surface, const QTransform& t, const DrawnRows& rows) const;
+    // What the window's surface shows of the last paint over the picture:
+    // the picture, except where that paint drew rows; none when invalid.
+    struct OverLayer {
+        DrawnRows rows;
+        const uchar* surface = nullptr;
+        QTransform transform;
+        int generation = -1;
+        bool valid = false;
+    } m_overLayer;
 };

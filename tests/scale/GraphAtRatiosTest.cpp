@@ -1,6 +1,7 @@
 // The response graph at each whole pixel ratio: painted over its kept
 // background it shows, pixel for pixel, what drawing it whole shows, with
-// or without a marked band, wherever the band lies.
+// or without a marked band, wherever the band lies; and so does its window
+// at every step of a drag, where each paint starts from the last.
 #include "ScaleSupport.h"
 
 #include "CFStatic.h"
@@ -9,6 +10,8 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "TestReset.h"
+
+#include <QBackingStore>
 
 #include <memory>
 
@@ -71,6 +74,48 @@ TEST_P(GraphAtRatios, OverItsKeptBackgroundTheGraphLooksAsDrawnWhole)
         const QImage kept = Painted();
         EXPECT_EQ(kept, drawn);
     }
+}
+
+TEST_P(GraphAtRatios, DraggedInAWindowTheGraphShowsWhatDrawingItWholeShows)
+{
+    const int ratio = GetParam();
+    scaletest::ShowAt(graph, ratio);
+    // What the window shows: a deep copy, as one that shares the surface's
+    // pixels would give the next paint new ones.
+    const auto shown = [&] { return static_cast<const QImage*>(graph.backingStore()->paintDevice())->copy(); };
+    const auto whole = [&] {
+        QImage image(graph.size() * ratio, shown().format());
+        image.setDevicePixelRatio(ratio);
+        graph.render(&image);
+        return image;
+    };
+    const PlotRect h = data->GetOut(0).GetBand(12)->GetHandleRect();
+    QPoint at((h.left + h.right) / 2, (h.top + h.bottom) / 2);
+    scaletest::MouseAt(&graph, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    scaletest::MouseAt(&graph, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    // Steps of a pixel and leaps across the plot, over other bands' markers,
+    // to its edges and beyond them. Between two of them, another band
+    // changed and a paint of part of the plot, which leaves the rest showing
+    // the band as it was (and whose smoothed pixels at its edge Qt's
+    // clipping moves by one level, so the next step is the one held against
+    // the whole); between two others, a paint of the whole window.
+    const QPoint steps[] = {{1, 0},    {0, 1},    {3, -2}, {40, -30},   {-300, 90}, {-2000, 0},
+                            {0, -500}, {2500, 0}, {0, 600}, {-600, -120}, {5, 5},    {-170, 40}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        at += steps[i];
+        scaletest::MouseAt(&graph, at, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shown(), whole());
+        if (i == 4) {
+            data->GetOut(0).GetBand(24)->SetGain(10.0);
+            graph.update(graph.PlotArea().adjusted(200, 40, -500, -60));
+        }
+        if (i == 8)
+            graph.update();
+        QCoreApplication::processEvents();
+    }
+    scaletest::MouseAt(&graph, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, GraphAtRatios, ::testing::Values(1, 2, 3));

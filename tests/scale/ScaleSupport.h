@@ -124,20 +124,25 @@ inline Difference Compare(const QImage& atOne, const QImage& atRatio)
     return worst;
 }
 
-// A press and its release without a move, at a point given in the widget's
-// logical coordinates, delivered through the widget's window as the window
-// system delivers one: Qt takes it from device pixels, picks the widget under
-// it and hands it on with the logical position it falls at.
-inline void ClickAt(QWidget* widget, const QPointF& at)
+// A mouse event at a point given in the widget's logical coordinates,
+// delivered through the widget's window as the window system delivers one:
+// Qt takes it from device pixels, picks the widget under it and hands it on
+// with the logical position it falls at.
+inline void MouseAt(QWidget* widget, const QPointF& at, QEvent::Type type, Qt::MouseButton button,
+                    Qt::MouseButtons buttons)
 {
     QWindow* window = widget->window()->windowHandle();
     const QPointF local = widget->mapTo(widget->window(), at);
     const QPointF global = widget->mapToGlobal(at);
+    qt_handleMouseEvent(window, local, global, buttons, button, type, {}, ++QTest::lastMouseTimestamp);
+}
+
+// A press and its release without a move.
+inline void ClickAt(QWidget* widget, const QPointF& at)
+{
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                        ++QTest::lastMouseTimestamp);
-    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                        ++QTest::lastMouseTimestamp);
+    MouseAt(widget, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    MouseAt(widget, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
     QCoreApplication::processEvents();
 }
