@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -150,6 +152,21 @@ QRegion BandAreaRegion(const CFilter& f)
     ForEachBandAreaBox(f, [&](const QRect& r) { region += r; });
     return region;
 }
+
+// The pixels of a 32-bit picture, addressed by hand: asking the picture for
+// each row costs a check for a shared copy each time. Pixel is QRgb, or
+// const QRgb to read only.
+template <typename Pixel>
+class Pixels {
+public:
+    using Image = std::conditional_t<std::is_const_v<Pixel>, const QImage, QImage>;
+    explicit Pixels(Image& image) : m_bits(image.bits()), m_bytesPerLine(image.bytesPerLine()) {}
+    Pixel* At(int x, int y) const { return reinterpret_cast<Pixel*>(m_bits + qsizetype(y) * m_bytesPerLine) + x; }
+
+private:
+    decltype(std::declval<Image&>().bits()) m_bits;
+    qsizetype m_bytesPerLine;
+};
 
 QString MarkerText(const CFilter& f, int index)
 {
@@ -516,16 +533,16 @@ void CFStatic::CopyLayerRows(QImage& surface, const QTransform& t, const DrawnRo
 {
     const int ratio = qRound(t.m11());
     const QPoint offset(qRound(t.dx()), qRound(t.dy()));
-    const int bytes = surface.depth() / 8;
     const QImage& picture = m_layer.picture;
+    const Pixels<QRgb> out(surface);
+    const Pixels<const QRgb> in(picture);
     rows.ForEach(PlotArea(), [&](const QRect& r) {
         const QRect from = QRect(r.topLeft() * ratio, r.size() * ratio) & picture.rect();
         const QRect to = from.translated(offset) & surface.rect();
         const QPoint source = to.topLeft() - offset;
         for (int y = 0; y < to.height(); ++y)
-            std::memcpy(surface.scanLine(to.top() + y) + to.left() * bytes,
-                        picture.constScanLine(source.y() + y) + source.x() * bytes,
-                        static_cast<size_t>(to.width() * bytes));
+            std::memcpy(out.At(to.left(), to.top() + y), in.At(source.x(), source.y() + y),
+                        static_cast<size_t>(to.width()) * sizeof(QRgb));
     });
 }
 
@@ -637,21 +654,23 @@ void CFStatic::DrawBandAreaFromLayer(QPainter& p, const CFilter& f)
     // picture's opaque, so a copy does what composing the one in the other
     // does.
     QImage& area = m_layer.area;
+    const Pixels<QRgb> out(area);
     for (const QRect& r : where) {
         const QRect d = pixels(r);
         for (int y = d.top(); y <= d.bottom(); ++y)
-            std::memset(area.scanLine(y) + d.left() * 4, 0, static_cast<size_t>(d.width()) * 4);
+            std::memset(out.At(d.left(), y), 0, static_cast<size_t>(d.width()) * sizeof(QRgb));
     }
     QPainter a(&area);
     DrawBandArea(a, f);
     a.end();
+    const Pixels<const QRgb> in(m_layer.banded);
     for (const QRect& r : where) {
         const QRect d = pixels(r);
         for (int y = d.top(); y <= d.bottom(); ++y) {
-            auto* out = reinterpret_cast<QRgb*>(area.scanLine(y));
-            const auto* in = reinterpret_cast<const QRgb*>(m_layer.banded.constScanLine(y));
-            for (int x = d.left(); x <= d.right(); ++x)
-                out[x] = qAlpha(out[x]) ? in[x] : 0;
+            QRgb* o = out.At(d.left(), y);
+            const QRgb* i = in.At(d.left(), y);
+            for (int x = 0; x < d.width(); ++x)
+                o[x] = qAlpha(o[x]) ? i[x] : 0;
         }
     }
     for (const QRect& r : where)
