@@ -15,6 +15,7 @@
 #include "Units.h"
 
 #include <QBackingStore>
+#include <QWindow>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -440,8 +441,7 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRegion& region)
     // go where it paints.)
     const bool sameSurface = surface && surface->isDetached() && m_overLayer.valid &&
                              m_overLayer.surface == surface->constBits() && m_overLayer.transform == t &&
-                             m_overLayer.generation == m_layer.generation &&
-                             surface->format() == m_layer.picture.format();
+                             m_overLayer.generation == m_layer.generation;
     p.save();
     if (sameSurface && region == QRegion(plot)) {
         DrawnRows both = rows;
@@ -473,16 +473,18 @@ bool CFStatic::PaintOutputFromLayer(QPainter& p, const QRegion& region)
 }
 
 // The window's own surface when the painter paints the window into it, not
-// the window rendered into another picture; none where every paint starts
-// from a cleared surface.
+// the window rendered into another picture; none for a see-through window,
+// whose every paint starts from a cleared surface. (An opaque window's
+// surface may still hold premultiplied pixels, as on X11.)
 QImage* CFStatic::WindowSurface(QPainter& p) const
 {
     QBackingStore* store = backingStore();
     QPaintDevice* target = p.paintEngine()->paintDevice();
-    if (!store || !target || target != store->paintDevice() || target->devType() != QInternal::Image)
+    const QWindow* window = this->window()->windowHandle();
+    if (!store || !target || !window || target != store->paintDevice() || target->devType() != QInternal::Image ||
+        window->format().hasAlpha())
         return nullptr;
-    auto* image = static_cast<QImage*>(target);
-    return image->hasAlphaChannel() ? nullptr : image;
+    return static_cast<QImage*>(target);
 }
 
 // Where a paint over the picture draws, generously: the shown curve with its
