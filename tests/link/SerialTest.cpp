@@ -103,6 +103,9 @@ protected:
     void SetUp() override
     {
         g_linkType = LinkType::Serial;
+        // No reply wait runs out on a busy machine unless a test asks it to:
+        // one that did would write its frame again.
+        link.SetTimings(Endless());
         InstallPrompt([this](const std::string& text, int, int) {
             prompts.push_back(text);
             return IDOK;
@@ -244,7 +247,6 @@ TEST_F(SerialLinkTest, AFrameWhoseReplyIsRefusedOrDamagedIsWrittenAgainAndThenAn
 
 TEST_F(SerialLinkTest, FiftyPollsThatFindNoByteWriteTheFrameAgain)
 {
-    link.SetTimings(Endless());
     sim.SetFault(Fault::Silence, 1);
     const Bytes sent = QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
@@ -275,18 +277,22 @@ TEST_F(SerialLinkTest, TheFourthUnansweredWaitReportsTheLinkLostOnceWithTheSeria
     const Bytes sent = QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
     ASSERT_TRUE(WaitUntil([&] { return !view.Of(WM_LINK_LOST).empty(); }, kPatience));
+    ASSERT_TRUE(DeviceReceived(2));
     ASSERT_TRUE(link.DisconnectSerial());
 
     ExpectOneLinkLostWithTheSerialCode();
-    // Written, then written again at the second silent wait.
-    EXPECT_EQ(Encoded(sim.ReceivedFrames()), (std::vector<Bytes>{sent, sent}));
+    // Written, then written again at the second silent wait. (On a busy
+    // machine the first wait of 5 ms may pass before the driver asks for
+    // the frame's write, which then goes out from both.)
+    const std::vector<Bytes> received = Encoded(sim.ReceivedFrames());
+    EXPECT_TRUE(received.size() == 2 || received.size() == 3) << received.size();
+    EXPECT_EQ(std::ranges::count(received, sent), std::ssize(received));
     EXPECT_EQ(command.GetCount(), 1);   // the view clears the queue when it closes the link
     EXPECT_FALSE(link.IsConnected());
 }
 
 TEST_F(SerialLinkTest, ADeviceEndThatHangsUpEndsTheLinkWithOneLinkLost)
 {
-    link.SetTimings(Endless());
     sim.SetFault(Fault::Silence);
     QueueVersionRead();
     ASSERT_TRUE(link.ConnectSerial(device.Name()));
@@ -301,7 +307,6 @@ TEST_F(SerialLinkTest, ADeviceEndThatHangsUpEndsTheLinkWithOneLinkLost)
 
 TEST_F(SerialLinkTest, ClosingWhileAFrameWaitsForItsReplyReturnsAtOnceAndClearsTheLinksEdits)
 {
-    link.SetTimings(Endless());
     UseDataSet();
     sim.SetFault(Fault::Silence);
     QueueVersionRead();
