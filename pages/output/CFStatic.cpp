@@ -553,7 +553,7 @@ void CFStatic::DrawnRows::Add(const QRect& r, const QRect& plot)
     const QRect in = r & plot;
     if (in.isEmpty())
         return;
-    const int width = (plot.width() + kStrips - 1) / kStrips;
+    const int width = StripWidth(plot);
     for (int i = (in.left() - plot.left()) / width; i <= (in.right() - plot.left()) / width; ++i) {
         top[i] = std::min(top[i], in.top());
         bottom[i] = std::max(bottom[i], in.bottom());
@@ -571,7 +571,7 @@ void CFStatic::DrawnRows::Add(const DrawnRows& other)
 template <typename F>
 void CFStatic::DrawnRows::ForEach(const QRect& plot, F&& f) const
 {
-    const int width = (plot.width() + kStrips - 1) / kStrips;
+    const int width = StripWidth(plot);
     for (int i = 0; i < kStrips; ++i) {
         if (top[i] <= bottom[i]) {
             const int left = plot.left() + i * width;

@@ -247,6 +247,7 @@ private:
         void Add(const DrawnRows& other);
         // Each strip's rows as a rectangle of the plot.
         template <typename F> void ForEach(const QRect& plot, F&& f) const;
+        static int StripWidth(const QRect& plot) { return (plot.width() + kStrips - 1) / kStrips; }
     };
     DrawnRows RowsDrawnOver(CFilter* marked) const;
     QImage* WindowSurface(QPainter& p) const;
