@@ -550,6 +550,10 @@ void CSerialPort::SetFrameInFlight(CSendData* frame)
 {
     m_pFrameInFlight = frame;
     g_statusFlags[SF_SERIAL_IN_FLIGHT] = frame ? 1 : 0;
+    // Reset with the hand-over, under the queue's lock: a monitor pass that
+    // found no frame and let the driver go cannot end the wait for this one.
+    if (frame)
+        m_frameDone.Reset();
 }
 
 CSendData* CSerialPort::FrameInFlightLocked() const
@@ -595,13 +599,19 @@ void CSerialPort::MonitorProc()
 
 bool CSerialPort::WaitForWork()
 {
-    const std::optional<ms> wait = ReplyWait();
-    if (!wait) {
-        if (m_events->IsSet(SE_SHUTDOWN))
-            return false;
-        // Nothing to write or to wait for: whoever waits for the frame may go on.
-        FrameDealtWith();
-        return true;
+    std::optional<ms> wait;
+    {
+        // Looked for and let go under one hold of the lock the driver hands
+        // frames over under: a frame handed meanwhile is seen here.
+        CommandLock lock(g_csCommand);
+        wait = ReplyWaitLocked();
+        if (!wait) {
+            if (m_events->IsSet(SE_SHUTDOWN))
+                return false;
+            // Nothing to write or to wait for: whoever waits for the frame may go on.
+            FrameDealtWith();
+            return true;
+        }
     }
 
     switch (m_events->Wait({SE_SHUTDOWN, SE_WRITE, SE_COMM}, m_hComm, *wait)) {
@@ -628,9 +638,8 @@ bool CSerialPort::WaitForWork()
     return true;
 }
 
-std::optional<ms> CSerialPort::ReplyWait() const
+std::optional<ms> CSerialPort::ReplyWaitLocked() const
 {
-    CommandLock lock(g_csCommand);
     const CSendData* frame = FrameInFlightLocked();
     if (!frame)
         return std::nullopt;
@@ -867,7 +876,7 @@ void CSerialLink::DriverProc()
         // After a failure the view closes the link; nothing more goes out.
         if (m_serialPort.IsCloseRequested())
             return;
-        frameDone.Reset();
+        // Handing the frame over resets frameDone.
         if (SerialLinkStep()) {
             m_serialPort.SignalEvent(SE_WRITE);
             m_serialPort.SignalEvent(SE_NEXT);

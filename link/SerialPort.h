@@ -152,13 +152,14 @@ public:
     void ShowCommError(const char* call, int error);
 
     // The frame the monitor writes and waits for; set by the link's step,
-    // valid while it is the queue's head. Caller holds g_csCommand.
+    // valid while it is the queue's head; handing one over resets FrameDone.
+    // Caller holds g_csCommand.
     void SetFrameInFlight(CSendData* frame);
 
     // g_hSerialFrameDone while this port is open: set when the frame in
     // flight has been dealt with (answered, refused, or gone from the
     // queue), and by ClosePort and ReportCommError, so the driver never
-    // waits for it in vain. The driver resets it before it hands a frame over.
+    // waits for it in vain. Reset as a frame is handed over.
     ManualResetEvent& FrameDone() { return m_frameDone; }
 
     // Called while ClosePort waits for the monitor, which may be waiting for
@@ -180,7 +181,8 @@ private:
     void StopMonitor();
     // One pass of the monitor after its start-of-pass checks; false ends it.
     bool WaitForWork();
-    std::optional<std::chrono::milliseconds> ReplyWait() const;
+    // The reply wait of the frame in flight, none without one; caller holds g_csCommand.
+    std::optional<std::chrono::milliseconds> ReplyWaitLocked() const;
     void OnReplyTimeout();
     void WriteFrameInFlight();
     void Receive();

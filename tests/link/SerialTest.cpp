@@ -686,6 +686,23 @@ TEST_F(SerialPortPieces, WriteToPortSignalsTheWriteOfTheFrameInFlightAndNeedsAnO
     port.ClosePort();
 }
 
+// The monitor's pass that finds no frame lets the driver go on; the driver
+// then hands the next frame over. Were "frame done" left from that pass, the
+// driver's wait for the new frame would end at once and it would hand the
+// same, unanswered frame over again: written twice.
+TEST_F(SerialPortPieces, AFrameHandedOverIsNotDoneUntilTheMonitorHasDealtWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithFrameInFlight());
+    EXPECT_FALSE(port.FrameDone().IsSet()) << "done before it was written";
+
+    port.SignalEvent(SE_NEXT);
+    port.WriteToPort("frame");
+    ASSERT_TRUE(port.FrameDone().Wait(kPatience));
+    EXPECT_TRUE(QueueEmpty());
+    EXPECT_EQ(Encoded(sim.ReceivedFrames()), std::vector<Bytes>{sent});
+    port.ClosePort();
+}
+
 // The view clears its queue after a close: a frame left in flight would
 // point at a deleted frame, and the next open's monitor would take for its
 // own a new head at that address (the same frame, still queued, stands for
