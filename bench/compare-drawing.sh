@@ -5,7 +5,7 @@
 # median CPU and real time of each benchmark for both, and what ratio 2 costs
 # against ratio 1 in the same run.
 #
-#   bench/compare-drawing.sh BASE [FILTER] [ROUNDS]
+#   bench/compare-drawing.sh [--these-benchmarks] BASE [FILTER] [ROUNDS]
 #
 # BASE is the commit to hold this checkout against; FILTER a benchmark
 # filter (a regular expression; all of them by default); ROUNDS how many
@@ -13,10 +13,21 @@
 # ratio argument counts as ratio 1. The base is built in a git worktree of
 # its own, in a temporary folder that is removed at the end; this checkout
 # in build/ (or $BUILD_DIR).
+#
+# --these-benchmarks builds the base with this checkout's benchmark sources
+# for the two programs, so that cases the base did not have yet (the
+# "InWindow" ones) measure the base's code too. The base's code must still
+# offer what they call.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-base=${1:?usage: bench/compare-drawing.sh BASE [FILTER] [ROUNDS]}
+usage="usage: bench/compare-drawing.sh [--these-benchmarks] BASE [FILTER] [ROUNDS]"
+these_benchmarks=false
+if [[ ${1:-} == --these-benchmarks ]]; then
+  these_benchmarks=true
+  shift
+fi
+base=${1:?$usage}
 filter=${2:-.}
 rounds=${3:-7}
 programs=(output_page_bench graph_bench)
@@ -34,6 +45,10 @@ bash scripts/build.sh "${programs[@]}" >"$scratch/build-this.log" 2>&1 ||
   { cat "$scratch/build-this.log" >&2; exit 1; }
 here_build=$(cd "${BUILD_DIR:-build}" && pwd)
 git worktree add --quiet --detach "$scratch/src" "$base"
+if $these_benchmarks; then
+  cp bench/GraphBench.cpp bench/OutputPageBench.cpp bench/WidgetBenchMain.cpp bench/BenchScreens.h "$scratch/src/bench/"
+  base_name="$base_name (with this checkout's benchmarks)"
+fi
 # The base keeps its build folder inside its sources, as a checkout does, so
 # that a compiler cache finds what the same sources compiled elsewhere.
 CCACHE_BASEDIR="$scratch/src" BUILD_DIR="$scratch/src/build" \
