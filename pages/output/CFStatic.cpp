@@ -15,11 +15,11 @@
 #include "Units.h"
 
 #include <QBackingStore>
-#include <QWindow>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
