@@ -7,7 +7,9 @@
 // The drag step is measured twice: the model's drag and the plot rendered
 // into a picture, and ("InWindow") as a window on a screen of that ratio
 // takes it, a move of the pressed mouse that the graph drags the band by and
-// repaints through its backing store.
+// repaints through its backing store. "AllBypassed": every band of the shown
+// output bypassed, as in a fresh program, so the graph shows its banner; the
+// band is dragged along 0 dB, where it stays bypassed.
 #include "CFStatic.h"
 
 #include "BenchScreens.h"
@@ -31,13 +33,13 @@ constexpr QSize kGraph(1180, 230);
 
 struct GraphFixture {
     // The graph painted in the device pixels of a screen of that ratio.
-    explicit GraphFixture(int ratio, int flagged = OUTPUT_COUNT)
+    explicit GraphFixture(int ratio, int flagged = OUTPUT_COUNT, bool shownBypassed = false)
         : image(kGraph * ratio, QImage::Format_ARGB32_Premultiplied)
     {
         image.setDevicePixelRatio(ratio);
         InitData();
         for (int n = 0; n < OUTPUT_COUNT; ++n) {
-            for (int band = 0; band < 31; band += 5) {
+            for (int band = 0; band < 31 && !(n == 0 && shownBypassed); band += 5) {
                 CFilter& f = *data->GetOut(n).GetBand(band);
                 f.SetGain((band % 2 ? 4.0 : -4.0) + n * 0.5);
                 f.SetBypass(0);
@@ -74,9 +76,11 @@ BENCHMARK(BM_GraphFullRepaint)
     ->ArgsProduct({{0, OUTPUT_COUNT}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
-void BM_GraphDragStep(benchmark::State& state)
+// Arguments: the pixel ratio; whether the shown output's bands are all
+// bypassed (the band then moves along 0 dB only).
+void DragStep(benchmark::State& state, bool bypassed)
 {
-    GraphFixture f(static_cast<int>(state.range(0)));
+    GraphFixture f(static_cast<int>(state.range(0)), OUTPUT_COUNT, bypassed);
     CFilter& band = *f.data->GetOut(0).GetBand(10);
     const PlotRect h = band.GetHandleRect();
     const PlotPoint start{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
@@ -84,12 +88,15 @@ void BM_GraphDragStep(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const int dx = (step++ % 40) * 3;
-        band.DragBand({start.x + dx, start.y - dx / 4});
+        band.DragBand({start.x + dx, start.y - (bypassed ? 0 : dx / 4)});
         f.Render(f.graph.PlotArea());
         benchmark::DoNotOptimize(f.image.constBits());
     }
 }
+void BM_GraphDragStep(benchmark::State& state) { DragStep(state, false); }
+void BM_GraphDragStepAllBypassed(benchmark::State& state) { DragStep(state, true); }
 BENCHMARK(BM_GraphDragStep)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDragStepAllBypassed)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -97,10 +104,10 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QCoreApplication::sendEvent(&widget, &event);
 }
 
-void BM_GraphDragStepInWindow(benchmark::State& state)
+void DragStepInWindow(benchmark::State& state, bool bypassed)
 {
     const int ratio = static_cast<int>(state.range(0));
-    GraphFixture f(ratio);
+    GraphFixture f(ratio, OUTPUT_COUNT, bypassed);
     ShowOnBenchScreen(f.graph, ratio);
     const PlotRect h = f.data->GetOut(0).GetBand(10)->GetHandleRect();
     const QPoint start((h.left + h.right) / 2, (h.top + h.bottom) / 2);
@@ -109,10 +116,14 @@ void BM_GraphDragStepInWindow(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const int dx = (step++ % 40) * 3;
-        SendMouse(f.graph, QEvent::MouseMove, start + QPoint(dx, -dx / 4), Qt::NoButton, Qt::LeftButton);
+        SendMouse(f.graph, QEvent::MouseMove, start + QPoint(dx, bypassed ? 0 : -dx / 4), Qt::NoButton,
+                  Qt::LeftButton);
     }
     SendMouse(f.graph, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
 }
+void BM_GraphDragStepInWindow(benchmark::State& state) { DragStepInWindow(state, false); }
+void BM_GraphDragStepAllBypassedInWindow(benchmark::State& state) { DragStepInWindow(state, true); }
 BENCHMARK(BM_GraphDragStepInWindow)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDragStepAllBypassedInWindow)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

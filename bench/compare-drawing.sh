@@ -33,27 +33,16 @@ rounds=${3:-7}
 programs=(output_page_bench graph_bench)
 base_name=$(git rev-parse --short "$base^{commit}")
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/compare-drawing.XXXXXX")
-cleanup() {
-  git worktree remove --force "$scratch/src" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
+source bench/side-by-side.sh
+start_side_by_side compare-drawing "$base"
 echo "Building this checkout and $base_name ..." >&2
-bash scripts/build.sh "${programs[@]}" >"$scratch/build-this.log" 2>&1 ||
-  { cat "$scratch/build-this.log" >&2; exit 1; }
+build_this "${programs[@]}"
 here_build=$(cd "${BUILD_DIR:-build}" && pwd)
-git worktree add --quiet --detach "$scratch/src" "$base"
 if $these_benchmarks; then
   cp bench/GraphBench.cpp bench/OutputPageBench.cpp bench/WidgetBenchMain.cpp bench/BenchScreens.h "$scratch/src/bench/"
   base_name="$base_name (with this checkout's benchmarks)"
 fi
-# The base keeps its build folder inside its sources, as a checkout does, so
-# that a compiler cache finds what the same sources compiled elsewhere.
-CCACHE_BASEDIR="$scratch/src" BUILD_DIR="$scratch/src/build" \
-  bash "$scratch/src/scripts/build.sh" "${programs[@]}" >"$scratch/build-base.log" 2>&1 ||
-  { cat "$scratch/build-base.log" >&2; exit 1; }
+build_base "${programs[@]}"
 
 # One line per benchmark run: side, name (with its ratio), CPU ms, real ms.
 run() {

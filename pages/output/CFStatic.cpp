@@ -130,6 +130,21 @@ void StrokeCurve(QPainter& p, const QPainterPath& path, ARGBColor colour, double
     p.drawPath(path);
 }
 
+// The banner's outline glows under its fill: seven strokes of the text's
+// outline, each wider than the last.
+void DrawBanner(QPainter& p, const QPainterPath& path)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (int width = 1; width <= kBannerGlowWidths; ++width) {
+        p.setPen(QPen(FromArgb(kBannerGlow), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+    }
+    p.fillPath(path, FromArgb(kBannerFill));
+    p.restore();
+}
+
 // The pixels a band's area may cover, its outline's pixel around: for each
 // piece of its curve, the box from the curve to the chord that closes it.
 template <typename F>
@@ -489,14 +504,12 @@ QImage* CFStatic::WindowSurface(QPainter& p) const
 
 // Where a paint over the picture draws, generously: the shown curve with its
 // pen's reach, the band's area, handles and texts.
-CFStatic::DrawnRows CFStatic::RowsDrawnOver(CFilter* marked) const
+CFStatic::DrawnRows CFStatic::RowsDrawnOver(CFilter* marked)
 {
     const QRect plot = PlotArea();
     DrawnRows rows;
-    if (m_pOutput->UpdateAllBypassed()) {
-        rows.Add(plot, plot);
-        return rows;
-    }
+    if (m_pOutput->UpdateAllBypassed())
+        rows.Add(BannerReach(BannerPath()).toAlignedRect(), plot);
     // Half the pen, its square cap and a pixel of smoothing, rounded up.
     constexpr int kCurveReach = 3;
     const CurvePointsF& curve = m_pOutput->GetSmoothCurve();
@@ -877,7 +890,7 @@ void CFStatic::DrawOtherCurves(QPainter& p, const Curves& curves) const
     p.restore();
 }
 
-void CFStatic::DrawOutputCurves(QPainter& p, int index, const Curves& others) const
+void CFStatic::DrawOutputCurves(QPainter& p, int index, const Curves& others)
 {
     DrawOtherCurves(p, others);
     if (index < 0 || index >= OUTPUT_COUNT) {
@@ -891,7 +904,7 @@ void CFStatic::DrawOutputCurves(QPainter& p, int index, const Curves& others) co
     p.restore();
 }
 
-void CFStatic::DrawShownCurve(QPainter& p) const
+void CFStatic::DrawShownCurve(QPainter& p)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -901,27 +914,66 @@ void CFStatic::DrawShownCurve(QPainter& p) const
     p.restore();
 }
 
-void CFStatic::DrawAllBypassText(QPainter& p) const
+// The banner's outline, kept while its text and place stay: made again, the
+// same text's outline may lie a fraction of a pixel away.
+const QPainterPath& CFStatic::BannerPath()
 {
     const QString text = g_bChinese ? QStringLiteral("直通") : QStringLiteral("All Bypass");
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kBannerEm);
-    const QFontMetricsF metrics(font);
     // Centred on (W / 2, H div 3) of the window, insets not added.
-    const double cx = m_rcPlot.Width() / 2;
-    const double top = m_rcPlot.Height() / 3;
-    QPainterPath path;
-    path.addText(cx - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), font, text);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setBrush(Qt::NoBrush);
-    for (int width = 1; width <= kBannerGlowWidths; ++width) {
-        p.setPen(QPen(FromArgb(kBannerGlow), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
+    const QPoint centre(m_rcPlot.Width() / 2, m_rcPlot.Height() / 3);
+    Banner& b = m_banner;
+    if (b.path.isEmpty() || b.text != text || b.centre != centre) {
+        QFont font(QStringLiteral("Arial"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(kBannerEm);
+        const QFontMetricsF metrics(font);
+        b.text = text;
+        b.centre = centre;
+        b.path = QPainterPath();
+        b.path.addText(centre.x() - metrics.horizontalAdvance(text) / 2, centre.y() + metrics.ascent(), font, text);
+        b.pixels = QPixmap();
     }
-    p.fillPath(path, FromArgb(kBannerFill));
-    p.restore();
+    return b.path;
+}
+
+QRectF CFStatic::BannerReach(const QPainterPath& path)
+{
+    // The widest pen's half and a pixel of smoothing around the text.
+    constexpr double kReach = kBannerGlowWidths / 2.0 + 1;
+    return path.boundingRect().adjusted(-kReach, -kReach, kReach, kReach);
+}
+
+// Stroking the outline seven times costs tens of milliseconds at ratio 2,
+// far more than the rest of a paint: the banner is drawn once for its
+// outline and the device pixels it falls on, and copied at every paint.
+void CFStatic::DrawAllBypassText(QPainter& p)
+{
+    const QPainterPath& path = BannerPath();
+    if (!DrawsDevicePixels(p)) {
+        DrawBanner(p, path);
+        return;
+    }
+    // The device transform only scales and moves. The picture is drawn with
+    // the same scale and the same fraction of a pixel of the move, so that
+    // its pixels are those the strokes would give, a whole pixel away.
+    const QTransform t = p.deviceTransform();
+    const QPoint origin(static_cast<int>(std::floor(t.dx())), static_cast<int>(std::floor(t.dy())));
+    const QTransform local(t.m11(), 0, 0, t.m22(), t.dx() - origin.x(), t.dy() - origin.y());
+    Banner& b = m_banner;
+    if (b.pixels.isNull() || b.transform != local) {
+        const QRect device = local.mapRect(BannerReach(path)).toAlignedRect();
+        QImage picture(device.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setTransform(local * QTransform::fromTranslate(-device.left(), -device.top()));
+        DrawBanner(painter, path);
+        painter.end();
+        b.pixels = QPixmap::fromImage(std::move(picture));
+        b.at = device.topLeft();
+        b.transform = local;
+        ++b.drawings;
+    }
+    DrawDevicePixels(p, origin + b.at, b.pixels, b.pixels.rect());
 }
 
 void CFStatic::DrawMusicGraph(QPainter& p)

@@ -4,7 +4,8 @@
 // the marked band's area, width handles and information text, and a banner
 // when every filter is bypassed. The model is read at every paint; the axes,
 // the empty plot and the grey curves are kept as a picture in device pixels
-// while the grey curves, the size and the pixel ratio stay. The mouse drags
+// while the grey curves, the size and the pixel ratio stay, and so is the
+// banner while its text, place and pixel ratio stay. The mouse drags
 // bands, bandwidths and crossover points through the filters' own drag
 // operations, and a 200 ms timer tells the owner which band changed
 // (WM_CURVE_BAND_DRAG).
@@ -18,8 +19,11 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <array>
@@ -89,6 +93,8 @@ public:
     bool IsOverHandle() const { return m_bOverHandle; }
     bool IsNotifyPending() const { return m_bNotifyPending; }
     bool IsNotifyTimerActive() const { return m_timer.isActive(); }
+    // How often the "All Bypass" banner was stroked; its other paints copy it.
+    int BannerDrawings() const { return m_banner.drawings; }
 
     // Geometry from the window's current place and size, never a stored copy.
     QRect GetClientRect() const { return rect(); }
@@ -149,14 +155,17 @@ private:
     void DrawBezierGraph(QPainter& p);   // effect block and microphone
     Curves OtherCurves() const;
     void DrawOtherCurves(QPainter& p, const Curves& curves) const;
-    void DrawShownCurve(QPainter& p) const;
+    void DrawShownCurve(QPainter& p);
     // The grey curves (recalculated by the caller), then output index's curve
     // in its own colour, or the shown output's for -1, as the graph draws it.
-    void DrawOutputCurves(QPainter& p, int index, const Curves& others) const;
+    void DrawOutputCurves(QPainter& p, int index, const Curves& others);
     bool PaintOutputFromLayer(QPainter& p, const QRegion& region);
     bool UpdateLayer(qreal ratio, const Curves& curves);
     void DrawBandAreaFromLayer(QPainter& p, const CFilter& f);
-    void DrawAllBypassText(QPainter& p) const;
+    void DrawAllBypassText(QPainter& p);
+    const QPainterPath& BannerPath();
+    // Where the banner's glow may reach around its text.
+    static QRectF BannerReach(const QPainterPath& path);
     void DrawVerticalGrid(QPainter& p) const;
     void DrawHorizontalGrid(QPainter& p, int lines, double step) const;
     void DrawBandArea(QPainter& p, const CFilter& f) const;
@@ -232,6 +241,20 @@ private:
         int generation = 0;   // counts the drawings of the picture
     } m_layer;
 
+    // The "All Bypass" banner: its text, the point it is centred on and the
+    // outline made for them; the outline as last drawn in device pixels for
+    // the painter's scale and fraction of a pixel of its move, its top-left
+    // corner from the device pixel the move starts in.
+    struct Banner {
+        QString text;
+        QPoint centre;
+        QPainterPath path;
+        QPixmap pixels;
+        QPoint at;
+        QTransform transform;
+        int drawings = 0;
+    } m_banner;
+
     // The rows of each strip of the plot's columns that a paint drew over
     // the kept picture; a strip whose top lies below its bottom has none.
     struct DrawnRows {
@@ -249,7 +272,7 @@ private:
         template <typename F> void ForEach(const QRect& plot, F&& f) const;
         static int StripWidth(const QRect& plot) { return (plot.width() + kStrips - 1) / kStrips; }
     };
-    DrawnRows RowsDrawnOver(CFilter* marked) const;
+    DrawnRows RowsDrawnOver(CFilter* marked);
     QImage* WindowSurface(QPainter& p) const;
     void CopyLayerRows(QImage& surface, const QTransform& t, const DrawnRows& rows) const;
     // What the window's surface shows of the last paint over the picture:
