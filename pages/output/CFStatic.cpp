@@ -503,7 +503,7 @@ QImage* CFStatic::WindowSurface(QPainter& p) const
 }
 
 // Where a paint over the picture draws, generously: the shown curve with its
-// pen's reach, the band's area, handles and texts.
+// pen's reach, the banner with its glow, the band's area, handles and texts.
 CFStatic::DrawnRows CFStatic::RowsDrawnOver(CFilter* marked)
 {
     const QRect plot = PlotArea();
