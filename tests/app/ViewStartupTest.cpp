@@ -582,6 +582,8 @@ TEST_F(ViewStartup, GalleryMainViewInBothLanguages)
         ResetViewGlobals();
         g_bChinese = chinese;
         Start();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         EXPECT_TRUE(view->grab().save(dir + (chinese ? "/main_view_cn.png" : "/main_view_en.png")));
     }
 }
